@@ -1,0 +1,120 @@
+#include "app/AltoviewApp.h"
+
+#include "app/CommandLine.h"
+#include "app/ProcessValues.h"
+#include "app/RegistryHelpers.h"
+#include "app/StartupFiles.h"
+#include "platform/Messages.h"
+#include "platform/Paths.h"
+#include "platform/SingleInstance.h"
+#include "platform/TerminationSignals.h"
+#include "ui/AltoviewDlg.h"
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace app {
+
+CAltoviewApp::CAltoviewApp(platform::EventLoop& loop, Options options)
+    : loop_(loop), options_(std::move(options)) {}
+
+CAltoviewApp::~CAltoviewApp() = default;
+
+bool CAltoviewApp::openStore() {
+    try {
+        registry_ = std::make_unique<platform::Registry>(platform::Registry::defaultLocations());
+    } catch (const platform::StoreError& e) {
+        std::fprintf(stderr, "Nimbolt can't open its settings: %s\n", e.what());
+        return false;
+    }
+    profile_ = std::make_unique<Profile>(*registry_, loop_.clock());
+    return true;
+}
+
+void CAltoviewApp::writeLocationSwitch(const StartCommand& command) {
+    if (!command.writesLocation)
+        return;
+    if (command.zipCode)
+        profile_->WriteProfileStringEncoded("Setup", "ZIPCode", *command.zipCode);
+    profile_->WriteProfileStringEncoded("CurrentStation", "StationID", command.stationId);
+}
+
+int CAltoviewApp::InitInstance() {
+    if (!openStore())
+        return 1;
+    ProcessValues& process = Process();
+
+    const StartCommand command = ParseCommandLine(options_.args);
+    process.startMode = command.startMode;
+    writeLocationSwitch(command);
+
+    // Single instance: the copy that holds the lock runs; a later start hands over and ends.
+    platform::SingleInstance instance(options_.instanceFolder.empty()
+                                          ? platform::SingleInstance::defaultFolder()
+                                          : options_.instanceFolder);
+    switch (instance.claim()) {
+    case platform::SingleInstance::Role::Secondary: {
+        std::vector<platform::HandOverMessage> messages{
+            {platform::kMsgCommand, kCmdShowFullDisplay, 0}};
+        if (command.message)
+            messages.push_back({command.message, 0, 0});
+        if (!instance.handOver(messages)) {
+            std::fprintf(stderr, "Nimbolt is already running but did not take the request.\n");
+            return 1;
+        }
+        return 0;
+    }
+    case platform::SingleInstance::Role::Failed:
+        std::fprintf(stderr, "Nimbolt can't tell whether it is already running: %s\n",
+                     instance.error().c_str());
+        return 1;
+    case platform::SingleInstance::Role::Primary:
+        classRegistered_ = true;
+        break;
+    }
+
+    profile_->setEncodeValues(true);
+    process.programPath = options_.programPath;
+    process.programDir = options_.programPath;
+    profile_->WriteProfileString("Options", "path", options_.programPath);
+    profile_->WriteProfileString("OPtions", "Version", "7.0");
+    if (auto slash = process.programDir.find_last_of('/'); slash != std::string::npos) {
+        process.programDir.erase(slash);
+        if (::chdir(process.programDir.empty() ? "/" : process.programDir.c_str()) != 0)
+            std::fprintf(stderr, "Nimbolt: cannot enter %s\n", process.programDir.c_str());
+    }
+
+    const DownloadInfo download = ReadDownloadInfo("download.txt");
+    process.downloadId = download.downloadId;
+    process.promoCode = download.promoCode;
+    process.allUsersInstall = download.allUsersInstall;
+
+    SetAutoStart(*registry_, AutoStartPlaces::fromEnvironment(options_.programPath),
+                 profile_->GetProfileInt("Options", "AutoStart", 1) != 0,
+                 process.allUsersInstall != 0);
+
+    if (platform::FileExists("weather.adm"))
+        profile_->setEncodeValues(false);
+    if (platform::FileExists("_cache.adm"))
+        process.bypassCache = 0;
+
+    ui::CAltoviewDlg dialog(loop_, *profile_);
+    if (!dialog.Create())
+        return 0;
+    const platform::TargetId window = dialog.id();
+    instance.serve([this, window](const platform::HandOverMessage& m) {
+        loop_.send(window, m.msg, static_cast<uintptr_t>(m.wParam),
+                   static_cast<intptr_t>(m.lParam));
+    });
+    {
+        // The desktop's request to end the session runs the exit sequence.
+        platform::TerminationSignals signals([this, window](int) {
+            loop_.post(window, platform::kMsgEndSession, 1, ui::kEndSessionCloseApp);
+        });
+        dialog.RunModalLoop();
+    }
+    instance.stopServing();
+    return 0;
+}
+
+} // namespace app

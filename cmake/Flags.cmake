@@ -1,0 +1,14 @@
+# One INTERFACE target carries the project's warnings and sanitizer flags.
+add_library(nimbolt_flags INTERFACE)
+target_compile_options(nimbolt_flags INTERFACE -Wall -Wextra -Werror)
+target_compile_definitions(nimbolt_flags INTERFACE NIMBOLT_VERSION="6.07")
+
+if(NIMBOLT_SANITIZE)
+  target_compile_options(nimbolt_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                                 -fno-sanitize-recover=undefined)
+  target_link_options(nimbolt_flags INTERFACE -fsanitize=address,undefined)
+endif()
+if(NIMBOLT_TSAN)
+  target_compile_options(nimbolt_flags INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(nimbolt_flags INTERFACE -fsanitize=thread)
+endif()

@@ -1,0 +1,384 @@
+#include "platform/EventLoop.h"
+
+#include "platform/Messages.h"
+
+#include <algorithm>
+#include <chrono>
+#include <stdexcept>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+constexpr int64_t kMinTimerPeriodMs = 10;
+constexpr int64_t kSliceMs = 5;
+
+int64_t realNowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+} // namespace
+
+void setCurrentThreadPriority(ThreadPriority priority) {
+    int nice = 0;
+    switch (priority) {
+    case ThreadPriority::Normal:
+        return;
+    case ThreadPriority::Lowest:
+        nice = 5;
+        break;
+    case ThreadPriority::Idle:
+        nice = 19;
+        break;
+    }
+    // Per-thread on Linux; failure only means the thread keeps its priority.
+    (void)setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), nice);
+}
+
+EventLoop::EventLoop(Clock& clock) : clock_(clock), loopThread_(std::this_thread::get_id()) {}
+
+EventLoop::~EventLoop() {
+    std::unique_lock lock(mutex_);
+    shuttingDown_ = true;
+    for (auto& s : sent_)
+        s->done = true;
+    sent_.clear();
+    sentCv_.notify_all();
+    for (auto& sleeper : sleepers_)
+        sleeper.woken = true;
+    cv_.notify_all();
+    // Workers borrow the loop; give them a bounded time to finish.
+    cv_.wait_for(lock, std::chrono::seconds(5), [this] { return busyWorkers_.load() == 0; });
+}
+
+void EventLoop::setIdleWaiter(IdleWaiter* waiter) {
+    std::lock_guard lock(mutex_);
+    waiter_ = waiter;
+}
+
+TargetId EventLoop::addTarget(MessageTarget* target) {
+    std::lock_guard lock(mutex_);
+    TargetId id = nextId_++;
+    targets_[id] = target;
+    return id;
+}
+
+void EventLoop::removeTarget(TargetId id) {
+    std::lock_guard lock(mutex_);
+    targets_.erase(id);
+    std::erase_if(posted_, [id](const Posted& p) { return p.target == id; });
+    std::erase_if(timers_, [id](const auto& entry) { return entry.first.first == id; });
+    for (auto it = sent_.begin(); it != sent_.end();) {
+        if ((*it)->message.target == id) {
+            (*it)->done = true;
+            it = sent_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    sentCv_.notify_all();
+}
+
+bool EventLoop::isWindow(TargetId id) const {
+    std::lock_guard lock(mutex_);
+    return id != 0 && targets_.count(id) != 0;
+}
+
+MessageTarget* EventLoop::lookup(TargetId id) const {
+    std::lock_guard lock(mutex_);
+    auto it = targets_.find(id);
+    return it == targets_.end() ? nullptr : it->second;
+}
+
+void EventLoop::wakeWaiter() {
+    IdleWaiter* waiter;
+    {
+        std::lock_guard lock(mutex_);
+        ++wakeCount_;
+        waiter = waiter_;
+    }
+    cv_.notify_all();
+    if (waiter)
+        waiter->wake();
+}
+
+bool EventLoop::post(TargetId id, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
+    {
+        std::lock_guard lock(mutex_);
+        if (shuttingDown_ || targets_.count(id) == 0)
+            return false;
+        posted_.push_back({id, msg, wParam, lParam});
+    }
+    wakeWaiter();
+    return true;
+}
+
+intptr_t EventLoop::send(TargetId id, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
+    if (isLoopThread()) {
+        MessageTarget* target = lookup(id);
+        return target ? target->handleMessage(msg, wParam, lParam) : 0;
+    }
+    auto request = std::make_shared<Sent>();
+    request->message = {id, msg, wParam, lParam};
+    {
+        std::lock_guard lock(mutex_);
+        if (shuttingDown_ || targets_.count(id) == 0)
+            return 0;
+        sent_.push_back(request);
+    }
+    wakeWaiter();
+    std::unique_lock lock(mutex_);
+    sentCv_.wait(lock, [&] { return request->done || shuttingDown_; });
+    return request->done ? request->result : 0;
+}
+
+void EventLoop::setTimer(TargetId id, uint32_t timerId, int64_t periodMs) {
+    periodMs = std::max(periodMs, kMinTimerPeriodMs);
+    {
+        std::lock_guard lock(mutex_);
+        if (targets_.count(id) == 0)
+            return;
+        timers_[{id, timerId}] = Timer{periodMs, clock_.nowMs() + periodMs, timerSeq_++};
+    }
+    wakeWaiter();
+}
+
+bool EventLoop::killTimer(TargetId id, uint32_t timerId) {
+    std::lock_guard lock(mutex_);
+    return timers_.erase({id, timerId}) != 0;
+}
+
+bool EventLoop::hasTimer(TargetId id, uint32_t timerId) const {
+    std::lock_guard lock(mutex_);
+    return timers_.count({id, timerId}) != 0;
+}
+
+int64_t EventLoop::timerPeriod(TargetId id, uint32_t timerId) const {
+    std::lock_guard lock(mutex_);
+    auto it = timers_.find({id, timerId});
+    return it == timers_.end() ? -1 : it->second.periodMs;
+}
+
+Worker EventLoop::startWorker(std::function<void()> fn, ThreadPriority priority) {
+    auto handle = std::make_shared<WorkerHandle>();
+    ++busyWorkers_;
+    std::thread thread([this, handle, fn = std::move(fn), priority] {
+        setCurrentThreadPriority(priority);
+        fn();
+        handle->done_ = true;
+        {
+            std::lock_guard lock(mutex_);
+            --busyWorkers_;
+        }
+        wakeWaiter();
+    });
+    handle->id_ = thread.get_id();
+    thread.detach();
+    return handle;
+}
+
+void EventLoop::workerSleep(int64_t ms, const std::function<bool()>& keepGoing) {
+    const int64_t deadline = clock_.nowMs() + ms;
+    if (!clock_.isManual()) {
+        while (keepGoing()) {
+            int64_t left = deadline - clock_.nowMs();
+            if (left <= 0)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::min(left, kSliceMs)));
+        }
+        return;
+    }
+    std::unique_lock lock(mutex_);
+    auto me = sleepers_.insert(sleepers_.end(), Sleeper{deadline});
+    --busyWorkers_; // a sleeping worker does not keep the loop from being idle
+    cv_.notify_all();
+    while (!me->woken && !shuttingDown_) {
+        lock.unlock();
+        bool go = keepGoing();
+        lock.lock();
+        if (!go || me->woken)
+            break;
+        cv_.wait_for(lock, std::chrono::milliseconds(kSliceMs));
+    }
+    if (!me->woken)
+        ++busyWorkers_;
+    sleepers_.erase(me);
+}
+
+void EventLoop::advanceClockTo(int64_t ms) {
+    auto* manual = dynamic_cast<ManualClock*>(&clock_);
+    if (!manual)
+        throw std::logic_error("virtual time needs a ManualClock");
+    {
+        std::lock_guard lock(mutex_);
+        manual->setNowMs(ms);
+        for (auto& sleeper : sleepers_) {
+            if (!sleeper.woken && sleeper.deadlineMs <= ms) {
+                sleeper.woken = true;
+                ++busyWorkers_; // counted busy from the moment it is due
+            }
+        }
+    }
+    cv_.notify_all();
+}
+
+bool EventLoop::dispatchSent() {
+    std::shared_ptr<Sent> request;
+    {
+        std::lock_guard lock(mutex_);
+        if (sent_.empty())
+            return false;
+        request = sent_.front();
+        sent_.pop_front();
+    }
+    MessageTarget* target = lookup(request->message.target);
+    intptr_t result = 0;
+    if (target)
+        result = target->handleMessage(request->message.msg, request->message.wParam,
+                                       request->message.lParam);
+    {
+        std::lock_guard lock(mutex_);
+        request->result = result;
+        request->done = true;
+    }
+    sentCv_.notify_all();
+    return true;
+}
+
+bool EventLoop::dispatchPosted() {
+    Posted message;
+    {
+        std::lock_guard lock(mutex_);
+        if (posted_.empty())
+            return false;
+        message = posted_.front();
+        posted_.pop_front();
+    }
+    if (MessageTarget* target = lookup(message.target))
+        target->handleMessage(message.msg, message.wParam, message.lParam);
+    return true;
+}
+
+bool EventLoop::dispatchDueTimer() {
+    TimerKey key;
+    {
+        std::lock_guard lock(mutex_);
+        const int64_t now = clock_.nowMs();
+        auto best = timers_.end();
+        for (auto it = timers_.begin(); it != timers_.end(); ++it) {
+            if (it->second.dueMs > now)
+                continue;
+            if (best == timers_.end() || it->second.dueMs < best->second.dueMs ||
+                (it->second.dueMs == best->second.dueMs && it->second.seq < best->second.seq))
+                best = it;
+        }
+        if (best == timers_.end())
+            return false;
+        key = best->first;
+        best->second.dueMs = now + best->second.periodMs;
+        best->second.seq = timerSeq_++;
+    }
+    if (MessageTarget* target = lookup(key.first))
+        target->handleMessage(kMsgTimer, key.second, 0);
+    return true;
+}
+
+bool EventLoop::dispatchOnce() {
+    if (dispatchSent())
+        return true;
+    if (dispatchPosted())
+        return true;
+    return dispatchDueTimer();
+}
+
+int64_t EventLoop::nextDeadlineLocked() const {
+    int64_t next = -1;
+    for (const auto& [key, timer] : timers_)
+        if (next < 0 || timer.dueMs < next)
+            next = timer.dueMs;
+    for (const auto& sleeper : sleepers_)
+        if (!sleeper.woken && (next < 0 || sleeper.deadlineMs < next))
+            next = sleeper.deadlineMs;
+    return next;
+}
+
+int64_t EventLoop::nextDeadline() const {
+    std::lock_guard lock(mutex_);
+    return nextDeadlineLocked();
+}
+
+void EventLoop::idleWait() {
+    std::unique_lock lock(mutex_);
+    if (!posted_.empty() || !sent_.empty())
+        return;
+    const int64_t next = nextDeadlineLocked();
+    if (clock_.isManual()) {
+        // Virtual time: jump to the next deadline once no worker can still post.
+        if (busyWorkers_.load() == 0 && next >= 0) {
+            lock.unlock();
+            advanceClockTo(next);
+            return;
+        }
+        cv_.wait_for(lock, std::chrono::milliseconds(kSliceMs));
+        return;
+    }
+    int64_t waitMs = next < 0 ? -1 : std::max<int64_t>(0, next - clock_.nowMs());
+    if (waiter_) {
+        IdleWaiter* waiter = waiter_;
+        lock.unlock();
+        waiter->wait(waitMs);
+        return;
+    }
+    const uint64_t seen = wakeCount_;
+    auto woken = [&] { return wakeCount_ != seen || !posted_.empty() || !sent_.empty(); };
+    if (waitMs < 0)
+        cv_.wait(lock, woken);
+    else
+        cv_.wait_for(lock, std::chrono::milliseconds(waitMs), woken);
+}
+
+intptr_t EventLoop::runModal(ModalRun& run) {
+    while (!run.ended) {
+        if (!dispatchOnce())
+            idleWait();
+    }
+    return run.result;
+}
+
+void EventLoop::endModal(ModalRun& run, intptr_t result) {
+    run.ended = true;
+    run.result = result;
+    wakeWaiter();
+}
+
+bool EventLoop::runUntilIdle(int64_t realTimeoutMs) {
+    const int64_t start = realNowMs();
+    for (;;) {
+        while (dispatchOnce()) {
+        }
+        std::unique_lock lock(mutex_);
+        if (busyWorkers_.load() == 0 && posted_.empty() && sent_.empty())
+            return true;
+        if (realNowMs() - start > realTimeoutMs)
+            return false;
+        cv_.wait_for(lock, std::chrono::milliseconds(kSliceMs));
+    }
+}
+
+bool EventLoop::fastForwardBy(int64_t ms, int64_t realTimeoutMs) {
+    const int64_t target = clock_.nowMs() + ms;
+    for (;;) {
+        if (!runUntilIdle(realTimeoutMs))
+            return false;
+        const int64_t next = nextDeadline();
+        if (next < 0 || next > target)
+            break;
+        advanceClockTo(std::max(next, clock_.nowMs()));
+    }
+    advanceClockTo(target);
+    return runUntilIdle(realTimeoutMs);
+}
+
+} // namespace platform

@@ -1,0 +1,169 @@
+#pragma once
+
+#include "platform/Clock.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+
+namespace platform {
+
+using TargetId = uint32_t; // 0 is never a live target
+
+// Anything that receives messages: the main window, each data object's hidden window, ...
+class MessageTarget {
+public:
+    virtual ~MessageTarget() = default;
+    virtual intptr_t handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) = 0;
+};
+
+enum class ThreadPriority { Normal, Lowest, Idle };
+
+// A started worker. `finished()` is the zero-wait test of its handle.
+class WorkerHandle {
+public:
+    bool finished() const { return done_.load(); }
+    std::thread::id threadId() const { return id_; }
+
+private:
+    friend class EventLoop;
+    std::atomic<bool> done_{false};
+    std::thread::id id_;
+};
+using Worker = std::shared_ptr<WorkerHandle>;
+
+// How the loop sleeps when it has nothing to do. The default waits on a condition variable;
+// a GUI backend supplies one that runs its own toolkit's events meanwhile.
+class IdleWaiter {
+public:
+    virtual ~IdleWaiter() = default;
+    // Sleep at most `ms` (negative: no bound) or until wake() is called.
+    virtual void wait(int64_t ms) = 0;
+    // Called from any thread when a message is posted or a worker ends.
+    virtual void wake() = 0;
+};
+
+// Nested run state for modal loops (the main window's DoModal, dialogs).
+struct ModalRun {
+    bool ended = false;
+    intptr_t result = 0;
+};
+
+// The program's message loop: message targets by id, posted and sent messages, per-target
+// timers and counted worker threads. Not a singleton: the owner passes it to whoever needs it.
+class EventLoop {
+public:
+    explicit EventLoop(Clock& clock);
+    ~EventLoop();
+    EventLoop(const EventLoop&) = delete;
+    EventLoop& operator=(const EventLoop&) = delete;
+
+    Clock& clock() const { return clock_; }
+    void setIdleWaiter(IdleWaiter* waiter); // nullptr restores the default
+
+    // Targets. Removing a target drops its queued messages and kills its timers.
+    TargetId addTarget(MessageTarget* target);
+    void removeTarget(TargetId id);
+    bool isWindow(TargetId id) const; // any thread
+
+    // Queue a message; false (and nothing queued) when the target is gone. Any thread.
+    bool post(TargetId id, uint32_t msg, uintptr_t wParam = 0, intptr_t lParam = 0);
+    // Deliver and wait for the result. From a foreign thread this blocks until the UI thread
+    // handled it (0 when the target goes away or the loop is shut down meanwhile).
+    intptr_t send(TargetId id, uint32_t msg, uintptr_t wParam = 0, intptr_t lParam = 0);
+
+    // Timers (UI thread). Setting an existing id again replaces it. A late periodic timer
+    // fires once and then keeps its period from that moment.
+    void setTimer(TargetId id, uint32_t timerId, int64_t periodMs);
+    bool killTimer(TargetId id, uint32_t timerId);
+    bool hasTimer(TargetId id, uint32_t timerId) const;
+    int64_t timerPeriod(TargetId id, uint32_t timerId) const; // -1 when not set
+
+    // Start a worker thread; the loop counts it until fn returns.
+    Worker startWorker(std::function<void()> fn, ThreadPriority priority = ThreadPriority::Normal);
+    int workersInFlight() const { return busyWorkers_.load(); }
+    // Sleep inside a worker for `ms` on the loop's clock, in 5 ms steps, returning early once
+    // keepGoing() is false. On a manual clock the sleep follows virtual time.
+    void workerSleep(int64_t ms, const std::function<bool()>& keepGoing);
+
+    // Run until `run.ended`; re-entrant (a handler may run a nested modal loop).
+    intptr_t runModal(ModalRun& run);
+    void endModal(ModalRun& run, intptr_t result);
+
+    // One pass: sent messages, then posted messages, then at most one due timer.
+    // Returns true when something was dispatched.
+    bool dispatchOnce();
+
+    // Test drivers on a manual clock.
+    // Drain messages and due timers, waiting (in real time, up to realTimeoutMs) for
+    // in-flight workers to finish and post; returns false on time-out.
+    bool runUntilIdle(int64_t realTimeoutMs = 10000);
+    // Move virtual time forward, firing everything that comes due, in order.
+    bool fastForwardBy(int64_t ms, int64_t realTimeoutMs = 10000);
+    // Earliest virtual deadline of a timer or a sleeping worker; -1 when none.
+    int64_t nextDeadline() const;
+
+    bool isLoopThread() const { return std::this_thread::get_id() == loopThread_; }
+
+private:
+    struct Posted {
+        TargetId target;
+        uint32_t msg;
+        uintptr_t wParam;
+        intptr_t lParam;
+    };
+    struct Sent {
+        Posted message;
+        intptr_t result = 0;
+        bool done = false;
+    };
+    struct Timer {
+        int64_t periodMs;
+        int64_t dueMs;
+        uint64_t seq; // ties fire in the order the timers were set
+    };
+    using TimerKey = std::pair<TargetId, uint32_t>;
+
+    MessageTarget* lookup(TargetId id) const;
+    bool dispatchSent();
+    bool dispatchPosted();
+    bool dispatchDueTimer();
+    void wakeWaiter();
+    void idleWait();
+    void advanceClockTo(int64_t ms);
+    int64_t nextDeadlineLocked() const;
+
+    Clock& clock_;
+    std::thread::id loopThread_;
+    mutable std::mutex mutex_;
+    std::condition_variable cv_;
+    std::unordered_map<TargetId, MessageTarget*> targets_;
+    TargetId nextId_ = 1;
+    std::deque<Posted> posted_;
+    std::deque<std::shared_ptr<Sent>> sent_;
+    std::condition_variable sentCv_;
+    std::map<TimerKey, Timer> timers_;
+    uint64_t timerSeq_ = 0;
+    std::atomic<int> busyWorkers_{0};
+    struct Sleeper {
+        int64_t deadlineMs;
+        bool woken = false;
+    };
+    std::list<Sleeper> sleepers_; // workers sleeping on a manual clock
+    bool shuttingDown_ = false;
+    IdleWaiter* waiter_ = nullptr;
+    uint64_t wakeCount_ = 0;
+};
+
+// Thread priority for the calling thread (best effort).
+void setCurrentThreadPriority(ThreadPriority priority);
+
+} // namespace platform

@@ -1,0 +1,347 @@
+#include "platform/Registry.h"
+
+#include "platform/Paths.h"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 15000;
+
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool ok() const { return stmt_ != nullptr; }
+    Statement& bind(int index, const std::string& text) {
+        sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()),
+                          SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement& bindBlob(int index, const std::string& bytes) {
+        sqlite3_bind_blob(stmt_, index, bytes.data(), static_cast<int>(bytes.size()),
+                          SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement& bind(int index, int64_t value) {
+        sqlite3_bind_int64(stmt_, index, value);
+        return *this;
+    }
+    int step() { return stmt_ ? sqlite3_step(stmt_) : SQLITE_ERROR; }
+    std::string text(int column) const {
+        auto* p = static_cast<const char*>(sqlite3_column_blob(stmt_, column));
+        return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(stmt_, column)))
+                 : std::string();
+    }
+    int64_t integer(int column) const { return sqlite3_column_int64(stmt_, column); }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+// Every ancestor of a key path, itself included: "a\b\c" -> "a", "a\b", "a\b\c".
+std::vector<std::string> keyAndAncestors(const std::string& key) {
+    std::vector<std::string> out;
+    for (size_t pos = key.find('\\'); pos != std::string::npos; pos = key.find('\\', pos + 1))
+        out.push_back(key.substr(0, pos));
+    if (!key.empty())
+        out.push_back(key);
+    return out;
+}
+
+// LIKE pattern matching every key below `key`.
+std::string descendantsPattern(const std::string& key) {
+    std::string escaped;
+    for (char c : key) {
+        if (c == '%' || c == '_' || c == '^')
+            escaped += '^';
+        escaped += c;
+    }
+    return escaped + "\\%";
+}
+
+} // namespace
+
+RegValue RegValue::dword(uint32_t value) {
+    std::string bytes(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    return {RegType::Dword, bytes};
+}
+
+uint32_t RegValue::asDword() const {
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4 && i < data.size(); ++i)
+        value |= static_cast<uint32_t>(static_cast<unsigned char>(data[i])) << (8 * i);
+    return value;
+}
+
+std::string NormalizeKeyPath(const std::string& key) {
+    std::string out;
+    for (char c : key) {
+        if (c == '/')
+            c = '\\';
+        if (c == '\\' && (out.empty() || out.back() == '\\'))
+            continue;
+        out += c;
+    }
+    if (!out.empty() && out.back() == '\\')
+        out.pop_back();
+    return out;
+}
+
+HiveFile::HiveFile(std::string path) : path_(std::move(path)) {
+    const std::string dir = DirName(path_);
+    if (!MakeDirs(dir, 0700))
+        throw StoreError("cannot create the settings folder " + dir);
+    // Create the file ourselves so that it is private from the first byte; SQLite gives its
+    // journal files the same permissions.
+    int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw StoreError("cannot open the settings file " + path_);
+    ::close(fd);
+    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX,
+                        nullptr) != SQLITE_OK) {
+        std::string reason = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw StoreError("cannot open the settings file " + path_ + ": " + reason);
+    }
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    // WAL with full sync: a write is on disk when the call returns, readers never block.
+    if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=FULL") ||
+        !exec("CREATE TABLE IF NOT EXISTS keys(path TEXT PRIMARY KEY COLLATE NOCASE) "
+              "WITHOUT ROWID") ||
+        !exec("CREATE TABLE IF NOT EXISTS vals(path TEXT NOT NULL COLLATE NOCASE, "
+              "name TEXT NOT NULL COLLATE NOCASE, type INTEGER NOT NULL, data BLOB NOT NULL, "
+              "PRIMARY KEY(path, name)) WITHOUT ROWID")) {
+        std::string reason = sqlite3_errmsg(db_);
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw StoreError("cannot prepare the settings file " + path_ + ": " + reason);
+    }
+}
+
+HiveFile::~HiveFile() {
+    sqlite3_close(db_);
+}
+
+bool HiveFile::exec(const char* sql) {
+    // Schema setup may meet another process's lock before the busy handler applies to it.
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK)
+            return true;
+        if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED)
+            return false;
+        usleep(25000);
+    }
+    return false;
+}
+
+void HiveFile::reportError(const char* what, const std::string& key) {
+    std::fprintf(stderr, "Nimbolt: cannot %s \"%s\" in %s: %s\n", what, key.c_str(), path_.c_str(),
+                 sqlite3_errmsg(db_));
+}
+
+bool HiveFile::writeTransaction(const char* what, const std::string& key,
+                                const std::function<bool()>& body) {
+    std::lock_guard lock(mutex_);
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        reportError(what, key);
+        return false;
+    }
+    if (!body() || sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        reportError(what, key);
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    return true;
+}
+
+bool HiveFile::keyExists(const std::string& rawKey) {
+    std::string key = NormalizeKeyPath(rawKey);
+    if (key.empty())
+        return true; // the hive's root
+    std::lock_guard lock(mutex_);
+    Statement st(db_, "SELECT 1 FROM keys WHERE path = ?");
+    return st.bind(1, key).step() == SQLITE_ROW;
+}
+
+bool HiveFile::createKey(const std::string& rawKey) {
+    std::string key = NormalizeKeyPath(rawKey);
+    return writeTransaction("create key", key, [&] {
+        for (const auto& k : keyAndAncestors(key)) {
+            Statement st(db_, "INSERT OR IGNORE INTO keys(path) VALUES(?)");
+            if (st.bind(1, k).step() != SQLITE_DONE)
+                return false;
+        }
+        return true;
+    });
+}
+
+std::optional<RegValue> HiveFile::query(const std::string& rawKey, const std::string& name) {
+    std::string key = NormalizeKeyPath(rawKey);
+    std::lock_guard lock(mutex_);
+    Statement st(db_, "SELECT type, data FROM vals WHERE path = ? AND name = ?");
+    st.bind(1, key).bind(2, name);
+    if (st.step() != SQLITE_ROW)
+        return std::nullopt;
+    return RegValue{static_cast<RegType>(st.integer(0)), st.text(1)};
+}
+
+bool HiveFile::setValue(const std::string& rawKey, const std::string& name, const RegValue& value) {
+    std::string key = NormalizeKeyPath(rawKey);
+    return writeTransaction("write setting", key + "\\" + name, [&] {
+        for (const auto& k : keyAndAncestors(key)) {
+            Statement st(db_, "INSERT OR IGNORE INTO keys(path) VALUES(?)");
+            if (st.bind(1, k).step() != SQLITE_DONE)
+                return false;
+        }
+        // Delete first so that a name written in new letter case keeps one row.
+        Statement del(db_, "DELETE FROM vals WHERE path = ? AND name = ?");
+        if (del.bind(1, key).bind(2, name).step() != SQLITE_DONE)
+            return false;
+        Statement st(db_, "INSERT INTO vals(path, name, type, data) VALUES(?, ?, ?, ?)");
+        st.bind(1, key).bind(2, name).bind(3, static_cast<int64_t>(value.type));
+        st.bindBlob(4, value.data);
+        return st.step() == SQLITE_DONE;
+    });
+}
+
+bool HiveFile::deleteValue(const std::string& rawKey, const std::string& name) {
+    std::string key = NormalizeKeyPath(rawKey);
+    bool existed = false;
+    bool ok = writeTransaction("delete setting", key + "\\" + name, [&] {
+        Statement st(db_, "DELETE FROM vals WHERE path = ? AND name = ?");
+        if (st.bind(1, key).bind(2, name).step() != SQLITE_DONE)
+            return false;
+        existed = sqlite3_changes(db_) > 0;
+        return true;
+    });
+    return ok && existed;
+}
+
+bool HiveFile::deleteKey(const std::string& rawKey) {
+    std::string key = NormalizeKeyPath(rawKey);
+    if (key.empty())
+        return false;
+    bool existed = false;
+    bool ok = writeTransaction("delete key", key, [&] {
+        const std::string below = descendantsPattern(key);
+        Statement v(db_, "DELETE FROM vals WHERE path = ? OR path LIKE ? ESCAPE '^'");
+        if (v.bind(1, key).bind(2, below).step() != SQLITE_DONE)
+            return false;
+        Statement k(db_, "DELETE FROM keys WHERE path = ? OR path LIKE ? ESCAPE '^'");
+        if (k.bind(1, key).bind(2, below).step() != SQLITE_DONE)
+            return false;
+        existed = sqlite3_changes(db_) > 0;
+        return true;
+    });
+    return ok && existed;
+}
+
+std::vector<NamedValue> HiveFile::listValues(const std::string& rawKey) {
+    std::string key = NormalizeKeyPath(rawKey);
+    std::lock_guard lock(mutex_);
+    Statement st(db_, "SELECT name, type, data FROM vals WHERE path = ? ORDER BY name");
+    st.bind(1, key);
+    std::vector<NamedValue> out;
+    while (st.step() == SQLITE_ROW)
+        out.push_back({st.text(0), RegValue{static_cast<RegType>(st.integer(1)), st.text(2)}});
+    return out;
+}
+
+std::vector<std::string> HiveFile::listSubkeys(const std::string& rawKey) {
+    std::string key = NormalizeKeyPath(rawKey);
+    std::lock_guard lock(mutex_);
+    Statement st(db_, key.empty() ? "SELECT path FROM keys ORDER BY path"
+                                  : "SELECT path FROM keys WHERE path LIKE ? ESCAPE '^' "
+                                    "ORDER BY path");
+    if (!key.empty())
+        st.bind(1, descendantsPattern(key));
+    std::vector<std::string> out;
+    const size_t prefix = key.empty() ? 0 : key.size() + 1;
+    while (st.step() == SQLITE_ROW) {
+        std::string child = st.text(0).substr(prefix);
+        if (child.find('\\') == std::string::npos)
+            out.push_back(child);
+    }
+    return out;
+}
+
+Registry::Locations Registry::defaultLocations() {
+    Locations out;
+    out.currentUserFile = ConfigHome() + "/Nimbolt/user.db";
+    const std::string machineDir = FirstConfigDir() + "/Nimbolt";
+    const std::string machineFile = machineDir + "/machine.db";
+    bool writable = FileExists(machineFile)
+                        ? access(machineFile.c_str(), W_OK) == 0
+                        : (MakeDirs(machineDir, 0755) && access(machineDir.c_str(), W_OK) == 0);
+    out.localMachineFile = writable ? machineFile : ConfigHome() + "/Nimbolt/machine.db";
+    return out;
+}
+
+Registry::Registry(Locations locations) : locations_(std::move(locations)) {
+    user_ = std::make_unique<HiveFile>(locations_.currentUserFile);
+}
+
+HiveFile* Registry::file(Hive hive) {
+    if (hive == Hive::CurrentUser)
+        return user_.get();
+    if (!machine_ && !machineFailed_) {
+        try {
+            machine_ = std::make_unique<HiveFile>(locations_.localMachineFile);
+        } catch (const StoreError& e) {
+            std::fprintf(stderr, "Nimbolt: %s\n", e.what());
+            machineFailed_ = true;
+        }
+    }
+    return machine_.get();
+}
+
+bool Registry::keyExists(Hive hive, const std::string& key) {
+    HiveFile* f = file(hive);
+    return f && f->keyExists(key);
+}
+bool Registry::createKey(Hive hive, const std::string& key) {
+    HiveFile* f = file(hive);
+    return f && f->createKey(key);
+}
+std::optional<RegValue> Registry::query(Hive hive, const std::string& key,
+                                        const std::string& name) {
+    HiveFile* f = file(hive);
+    return f ? f->query(key, name) : std::nullopt;
+}
+bool Registry::setValue(Hive hive, const std::string& key, const std::string& name,
+                        const RegValue& value) {
+    HiveFile* f = file(hive);
+    return f && f->setValue(key, name, value);
+}
+bool Registry::deleteValue(Hive hive, const std::string& key, const std::string& name) {
+    HiveFile* f = file(hive);
+    return f && f->deleteValue(key, name);
+}
+bool Registry::deleteKey(Hive hive, const std::string& key) {
+    HiveFile* f = file(hive);
+    return f && f->deleteKey(key);
+}
+std::vector<NamedValue> Registry::listValues(Hive hive, const std::string& key) {
+    HiveFile* f = file(hive);
+    return f ? f->listValues(key) : std::vector<NamedValue>{};
+}
+std::vector<std::string> Registry::listSubkeys(Hive hive, const std::string& key) {
+    HiveFile* f = file(hive);
+    return f ? f->listSubkeys(key) : std::vector<std::string>{};
+}
+
+} // namespace platform

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace platform {
+
+enum class Hive { CurrentUser, LocalMachine };
+
+enum class RegType : uint32_t { Sz = 1, Binary = 3, Dword = 4 };
+
+struct RegValue {
+    RegType type = RegType::Sz;
+    std::string data; // raw bytes; a DWORD is 4 bytes little-endian
+
+    static RegValue dword(uint32_t value);
+    static RegValue sz(std::string text) { return {RegType::Sz, std::move(text)}; }
+    static RegValue binary(std::string bytes) { return {RegType::Binary, std::move(bytes)}; }
+    uint32_t asDword() const; // little-endian, missing bytes count as 0
+};
+
+struct NamedValue {
+    std::string name;
+    RegValue value;
+};
+
+// Raised when a hive's file cannot be opened or prepared.
+class StoreError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One SQLite file holding one hive: keys by backslash-separated path, values by name, both
+// compared without regard to case.
+class HiveFile {
+public:
+    explicit HiveFile(std::string path); // throws StoreError
+    ~HiveFile();
+    HiveFile(const HiveFile&) = delete;
+    HiveFile& operator=(const HiveFile&) = delete;
+
+    const std::string& path() const { return path_; }
+    bool keyExists(const std::string& key);
+    bool createKey(const std::string& key);
+    std::optional<RegValue> query(const std::string& key, const std::string& name);
+    bool setValue(const std::string& key, const std::string& name, const RegValue& value);
+    bool deleteValue(const std::string& key, const std::string& name);
+    bool deleteKey(const std::string& key); // with everything below it
+    std::vector<NamedValue> listValues(const std::string& key);
+    std::vector<std::string> listSubkeys(const std::string& key);
+
+private:
+    bool writeTransaction(const char* what, const std::string& key,
+                          const std::function<bool()>& body);
+    bool exec(const char* sql);
+    void reportError(const char* what, const std::string& key);
+
+    std::string path_;
+    sqlite3* db_ = nullptr;
+    std::mutex mutex_;
+};
+
+// The settings store: the current user's hive and the machine hive.
+class Registry {
+public:
+    struct Locations {
+        std::string currentUserFile;
+        std::string localMachineFile;
+    };
+    // Where the program keeps its hives: $XDG_CONFIG_HOME/Nimbolt/user.db, and the machine
+    // hive in the first $XDG_CONFIG_DIRS folder when writable, else beside the user's.
+    static Locations defaultLocations();
+
+    explicit Registry(Locations locations); // opens the user's hive at once; throws StoreError
+    const Locations& locations() const { return locations_; }
+
+    bool keyExists(Hive hive, const std::string& key);
+    bool createKey(Hive hive, const std::string& key);
+    std::optional<RegValue> query(Hive hive, const std::string& key, const std::string& name);
+    bool setValue(Hive hive, const std::string& key, const std::string& name,
+                  const RegValue& value);
+    bool deleteValue(Hive hive, const std::string& key, const std::string& name);
+    bool deleteKey(Hive hive, const std::string& key);
+    std::vector<NamedValue> listValues(Hive hive, const std::string& key);
+    std::vector<std::string> listSubkeys(Hive hive, const std::string& key);
+
+private:
+    HiveFile* file(Hive hive); // nullptr when the machine hive cannot be opened
+
+    Locations locations_;
+    std::unique_ptr<HiveFile> user_;
+    std::unique_ptr<HiveFile> machine_;
+    bool machineFailed_ = false;
+};
+
+// "a\\b\\\\c\\" -> "a\\b\\c"; forward slashes count as separators too.
+std::string NormalizeKeyPath(const std::string& key);
+
+} // namespace platform

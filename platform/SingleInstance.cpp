@@ -1,0 +1,262 @@
+#include "platform/SingleInstance.h"
+
+#include "platform/Paths.h"
+
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+template <typename T> bool parseNumber(std::string_view text, T& out) {
+    if (text.empty())
+        return false;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+int64_t monoMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool fillAddress(const std::string& path, sockaddr_un& addr) {
+    std::memset(&addr, 0, sizeof addr);
+    addr.sun_family = AF_UNIX;
+    if (path.size() >= sizeof addr.sun_path)
+        return false;
+    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    return true;
+}
+
+// Reads one line of at most `cap` bytes; false on time-out, EOF or an over-long line.
+bool readLine(int fd, std::string& line, size_t cap, int timeoutMs) {
+    line.clear();
+    const int64_t deadline = monoMs() + timeoutMs;
+    for (;;) {
+        int left = static_cast<int>(deadline - monoMs());
+        if (left <= 0)
+            return false;
+        pollfd p{fd, POLLIN, 0};
+        int r = poll(&p, 1, left);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            return false;
+        char c;
+        ssize_t n = ::read(fd, &c, 1);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        if (c == '\n')
+            return true;
+        if (line.size() >= cap)
+            return false;
+        line += c;
+    }
+}
+
+bool writeAll(int fd, const std::string& data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::send(fd, data.data() + done, data.size() - done, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+std::string FormatHandOver(const HandOverMessage& m) {
+    return "MSG " + std::to_string(m.msg) + " " + std::to_string(m.wParam) + " " +
+           std::to_string(m.lParam) + "\n";
+}
+
+std::optional<HandOverMessage> ParseHandOver(std::string_view line) {
+    if (!line.empty() && line.back() == '\n')
+        line.remove_suffix(1);
+    if (line.substr(0, 4) != "MSG ")
+        return std::nullopt;
+    line.remove_prefix(4);
+    std::string_view parts[3];
+    for (int i = 0; i < 3; ++i) {
+        auto space = line.find(' ');
+        if (i < 2 && space == std::string_view::npos)
+            return std::nullopt;
+        parts[i] = i < 2 ? line.substr(0, space) : line;
+        if (i < 2)
+            line.remove_prefix(space + 1);
+    }
+    HandOverMessage m;
+    if (!parseNumber(parts[0], m.msg) || !parseNumber(parts[1], m.wParam) ||
+        !parseNumber(parts[2], m.lParam))
+        return std::nullopt;
+    return m;
+}
+
+SingleInstance::SingleInstance(std::string folder)
+    : folder_(std::move(folder)), lockPath_(folder_ + "/instance.lock"),
+      socketPath_(folder_ + "/instance.sock") {}
+
+SingleInstance::~SingleInstance() {
+    stopServing();
+    if (clientFd_ >= 0)
+        ::close(clientFd_);
+    if (listenFd_ >= 0) {
+        ::close(listenFd_);
+        ::unlink(socketPath_.c_str());
+    }
+    if (lockFd_ >= 0)
+        ::close(lockFd_); // releases the lock
+}
+
+std::string SingleInstance::defaultFolder() {
+    return RuntimeDir() + "/nimbolt";
+}
+
+bool SingleInstance::preparedFolder() {
+    if (!MakeDirs(folder_, 0700)) {
+        error_ = "cannot create " + folder_;
+        return false;
+    }
+    struct stat st {};
+    if (lstat(folder_.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid()) {
+        error_ = folder_ + " is not a folder of this user";
+        return false;
+    }
+    if ((st.st_mode & 0077) != 0 && chmod(folder_.c_str(), 0700) != 0) {
+        error_ = "cannot make " + folder_ + " private";
+        return false;
+    }
+    return true;
+}
+
+SingleInstance::Role SingleInstance::claim(int timeoutMs) {
+    if (!preparedFolder())
+        return Role::Failed;
+    lockFd_ = ::open(lockPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (lockFd_ < 0) {
+        error_ = "cannot open " + lockPath_ + ": " + std::strerror(errno);
+        return Role::Failed;
+    }
+    sockaddr_un addr{};
+    if (!fillAddress(socketPath_, addr)) {
+        error_ = "socket path too long: " + socketPath_;
+        return Role::Failed;
+    }
+    const int64_t deadline = monoMs() + timeoutMs;
+    for (;;) {
+        if (flock(lockFd_, LOCK_EX | LOCK_NB) == 0) {
+            // We run. Whatever socket is left belongs to a copy that died.
+            ::unlink(socketPath_.c_str());
+            listenFd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            if (listenFd_ < 0 ||
+                ::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+                ::listen(listenFd_, 16) != 0) {
+                error_ = "cannot listen on " + socketPath_ + ": " + std::strerror(errno);
+                return Role::Failed;
+            }
+            return Role::Primary;
+        }
+        // Another copy holds the lock: reach it (it may still be setting up its socket).
+        int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
+            clientFd_ = fd;
+            return Role::Secondary;
+        }
+        if (fd >= 0)
+            ::close(fd);
+        if (monoMs() >= deadline) {
+            error_ = "the running copy does not answer on " + socketPath_;
+            return Role::Failed;
+        }
+        usleep(20000);
+    }
+}
+
+bool SingleInstance::handOver(const std::vector<HandOverMessage>& messages, int timeoutMs) {
+    if (clientFd_ < 0)
+        return false;
+    for (const auto& message : messages) {
+        if (!writeAll(clientFd_, FormatHandOver(message)))
+            return false;
+        std::string ack;
+        if (!readLine(clientFd_, ack, kMaxLineBytes, timeoutMs) || ack != "OK")
+            return false;
+    }
+    return true;
+}
+
+void SingleInstance::serve(std::function<void(const HandOverMessage&)> deliver) {
+    if (listenFd_ < 0 || server_.joinable())
+        return;
+    deliver_ = std::move(deliver);
+    if (pipe2(wakePipe_, O_CLOEXEC) != 0)
+        return;
+    server_ = std::thread([this] { serveLoop(); });
+}
+
+void SingleInstance::stopServing() {
+    if (!server_.joinable())
+        return;
+    char c = 'x';
+    (void)!::write(wakePipe_[1], &c, 1);
+    server_.join();
+    ::close(wakePipe_[0]);
+    ::close(wakePipe_[1]);
+    wakePipe_[0] = wakePipe_[1] = -1;
+}
+
+void SingleInstance::serveLoop() {
+    for (;;) {
+        pollfd fds[2] = {{listenFd_, POLLIN, 0}, {wakePipe_[0], POLLIN, 0}};
+        int r = poll(fds, 2, -1);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0 || (fds[1].revents & POLLIN))
+            return;
+        if (!(fds[0].revents & POLLIN))
+            continue;
+        int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0)
+            continue;
+        servePeer(fd);
+        ::close(fd);
+    }
+}
+
+void SingleInstance::servePeer(int fd) {
+    ucred cred{};
+    socklen_t len = sizeof cred;
+    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || cred.uid != getuid())
+        return; // only this user's own starts may steer the program
+    std::string line;
+    for (int i = 0; i < kMaxMessagesPerPeer; ++i) {
+        if (!readLine(fd, line, kMaxLineBytes, kPeerTimeoutMs))
+            return;
+        auto message = ParseHandOver(line);
+        if (!message)
+            return;
+        if (deliver_)
+            deliver_(*message);
+        if (!writeAll(fd, "OK\n"))
+            return;
+    }
+}
+
+} // namespace platform
