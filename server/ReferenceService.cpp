@@ -1,0 +1,230 @@
+#include "server/ReferenceService.h"
+
+#include "server/control/ControlEndpoint.h"
+#include "server/control/OverrideBoard.h"
+#include "server/control/RequestLog.h"
+#include "server/handlers/KindHandler.h"
+#include "server/http/RequestKind.h"
+
+#include <httplib.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <ctime>
+#include <mutex>
+#include <thread>
+
+namespace vederiv {
+
+namespace {
+
+struct SplitTarget {
+    std::string path;
+    std::string query;
+};
+
+SplitTarget splitTarget(const std::string& target) {
+    std::size_t mark = target.find('?');
+    if (mark == std::string::npos)
+        return {target, {}};
+    return {target.substr(0, mark), target.substr(mark + 1)};
+}
+
+// Sends the body through a content provider of known length: the reply goes out as it is (never
+// re-encoded for the client), and a truncated one announces its full length, sends the first
+// bytes and drops the connection.
+void sendReply(httplib::Response& res, const ServiceReply& reply,
+               std::optional<std::size_t> truncateBytes) {
+    res.status = reply.status;
+    if (reply.body.empty()) {
+        res.set_header("Content-Length", "0");
+        return;
+    }
+    std::size_t limit =
+        truncateBytes ? std::min(*truncateBytes, reply.body.size()) : reply.body.size();
+    bool cut = limit < reply.body.size();
+    res.set_content_provider(reply.body.size(), reply.contentType,
+                             [body = reply.body, limit, cut](std::size_t offset, std::size_t length,
+                                                             httplib::DataSink& sink) {
+                                 if (offset >= limit)
+                                     return !cut;
+                                 std::size_t count = std::min(length, limit - offset);
+                                 sink.write(body.data() + offset, count);
+                                 return true;
+                             });
+}
+
+// A reply that never completes: headers announce a body that is not sent, then the connection
+// is dropped. Used for hung and delayed requests when the service stops under them.
+void abandonReply(httplib::Response& res) {
+    res.status = 503;
+    res.set_content_provider(1, "text/plain",
+                             [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+}
+
+} // namespace
+
+struct ReferenceService::Impl {
+    explicit Impl(Options opts) : options(std::move(opts)) {}
+
+    Options options;
+    std::unique_ptr<httplib::Server> server;
+    std::thread listener;
+    std::string host;
+    int port = -1;
+
+    OverrideBoard overrides;
+    RequestLog log;
+    ServiceContext context;
+
+    std::mutex stopMutex;
+    std::condition_variable stopSignal;
+    bool stopping = false;
+
+    std::int64_t now() const {
+        return options.clock ? options.clock() : static_cast<std::int64_t>(std::time(nullptr));
+    }
+
+    std::string baseUrl() const {
+        std::string shown = host == "0.0.0.0" || host.empty() ? "127.0.0.1" : host;
+        if (shown.find(':') != std::string::npos)
+            shown = "[" + shown + "]";
+        return "http://" + shown + ":" + std::to_string(port);
+    }
+
+    // Waits up to the given time; false when the service began stopping meanwhile.
+    bool waitUnlessStopping(std::chrono::milliseconds delay) {
+        std::unique_lock lock(stopMutex);
+        return !stopSignal.wait_for(lock, delay, [this] { return stopping; });
+    }
+
+    void waitUntilStopping() {
+        std::unique_lock lock(stopMutex);
+        stopSignal.wait(lock, [this] { return stopping; });
+    }
+
+    void serve(const httplib::Request& req, httplib::Response& res) {
+        SplitTarget target = splitTarget(req.target);
+        if (target.path.starts_with(kControlPrefix)) {
+            serveControl(req, target, res);
+            return;
+        }
+        log.record(req.method + " " + req.target);
+        RequestKind kind = classifyRequest(target.path, target.query);
+        std::optional<Override> override = overrides.take(kind);
+        if (override && override->delayMs > 0 &&
+            !waitUnlessStopping(std::chrono::milliseconds(override->delayMs))) {
+            abandonReply(res);
+            return;
+        }
+        if (override && override->hang) {
+            waitUntilStopping();
+            abandonReply(res);
+            return;
+        }
+        ServiceRequest request{req.method,    target.path,
+                               target.query,  parseQueryText(target.query),
+                               selfBase(req), now()};
+        ServiceReply reply = handlerFor(kind)(request, context);
+        if (override)
+            applyOverride(*override, reply);
+        sendReply(res, reply, override ? override->truncateBytes : std::nullopt);
+    }
+
+    void serveControl(const httplib::Request& req, const SplitTarget& target,
+                      httplib::Response& res) {
+        const bool isForm =
+            req.get_header_value("Content-Type").starts_with("application/x-www-form-urlencoded");
+        ControlRequest request{req.method, target.path, target.query, isForm ? req.body : "",
+                               req.remote_addr};
+        sendReply(res, answerControl(request, overrides, log), std::nullopt);
+    }
+
+    std::string selfBase(const httplib::Request& req) const {
+        std::string hostHeader = req.get_header_value("Host");
+        return hostHeader.empty() ? baseUrl() : "http://" + hostHeader;
+    }
+};
+
+ReferenceService::ReferenceService() : ReferenceService(Options{}) {}
+
+ReferenceService::ReferenceService(Options options)
+    : impl_(std::make_unique<Impl>(std::move(options))) {}
+
+ReferenceService::~ReferenceService() {
+    stop();
+}
+
+int ReferenceService::start(const std::string& host, int port) {
+    if (impl_->server)
+        return -1;
+    auto server = std::make_unique<httplib::Server>();
+    const int threads = impl_->options.workerThreads > 0 ? impl_->options.workerThreads : 1;
+    server->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+    // One request per connection: an idle kept-alive connection would hold a worker and delay
+    // stop() by the keep-alive time-out.
+    server->set_keep_alive_max_count(1);
+    // Address reuse for quick restarts, but no port sharing: a second service on the same port
+    // must fail rather than take half of the requests.
+    server->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
+    server->set_keep_alive_timeout(1);
+    auto handler = [impl = impl_.get()](const httplib::Request& req, httplib::Response& res) {
+        impl->serve(req, res);
+    };
+    server->Get(".*", handler);
+    server->Post(".*", handler);
+
+    int bound =
+        port == 0 ? server->bind_to_any_port(host) : (server->bind_to_port(host, port) ? port : -1);
+    if (bound <= 0)
+        return -1;
+    {
+        std::lock_guard lock(impl_->stopMutex);
+        impl_->stopping = false;
+    }
+    impl_->host = host;
+    impl_->port = bound;
+    impl_->server = std::move(server);
+    auto listenerDone = std::make_shared<std::atomic<bool>>(false);
+    impl_->listener = std::thread([srv = impl_->server.get(), listenerDone] {
+        srv->listen_after_bind();
+        *listenerDone = true;
+    });
+    // stop() only works once the server runs; wait for it so a quick stop cannot be lost.
+    while (!impl_->server->is_running() && !*listenerDone)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return bound;
+}
+
+void ReferenceService::stop() {
+    if (!impl_->server)
+        return;
+    {
+        std::lock_guard lock(impl_->stopMutex);
+        impl_->stopping = true;
+    }
+    impl_->stopSignal.notify_all();
+    impl_->server->stop();
+    if (impl_->listener.joinable())
+        impl_->listener.join();
+    impl_->server.reset();
+    impl_->port = -1;
+}
+
+bool ReferenceService::isRunning() const {
+    return impl_->server != nullptr;
+}
+
+int ReferenceService::port() const {
+    return impl_->port;
+}
+
+std::string ReferenceService::baseUrl() const {
+    return impl_->baseUrl();
+}
+
+} // namespace vederiv

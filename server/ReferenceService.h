@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace vederiv {
+
+// The reference weather service: answers every request the program makes from a synthetic
+// weather model, and lets tests make any request kind misbehave through /_control/ (loopback
+// clients only). Runs its own listening thread and worker pool; one instance per port.
+class ReferenceService {
+public:
+    // Seconds since 1970; the weather model reads the instant through it.
+    using WallClock = std::function<std::int64_t()>;
+
+    struct Options {
+        WallClock clock;                                         // empty: the system clock
+        std::string placeDataFolder = "/usr/share/weather-util"; // ZIP, station and zone tables
+        int workerThreads = 32; // enough that a few hung requests do not block the others
+    };
+
+    ReferenceService();
+    explicit ReferenceService(Options options);
+    ~ReferenceService(); // stops
+    ReferenceService(const ReferenceService&) = delete;
+    ReferenceService& operator=(const ReferenceService&) = delete;
+
+    // Binds and starts serving; port 0 picks a free port. Returns the bound port, or -1 when
+    // the address cannot be bound or the service already runs.
+    int start(const std::string& host = "127.0.0.1", int port = 0);
+
+    // Releases hung and delayed requests, then stops listening and joins the workers.
+    void stop();
+
+    bool isRunning() const;
+    int port() const;
+    std::string baseUrl() const; // "http://127.0.0.1:PORT" (a wildcard host shows as 127.0.0.1)
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace vederiv

@@ -1,0 +1,55 @@
+#include "server/control/ControlEndpoint.h"
+
+#include "server/control/Loopback.h"
+
+namespace vederiv {
+
+namespace {
+
+ServiceReply plain(int status, std::string text) {
+    return ServiceReply{status, std::move(text)};
+}
+
+ServiceReply addOverride(const ControlRequest& request, OverrideBoard& overrides) {
+    QueryFields fields = parseQueryText(request.rawQuery);
+    for (auto& field : parseQueryText(request.formBody))
+        fields.push_back(std::move(field));
+    ParsedOverride parsed = parseOverrideForm(fields);
+    if (!parsed.order)
+        return plain(400, parsed.error + "\n");
+    overrides.add(*parsed.order);
+    return plain(200, "ok\n");
+}
+
+} // namespace
+
+ServiceReply answerControl(const ControlRequest& request, OverrideBoard& overrides,
+                           RequestLog& log) {
+    if (!isLoopbackAddress(request.remoteAddress))
+        return plain(403, "control is for loopback clients only\n");
+    std::string_view action = std::string_view(request.rawPath).substr(kControlPrefix.size());
+    const bool isPost = request.method == "POST";
+    if (action == "override")
+        return isPost ? addOverride(request, overrides) : plain(405, "use POST\n");
+    if (action == "reset") {
+        if (!isPost)
+            return plain(405, "use POST\n");
+        overrides.clear();
+        log.clear();
+        return plain(200, "ok\n");
+    }
+    if (action == "log")
+        return request.method == "GET" ? plain(200, log.text()) : plain(405, "use GET\n");
+    return plain(404, "unknown control\n");
+}
+
+void applyOverride(const Override& override, ServiceReply& reply) {
+    if (override.body) {
+        reply.body = *override.body;
+        reply.status = 200;
+    }
+    if (override.status)
+        reply.status = *override.status;
+}
+
+} // namespace vederiv
