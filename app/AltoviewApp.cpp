@@ -8,6 +8,7 @@
 #include "platform/Paths.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
+#include "platform/Trace.h"
 #include "ui/AltoviewDlg.h"
 
 #include <cstdio>
@@ -106,6 +107,7 @@ int CAltoviewApp::InitInstance() {
         loop_.send(window, m.msg, static_cast<uintptr_t>(m.wParam),
                    static_cast<intptr_t>(m.lParam));
     });
+    platform::Trace("instance: serving");
     {
         // The desktop's request to end the session runs the exit sequence.
         platform::TerminationSignals signals([this, window](int) {

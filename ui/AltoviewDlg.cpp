@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/ProcessValues.h"
 #include "platform/Messages.h"
+#include "platform/Trace.h"
 
 namespace ui {
 
@@ -45,6 +46,9 @@ void CAltoviewDlg::LoadSettings() {
 }
 
 intptr_t CAltoviewDlg::handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) {
+    if (msg != platform::kMsgTimer)
+        platform::Trace("main window: message " + std::to_string(msg) + " " +
+                        std::to_string(wParam) + " " + std::to_string(lParam));
     switch (msg) {
     case platform::kMsgCommand:
         OnCommand(static_cast<uint32_t>(wParam & 0xFFFF));
@@ -100,6 +104,7 @@ void CAltoviewDlg::OnExitTick() {
     ++process.exitTicks;
     if (process.exitTicks > kMaxExitTicks || !fetchThreadsRunning()) {
         loop_.killTimer(id_, kTimerExit);
+        platform::Trace("main window: exit after " + std::to_string(process.exitTicks) + " ticks");
         loop_.endModal(modal_, 1);
     }
 }

@@ -1,0 +1,157 @@
+// Starting the real program: one copy runs, later starts hand their command line over.
+#include "tests/support/ProgramProcess.h"
+#include "tests/support/TaskEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+using testing_support::BuiltProgram;
+using testing_support::ProgramProcess;
+using testing_support::ReadFile;
+using testing_support::WaitUntil;
+
+class StartupProcessesTest : public ::testing::Test {
+protected:
+    std::unique_ptr<ProgramProcess> start(const std::vector<std::string>& args) {
+        return std::make_unique<ProgramProcess>(
+            BuiltProgram("Vederiv"), args,
+            std::map<std::string, std::string>{{"NIMBOLT_TRACE", trace()},
+                                               {"QT_QPA_PLATFORM", "offscreen"}});
+    }
+    std::string trace() const { return desktop.root().file("trace.log"); }
+    size_t traced(const std::string& line) const {
+        const std::string text = ReadFile(trace());
+        size_t n = 0;
+        for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
+            ++n;
+        return n;
+    }
+    // The running copy says in its trace when it takes hand-overs.
+    void waitUntilServing() {
+        ASSERT_TRUE(WaitUntil([&] { return traced("instance: serving") == 1; }, 15000));
+    }
+    // What `vederiv-reg` prints for one value, as a user would see it.
+    std::string query(const std::string& key, const std::string& value) {
+        auto result = testing_support::RunProgram(
+            BuiltProgram("vederiv-reg"),
+            {"query", "HKCU\\Software\\Orvex\\Vederiv\\" + key, value, "--decoded"});
+        return result.status == 0 ? result.out
+                                  : "(status " + std::to_string(result.status.value_or(-1)) + ")";
+    }
+
+    testing_support::IsolatedDesktop desktop;
+};
+
+TEST_F(StartupProcessesTest, SecondStartHandsPreferencesSwitchToTheRunningCopy) {
+    auto running = start({});
+    waitUntilServing();
+    for (const char* spelling : {"SP", "sp", "/sp"}) {
+        auto second = start({spelling});
+        EXPECT_EQ(second->waitFor(15000), 0) << spelling;
+    }
+    auto ignored = start({"cl"});
+    EXPECT_EQ(ignored->waitFor(15000), 0);
+    // Each start shows the full display first, then passes its switch; "cl" passes none.
+    EXPECT_EQ(traced("message 273 8012 0"), 4u);
+    EXPECT_EQ(traced("message 32929 0 0"), 3u);
+    EXPECT_EQ(traced("message 32928"), 0u);
+    const std::string text = ReadFile(trace());
+    EXPECT_LT(text.find("message 273 8012"), text.find("message 32929"));
+    EXPECT_TRUE(running->running());
+}
+
+TEST_F(StartupProcessesTest, ExitSwitchEndsTheRunningCopyThroughTheExitSequence) {
+    auto running = start({});
+    waitUntilServing();
+    auto second = start({"-EXIT"});
+    EXPECT_EQ(second->waitFor(15000), 0);
+    EXPECT_EQ(running->waitFor(40000), 0);
+    EXPECT_EQ(traced("message 32930 0 0"), 1u);
+    EXPECT_EQ(traced("main window: exit after"), 1u);
+}
+
+TEST_F(StartupProcessesTest, TerminationSignalRunsTheExitSequence) {
+    auto running = start({});
+    waitUntilServing();
+    running->kill(SIGTERM);
+    EXPECT_EQ(running->waitFor(40000), 0);
+    EXPECT_EQ(traced("message 22 1 1"), 1u);
+}
+
+TEST_F(StartupProcessesTest, LocationSwitchIsStoredBeforeTheHandOver) {
+    auto running = start({});
+    waitUntilServing();
+    auto second = start({"ZS", "12345", "KXYZ"});
+    EXPECT_EQ(second->waitFor(15000), 0);
+    EXPECT_EQ(query("Setup", "ZIPCode"), "ZIPCode\tREG_SZ\t12345\n");
+    EXPECT_EQ(query("CurrentStation", "StationID"), "StationID\tREG_SZ\tKXYZ\n");
+    EXPECT_EQ(traced("message 32877 0 0"), 1u);
+
+    auto zipOnly = start({"ZS", "54321"});
+    EXPECT_EQ(zipOnly->waitFor(15000), 0);
+    EXPECT_EQ(query("Setup", "ZIPCode"), "ZIPCode\tREG_SZ\t54321\n");
+    EXPECT_EQ(query("CurrentStation", "StationID"), "StationID\tREG_SZ\t\n");
+
+    auto exit = start({"EXIT"});
+    EXPECT_EQ(exit->waitFor(15000), 0);
+    EXPECT_EQ(running->waitFor(40000), 0);
+    EXPECT_EQ(query("Options", "CheckInstance"), "CheckInstance\tREG_DWORD\t0\n");
+}
+
+TEST_F(StartupProcessesTest, LocationSwitchWithNoCopyRunningStartsNormally) {
+    auto first = start({"ZS", "12345"});
+    waitUntilServing();
+    EXPECT_TRUE(first->running());
+    EXPECT_EQ(query("Setup", "ZIPCode"), "ZIPCode\tREG_SZ\t12345\n");
+    EXPECT_EQ(query("Options", "CheckInstance"), "CheckInstance\tREG_DWORD\t1\n");
+}
+
+TEST_F(StartupProcessesTest, TenSimultaneousStartsLeaveOneRunning) {
+    std::vector<std::unique_ptr<ProgramProcess>> copies;
+    for (int i = 0; i < 10; ++i)
+        copies.push_back(start({}));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            int ended = 0;
+            for (auto& c : copies)
+                ended += !c->running();
+            return ended == 9;
+        },
+        20000));
+    int running = 0;
+    for (auto& c : copies) {
+        if (c->running())
+            ++running;
+        else
+            EXPECT_EQ(c->waitFor(0), 0);
+    }
+    EXPECT_EQ(running, 1);
+    EXPECT_EQ(traced("message 273 8012 0"), 9u);
+}
+
+TEST_F(StartupProcessesTest, StaleSocketOfADeadCopyIsReplaced) {
+    // A copy that died leaves its socket file behind, with nobody listening.
+    const std::string folder = desktop.runtimeDir() + "/nimbolt";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const std::string path = folder + "/instance.sock";
+    std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ::close(fd);
+
+    auto running = start({});
+    waitUntilServing();
+    EXPECT_TRUE(running->running());
+}
+
+} // namespace

@@ -1,0 +1,183 @@
+#include "platform/Messages.h"
+#include "tests/support/ProgramProcess.h"
+#include "tests/support/TaskEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using platform::kMsgTimer;
+
+struct Received {
+    uint32_t msg;
+    uintptr_t wParam;
+    int64_t atMs;
+};
+
+class RecordingTarget : public platform::MessageTarget {
+public:
+    explicit RecordingTarget(platform::EventLoop& loop) : loop_(loop) { id = loop.addTarget(this); }
+    ~RecordingTarget() override { loop_.removeTarget(id); }
+    intptr_t handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) override {
+        log.push_back({msg, wParam, loop_.clock().nowMs()});
+        if (onMessage)
+            onMessage(msg, wParam);
+        return static_cast<intptr_t>(wParam) + lParam;
+    }
+    size_t count(uint32_t msg, uintptr_t wParam) const {
+        size_t n = 0;
+        for (const auto& r : log)
+            n += r.msg == msg && r.wParam == wParam;
+        return n;
+    }
+    platform::EventLoop& loop_;
+    platform::TargetId id = 0;
+    std::vector<Received> log;
+    std::function<void(uint32_t, uintptr_t)> onMessage;
+};
+
+class EventLoopTest : public ::testing::Test {
+protected:
+    testing_support::TaskEnvironment env;
+};
+
+TEST_F(EventLoopTest, PostToRemovedTargetIsDropped) {
+    auto target = std::make_unique<RecordingTarget>(env.loop);
+    const auto id = target->id;
+    EXPECT_TRUE(env.loop.post(id, 0x8001));
+    env.loop.setTimer(id, 7, 100);
+    target.reset(); // queued message and timer go with it
+    EXPECT_FALSE(env.loop.isWindow(id));
+    EXPECT_FALSE(env.loop.post(id, 0x8001));
+    EXPECT_TRUE(env.fastForwardBy(1000));
+    EXPECT_EQ(env.loop.nextDeadline(), -1);
+}
+
+TEST_F(EventLoopTest, TimersFireInDueOrderAndReplaceById) {
+    RecordingTarget target(env.loop);
+    env.loop.setTimer(target.id, 1, 300);
+    env.loop.setTimer(target.id, 2, 200);
+    env.loop.setTimer(target.id, 2, 1000); // replaces the 200 ms timer
+    ASSERT_TRUE(env.fastForwardBy(2000));
+    std::vector<std::pair<uintptr_t, int64_t>> fired;
+    for (const auto& r : target.log)
+        fired.emplace_back(r.wParam, r.atMs);
+    const std::vector<std::pair<uintptr_t, int64_t>> expected = {
+        {1, 300}, {1, 600}, {1, 900}, {2, 1000}, {1, 1200}, {1, 1500}, {1, 1800}, {2, 2000}};
+    EXPECT_EQ(fired, expected);
+}
+
+TEST_F(EventLoopTest, LatePeriodicTimerFiresOnceThenKeepsItsPeriod) {
+    RecordingTarget target(env.loop);
+    env.loop.setTimer(target.id, 5, 100);
+    env.clock.advanceMs(1050); // the loop was busy for ten periods
+    ASSERT_TRUE(env.runUntilIdle());
+    EXPECT_EQ(target.count(kMsgTimer, 5), 1u);
+    ASSERT_TRUE(env.fastForwardBy(100));
+    EXPECT_EQ(target.count(kMsgTimer, 5), 2u);
+    EXPECT_EQ(target.log.back().atMs, 1150);
+}
+
+TEST_F(EventLoopTest, CrossThreadSendWaitsUntilHandled) {
+    RecordingTarget target(env.loop);
+    std::atomic<intptr_t> result{0};
+    std::thread sender([&] { result = env.loop.send(target.id, 0x8010, 40, 2); });
+    // Nothing happens until the loop dispatches.
+    while (!env.loop.dispatchOnce())
+        std::this_thread::yield();
+    sender.join();
+    EXPECT_EQ(result.load(), 42);
+    ASSERT_EQ(target.log.size(), 1u);
+}
+
+TEST_F(EventLoopTest, SendToTargetRemovedMeanwhileReturnsZero) {
+    auto target = std::make_unique<RecordingTarget>(env.loop);
+    std::atomic<bool> done{false};
+    std::atomic<intptr_t> result{-1};
+    std::thread sender([&] {
+        result = env.loop.send(target->id, 0x8010, 5, 0);
+        done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    target.reset();
+    sender.join();
+    EXPECT_TRUE(done);
+    EXPECT_EQ(result.load(), 0);
+}
+
+TEST_F(EventLoopTest, NestedModalLoopKeepsDispatching) {
+    RecordingTarget outer(env.loop);
+    RecordingTarget inner(env.loop);
+    platform::ModalRun dialog;
+    outer.onMessage = [&](uint32_t msg, uintptr_t) {
+        if (msg == 0x8001) {
+            env.loop.setTimer(inner.id, 1, 5000);
+            env.loop.runModal(dialog); // as a modal dialog does inside a handler
+            env.loop.post(outer.id, 0x8003);
+        }
+    };
+    inner.onMessage = [&](uint32_t msg, uintptr_t) {
+        if (msg == kMsgTimer) {
+            env.loop.killTimer(inner.id, 1);
+            env.loop.endModal(dialog, 7);
+        }
+    };
+    env.loop.post(outer.id, 0x8001);
+    ASSERT_TRUE(env.runUntilIdle());
+    // The nested loop ran on virtual time up to the inner timer, then returned.
+    EXPECT_EQ(inner.count(kMsgTimer, 1), 1u);
+    EXPECT_EQ(dialog.result, 7);
+    EXPECT_EQ(outer.count(0x8003, 0), 1u);
+    EXPECT_EQ(env.clock.nowMs(), 5000);
+}
+
+TEST_F(EventLoopTest, RunUntilIdleWaitsForWorkersAndTheirPosts) {
+    RecordingTarget target(env.loop);
+    std::vector<platform::Worker> workers;
+    for (int i = 0; i < 4; ++i)
+        workers.push_back(env.loop.startWorker([&, i] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10 * i));
+            env.loop.post(target.id, 0x8066, static_cast<uintptr_t>(i));
+        }));
+    ASSERT_TRUE(env.runUntilIdle());
+    EXPECT_EQ(target.log.size(), 4u);
+    for (const auto& w : workers)
+        EXPECT_TRUE(w->finished());
+    EXPECT_EQ(env.loop.workersInFlight(), 0);
+}
+
+TEST_F(EventLoopTest, WorkerSleepFollowsVirtualTime) {
+    RecordingTarget target(env.loop);
+    std::atomic<bool> keepGoing{true};
+    auto worker = env.loop.startWorker([&] {
+        for (int i = 0; i < 3; ++i) {
+            env.loop.workerSleep(2000, [&] { return keepGoing.load(); });
+            env.loop.post(target.id, 0x8083);
+        }
+    });
+    ASSERT_TRUE(env.fastForwardBy(4500));
+    ASSERT_EQ(target.log.size(), 2u);
+    EXPECT_EQ(target.log[0].atMs, 2000);
+    EXPECT_EQ(target.log[1].atMs, 4000);
+    keepGoing = false; // the third sleep ends early, within a few real milliseconds
+    ASSERT_TRUE(testing_support::WaitUntil([&] { return worker->finished(); }, 5000));
+    ASSERT_TRUE(env.runUntilIdle());
+    EXPECT_EQ(target.log.size(), 3u);
+}
+
+TEST(ManualClockTest, LocalTimeHonoursTimeZone) {
+    const char* old = std::getenv("TZ");
+    setenv("TZ", "America/New_York", 1);
+    platform::ManualClock clock(1780315200); // 12:00 UTC
+    EXPECT_EQ(clock.localTime().tm_hour, 8);
+    if (old)
+        setenv("TZ", old, 1);
+    else
+        unsetenv("TZ");
+}
+
+} // namespace

@@ -1,0 +1,198 @@
+#include "app/Profile.h"
+#include "app/RegistryHelpers.h"
+#include "app/SettingsEncoding.h"
+#include "platform/Paths.h"
+#include "platform/Registry.h"
+#include "tests/support/TaskEnvironment.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+using platform::Hive;
+using platform::RegType;
+using platform::RegValue;
+using testing_support::IsolatedDesktop;
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    IsolatedDesktop desktop;
+    platform::ManualClock clock{1780315200};
+    platform::Registry registry{platform::Registry::defaultLocations()};
+    app::Profile profile{registry, clock};
+};
+
+TEST_F(SettingsStoreTest, SectionsAndKeysIgnoreLetterCase) {
+    ASSERT_TRUE(profile.WriteProfileString("OPtions", "Version", "7.0"));
+    EXPECT_EQ(profile.GetProfileString("Options", "version", ""), "7.0");
+    ASSERT_TRUE(profile.WriteProfileInt("options", "VERSION", 5)); // same value, new type
+    EXPECT_EQ(profile.GetProfileInt("Options", "Version", 0), 5);
+    EXPECT_EQ(registry.listValues(Hive::CurrentUser, "software\\orvex\\vederiv\\OPTIONS").size(),
+              1u);
+    EXPECT_EQ(registry.listSubkeys(Hive::CurrentUser, "Software\\Orvex\\Vederiv"),
+              std::vector<std::string>{"OPtions"});
+}
+
+TEST_F(SettingsStoreTest, ValuesKeepTheirTypes) {
+    const std::string key = "Software\\Orvex\\Vederiv\\Test";
+    ASSERT_TRUE(registry.setValue(Hive::CurrentUser, key, "d", RegValue::dword(0xFFFFFFFF)));
+    ASSERT_TRUE(registry.setValue(Hive::CurrentUser, key, "b",
+                                  RegValue::binary(std::string("\x01\x00\x00\x00", 4))));
+    ASSERT_TRUE(registry.setValue(Hive::CurrentUser, key, "s", RegValue::sz("°F")));
+    EXPECT_EQ(profile.GetProfileInt("Test", "d", 0), -1);
+    EXPECT_EQ(registry.query(Hive::CurrentUser, key, "b")->type, RegType::Binary);
+    EXPECT_EQ(registry.query(Hive::CurrentUser, key, "b")->asDword(), 1u);
+    EXPECT_EQ(profile.GetProfileString("Test", "s"), "°F");
+    // A value of another type reads as missing.
+    EXPECT_EQ(profile.GetProfileInt("Test", "s", 9), 9);
+    EXPECT_EQ(profile.GetProfileString("Test", "d", "none"), "none");
+}
+
+TEST_F(SettingsStoreTest, KeysAndDeletion) {
+    EXPECT_FALSE(registry.keyExists(Hive::CurrentUser, "A\\B"));
+    ASSERT_TRUE(registry.createKey(Hive::CurrentUser, "A\\B\\C"));
+    EXPECT_TRUE(registry.keyExists(Hive::CurrentUser, "a\\b"));
+    ASSERT_TRUE(registry.setValue(Hive::CurrentUser, "A\\B\\C", "v", RegValue::sz("x")));
+    ASSERT_TRUE(registry.setValue(Hive::CurrentUser, "A\\B_", "v", RegValue::sz("y")));
+    EXPECT_TRUE(registry.deleteKey(Hive::CurrentUser, "A\\B"));
+    EXPECT_FALSE(registry.keyExists(Hive::CurrentUser, "A\\B\\C"));
+    EXPECT_FALSE(registry.query(Hive::CurrentUser, "A\\B\\C", "v"));
+    // A sibling whose name only starts alike stays.
+    EXPECT_EQ(registry.query(Hive::CurrentUser, "A\\B_", "v")->data, "y");
+    EXPECT_FALSE(registry.deleteValue(Hive::CurrentUser, "A\\B_", "missing"));
+}
+
+TEST_F(SettingsStoreTest, HiveFilesArePrivateAndSeparate) {
+    ASSERT_TRUE(registry.setValue(Hive::LocalMachine, "K", "v", RegValue::sz("machine")));
+    EXPECT_FALSE(registry.query(Hive::CurrentUser, "K", "v"));
+    struct stat st {};
+    ASSERT_EQ(stat(registry.locations().currentUserFile.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(registry.locations().localMachineFile,
+              desktop.systemConfig() + "/Nimbolt/machine.db");
+}
+
+TEST_F(SettingsStoreTest, StoreThatCannotBeOpenedIsReported) {
+    testing_support::WriteFile(desktop.root().file("not-a-folder"), "x");
+    platform::Registry::Locations bad{desktop.root().file("not-a-folder") + "/user.db", ""};
+    EXPECT_THROW(platform::Registry{bad}, platform::StoreError);
+    testing_support::WriteFile(desktop.root().file("garbage.db"), std::string(4096, 'g'));
+    EXPECT_THROW(platform::Registry({desktop.root().file("garbage.db"), ""}), platform::StoreError);
+}
+
+TEST_F(SettingsStoreTest, EncodedStringsReadBackDecodedAndPlainOnesUnchanged) {
+    ASSERT_TRUE(profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001"));
+    EXPECT_EQ(profile.GetProfileString("Setup", "ZIPCode").size(), 9u);
+    EXPECT_EQ(profile.GetProfileStringDecoded("Setup", "ZIPCode"), "10001");
+    ASSERT_TRUE(profile.WriteProfileString("Setup", "Plain", "12345"));
+    EXPECT_EQ(profile.GetProfileStringDecoded("Setup", "Plain"), "12345");
+    // The empty text is stored plain.
+    ASSERT_TRUE(profile.WriteProfileStringEncoded("Setup", "Empty", ""));
+    EXPECT_EQ(profile.GetProfileString("Setup", "Empty", "default"), "");
+    // Same text, another minute: stored differently, read the same.
+    const std::string first = profile.GetProfileString("Setup", "ZIPCode");
+    clock.advanceMs(10 * 60 * 1000);
+    profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
+    EXPECT_NE(profile.GetProfileString("Setup", "ZIPCode"), first);
+    EXPECT_EQ(profile.GetProfileStringDecoded("Setup", "ZIPCode"), "10001");
+}
+
+TEST_F(SettingsStoreTest, WithEncodingOffValuesAreStoredAndReadRaw) {
+    profile.WriteProfileStringEncoded("Options", "SoundName", "/home/me/alarm.wav");
+    const std::string encoded = profile.GetProfileString("Options", "SoundName");
+    profile.setEncodeValues(false);
+    EXPECT_EQ(profile.GetProfileStringDecoded("Options", "SoundName"), encoded);
+    profile.WriteProfileStringEncoded("Options", "Other", "plain now");
+    EXPECT_EQ(profile.GetProfileString("Options", "Other"), "plain now");
+}
+
+struct ZipCase {
+    const char* name;
+    std::optional<std::string> stored; // written plain
+    bool encodeStored;
+    std::optional<std::string> olderEdition;
+    std::string expected;
+};
+
+class ZipCodeTest : public SettingsStoreTest, public ::testing::WithParamInterface<ZipCase> {};
+
+TEST_P(ZipCodeTest, ReadZipCode) {
+    const ZipCase& c = GetParam();
+    if (c.stored) {
+        if (c.encodeStored)
+            profile.WriteProfileStringEncoded("Setup", "ZIPCode", *c.stored);
+        else
+            profile.WriteProfileString("Setup", "ZIPCode", *c.stored);
+    }
+    if (c.olderEdition)
+        registry.setValue(Hive::CurrentUser, app::kOlderEditionSetupKey, "Zip",
+                          RegValue::sz(*c.olderEdition));
+    EXPECT_EQ(app::ReadZipCode(profile), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ZipCodeTest,
+    ::testing::Values(ZipCase{"plain", "12345", false, std::nullopt, "12345"},
+                      ZipCase{"encoded", "10001", true, std::nullopt, "10001"},
+                      ZipCase{"fourCharsFallsBack", "1234", false, "55555", "55555"},
+                      ZipCase{"sixCharsFallsBack", "123456", false, "55555", "55555"},
+                      ZipCase{"olderEditionCut", std::nullopt, false, "9876543", "98765"},
+                      ZipCase{"nothingAnywhere", "1234", false, std::nullopt, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsStoreTest, ClientNumberSwitchesBetweenPlainAndEncoded) {
+    profile.WriteProfileString("Reg", "WXID", "123456789012345678");
+    EXPECT_EQ(app::ReadClientNumber(profile, false), "1234567890123456"); // 16 at most
+    EXPECT_EQ(profile.GetProfileInt("Reg", "Dec", 1), 1); // digits read fine through decoding
+
+    // '9' is shifted past the digits, so the stored form is not all digits.
+    profile.WriteProfileStringEncoded("Reg", "WXID", "9797");
+    profile.WriteProfileInt("Reg", "Dec", 0); // says plain, but the store holds the encoded form
+    EXPECT_EQ(app::ReadClientNumber(profile, false), "9797");
+    EXPECT_EQ(profile.GetProfileInt("Reg", "Dec", 0), 1);
+}
+
+TEST_F(SettingsStoreTest, AllUsersClientNumberComesFromTheMachine) {
+    registry.setValue(Hive::LocalMachine, app::kMachineRegKey, "WXID",
+                      RegValue::sz("77777777777777777777")); // longer than a client number
+    EXPECT_EQ(app::ReadClientNumber(profile, true), "7777777777777777");
+    EXPECT_EQ(profile.GetProfileString("Reg", "WXID"), "7777777777777777");
+    EXPECT_EQ(profile.GetProfileInt("Reg", "Dec", 1), 0);
+}
+
+TEST_F(SettingsStoreTest, AutoStartFollowsTheSettingInBothPlaces) {
+    const auto places = app::AutoStartPlaces::fromEnvironment("/opt/nim bolt/Vederiv");
+    const std::string userEntry = places.userAutostartDir + "/Vederiv.desktop";
+    registry.setValue(Hive::LocalMachine, app::kRunKey, app::kRunValue, RegValue::sz("stale"));
+
+    app::SetAutoStart(registry, places, true, false);
+    EXPECT_EQ(registry.query(Hive::CurrentUser, app::kRunKey, app::kRunValue)->data,
+              "/opt/nim bolt/Vederiv 1");
+    EXPECT_FALSE(registry.query(Hive::LocalMachine, app::kRunKey, app::kRunValue));
+    EXPECT_NE(testing_support::ReadFile(userEntry).find("Exec=\"/opt/nim bolt/Vederiv\" 1\n"),
+              std::string::npos);
+
+    app::SetAutoStart(registry, places, true, true); // an all-users install moves it
+    EXPECT_FALSE(registry.query(Hive::CurrentUser, app::kRunKey, app::kRunValue));
+    EXPECT_TRUE(registry.query(Hive::LocalMachine, app::kRunKey, app::kRunValue));
+    EXPECT_FALSE(platform::FileExists(userEntry));
+    EXPECT_TRUE(platform::FileExists(places.systemAutostartDir + "/Vederiv.desktop"));
+
+    app::SetAutoStart(registry, places, false, false);
+    EXPECT_FALSE(registry.query(Hive::CurrentUser, app::kRunKey, app::kRunValue));
+    EXPECT_FALSE(registry.query(Hive::LocalMachine, app::kRunKey, app::kRunValue));
+    EXPECT_FALSE(platform::FileExists(places.systemAutostartDir + "/Vederiv.desktop"));
+}
+
+TEST_F(SettingsStoreTest, ReadRegistryValueCopiesAtMostTheAskedBytes) {
+    std::string out = "junk";
+    EXPECT_FALSE(app::ReadRegistryValue(registry, Hive::CurrentUser, "No\\Such", "v", out, 4));
+    registry.setValue(Hive::CurrentUser, "Some\\Key", "v", RegValue::sz("abcdefgh"));
+    ASSERT_TRUE(app::ReadRegistryValue(registry, Hive::CurrentUser, "Some\\Key", "v", out, 5));
+    EXPECT_EQ(out, "abcde");
+    ASSERT_TRUE(app::ReadRegistryValue(registry, Hive::CurrentUser, "Some\\Key", "none", out, 5));
+    EXPECT_EQ(out, "");
+}
+
+} // namespace

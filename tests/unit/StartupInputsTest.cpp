@@ -1,0 +1,132 @@
+#include "app/CommandLine.h"
+#include "app/MainWindowSettings.h"
+#include "app/ProcessValues.h"
+#include "app/StartupFiles.h"
+#include "app/WindowsVersion.h"
+#include "tests/support/TaskEnvironment.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing_support::TempDir;
+using testing_support::WriteFile;
+
+struct DownloadCase {
+    const char* name;
+    std::optional<std::string> content;
+    int downloadId;
+    std::string promoCode;
+    int allUsers;
+};
+
+class DownloadFileTest : public ::testing::TestWithParam<DownloadCase> {};
+
+TEST_P(DownloadFileTest, Reads) {
+    TempDir dir;
+    const auto& c = GetParam();
+    if (c.content)
+        WriteFile(dir.file("download.txt"), *c.content);
+    const auto info = app::ReadDownloadInfo(dir.file("download.txt"));
+    EXPECT_EQ(info.downloadId, c.downloadId);
+    EXPECT_EQ(info.promoCode, c.promoCode);
+    EXPECT_EQ(info.allUsersInstall, c.allUsers);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DownloadFileTest,
+    ::testing::Values(DownloadCase{"missing", std::nullopt, 0, "", 0},
+                      DownloadCase{"onlyANumber", "4711", 4711, "", 0},
+                      DownloadCase{"allFive", "4711\nSPRING\n3 9 1\n", 4711, "SPRING", 1},
+                      DownloadCase{"promoTooLong", "12\nABCDEFGHIJK\n0 0 1\n", 12, "", 0},
+                      DownloadCase{"shortTail", "12\nX\n5\n", 12, "X", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct SwitchCase {
+    std::vector<std::string> args;
+    uint32_t message;
+    int startMode;
+};
+
+TEST(CommandLineTest, SwitchesAndStartMode) {
+    const SwitchCase cases[] = {
+        {{}, 0, 1},
+        {{"SP"}, app::kMsgOpenPreferences, 1},
+        {{"sp"}, app::kMsgOpenPreferences, 1},
+        {{"/sp"}, app::kMsgOpenPreferences, 1},
+        {{"-Sp"}, app::kMsgOpenPreferences, 1},
+        {{"CL"}, app::kMsgOpenLocationDialog, 1},
+        {{"cl"}, 0, 1}, // only the exact spelling
+        {{"-EXIT"}, app::kMsgExitProgram, 1},
+        {{"exit"}, 0, 1},
+        {{"ZS", "12345"}, app::kMsgLocationChange, 1},
+        {{"1"}, 0, 0},
+        {{"2"}, 0, 2},
+        {{"-x", "2"}, 0, 2}, // the first argument without - or / is the file name
+        {{"3"}, 0, 1},
+    };
+    for (const auto& c : cases) {
+        const auto command = app::ParseCommandLine(c.args);
+        EXPECT_EQ(command.message, c.message) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(command.startMode, c.startMode) << ::testing::PrintToString(c.args);
+    }
+}
+
+TEST(CommandLineTest, LocationSwitchCarriesZipAndStation) {
+    auto full = app::ParseCommandLine({"ZS", "12345", "KXYZ"});
+    EXPECT_TRUE(full.writesLocation);
+    EXPECT_EQ(full.zipCode, "12345");
+    EXPECT_EQ(full.stationId, "KXYZ");
+    auto zipOnly = app::ParseCommandLine({"/ZS", "12345"});
+    EXPECT_EQ(zipOnly.zipCode, "12345");
+    EXPECT_EQ(zipOnly.stationId, ""); // the station is cleared
+    auto bare = app::ParseCommandLine({"ZS"});
+    EXPECT_FALSE(bare.zipCode.has_value());
+}
+
+class MainWindowSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override { app::ResetProcessValues(); }
+    void TearDown() override {
+        app::CurrentSystemVersion() = {};
+        app::ResetProcessValues();
+    }
+    testing_support::IsolatedDesktop desktop;
+    platform::ManualClock clock;
+    platform::Registry registry{platform::Registry::defaultLocations()};
+    app::Profile profile{registry, clock};
+};
+
+TEST_F(MainWindowSettingsTest, TaskbarOptionDefaultsByVersionAndIsStored) {
+    for (auto [major, minor, expected] : {std::tuple{6, 1, 0}, {5, 1, 2}, {6, 2, 0}}) {
+        registry.deleteValue(platform::Hive::CurrentUser, "Software\\Orvex\\Vederiv\\Options",
+                             "TaskbarOption");
+        app::CurrentSystemVersion() = {major, minor};
+        EXPECT_EQ(app::LoadMainWindowSettings(profile).taskbarOption, expected);
+        EXPECT_EQ(profile.GetProfileInt("Options", "TaskbarOption", -1), expected);
+    }
+}
+
+TEST_F(MainWindowSettingsTest, RequestValuesReachTheProcess) {
+    profile.WriteProfileInt("Setup", "UNIT", 1);
+    profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
+    profile.WriteProfileStringEncoded("CurrentStation", "StationID", "KNYC-VERY-LONG-STATION-ID");
+    profile.WriteProfileStringEncoded("Reg", "LVL", "3");
+    const auto s = app::LoadMainWindowSettings(profile);
+    EXPECT_EQ(s.stationCityState, "Orvex Headquarters");
+    EXPECT_EQ(s.trayColor, 0xFFFFFFu);
+    EXPECT_EQ(app::Process().units.load(), 1);
+    EXPECT_EQ(app::Process().zipCode, "10001");
+    EXPECT_EQ(app::Process().stationId, "KNYC-VERY-LONG-STAT"); // 19 characters
+    EXPECT_EQ(app::Process().level.load(), 3);
+}
+
+TEST_F(MainWindowSettingsTest, OlderVersionMarksTheUpgrade) {
+    for (auto [stored, upgraded] : {std::pair{"0", 0}, {"6.07", 0}, {"6.05", 1}, {"5.1", 1}}) {
+        profile.WriteProfileStringEncoded("Options", "OldVersion", stored);
+        EXPECT_EQ(app::LoadMainWindowSettings(profile).upgradedFromOlder, upgraded) << stored;
+    }
+    EXPECT_EQ(profile.GetProfileStringDecoded("Reg", "UA5"), std::to_string(clock.wallSeconds()));
+}
+
+} // namespace
