@@ -8,6 +8,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format libclang-rt-14-dev
   tinyproxy weather-util-data
+  qt6-base-dev qt6-webengine-dev libgl-dev fonts-liberation libcanberra-dev
+  xvfb xauth x11-apps trayer
 )
 
 missing=()
