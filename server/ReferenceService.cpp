@@ -66,7 +66,8 @@ void abandonReply(httplib::Response& res) {
 } // namespace
 
 struct ReferenceService::Impl {
-    explicit Impl(Options opts) : options(std::move(opts)) {}
+    explicit Impl(Options opts)
+        : options(std::move(opts)), places(options.placeDataFolder), context{places} {}
 
     Options options;
     std::unique_ptr<httplib::Server> server;
@@ -74,9 +75,10 @@ struct ReferenceService::Impl {
     std::string host;
     int port = -1;
 
+    PlaceDirectory places;
+    ServiceContext context;
     OverrideBoard overrides;
     RequestLog log;
-    ServiceContext context;
 
     std::mutex stopMutex;
     std::condition_variable stopSignal;

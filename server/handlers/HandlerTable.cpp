@@ -8,9 +8,18 @@ KindHandler handlerFor(RequestKind kind) {
         return replyDirectory;
     case RequestKind::Check:
         return replyCheck;
+    case RequestKind::Data:
+        return replyObservation;
+    case RequestKind::Compact:
+        return replyCompactObservation;
     default:
         return replyNotFound;
     }
+}
+
+Place placeOfRequest(const ServiceRequest& request, const ServiceContext& context) {
+    return context.places.resolve(fieldOr(request.query, "ZipCode"),
+                                  fieldOr(request.query, "StationID"));
 }
 
 ServiceReply replyNotFound(const ServiceRequest& /*request*/, const ServiceContext& /*context*/) {

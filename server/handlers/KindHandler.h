@@ -2,6 +2,7 @@
 
 #include "server/http/QueryText.h"
 #include "server/http/RequestKind.h"
+#include "server/model/PlaceDirectory.h"
 
 #include <cstdint>
 #include <string>
@@ -24,8 +25,10 @@ struct ServiceReply {
     std::string contentType = "text/plain";
 };
 
-// What handlers share beyond the request (the weather model's tables and so on).
-struct ServiceContext {};
+// What handlers share beyond the request.
+struct ServiceContext {
+    const PlaceDirectory& places;
+};
 
 // One function per request kind, each in its own file.
 using KindHandler = ServiceReply (*)(const ServiceRequest&, const ServiceContext&);
@@ -35,5 +38,10 @@ KindHandler handlerFor(RequestKind kind);
 ServiceReply replyNotFound(const ServiceRequest& request, const ServiceContext& context);
 ServiceReply replyDirectory(const ServiceRequest& request, const ServiceContext& context);
 ServiceReply replyCheck(const ServiceRequest& request, const ServiceContext& context);
+ServiceReply replyObservation(const ServiceRequest& request, const ServiceContext& context);
+ServiceReply replyCompactObservation(const ServiceRequest& request, const ServiceContext& context);
+
+// The place a weather request names by its ZipCode and StationID fields.
+Place placeOfRequest(const ServiceRequest& request, const ServiceContext& context);
 
 } // namespace vederiv

@@ -83,6 +83,16 @@ protected:
         return false;
     }
 
+    // Full and compact observation replies for these query fields (after the bare first word).
+    std::string observation(const std::string& fields) const {
+        return get("/WxDataIsapi/WxDataIsapi.cgi?GetData60&Magic=63514&RegNum=0&" + fields +
+                   "&Version=6.07&Fore=1&t=77&lv=0");
+    }
+    std::string compactObservation(const std::string& fields) const {
+        return get("/WxDataIsapi/WxDataIsapi.cgi?GetCData60&Magic=63514&RegNum=0&" + fields +
+                   "&Version=6.07&Fore=1&t=77&lv=0");
+    }
+
     std::atomic<std::int64_t> now{kFixedNow};
     std::unique_ptr<ReferenceService> service;
 };

@@ -1,0 +1,265 @@
+#include "server/model/PlaceDirectory.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <iterator>
+#include <map>
+#include <unordered_map>
+
+namespace vederiv {
+
+struct ZipEntry {
+    Position centroid;
+    std::string station; // lower case, as the tables write ids
+    std::string zone;
+};
+
+struct StationEntry {
+    std::string description;
+    std::optional<Position> location;
+    std::string zone;
+};
+
+struct PlaceTables {
+    bool installed = false;
+    std::map<int, ZipEntry> zips; // by ZIP number, for the nearest-code search
+    std::unordered_map<std::string, StationEntry> stations;
+    std::unordered_map<std::string, std::string> zoneDescriptions;
+};
+
+namespace {
+
+constexpr int kDefaultZip = 10001;
+
+std::string lowerCase(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string upperCase(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::optional<int> zipNumber(std::string_view text) {
+    if (text.size() != 5)
+        return std::nullopt;
+    int value = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc{} || ptr != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+// A few large cities, for machines without the tables (same values as the tables give).
+struct BuiltInPlace {
+    int zip;
+    double latitude, longitude;
+    const char* station;
+    const char* stationDescription;
+    const char* zone;
+    const char* zoneDescription;
+};
+
+constexpr BuiltInPlace kBuiltInPlaces[] = {
+    {2108, 42.355, -71.064, "kbos", "Boston Logan International, MA, United States", "maz015",
+     "Suffolk County, MA, US"},
+    {10001, 40.751, -73.997, "knyc", "New York City Central Park, NY, United States", "nyz072",
+     "New York (Manhattan), New York County, NY, US"},
+    {20001, 38.910, -77.017, "kdca", "Washington National Airport, VA, United States", "dcz001",
+     "District of Columbia County, DC, US"},
+    {30303, 33.753, -84.390, "katl", "Hartsfield-Jackson Atlanta, GA, United States", "gaz045",
+     "De Kalb, DeKalb County, GA, US"},
+    {33131, 25.766, -80.185, "kmia", "Miami International Airport, FL, United States", "flz074",
+     "Metropolitan Miami Dade, Miami-Dade County, FL, US"},
+    {55401, 44.985, -93.270, "kmic", "Crystal Airport, MN, United States", "mnz060",
+     "Hennepin County, MN, US"},
+    {60601, 41.885, -87.622, "kmdw", "Chicago Midway Airport, IL, United States", "ilz104",
+     "Central Cook County, IL, US"},
+    {63101, 38.632, -90.191, "kcps", "St Louis Downtown Airport, IL, United States", "moz064",
+     "St. Louis City County, MO, US"},
+    {75201, 32.788, -96.799, "kdal", "Dallas Love Field, TX, United States", "txz119",
+     "Dallas County, TX, US"},
+    {80202, 39.752, -104.998, "kbjc", "Broomfield / Jeffco, CO, United States", "coz040",
+     "North Douglas County Below 6000 Feet/Denver/West Adams and Arapahoe Counties/East "
+     "Broomfield County, Douglas County, CO, US"},
+    {85004, 33.452, -112.068, "kphx",
+     "Phoenix, Phoenix Sky Harbor International Airport, AZ, United States", "azz543",
+     "Central Phoenix, Maricopa County, AZ, US"},
+    {90012, 34.066, -118.239, "kcqt", "Los Angeles Usc Campus, CA, United States", "caz548",
+     "Los Angeles County San Gabriel Valley, Los Angeles County, CA, US"},
+    {94102, 37.780, -122.419, "koak", "Metro Oakland International Airport, CA, United States",
+     "caz006", "San Francisco County, CA, US"},
+    {96813, 21.316, -157.846, "phnl", "Honolulu International Airport, HI, United States", "hiz033",
+     "Honolulu Metro, Honolulu County, HI, US"},
+    {98101, 47.611, -122.336, "kbfi", "Seattle Boeing Field, WA, United States", "waz558",
+     "Seattle and Vicinity, King County, WA, US"},
+    {99501, 61.221, -149.859, "pamr", "Anchorage Merrill Field, AK, United States", "akz101",
+     "Anchorage County, AK, US"},
+};
+
+// The station's location is taken as the ZIP centroid: the two lie a few kilometres apart.
+std::shared_ptr<const PlaceTables> builtInTables() {
+    auto tables = std::make_shared<PlaceTables>();
+    for (const auto& place : kBuiltInPlaces) {
+        Position position{place.latitude, place.longitude};
+        tables->zips[place.zip] = ZipEntry{position, place.station, place.zone};
+        tables->stations[place.station] =
+            StationEntry{place.stationDescription, position, place.zone};
+        tables->zoneDescriptions[place.zone] = place.zoneDescription;
+    }
+    return tables;
+}
+
+std::shared_ptr<const PlaceTables> readInstalledTables(const std::string& folder) {
+    auto zctas = readCompressedText(folder + "/zctas.gz");
+    auto stations = readCompressedText(folder + "/stations.gz");
+    auto zones = readCompressedText(folder + "/zones.gz");
+    if (!zctas || !stations || !zones)
+        return nullptr;
+    auto tables = std::make_shared<PlaceTables>();
+    tables->installed = true;
+
+    // Sections arrive in order, so the entry being filled is remembered across its lines.
+    ZipEntry* zip = nullptr;
+    std::string_view zipSection;
+    forEachTableEntry(*zctas,
+                      [&](std::string_view section, std::string_view key, std::string_view value) {
+                          if (section != zipSection) {
+                              zipSection = section;
+                              auto number = zipNumber(section);
+                              zip = number ? &tables->zips[*number] : nullptr;
+                          }
+                          if (!zip)
+                              return;
+                          if (key == "centroid")
+                              zip->centroid = parseRadianPair(value).value_or(Position{});
+                          else if (key == "station")
+                              zip->station = parseQuotedName(value);
+                          else if (key == "zone")
+                              zip->zone = parseQuotedName(value);
+                      });
+
+    StationEntry* station = nullptr;
+    std::string_view stationSection;
+    forEachTableEntry(*stations,
+                      [&](std::string_view section, std::string_view key, std::string_view value) {
+                          if (section != stationSection) {
+                              stationSection = section;
+                              station = &tables->stations[std::string(section)];
+                          }
+                          if (key == "description")
+                              station->description = value;
+                          else if (key == "location")
+                              station->location = parseRadianPair(value);
+                          else if (key == "zone")
+                              station->zone = parseQuotedName(value);
+                      });
+
+    forEachTableEntry(*zones,
+                      [&](std::string_view section, std::string_view key, std::string_view value) {
+                          if (key == "description")
+                              tables->zoneDescriptions[std::string(section)] = value;
+                      });
+
+    std::erase_if(tables->zips, [](const auto& item) { return item.second.station.empty(); });
+    if (tables->zips.empty())
+        return nullptr;
+    return tables;
+}
+
+// One load per folder for the whole process: tests start many services.
+std::shared_ptr<const PlaceTables> sharedTables(const std::string& folder) {
+    static std::mutex mutex;
+    static std::map<std::string, std::shared_ptr<const PlaceTables>> loaded;
+    std::lock_guard lock(mutex);
+    auto& tables = loaded[folder];
+    if (!tables) {
+        tables = readInstalledTables(folder);
+        if (!tables)
+            tables = builtInTables();
+    }
+    return tables;
+}
+
+const ZipEntry* nearestZip(const PlaceTables& tables, int zip) {
+    if (tables.zips.empty())
+        return nullptr;
+    auto above = tables.zips.lower_bound(zip);
+    auto chosen = above;
+    if (above == tables.zips.end()) {
+        chosen = std::prev(above);
+    } else if (above->first != zip && above != tables.zips.begin()) {
+        auto below = std::prev(above);
+        if (zip - below->first <= above->first - zip)
+            chosen = below;
+    }
+    return &chosen->second;
+}
+
+std::string zoneDescriptionOf(const PlaceTables& tables, const std::string& zone) {
+    auto found = tables.zoneDescriptions.find(zone);
+    return found == tables.zoneDescriptions.end() ? std::string{} : found->second;
+}
+
+} // namespace
+
+PlaceDirectory::PlaceDirectory(std::string placeDataFolder) : folder_(std::move(placeDataFolder)) {}
+
+PlaceDirectory::~PlaceDirectory() = default;
+
+const PlaceTables& PlaceDirectory::tables() const {
+    std::call_once(loaded_, [this] { tables_ = sharedTables(folder_); });
+    return *tables_;
+}
+
+bool PlaceDirectory::usesInstalledTables() const {
+    return tables().installed;
+}
+
+Place PlaceDirectory::resolve(std::string_view zip, std::string_view stationId) const {
+    const PlaceTables& all = tables();
+    Place place;
+
+    const ZipEntry* zipEntry = nullptr;
+    if (auto number = zipNumber(zip)) {
+        zipEntry = nearestZip(all, *number);
+        place.zip = std::string(zip);
+    }
+
+    const StationEntry* station = nullptr;
+    std::string stationKey = lowerCase(stationId);
+    if (auto found = all.stations.find(stationKey);
+        !stationKey.empty() && found != all.stations.end() && found->second.location) {
+        station = &found->second;
+    }
+    if (!station) {
+        if (!zipEntry)
+            zipEntry = nearestZip(all, kDefaultZip);
+        if (!zipEntry)
+            return place;
+        stationKey = zipEntry->station;
+        auto found = all.stations.find(stationKey);
+        if (found != all.stations.end())
+            station = &found->second;
+    }
+
+    place.stationId = upperCase(stationKey);
+    place.stationDescription = station ? station->description : place.stationId;
+    place.position = station && station->location ? *station->location
+                     : zipEntry                   ? zipEntry->centroid
+                                                  : Position{};
+    // The place line names the ZIP code's zone, or the station's when no ZIP code was given.
+    std::string zone = zipEntry && !place.zip.empty() ? zipEntry->zone
+                       : station                      ? station->zone
+                                                      : std::string{};
+    place.zoneDescription = zoneDescriptionOf(all, zone);
+    return place;
+}
+
+} // namespace vederiv
