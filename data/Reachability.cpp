@@ -1,0 +1,42 @@
+#include "data/Reachability.h"
+
+#include "data/Autodial.h"
+#include "data/BodySink.h"
+#include "data/CurlExchange.h"
+#include "data/RequestUrl.h"
+
+#include <optional>
+
+namespace data {
+
+namespace {
+
+bool SiteAnswers(const std::string& url, uint32_t timeoutMs) {
+    std::optional<RequestUrl> site = SplitRequestUrl(url);
+    if (!site) {
+        // A bare site address ("http://host") has no path yet.
+        site = SplitRequestUrl(url + "/");
+        if (!site)
+            return false;
+    }
+    site->object = "/";
+    CurlExchange exchange(*site, timeoutMs);
+    exchange.useHead();
+    exchange.limitTotalTime(timeoutMs);
+    MemoryBody nothing(0);
+    return exchange.perform(nothing);
+}
+
+} // namespace
+
+bool CheckInternetReachable(const std::string& url, uint32_t timeoutMs) {
+    const bool suspended = autodialActive.load() != 0 && allowAutodial.load() == 0;
+    if (suspended)
+        SuspendAutodial();
+    const bool reachable = SiteAnswers(url, timeoutMs);
+    if (suspended)
+        RestoreAutodial();
+    return reachable;
+}
+
+} // namespace data
