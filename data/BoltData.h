@@ -1,0 +1,62 @@
+#pragma once
+
+#include "data/FetchRequest.h"
+#include "platform/EventLoop.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace data {
+
+// Base of every data object: a hidden message target (the object's window, registered with the
+// loop by CreateDataWindow and removed by the destructor) that receives the completion messages
+// of its fetches, and the bookkeeping of fetches and successes. Lives on the UI thread.
+class CBoltData : public platform::MessageTarget {
+public:
+    // GoOnline starts at most this many fetches between two successes.
+    static constexpr int kMaxFetchesBetweenSuccesses = 6;
+
+    CBoltData(platform::EventLoop& loop, platform::TargetId parent);
+    ~CBoltData() override;
+    CBoltData(const CBoltData&) = delete;
+    CBoltData& operator=(const CBoltData&) = delete;
+
+    // online = 1; fetches unless the data is still fresh (hasData and no older than
+    // intervalSeconds) or kMaxFetchesBetweenSuccesses fetches were started since the last
+    // success.
+    virtual void GoOnline();
+    virtual void GoOffline();
+    virtual void Fetch() {}    // start a fetch if due and idle
+    virtual void FetchNow() {} // start a fetch at once
+    // Registers the hidden window; derived classes then make their request blocks. Returns 1,
+    // or 0 when that fails.
+    virtual int CreateDataWindow();
+
+    // Every successful parse ends with this: attempts = 0, lastSuccess = now.
+    void MarkSuccess();
+
+    platform::TargetId hwnd() const { return hwnd_; } // 0 until CreateDataWindow
+    intptr_t handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
+
+    int online = 0;                    // the main window considers the servers reachable
+    int hasData = 0;                   // a reply was parsed successfully
+    int attempts = 0;                  // fetches started since the last success
+    int64_t lastSuccess = 0;           // seconds since 1970
+    int intervalSeconds = 0;           // data younger than this is fresh
+    int changed = 0;                   // the last parse found different content
+    platform::TargetId hwndParent = 0; // the main window: receives the object's notifications
+
+protected:
+    // A request block whose completion messages come to this object's window.
+    std::shared_ptr<CFetchRequest> NewRequestBlock(int32_t bufferSize, uint32_t connectTimeoutMs,
+                                                   uint32_t msgDone = kMsgFetchDone,
+                                                   uint32_t msgFailed = kMsgFetchFailed) const;
+    platform::EventLoop& loop() const { return loop_; }
+    int64_t now() const { return loop_.clock().wallSeconds(); }
+
+private:
+    platform::EventLoop& loop_;
+    platform::TargetId hwnd_ = 0;
+};
+
+} // namespace data
