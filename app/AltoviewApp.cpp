@@ -4,11 +4,13 @@
 #include "app/ProcessValues.h"
 #include "app/RegistryHelpers.h"
 #include "app/StartupFiles.h"
+#include "data/ServerHosts.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
 #include "platform/Trace.h"
+#include "server/ReferenceService.h"
 #include "ui/AltoviewDlg.h"
 
 #include <cstdio>
@@ -38,6 +40,17 @@ void CAltoviewApp::writeLocationSwitch(const StartCommand& command) {
     if (command.zipCode)
         profile_->WriteProfileStringEncoded("Setup", "ZIPCode", *command.zipCode);
     profile_->WriteProfileStringEncoded("CurrentStation", "StationID", command.stationId);
+}
+
+// A directory saved while an earlier run's built-in service listened on another port points
+// nowhere now; the built-in defaults take its place until the next refresh.
+void CAltoviewApp::forgetDirectoryOfEarlierService(const std::string& baseUrl) {
+    const std::string key = std::string(kProfileRoot) + "\\Command";
+    for (const auto& [name, value] : registry_->listValues(platform::Hive::CurrentUser, key)) {
+        const std::string& url = value.data;
+        if (url.rfind("http://127.0.0.1:", 0) == 0 && url.rfind(baseUrl + "/", 0) != 0)
+            registry_->deleteValue(platform::Hive::CurrentUser, key, name);
+    }
 }
 
 int CAltoviewApp::InitInstance() {
@@ -98,6 +111,22 @@ int CAltoviewApp::InitInstance() {
         profile_->setEncodeValues(false);
     if (platform::FileExists("_cache.adm"))
         process.bypassCache = 0;
+
+    // Server hosts: configured, or the reference service inside this process.
+    data::ServerHosts hosts = data::ConfiguredHosts(process.programDir);
+    if (!hosts.complete()) {
+        embeddedService_ = std::make_unique<vederiv::ReferenceService>();
+        // A steady port keeps the saved directory valid from one run to the next.
+        if (embeddedService_->start("127.0.0.1", kEmbeddedServicePort) < 0 &&
+            embeddedService_->start("127.0.0.1", 0) < 0) {
+            std::fprintf(stderr, "Nimbolt can't start its built-in weather service\n");
+            return 1;
+        }
+        hosts.fillMissing(embeddedService_->baseUrl());
+        forgetDirectoryOfEarlierService(embeddedService_->baseUrl());
+        platform::Trace("embedded service: " + embeddedService_->baseUrl());
+    }
+    data::Hosts() = hosts;
 
     ui::CAltoviewDlg dialog(loop_, *profile_);
     if (!dialog.Create())

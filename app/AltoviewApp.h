@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+namespace vederiv {
+class ReferenceService;
+}
+
 namespace app {
 
 // The application object: prepares the settings store, hands a second start's command line
@@ -31,7 +35,10 @@ public:
     bool classRegistered() const { return classRegistered_; }
 
 private:
+    static constexpr int kEmbeddedServicePort = 8470;
+
     bool openStore();
+    void forgetDirectoryOfEarlierService(const std::string& baseUrl);
     void writeLocationSwitch(const StartCommand& command);
 
     platform::EventLoop& loop_;
@@ -39,6 +46,7 @@ private:
     std::unique_ptr<platform::Registry> registry_;
     std::unique_ptr<Profile> profile_;
     bool classRegistered_ = false;
+    std::unique_ptr<vederiv::ReferenceService> embeddedService_; // when no hosts are configured
 };
 
 } // namespace app

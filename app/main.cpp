@@ -1,5 +1,6 @@
 // Vederiv: the Nimbolt desktop program.
 #include "app/AltoviewApp.h"
+#include "data/Transport.h"
 #include "platform/Clock.h"
 #include "platform/EventLoop.h"
 #include "platform/Paths.h"
@@ -10,6 +11,7 @@
 
 int main(int argc, char** argv) {
     platform::TerminationSignals::Block(); // before any thread starts
+    data::InitTransport();
     platform::SystemClock clock;
     platform::EventLoop loop(clock);
     app::CAltoviewApp::Options options;

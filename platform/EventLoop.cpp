@@ -46,8 +46,12 @@ EventLoop::~EventLoop() {
         s->done = true;
     sent_.clear();
     sentCv_.notify_all();
-    for (auto& sleeper : sleepers_)
-        sleeper.woken = true;
+    for (auto& sleeper : sleepers_) {
+        if (!sleeper.woken) {
+            sleeper.woken = true;
+            ++busyWorkers_; // busy again until it returns
+        }
+    }
     cv_.notify_all();
     // Workers borrow the loop; give them a bounded time to finish.
     cv_.wait_for(lock, std::chrono::seconds(5), [this] { return busyWorkers_.load() == 0; });

@@ -3,7 +3,9 @@
 #include "app/CommandLine.h"
 #include "app/ProcessValues.h"
 #include "platform/Messages.h"
+
 #include "platform/Trace.h"
+#include <cstdio>
 
 namespace ui {
 
@@ -37,8 +39,56 @@ bool CAltoviewDlg::OnInitDialog() {
     profile_.WriteProfileInt("Options", "Start",
                              static_cast<int>(static_cast<uint32_t>(loop_.clock().wallSeconds())));
     LoadSettings();
+    if (!CreateDataObjects())
+        return false;
+    PassAddresses();
+    weatherData->ApplyRefreshMode();
+    checkConnection->StartChecking();
     profile_.WriteProfileInt("Options", "CheckInstance", 1);
     return true;
+}
+
+bool CAltoviewDlg::CreateDataObjects() {
+    commandData = std::make_unique<data::CCommandData>(loop_, id_, profile_);
+    weatherData = std::make_unique<data::CWeatherDataLogger>(loop_, id_, profile_);
+    checkConnection = std::make_unique<data::CCheckConnection>(loop_, id_);
+    if (!commandData->CreateDataWindow() || !weatherData->CreateDataWindow() ||
+        !checkConnection->CreateDataWindow()) {
+        std::fprintf(stderr, "Nimbolt can't create its data objects\n");
+        return false;
+    }
+    addExitWaitSource([this] { return std::vector<platform::Worker>{weatherData->fetchWorker()}; });
+    return true;
+}
+
+// Hands the directory's addresses to every data object.
+void CAltoviewDlg::PassAddresses() {
+    commandData->SetCommandUrl();
+    checkConnection->SetCheckUrl();
+    weatherData->dataRequestUrl = commandData->urls.dataUrl;
+    weatherData->compactRequestUrl = commandData->urls.compactDataUrl;
+    weatherData->BuildRequestUrls();
+}
+
+void CAltoviewDlg::OnLocationChange() {
+    // The starting copy wrote the new location; take it up and ask at once.
+    LoadSettings();
+    weatherData->BuildRequestUrls();
+    weatherData->FetchNow();
+}
+
+void CAltoviewDlg::OnLiveData() {
+    platform::Trace("main window: live data " + weatherData->texts.values[2] + " at " +
+                    weatherData->texts.cityState);
+}
+
+void CAltoviewDlg::OnConnectionStatus() {
+    const int status = checkConnection->connectionStatus;
+    platform::Trace("main window: connection status " + std::to_string(status));
+    if (status == 0 && !directoryRefreshed)
+        commandData->FetchNow();
+    if (status == 0 && !exiting())
+        weatherData->GoOnline();
 }
 
 void CAltoviewDlg::LoadSettings() {
@@ -60,12 +110,23 @@ intptr_t CAltoviewDlg::handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lP
         if (lParam == kEndSessionCloseApp)
             RunExitSequence();
         return 0;
+    case data::kMsgCheckDone:
+        if (wParam == 1)
+            OnConnectionStatus();
+        return 0;
+    case data::kMsgDirectoryArrived:
+        directoryRefreshed = true;
+        PassAddresses();
+        return 0;
     case app::kMsgExitProgram:
         RunExitSequence();
         return 0;
     case app::kMsgLocationChange:
-        // The starting copy wrote the new location; take it up.
-        LoadSettings();
+        OnLocationChange();
+        return 0;
+    case data::kMsgLiveData:
+        if (wParam == 1)
+            OnLiveData();
         return 0;
     default:
         return 0;
@@ -87,6 +148,12 @@ void CAltoviewDlg::RunExitSequence() {
     if (process.exitTicks > 0)
         return; // already on its way out
     process.exitTicks = 1;
+    if (checkConnection)
+        checkConnection->StopChecking();
+    if (weatherData) {
+        weatherData->GoOffline();
+        loop_.killTimer(weatherData->hwnd(), data::kTimerLiveRefresh);
+    }
     loop_.setTimer(id_, kTimerExit, kExitTickMs);
     profile_.WriteProfileInt("Options", "CheckInstance", 0);
 }

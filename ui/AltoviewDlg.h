@@ -2,9 +2,13 @@
 
 #include "app/MainWindowSettings.h"
 #include "app/Profile.h"
+#include "data/CheckConnection.h"
+#include "data/CommandData.h"
+#include "data/WeatherDataLogger.h"
 #include "platform/EventLoop.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace ui {
@@ -47,6 +51,11 @@ private:
     void RunExitSequence();
     void OnExitTick();
     bool fetchThreadsRunning() const;
+    bool CreateDataObjects();
+    void PassAddresses();
+    void OnConnectionStatus();
+    void OnLocationChange();
+    void OnLiveData();
 
     platform::EventLoop& loop_;
     app::Profile& profile_;
@@ -54,6 +63,12 @@ private:
     platform::ModalRun modal_;
     app::MainWindowSettings settings_;
     std::vector<FetchThreadSource> exitWaitSources_;
+
+public:
+    std::unique_ptr<data::CCommandData> commandData;
+    std::unique_ptr<data::CCheckConnection> checkConnection;
+    std::unique_ptr<data::CWeatherDataLogger> weatherData;
+    bool directoryRefreshed = false; // a directory refresh succeeded in this run
 };
 
 } // namespace ui

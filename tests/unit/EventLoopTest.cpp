@@ -1,5 +1,6 @@
 #include "platform/Messages.h"
 #include "tests/support/ProgramProcess.h"
+#include "tests/support/RecordingTarget.h"
 #include "tests/support/TaskEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -12,33 +13,7 @@ namespace {
 
 using platform::kMsgTimer;
 
-struct Received {
-    uint32_t msg;
-    uintptr_t wParam;
-    int64_t atMs;
-};
-
-class RecordingTarget : public platform::MessageTarget {
-public:
-    explicit RecordingTarget(platform::EventLoop& loop) : loop_(loop) { id = loop.addTarget(this); }
-    ~RecordingTarget() override { loop_.removeTarget(id); }
-    intptr_t handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) override {
-        log.push_back({msg, wParam, loop_.clock().nowMs()});
-        if (onMessage)
-            onMessage(msg, wParam);
-        return static_cast<intptr_t>(wParam) + lParam;
-    }
-    size_t count(uint32_t msg, uintptr_t wParam) const {
-        size_t n = 0;
-        for (const auto& r : log)
-            n += r.msg == msg && r.wParam == wParam;
-        return n;
-    }
-    platform::EventLoop& loop_;
-    platform::TargetId id = 0;
-    std::vector<Received> log;
-    std::function<void(uint32_t, uintptr_t)> onMessage;
-};
+using testing_support::RecordingTarget;
 
 class EventLoopTest : public ::testing::Test {
 protected:

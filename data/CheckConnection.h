@@ -1,0 +1,43 @@
+#pragma once
+
+#include "data/BoltData.h"
+
+namespace data {
+
+constexpr uint32_t kMsgCheckDone = 32891;   // own window; to the main window with wParam 1
+constexpr uint32_t kMsgCheckFailed = 32892; // own window
+constexpr uint32_t kTimerCheck = 216;
+constexpr int kStatusUnknown = -9;
+
+// Probes the command server on a timer and publishes the connection status: 0 reachable,
+// -9 unreachable or not yet known, a positive number a pause in seconds the server asks for.
+class CCheckConnection : public CBoltData {
+public:
+    static constexpr int64_t kPeriodWhileUnknownMs = 300000; // 5 minutes
+    static constexpr int64_t kPeriodWhileKnownMs = 3600000;  // 1 hour
+    static constexpr int kWatchdogStep = 300;
+    static constexpr int kWatchdogLimit = 50000;
+
+    CCheckConnection(platform::EventLoop& loop, platform::TargetId parent);
+
+    int CreateDataWindow() override;
+    void Fetch() override;
+
+    void SetCheckUrl();
+    void StartChecking();
+    void StopChecking();
+    void ApplyServerInterval();
+
+    intptr_t handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
+
+    int idle = 1;
+    uint32_t checkTimerId = 0;
+    int connectionStatus = kStatusUnknown;
+    platform::Worker worker;
+    std::shared_ptr<CFetchRequest> request;
+
+    // Process-wide: how long a busy check has been waited for.
+    static int watchdog;
+};
+
+} // namespace data

@@ -1,0 +1,109 @@
+#include "data/CommandData.h"
+
+#include "app/ProcessValues.h"
+#include "data/FetchThread.h"
+#include "data/ServerHosts.h"
+
+#include <cstdlib>
+
+namespace data {
+
+namespace {
+constexpr const char* kSection = "Command";
+constexpr const char* kVersion = "6.07";
+constexpr size_t kClientKeyChars = 99;
+
+struct DirectoryKey {
+    const char* name;
+    std::string DirectoryUrls::*field;
+};
+constexpr DirectoryKey kKeys[] = {
+    {"GetStationURL6", &DirectoryUrls::stationUrl},
+    {"GetDesignURL6", &DirectoryUrls::designUrl},
+    {"GetDesignURLASP6", &DirectoryUrls::designAspUrl},
+    {"GetDataURL6", &DirectoryUrls::dataUrl},
+    {"GetCompactDataURL6", &DirectoryUrls::compactDataUrl},
+    {"GetForecastURL6", &DirectoryUrls::forecastUrl},
+    {"GetWarningURL6", &DirectoryUrls::warningUrl},
+};
+} // namespace
+
+CCommandData::CCommandData(platform::EventLoop& loop, platform::TargetId parent,
+                           app::Profile& profile)
+    : CBoltData(loop, parent), profile_(profile) {}
+
+DirectoryUrls CCommandData::Defaults() {
+    const ServerHosts& hosts = Hosts();
+    DirectoryUrls urls;
+    urls.stationUrl = hosts.command + "/AltoWx/GetStations.asp?";
+    urls.designUrl = hosts.design + "/GetDesign60.aspx?";
+    urls.designAspUrl = hosts.design + "/GetDesign60.aspx?";
+    urls.dataUrl = hosts.data + "/WxDataIsapi/WxDataIsapi.cgi?GetData60&";
+    urls.compactDataUrl = hosts.data + "/WxDataIsapi/WxDataIsapi.cgi?GetCData60&";
+    urls.forecastUrl = hosts.data + "/ForecastIsapi/ForecastIsapi.cgi?GetForecast60&";
+    urls.warningUrl = hosts.data + "/WxAlerttIsapi/WxAlertIsapi.cgi?GetAlert60&";
+    return urls;
+}
+
+int CCommandData::CreateDataWindow() {
+    if (!CBoltData::CreateDataWindow())
+        return 0;
+    LoadDirectory();
+    request = NewRequestBlock(2048, 120000);
+    return 1;
+}
+
+void CCommandData::LoadDirectory() {
+    const DirectoryUrls defaults = Defaults();
+    for (const auto& key : kKeys)
+        urls.*key.field = profile_.GetProfileString(kSection, key.name, defaults.*key.field);
+}
+
+void CCommandData::SaveDirectory() {
+    for (const auto& key : kKeys)
+        profile_.WriteProfileString(kSection, key.name, urls.*key.field);
+}
+
+void CCommandData::SetCommandUrl() {
+    const std::string key = app::Process().clientNumber.substr(0, kClientKeyChars);
+    request->setUrl(Hosts().command + "/command/Commandv" + kVersion + ".asp?Key=" + key +
+                    "&t=" + std::to_string(std::rand() % 32768));
+}
+
+void CCommandData::start() {
+    worker = StartFetch(request, loop());
+}
+
+void CCommandData::Fetch() {
+    if (!idle)
+        return;
+    idle = 0;
+    start();
+}
+
+void CCommandData::FetchNow() {
+    start();
+}
+
+intptr_t CCommandData::handleMessage(uint32_t msg, uintptr_t, intptr_t) {
+    if (msg == kMsgFetchDone) {
+        worker.reset();
+        idle = 1;
+        const DirectoryParse parse = ParseDirectoryReply(request->responseText(), urls);
+        if (parse.changed)
+            changed = 1;
+        if (!parse.accepted)
+            return 0;
+        MarkSuccess();
+        SaveDirectory();
+        directoryStatus = 1;
+        loop().post(hwndParent, kMsgDirectoryArrived, 1, 0);
+    } else if (msg == kMsgFetchFailed) {
+        worker.reset();
+        idle = 1;
+        directoryStatus = 0;
+    }
+    return 0;
+}
+
+} // namespace data

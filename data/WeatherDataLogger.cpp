@@ -1,0 +1,346 @@
+#include "data/WeatherDataLogger.h"
+
+#include "app/ProcessValues.h"
+#include "data/FetchThread.h"
+#include "data/ServerHosts.h"
+#include "platform/Messages.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+namespace data {
+
+int CWeatherDataLogger::watchdogTotalMs = 0;
+
+namespace {
+
+constexpr const char* kSection = "WeatherData";
+constexpr const char* kLocalSection = "PWSWxData";
+constexpr int kSavedValues = 33;
+constexpr int64_t kLongestTimerMs = 0x7FFFFFFF; // a timer period cannot be longer
+
+struct FixedPosition {
+    int pair, x, y;
+};
+constexpr FixedPosition kFixedPositions[] = {
+    {0, 290, 205},  {1, 192, 205},  {2, 190, 350},  {4, 285, 267},  {7, 284, 405},  {10, 300, 349},
+    {11, 210, 405}, {12, 210, 418}, {13, 300, 362}, {34, 244, 158}, {36, 244, 185}, {41, 284, 419}};
+
+std::string formatLocal(int64_t seconds, const char* format) {
+    const std::tm local = platform::Clock::toLocal(seconds);
+    char buffer[64];
+    std::strftime(buffer, sizeof buffer, format, &local);
+    return buffer;
+}
+
+// "72.5" -> "73°"; nothing when the text is no number.
+std::optional<std::string> roundedTemperature(const std::string& text) {
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || !std::isfinite(value))
+        return std::nullopt;
+    return std::to_string(static_cast<long long>(std::round(value))) + "°";
+}
+
+} // namespace
+
+CWeatherDataLogger::CWeatherDataLogger(platform::EventLoop& loop, platform::TargetId parent,
+                                       app::Profile& profile)
+    : CBoltData(loop, parent), profile_(profile) {
+    for (int i = 0; i < kSavedValues; ++i)
+        texts.values[i] = "--";
+    texts.stationName1 = "Connecting....";
+    texts.stationName2 = "Please wait....";
+    texts.cityState = "make sure your Internet connection is up";
+    screenPositions.fill({-99, -99});
+    const ServerHosts& hosts = Hosts();
+    dataRequestUrl = hosts.data + "/WxDataIsapi/WxDataIsapi.cgi?GetData60&";
+    compactRequestUrl = hosts.data + "/WxDataIsapi/WxDataIsapi.cgi?GetCData60&";
+}
+
+CWeatherDataLogger::~CWeatherDataLogger() {
+    polling->running = 0; // the loop ends at its next check
+}
+
+int CWeatherDataLogger::CreateDataWindow() {
+    if (!CBoltData::CreateDataWindow())
+        return 0;
+    LoadObservation();
+    fetchRequest = NewRequestBlock(512, 60000);
+    for (const auto& p : kFixedPositions)
+        screenPositions[p.pair] = {p.x, p.y};
+    polling->pollIntervalMs = 2000;
+    polling->running = 0;
+    polling->finished = 1;
+    texts.liveFlag = 0;
+    samples = CLiveSamples{};
+    return 1;
+}
+
+void CWeatherDataLogger::LoadObservation() {
+    for (int i = 0; i < kSavedValues; ++i)
+        texts.values[i] = profile_.GetProfileString(kSection, "Data" + std::to_string(i), "");
+    texts.stationName1 = profile_.GetProfileString(kSection, "StationName1", "Nimbolt Station");
+    texts.stationName2 = profile_.GetProfileString(kSection, "StationName2", "");
+    texts.cityState = profile_.GetProfileString(kSection, "CityState", "Connecting...");
+    texts.activeFrequency = std::max(profile_.GetProfileInt(kSection, "ActiveFrequency", 10), 30);
+    texts.inactiveFrequency =
+        std::max(profile_.GetProfileInt(kSection, "InactiveFrequency", 300), 600);
+    texts.stationId = profile_.GetProfileStringDecoded("CurrentStation", "StationID", "");
+    texts.zipCityState = profile_.GetProfileStringDecoded("CurrentStation", "ZIPCityState", "");
+}
+
+void CWeatherDataLogger::SaveObservation() {
+    for (int i = 0; i < kSavedValues; ++i)
+        profile_.WriteProfileString(kSection, "Data" + std::to_string(i), texts.values[i]);
+    profile_.WriteProfileString(kSection, "StationName1", texts.stationName1);
+    profile_.WriteProfileString(kSection, "StationName2", texts.stationName2);
+    profile_.WriteProfileString(kSection, "CityState", texts.cityState);
+    profile_.WriteProfileInt(kSection, "ActiveFrequency", texts.activeFrequency);
+    profile_.WriteProfileInt(kSection, "InactiveFrequency", texts.inactiveFrequency);
+    const app::ProcessValues& process = app::Process();
+    if (process.stationId.empty() && std::atoll(process.clientNumber.c_str()) > 0) {
+        profile_.WriteProfileStringEncoded("CurrentStation", "StationID", texts.stationId);
+        if (!texts.zipCityState.empty())
+            profile_.WriteProfileStringEncoded("CurrentStation", "ZIPCityState",
+                                               texts.zipCityState);
+    }
+    profile_.WriteProfileString("Options", "ZipCode", process.zipCode);
+    if (auto temperature = roundedTemperature(texts.values[2]))
+        profile_.WriteProfileString("Options", "Temperature", *temperature);
+    profile_.WriteProfileInt("Options", "ObTime", static_cast<int>(now()));
+}
+
+bool CWeatherDataLogger::hasLocation() const {
+    const app::ProcessValues& process = app::Process();
+    return !process.zipCode.empty() || !process.stationId.empty();
+}
+
+std::string CWeatherDataLogger::requestUrl(const std::string& prefix) const {
+    const app::ProcessValues& process = app::Process();
+    char query[512];
+    std::snprintf(query, sizeof query,
+                  "Magic=%s&RegNum=%s&ZipCode=%s&StationID=%s&Units=%d&Version=%s&Fore=%d&t=%d"
+                  "&lv=%d",
+                  kLiveMagic, process.clientNumber.c_str(), process.zipCode.c_str(),
+                  process.stationId.c_str(), process.units.load(), "6.07",
+                  process.fullDisplayActive.load(), static_cast<int>(now()), process.level.load());
+    return prefix + query;
+}
+
+void CWeatherDataLogger::BuildRequestUrls() {
+    fetchRequest->setUrl(requestUrl(dataRequestUrl));
+    compactLoopUrl = requestUrl(compactRequestUrl);
+}
+
+void CWeatherDataLogger::Fetch() {
+    if (!hasLocation() || !online)
+        return;
+    if (ReadLocalStationSettings()) {
+        ReadLocalStation();
+        return;
+    }
+    BuildRequestUrls();
+    if (!idle) {
+        watchdogTotalMs += timerPeriodMs;
+        if (watchdogTotalMs > kWatchdogLimitMs)
+            idle = 1; // the request never reported: give up on it
+    }
+    if (idle) {
+        idle = 0;
+        watchdogTotalMs = 0;
+        fetchWorker_ = StartFetch(fetchRequest, loop());
+    }
+}
+
+void CWeatherDataLogger::FetchNow() {
+    if (!hasLocation())
+        return;
+    if (ReadLocalStationSettings()) {
+        ReadLocalStation();
+        return;
+    }
+    fetchWorker_ = StartFetch(fetchRequest, loop());
+}
+
+void CWeatherDataLogger::GoOnline() {
+    CBoltData::GoOnline();
+    const app::ProcessValues& process = app::Process();
+    if (process.fullDisplayActive == 1 && !process.dormant)
+        StartPolling();
+}
+
+void CWeatherDataLogger::GoOffline() {
+    online = 0;
+    polling->running = 0;
+    samples.fromFullRecord = 1;
+}
+
+bool CWeatherDataLogger::StartPolling() {
+    if (!hasLocation() || localStation != 0 || polling->running != 0 || polling->finished != 1)
+        return false;
+    PollingOrder order;
+    order.url = compactLoopUrl;
+    order.target = hwnd();
+    order.parser = [inbox = inbox_](std::string& reply) {
+        CompactReply parsed;
+        if (!ParseCompactData(reply, parsed))
+            return false;
+        std::lock_guard lock(inbox->lock);
+        inbox->pending = std::move(parsed);
+        return true;
+    };
+    pollWorker_ = StartPollingLoop(std::move(order), polling, loop());
+    return true;
+}
+
+void CWeatherDataLogger::setRefreshTimer(int seconds) {
+    const int64_t periodMs = std::min<int64_t>(
+        static_cast<uint32_t>(static_cast<int64_t>(seconds) * 1000), kLongestTimerMs);
+    loop().setTimer(hwnd(), kTimerLiveRefresh, periodMs);
+    timerPeriodMs = static_cast<int>(periodMs);
+}
+
+void CWeatherDataLogger::ApplyRefreshMode() {
+    const app::ProcessValues& process = app::Process();
+    const bool inUse = process.fullDisplayActive == 1 && !process.dormant;
+    if (localStation) {
+        setRefreshTimer(inUse ? localActiveFrequency : localInactiveFrequency);
+        return;
+    }
+    if (!inUse) {
+        setRefreshTimer(texts.inactiveFrequency);
+        polling->running = 0;
+        samples.fromFullRecord = 1;
+    } else {
+        setRefreshTimer(texts.activeFrequency);
+        StartPolling();
+    }
+}
+
+void CWeatherDataLogger::ComposeWindTexts() {
+    windText =
+        std::string(CompassPoint(std::atoi(texts.values[25].c_str()))) + " " + texts.values[26];
+    gustText =
+        std::string(CompassPoint(std::atoi(texts.values[5].c_str()))) + " " + texts.values[6];
+    if (samples.fromFullRecord) {
+        samples.fromFullRecord = 0;
+        samples.sampleDirections[0] =
+            static_cast<float>(std::strtod(texts.values[3].c_str(), nullptr));
+        samples.sampleSpeeds[0] = texts.values[4];
+        samples.sampleExtras[0] = texts.values[14];
+        samples.count = 1;
+        samples.intervalMs = 1;
+    }
+}
+
+ObservationContext CWeatherDataLogger::contextNow() const {
+    ObservationContext context;
+    context.localTime = formatLocal(now(), "%I:%M:%S %p");
+    context.localDate = formatLocal(now(), "%m/%d/%y");
+    context.userHasStation = !app::Process().stationId.empty();
+    return context;
+}
+
+bool CWeatherDataLogger::ReadLocalStationSettings() {
+    profile_.WriteProfileInt(kLocalSection, "Foreground", app::Process().fullDisplayActive);
+    localStation = profile_.GetProfileInt(kLocalSection, "Enabled", 0);
+    localActiveFrequency = std::max(profile_.GetProfileInt(kLocalSection, "ActiveFrequency", 2), 2);
+    localInactiveFrequency =
+        std::max(profile_.GetProfileInt(kLocalSection, "InActiveFrequency", 10), 10);
+    if (localStation) {
+        const std::string obTime = profile_.GetProfileString(kLocalSection, "ObTime", "");
+        const long long seconds = std::atoll(obTime.c_str());
+        if (obTime.empty() || std::llabs(now() - seconds) > kLocalStationMaxAgeSeconds)
+            localStation = 0;
+    }
+    return localStation != 0;
+}
+
+void CWeatherDataLogger::ReadLocalStation() {
+    lastReceived = now();
+    for (int i = 0; i < kSavedValues; ++i)
+        texts.values[i] = profile_.GetProfileString(kLocalSection, "Data" + std::to_string(i), "");
+    samples.fromFullRecord = 1;
+    ComposeWindTexts();
+    texts.stationName1 =
+        profile_.GetProfileString(kLocalSection, "StationName1", "Nimbolt Station");
+    texts.stationName2.clear();
+    texts.cityState = profile_.GetProfileString(kLocalSection, "CityState", "Connecting...");
+    texts.zipCityState = profile_.GetProfileString(kLocalSection, "CityState", "");
+    hasData = 1;
+    loop().post(hwndParent, kMsgLiveData, 1, 0);
+}
+
+void CWeatherDataLogger::OnObservation() {
+    idle = 1;
+    fetchWorker_.reset();
+    if (!ParseObservation(fetchRequest->responseText(), texts, contextNow()))
+        return;
+    lastReceived = now();
+    ComposeWindTexts();
+    ApplyRefreshMode();
+    intervalSeconds = texts.inactiveFrequency;
+    MarkSuccess();
+    hasData = 1;
+    SaveObservation();
+    loop().post(hwndParent, kMsgLiveData, 1, 0);
+}
+
+void CWeatherDataLogger::OnCompactData() {
+    std::optional<CompactReply> reply;
+    {
+        std::lock_guard lock(inbox_->lock);
+        reply.swap(inbox_->pending);
+    }
+    if (!reply)
+        return;
+    texts.values[2] = reply->temperature;
+    texts.values[5] = reply->gustDirection;
+    texts.values[6] = reply->gustSpeed;
+    texts.values[11] = reply->high;
+    texts.values[12] = reply->low;
+    // A zero or negative interval would poll without pause: keep at least a second.
+    const int intervalMs = std::max(reply->pollIntervalSeconds, 1) * 1000;
+    polling->pollIntervalMs = intervalMs;
+    samples.intervalMs = intervalMs;
+    samples.count = reply->count;
+    for (size_t i = 0; i < reply->samples.size(); ++i) {
+        samples.sampleDirections[i] = reply->samples[i].direction;
+        samples.sampleSpeeds[i] = reply->samples[i].speed;
+        samples.sampleExtras[i] = reply->samples[i].extra;
+    }
+    samples.fromFullRecord = 0;
+    lastReceived = now();
+    texts.values[0] = formatLocal(now(), "%I:%M:%S %p");
+    texts.values[1] = formatLocal(now(), "%m/%d/%y");
+    loop().post(hwndParent, kMsgLiveData, 1, 0);
+}
+
+intptr_t CWeatherDataLogger::handleMessage(uint32_t msg, uintptr_t, intptr_t) {
+    switch (msg) {
+    case platform::kMsgTimer:
+        Fetch();
+        break;
+    case kMsgFetchDone:
+        OnObservation();
+        break;
+    case kMsgFetchFailed:
+        idle = 1;
+        fetchWorker_.reset();
+        break;
+    case kMsgCompactData:
+        OnCompactData();
+        break;
+    case kMsgPollingFailed:
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+} // namespace data

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "app/Profile.h"
+#include "data/BoltData.h"
+#include "data/LiveSamples.h"
+#include "data/ObservationReplies.h"
+#include "data/PollingLoop.h"
+
+#include <array>
+#include <mutex>
+#include <optional>
+
+namespace data {
+
+constexpr uint32_t kMsgLiveData = 32870; // to the main window, wParam 1
+constexpr uint32_t kTimerLiveRefresh = 200;
+
+// The live observation of the selected station: full requests on timer 200, compact polls on a
+// long-running loop while the window is shown and in use, or readings that a local station
+// program leaves in the settings store.
+class CWeatherDataLogger : public CBoltData {
+public:
+    static constexpr int kWatchdogLimitMs = 600000;
+    static constexpr int kLocalStationMaxAgeSeconds = 14400;
+
+    CWeatherDataLogger(platform::EventLoop& loop, platform::TargetId parent, app::Profile& profile);
+    ~CWeatherDataLogger() override;
+
+    int CreateDataWindow() override;
+    void Fetch() override;
+    void FetchNow() override;
+    void GoOnline() override;
+    void GoOffline() override;
+
+    void BuildRequestUrls();
+    bool StartPolling();
+    void ApplyRefreshMode();
+    void ComposeWindTexts();
+    bool ReadLocalStationSettings();
+    void ReadLocalStation();
+    void LoadObservation();
+    void SaveObservation();
+
+    intptr_t handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
+
+    // The full-request worker, for the exit wait.
+    platform::Worker fetchWorker() const { return fetchWorker_; }
+
+    int64_t lastReceived = 0;
+    int idle = 1;
+    int timerPeriodMs = 30;
+    std::shared_ptr<CFetchRequest> fetchRequest;
+    std::string dataRequestUrl;
+    std::string compactRequestUrl;
+    ObservationTexts texts; // values, station names, frequencies, station id, ZIP place
+    std::array<std::pair<int, int>, 42> screenPositions;
+    std::string windText;
+    std::string gustText;
+    std::string compactLoopUrl;
+    std::shared_ptr<PollingFlags> polling = std::make_shared<PollingFlags>();
+    CLiveSamples samples;
+    int localStation = 0;
+    int localActiveFrequency = 2;
+    int localInactiveFrequency = 10;
+
+    // Process-wide: how long a busy full request has been waited for.
+    static int watchdogTotalMs;
+
+private:
+    void OnObservation();
+    void OnCompactData();
+    void setRefreshTimer(int seconds);
+    std::string requestUrl(const std::string& prefix) const;
+    ObservationContext contextNow() const;
+    bool hasLocation() const;
+
+    app::Profile& profile_;
+    platform::Worker fetchWorker_;
+    platform::Worker pollWorker_;
+    // A compact reply parsed on the polling thread, waiting for the UI thread. Shared with the
+    // polling worker, which may outlive this object.
+    struct CompactInbox {
+        std::mutex lock;
+        std::optional<CompactReply> pending;
+    };
+    std::shared_ptr<CompactInbox> inbox_ = std::make_shared<CompactInbox>();
+};
+
+} // namespace data

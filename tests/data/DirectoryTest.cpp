@@ -1,0 +1,216 @@
+// The server directory and the connection check, against a real reference service.
+#include "app/ProcessValues.h"
+#include "data/CheckConnection.h"
+#include "data/CommandData.h"
+#include "data/ServerHosts.h"
+#include "platform/Messages.h"
+#include "tests/support/RecordingTarget.h"
+#include "tests/support/TaskEnvironment.h"
+#include "tests/support/TestServer.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+namespace {
+
+using data::CCheckConnection;
+using data::CCommandData;
+using data::DirectoryUrls;
+using data::ParseCheckReply;
+using data::ParseDirectoryReply;
+using testing_support::RecordingTarget;
+
+TEST(DirectoryReplyTest, SixUrlFieldsAreRejectedButKeptInMemory) {
+    DirectoryUrls urls;
+    const auto parse = ParseDirectoryReply("44|s|d|da|c|f|w", urls);
+    EXPECT_FALSE(parse.accepted);
+    EXPECT_EQ(urls.warningUrl, "w"); // fields read before the gap stay
+    EXPECT_EQ(urls.designAspUrl, "");
+}
+
+TEST(DirectoryReplyTest, ChangedIgnoresLetterCaseAndTheStationUrl) {
+    DirectoryUrls urls{"s", "http://a/D?", "http://a/d?", "c", "f", "w", "x"};
+    auto same = ParseDirectoryReply("44|S2|HTTP://A/d?|http://A/D?|C|F|W|X", urls);
+    EXPECT_TRUE(same.accepted);
+    EXPECT_FALSE(same.changed);
+    EXPECT_EQ(urls.stationUrl, "S2");
+    auto moved = ParseDirectoryReply("44|S2|HTTP://A/d?|http://b/D?|C|F|W|X", urls);
+    EXPECT_TRUE(moved.changed);
+}
+
+TEST(DirectoryReplyTest, RejectsWrongTagAndOverlongFields) {
+    DirectoryUrls urls;
+    EXPECT_FALSE(ParseDirectoryReply("45|a|b|c|d|e|f|g", urls).accepted);
+    EXPECT_FALSE(ParseDirectoryReply("444|a|b|c|d|e|f|g", urls).accepted);
+    EXPECT_FALSE(ParseDirectoryReply("", urls).accepted);
+    const std::string tooLong(1025, 'u');
+    EXPECT_FALSE(ParseDirectoryReply("44|" + tooLong + "|b|c|d|e|f|g", urls).accepted);
+    // The last field runs to the end of the text, with no limit of its own.
+    EXPECT_TRUE(ParseDirectoryReply("44|a|b|c|d|e|f|" + tooLong, urls).accepted);
+}
+
+TEST(CheckReplyTest, Table) {
+    struct Case {
+        const char* reply;
+        bool accepted;
+        int status;
+    } cases[] = {{"22|0", true, 0},  {"22|600", true, 600}, {"22|-1", true, -1},
+                 {"23|0", false, 0}, {"", false, 0},        {"22", false, 0},
+                 {"2|0", false, 0},  {"222|0", false, 0},   {"22|12345678901", true, INT_MAX}};
+    for (const auto& c : cases) {
+        int status = 42;
+        EXPECT_EQ(ParseCheckReply(c.reply, status), c.accepted) << c.reply;
+        if (c.accepted) {
+            EXPECT_EQ(status, c.status) << c.reply;
+        }
+    }
+}
+
+TEST(ServerHostsTest, IniKindsAndOverride) {
+    const auto hosts = data::ParseHostsIni("[hosts]\n# comment\ncommand = http://c:1/\n"
+                                           "data=http://d:2\nforecast_images=http://i\n"
+                                           "unknown=http://x\npages=http://p\n");
+    EXPECT_EQ(hosts.command, "http://c:1");
+    EXPECT_EQ(hosts.data, "http://d:2");
+    EXPECT_EQ(hosts.forecastImages, "http://i");
+    EXPECT_EQ(hosts.design, "");
+    EXPECT_FALSE(hosts.complete());
+
+    testing_support::TempDir dir;
+    testing_support::WriteFile(dir.file("hosts.ini"), "command=http://from-file\n");
+    EXPECT_EQ(data::ConfiguredHosts(dir.path()).command, "http://from-file");
+    setenv("NIMBOLT_SERVER", "http://127.0.0.1:8470/", 1);
+    const auto all = data::ConfiguredHosts(dir.path());
+    unsetenv("NIMBOLT_SERVER");
+    EXPECT_TRUE(all.complete());
+    EXPECT_EQ(all.website, "http://127.0.0.1:8470");
+}
+
+// The objects on virtual time, talking to a real service; `main` stands in for the main window.
+class DirectoryObjectsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app::ResetProcessValues();
+        data::Hosts() = {};
+        data::Hosts().fillMissing(server.baseUrl());
+    }
+
+    testing_support::IsolatedDesktop desktop;
+    testing_support::TaskEnvironment env;
+    testing_support::TestServer server;
+    platform::Registry registry{platform::Registry::defaultLocations()};
+    app::Profile profile{registry, env.clock};
+    RecordingTarget main{env.loop};
+};
+
+TEST_F(DirectoryObjectsTest, DirectoryRefreshSavesTheSevenKeysAndTellsTheMainWindow) {
+    CCommandData command(env.loop, main.id, profile);
+    ASSERT_EQ(command.CreateDataWindow(), 1);
+    command.SetCommandUrl();
+    command.FetchNow();
+    ASSERT_TRUE(env.runUntilIdle());
+    EXPECT_EQ(command.directoryStatus, 1);
+    EXPECT_EQ(main.count(data::kMsgDirectoryArrived, 1), 1u);
+    EXPECT_EQ(profile.GetProfileString("Command", "GetCompactDataURL6"),
+              server.baseUrl() + "/WxDataIsapi/WxDataIsapi.cgi?GetCData60&");
+    EXPECT_EQ(registry.listValues(platform::Hive::CurrentUser, "Software\\Orvex\\Vederiv\\Command")
+                  .size(),
+              7u);
+    const auto log = server.requests();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].rfind("GET /command/Commandv6.07.asp?Key=&t=", 0), 0u) << log[0];
+}
+
+TEST_F(DirectoryObjectsTest, BadOrFailedDirectoryChangesNothingSaved) {
+    CCommandData command(env.loop, main.id, profile);
+    ASSERT_EQ(command.CreateDataWindow(), 1);
+    command.SetCommandUrl();
+    ASSERT_TRUE(
+        server.override({{"kind", "directory"}, {"body", "44|a|b|c|d|e|f"}, {"times", "1"}}));
+    command.FetchNow();
+    ASSERT_TRUE(env.runUntilIdle());
+    EXPECT_EQ(main.count(data::kMsgDirectoryArrived), 0u);
+    EXPECT_EQ(profile.GetProfileString("Command", "GetDataURL6", "unset"), "unset");
+    EXPECT_EQ(command.urls.dataUrl, "c"); // in memory only
+
+    server.stop(); // the next exchange fails
+    command.directoryStatus = 1;
+    command.Fetch();
+    ASSERT_TRUE(env.runUntilIdle());
+    EXPECT_EQ(command.directoryStatus, 0);
+    EXPECT_EQ(command.idle, 1);
+}
+
+TEST_F(DirectoryObjectsTest, CheckRunsAtOnceThenByTheHourOrTheServersPause) {
+    CCheckConnection check(env.loop, main.id);
+    ASSERT_EQ(check.CreateDataWindow(), 1);
+    check.StartChecking();
+    ASSERT_TRUE(env.runUntilIdle());
+    EXPECT_EQ(check.connectionStatus, 0);
+    EXPECT_EQ(app::Process().connectionStatus.load(), 0);
+    EXPECT_EQ(main.count(data::kMsgCheckDone, 1), 1u);
+    EXPECT_EQ(server.requestsTo("/connection/connectionv6.07.htm?t="), 1u);
+
+    // The timer was set while the status was still unknown: next check in 5 minutes.
+    ASSERT_TRUE(env.fastForwardBy(CCheckConnection::kPeriodWhileUnknownMs));
+    EXPECT_EQ(server.requestsTo("/connection/"), 2u);
+    EXPECT_EQ(env.loop.timerPeriod(check.hwnd(), data::kTimerCheck),
+              CCheckConnection::kPeriodWhileKnownMs);
+
+    // A server pause holds for one period, then the hour comes back.
+    ASSERT_TRUE(server.override({{"kind", "check"}, {"body", "22|600"}, {"times", "1"}}));
+    ASSERT_TRUE(env.fastForwardBy(CCheckConnection::kPeriodWhileKnownMs));
+    EXPECT_EQ(check.connectionStatus, 600);
+    EXPECT_EQ(env.loop.timerPeriod(check.hwnd(), data::kTimerCheck), 600000);
+    ASSERT_TRUE(env.fastForwardBy(600000));
+    EXPECT_EQ(check.connectionStatus, 0);
+    EXPECT_EQ(env.loop.timerPeriod(check.hwnd(), data::kTimerCheck),
+              CCheckConnection::kPeriodWhileKnownMs);
+}
+
+TEST_F(DirectoryObjectsTest, MalformedCheckRepliesChangeNothingAndFailuresAreReported) {
+    CCheckConnection check(env.loop, main.id);
+    ASSERT_EQ(check.CreateDataWindow(), 1);
+    for (const char* body : {"23|0", "22"}) {
+        ASSERT_TRUE(server.override({{"kind", "check"}, {"body", body}, {"times", "1"}}));
+        check.StartChecking();
+        ASSERT_TRUE(env.runUntilIdle());
+        EXPECT_EQ(check.connectionStatus, data::kStatusUnknown) << body;
+    }
+    ASSERT_TRUE(server.override({{"kind", "check"}, {"status", "200"}, {"body", ""}}));
+    check.StartChecking(); // an empty reply is a failed exchange: reported as unknown
+    ASSERT_TRUE(env.runUntilIdle());
+    EXPECT_EQ(main.count(data::kMsgCheckDone, 1), 1u);
+    EXPECT_EQ(check.connectionStatus, data::kStatusUnknown);
+}
+
+TEST_F(DirectoryObjectsTest, ReplyAfterStopCheckingIsDropped) {
+    CCheckConnection check(env.loop, main.id);
+    ASSERT_EQ(check.CreateDataWindow(), 1);
+    ASSERT_TRUE(server.override({{"kind", "check"}, {"delay_ms", "200"}}));
+    check.StartChecking();
+    check.StopChecking();
+    ASSERT_TRUE(env.runUntilIdle());
+    EXPECT_EQ(main.count(data::kMsgCheckDone), 0u);
+    EXPECT_EQ(check.connectionStatus, data::kStatusUnknown);
+    EXPECT_FALSE(env.loop.hasTimer(check.hwnd(), data::kTimerCheck));
+}
+
+TEST_F(DirectoryObjectsTest, WatchdogFreesAHungCheck) {
+    CCheckConnection check(env.loop, main.id);
+    ASSERT_EQ(check.CreateDataWindow(), 1);
+    ASSERT_TRUE(server.override({{"kind", "check"}, {"hang", "1"}}));
+    check.StartChecking();
+    // Each call while busy adds 300; above 50000 the object is idle again.
+    for (int i = 0; i < 166; ++i) {
+        check.Fetch();
+        ASSERT_EQ(check.idle, 0) << i;
+    }
+    check.Fetch();
+    EXPECT_EQ(check.idle, 1);
+    server.stop(); // releases the hung exchange
+    ASSERT_TRUE(env.runUntilIdle());
+}
+
+} // namespace

@@ -1,0 +1,255 @@
+// The live observation: reply parsers, refresh modes on virtual time against a real service,
+// the local station.
+#include "app/ProcessValues.h"
+#include "data/CommandData.h"
+#include "data/ObservationReplies.h"
+#include "data/ServerHosts.h"
+#include "data/WeatherDataLogger.h"
+#include "platform/Messages.h"
+#include "tests/support/ProgramProcess.h"
+#include "tests/support/RecordingTarget.h"
+#include "tests/support/TaskEnvironment.h"
+#include "tests/support/TestServer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using data::CompactReply;
+using data::CompassPoint;
+using data::CWeatherDataLogger;
+using data::ObservationTexts;
+using data::ParseCompactData;
+using data::ParseObservation;
+
+std::string fullReply(const std::string& magic = "63514",
+                      const std::string& trailer = "Station A|Line B|Place C|1|10|300") {
+    std::string reply = magic;
+    for (int i = 0; i < data::kReplyValues; ++i)
+        reply += "|v" + std::to_string(i);
+    return reply + "|" + trailer;
+}
+
+TEST(ObservationReplyTest, AcceptsAndReplacesTimeAndDate) {
+    ObservationTexts texts;
+    data::ObservationContext context{"02:03:04 PM", "06/01/26", false};
+    ASSERT_TRUE(ParseObservation(fullReply() + "|KNYC|New York, NY", texts, context));
+    EXPECT_EQ(texts.values[0], "02:03:04 PM");
+    EXPECT_EQ(texts.values[1], "06/01/26");
+    EXPECT_EQ(texts.values[33], "v33");
+    EXPECT_EQ(texts.stationName1, "Station A");
+    EXPECT_EQ(texts.liveFlag, 1);
+    EXPECT_EQ(texts.activeFrequency, 30); // raised to the floors
+    EXPECT_EQ(texts.inactiveFrequency, 600);
+    EXPECT_EQ(texts.stationId, "KNYC");
+    EXPECT_EQ(texts.zipCityState, "New York, NY");
+}
+
+TEST(ObservationReplyTest, StationIdOnlyWhenNoneIsKnownOrChosen) {
+    ObservationTexts texts;
+    texts.stationId = "KOLD";
+    ASSERT_TRUE(ParseObservation(fullReply() + "|KNEW", texts, {}));
+    EXPECT_EQ(texts.stationId, "KOLD");
+    ObservationTexts fresh;
+    ASSERT_TRUE(ParseObservation(fullReply() + "|KNEW", fresh, {"", "", true}));
+    EXPECT_EQ(fresh.stationId, "");
+}
+
+TEST(ObservationReplyTest, RejectsWrongMagicOrMissingFieldKeepingWhatCameBefore) {
+    ObservationTexts texts;
+    EXPECT_FALSE(ParseObservation(fullReply("63515"), texts, {}));
+    EXPECT_EQ(texts.values[2], "");
+    EXPECT_FALSE(ParseObservation("", texts, {}));
+    // Cut after value 20: values up to it are in, later ones and the trailer are not.
+    std::string cut = "63514";
+    for (int i = 0; i <= 20; ++i)
+        cut += "|w" + std::to_string(i);
+    EXPECT_FALSE(ParseObservation(cut, texts, {}));
+    EXPECT_EQ(texts.values[19], "w19");
+    EXPECT_EQ(texts.values[21], "");
+    // A field over 30 characters ends the reply too.
+    EXPECT_FALSE(ParseObservation("63514|" + std::string(31, 'x') + "|a", texts, {}));
+}
+
+TEST(CompactReplyTest, KeepsTwentySamplesOfTwentyFive) {
+    std::string reply = "2|71|180|22|75|60|x|3|25";
+    for (int i = 0; i < 25; ++i)
+        reply += "|" + std::to_string(i * 10) + "|s" + std::to_string(i) + "|e" + std::to_string(i);
+    CompactReply parsed;
+    ASSERT_TRUE(ParseCompactData(reply, parsed));
+    EXPECT_EQ(parsed.count, 20);
+    ASSERT_EQ(parsed.samples.size(), 20u);
+    EXPECT_EQ(parsed.samples[19].speed, "s19");
+    EXPECT_FLOAT_EQ(parsed.samples[19].direction, 190.f);
+    EXPECT_EQ(parsed.pollIntervalSeconds, 3);
+    EXPECT_EQ(parsed.temperature, "71");
+}
+
+TEST(CompactReplyTest, Rejects) {
+    CompactReply parsed;
+    for (const char* bad : {"", "3|71|180|22|75|60|x|3|0", "22|71|180|22|75|60|x|3|0",
+                            "2|71|180|22|75|60|x|3", "2|71|180|22|75|60|x|3|2|10|a|b|20|c"})
+        EXPECT_FALSE(ParseCompactData(bad, parsed)) << bad;
+    EXPECT_TRUE(ParseCompactData("2|71|180|22|75|60|x|3|0", parsed));
+}
+
+TEST(CompassPointTest, Table) {
+    const std::pair<int, const char*> cases[] = {
+        {0, "N"},   {10, "N"},    {11, "NNE"},  {32, "NNE"}, {33, "NE"}, {90, "E"},  {180, "S"},
+        {270, "W"}, {340, "NNW"}, {341, "N"},   {359, "N"},  {360, "N"}, {370, "N"}, {371, "NNE"},
+        {-1, "N"},  {-12, "N"},   {-30, "NNW"}, {-90, "W"},  {-725, "N"}};
+    for (auto [degrees, point] : cases)
+        EXPECT_STREQ(CompassPoint(degrees), point) << degrees;
+}
+
+class LiveObjectTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app::ResetProcessValues();
+        app::Process().zipCode = "10001";
+        data::Hosts() = {};
+        data::Hosts().fillMissing(server.baseUrl());
+        ASSERT_EQ(live.CreateDataWindow(), 1);
+        live.dataRequestUrl = data::CCommandData::Defaults().dataUrl;
+        live.compactRequestUrl = data::CCommandData::Defaults().compactDataUrl;
+        live.BuildRequestUrls();
+    }
+    void TearDown() override {
+        live.GoOffline();
+        env.runUntilIdle();
+        app::ResetProcessValues();
+    }
+    void showWindow(bool shown) { app::Process().fullDisplayActive = shown ? 1 : 0; }
+
+    testing_support::IsolatedDesktop desktop;
+    testing_support::TaskEnvironment env;
+    testing_support::TestServer server{env.clock.wallSeconds()};
+    platform::Registry registry{platform::Registry::defaultLocations()};
+    app::Profile profile{registry, env.clock};
+    testing_support::RecordingTarget main{env.loop};
+    CWeatherDataLogger live{env.loop, main.id, profile};
+};
+
+TEST_F(LiveObjectTest, HiddenWindowAsksOncePerInactivePeriodWithoutPolling) {
+    showWindow(false);
+    live.GoOnline();
+    ASSERT_TRUE(env.runUntilIdle());
+    EXPECT_EQ(main.count(data::kMsgLiveData, 1), 1u);
+    EXPECT_EQ(env.loop.timerPeriod(live.hwnd(), data::kTimerLiveRefresh), 600000);
+    EXPECT_EQ(live.polling->running.load(), 0);
+    ASSERT_TRUE(env.fastForwardBy(3 * 600000));
+    EXPECT_EQ(server.requestsTo("/WxDataIsapi/WxDataIsapi.cgi?GetData60&Magic=63514&RegNum=&"
+                                "ZipCode=10001&StationID=&Units=0&Version=6.07&Fore=0&t="),
+              4u);
+    EXPECT_EQ(server.requestsTo("/WxDataIsapi/WxDataIsapi.cgi?GetCData60"), 0u);
+    // What the next start shows at once.
+    EXPECT_EQ(profile.GetProfileString("WeatherData", "CityState"), live.texts.cityState);
+    const std::string temperature = profile.GetProfileString("Options", "Temperature");
+    ASSERT_GE(temperature.size(), 3u);
+    EXPECT_EQ(temperature.substr(temperature.size() - 2), "°");
+    EXPECT_EQ(profile.GetProfileString("Options", "ZipCode"), "10001");
+}
+
+TEST_F(LiveObjectTest, ShownWindowPollsCompactDataBetweenFullRequests) {
+    showWindow(true);
+    live.GoOnline(); // full request and the polling loop
+    ASSERT_TRUE(env.runUntilIdle());
+    EXPECT_EQ(env.loop.timerPeriod(live.hwnd(), data::kTimerLiveRefresh), 30000);
+    ASSERT_TRUE(env.fastForwardBy(30000));
+    // The service asks for a poll every 3 s: about ten polls in 30 s, and one more full request.
+    const size_t polls = server.requestsTo("/WxDataIsapi/WxDataIsapi.cgi?GetCData60&");
+    EXPECT_GE(polls, 9u);
+    EXPECT_LE(polls, 11u);
+    EXPECT_EQ(server.requestsTo("/WxDataIsapi/WxDataIsapi.cgi?GetData60&"), 2u);
+    EXPECT_EQ(live.polling->pollIntervalMs.load(), 3000);
+    EXPECT_GT(live.samples.count, 1);
+    EXPECT_EQ(live.samples.fromFullRecord, 0);
+}
+
+TEST_F(LiveObjectTest, FailedPollEndsTheLoopUntilTheNextRefreshMode) {
+    showWindow(true);
+    // The first poll's reply breaks off: the exchange fails.
+    ASSERT_TRUE(server.override({{"kind", "compact"}, {"truncate", "0"}, {"times", "1"}}));
+    live.GoOnline();
+    ASSERT_TRUE(env.runUntilIdle());
+    ASSERT_TRUE(testing_support::WaitUntil([&] { return live.polling->finished == 1; }, 5000));
+    EXPECT_EQ(live.polling->running.load(), 0);
+    const size_t before = server.requestsTo("/WxDataIsapi/WxDataIsapi.cgi?GetCData60&");
+    EXPECT_EQ(before, 1u);
+    live.ApplyRefreshMode(); // restarts the loop
+    ASSERT_TRUE(env.fastForwardBy(6500));
+    EXPECT_GE(server.requestsTo("/WxDataIsapi/WxDataIsapi.cgi?GetCData60&"), before + 2);
+    EXPECT_EQ(live.polling->running.load(), 1);
+}
+
+TEST_F(LiveObjectTest, RejectedReplyChangesNothingVisible) {
+    ASSERT_TRUE(server.override({{"kind", "data"}, {"body", fullReply("99999")}}));
+    live.GoOnline();
+    ASSERT_TRUE(env.runUntilIdle());
+    EXPECT_EQ(main.count(data::kMsgLiveData), 0u);
+    EXPECT_EQ(live.hasData, 0);
+    EXPECT_EQ(profile.GetProfileString("Options", "Temperature", "none"), "none");
+}
+
+TEST_F(LiveObjectTest, ShortFrequencyFromTheServerIsRaised) {
+    showWindow(true);
+    ASSERT_TRUE(server.override({{"kind", "data"}, {"body", fullReply() + "|K1"}}));
+    live.GoOnline();
+    ASSERT_TRUE(env.runUntilIdle());
+    EXPECT_EQ(live.texts.activeFrequency, 30); // the reply said 10
+    EXPECT_EQ(env.loop.timerPeriod(live.hwnd(), data::kTimerLiveRefresh), 30000);
+}
+
+TEST_F(LiveObjectTest, WatchdogMakesAHungFullRequestIdleAgain) {
+    ASSERT_TRUE(server.override({{"kind", "data"}, {"hang", "1"}}));
+    live.online = 1;
+    live.ApplyRefreshMode(); // 600 s while hidden
+    // The timer's ticks, called directly: a hung worker never lets the loop be idle.
+    live.Fetch();
+    EXPECT_EQ(live.idle, 0);
+    live.Fetch(); // busy for one period: 600 000 ms is not yet over the limit
+    EXPECT_EQ(live.idle, 0);
+    const auto fullRequests = [&] {
+        return server.requestsTo("/WxDataIsapi/WxDataIsapi.cgi?GetData60&");
+    };
+    ASSERT_TRUE(testing_support::WaitUntil([&] { return fullRequests() == 1; }, 5000));
+    live.Fetch(); // over the limit: idle again, and a new request at once
+    EXPECT_EQ(live.idle, 0);
+    EXPECT_EQ(CWeatherDataLogger::watchdogTotalMs, 0);
+    EXPECT_TRUE(testing_support::WaitUntil([&] { return fullRequests() == 2; }, 5000));
+    server.stop(); // releases both hung exchanges
+    ASSERT_TRUE(env.runUntilIdle());
+}
+
+TEST_F(LiveObjectTest, LocalStationReadingsUnlessTooOld) {
+    const int64_t now = env.clock.wallSeconds();
+    profile.WriteProfileInt("PWSWxData", "Enabled", 1);
+    profile.WriteProfileString("PWSWxData", "Data2", "68.4");
+    profile.WriteProfileString("PWSWxData", "CityState", "Backyard");
+    profile.WriteProfileString("PWSWxData", "ObTime", std::to_string(now - 14400));
+    live.online = 1;
+    live.Fetch();
+    ASSERT_TRUE(env.runUntilIdle());
+    EXPECT_EQ(live.texts.values[2], "68.4");
+    EXPECT_EQ(live.texts.cityState, "Backyard");
+    EXPECT_EQ(main.count(data::kMsgLiveData, 1), 1u);
+    EXPECT_EQ(server.requestsTo("/WxDataIsapi/"), 0u);
+
+    profile.WriteProfileString("PWSWxData", "ObTime", std::to_string(now - 14401));
+    live.Fetch();
+    ASSERT_TRUE(env.runUntilIdle());
+    EXPECT_EQ(live.localStation, 0);
+    EXPECT_EQ(server.requestsTo("/WxDataIsapi/WxDataIsapi.cgi?GetData60&"), 1u);
+}
+
+TEST_F(LiveObjectTest, NothingIsAskedWithoutALocation) {
+    app::Process().zipCode.clear();
+    live.online = 1;
+    live.Fetch();
+    live.FetchNow();
+    EXPECT_FALSE(live.StartPolling());
+    ASSERT_TRUE(env.runUntilIdle());
+    EXPECT_TRUE(server.requests().empty());
+}
+
+} // namespace

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/EventLoop.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace testing_support {
+
+// A message target that remembers what it received (a stand-in for the main window).
+class RecordingTarget : public platform::MessageTarget {
+public:
+    struct Received {
+        uint32_t msg;
+        uintptr_t wParam;
+        intptr_t lParam;
+        int64_t atMs;
+    };
+
+    explicit RecordingTarget(platform::EventLoop& loop) : loop_(loop), id(loop.addTarget(this)) {}
+    ~RecordingTarget() override { loop_.removeTarget(id); }
+
+    intptr_t handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) override {
+        log.push_back({msg, wParam, lParam, loop_.clock().nowMs()});
+        if (onMessage)
+            onMessage(msg, wParam);
+        return static_cast<intptr_t>(wParam) + lParam;
+    }
+    size_t count(uint32_t msg) const {
+        size_t n = 0;
+        for (const auto& r : log)
+            n += r.msg == msg;
+        return n;
+    }
+    size_t count(uint32_t msg, uintptr_t wParam) const {
+        size_t n = 0;
+        for (const auto& r : log)
+            n += r.msg == msg && r.wParam == wParam;
+        return n;
+    }
+
+    platform::EventLoop& loop_;
+    platform::TargetId id;
+    std::vector<Received> log;
+    std::function<void(uint32_t, uintptr_t)> onMessage;
+};
+
+} // namespace testing_support
