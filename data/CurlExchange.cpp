@@ -32,6 +32,8 @@ CurlExchange::CurlExchange(const RequestUrl& url, uint32_t connectTimeoutMs) {
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CurlExchange::onBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
+    if (const std::string bundle = CaBundlePath(); !bundle.empty())
+        curl_easy_setopt(curl, CURLOPT_CAINFO, bundle.c_str());
 
     const ProxySettings proxy = CurrentProxySettings();
     if (proxy.proxyEnabled) {

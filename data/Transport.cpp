@@ -9,7 +9,16 @@ namespace data {
 
 namespace {
 std::atomic<int> stallTimeoutSeconds{120};
+
+std::mutex& CaBundleLock() {
+    static std::mutex lock;
+    return lock;
 }
+std::string& CaBundle() {
+    static std::string path;
+    return path;
+}
+} // namespace
 
 void InitTransport() {
     static std::once_flag once;
@@ -25,6 +34,16 @@ void SetStallTimeoutSeconds(int seconds) {
 
 int StallTimeoutSeconds() {
     return stallTimeoutSeconds.load();
+}
+
+void SetCaBundlePath(std::string path) {
+    std::lock_guard lock(CaBundleLock());
+    CaBundle() = std::move(path);
+}
+
+std::string CaBundlePath() {
+    std::lock_guard lock(CaBundleLock());
+    return CaBundle();
 }
 
 } // namespace data

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace data {
 
 // Sent with every request.
@@ -13,5 +15,10 @@ void InitTransport();
 // stalled reply cannot hold its worker for ever. 120 by default; tests shorten it.
 void SetStallTimeoutSeconds(int seconds);
 int StallTimeoutSeconds();
+
+// Certificates (a PEM file) that https servers are checked against instead of the system's
+// bundle, for servers with their own authority; empty = the system's.
+void SetCaBundlePath(std::string path);
+std::string CaBundlePath();
 
 } // namespace data
