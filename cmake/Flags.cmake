@@ -12,3 +12,9 @@ if(NIMBOLT_TSAN)
   target_compile_options(nimbolt_flags INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
   target_link_options(nimbolt_flags INTERFACE -fsanitize=thread)
 endif()
+if(NIMBOLT_FUZZ)
+  # Instrument the code under test too, so the fuzzers see its branches.
+  target_compile_options(nimbolt_flags INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+                                                 -fno-omit-frame-pointer)
+  target_link_options(nimbolt_flags INTERFACE -fsanitize=address,undefined)
+endif()

@@ -167,16 +167,18 @@ TEST_F(LiveObjectTest, ShownWindowPollsCompactDataBetweenFullRequests) {
 }
 
 TEST_F(LiveObjectTest, FailedPollEndsTheLoopUntilTheNextRefreshMode) {
+    live.GoOnline(); // hidden: the full observation only
+    ASSERT_TRUE(env.runUntilIdle());
     showWindow(true);
     // The first poll's reply breaks off: the exchange fails.
     ASSERT_TRUE(server.override({{"kind", "compact"}, {"truncate", "0"}, {"times", "1"}}));
-    live.GoOnline();
-    ASSERT_TRUE(env.runUntilIdle());
+    live.ApplyRefreshMode();
     ASSERT_TRUE(testing_support::WaitUntil([&] { return live.polling->finished == 1; }, 5000));
+    ASSERT_TRUE(env.fastForwardBy(10000));
     EXPECT_EQ(live.polling->running.load(), 0);
     const size_t before = server.requestsTo("/WxDataIsapi/WxDataIsapi.cgi?GetCData60&");
-    EXPECT_EQ(before, 1u);
-    live.ApplyRefreshMode(); // restarts the loop
+    EXPECT_EQ(before, 1u); // nothing polls until the refresh mode is applied again
+    live.ApplyRefreshMode();
     ASSERT_TRUE(env.fastForwardBy(6500));
     EXPECT_GE(server.requestsTo("/WxDataIsapi/WxDataIsapi.cgi?GetCData60&"), before + 2);
     EXPECT_EQ(live.polling->running.load(), 1);
