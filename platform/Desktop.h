@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/BrowserPane.h"
+#include "platform/Canvas.h"
+#include "platform/Image.h"
+#include "platform/Menu.h"
+#include "platform/MessageBox.h"
+#include "platform/Screen.h"
+#include "platform/Surface.h"
+#include "platform/Tray.h"
+
+#include <functional>
+#include <memory>
+
+namespace platform {
+
+// Everything the program needs from the desktop, handed out by one object. The program gets it
+// from its start-up code (the Qt backend, or the fakes in tests) and never asks which it is.
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+
+    // The main window, hidden until shown.
+    virtual std::unique_ptr<Surface> createSurface(Size size) = 0;
+    // A canvas of the desktop's own kind (with real text), filled with black.
+    virtual std::unique_ptr<Canvas> createCanvas(Size size) = 0;
+    virtual ImageDecoder& images() = 0;
+    virtual std::unique_ptr<Tray> createTray() = 0;
+    // A pane inside `parent`, hidden, at `rect`.
+    virtual std::unique_ptr<BrowserPane> createBrowserPane(Surface& parent, const Rect& rect) = 0;
+    virtual Menu& menu() = 0;
+    virtual MessageBox& messageBox() = 0;
+    virtual Screen& screen() = 0;
+
+    // Called when the user's session is ending (log-out, shut-down).
+    virtual void setSessionEndHandler(std::function<void()> handler) = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/Canvas.h"
+
+#include <vector>
+
+namespace platform {
+
+// A canvas in plain memory, needing no toolkit: pixels, fills, copies and polygons are exact.
+// It has no font engine: text is drawn as one solid box per character (ascent high, half the
+// pixel size wide) so that tests can still see where text lands. The desktop backend derives
+// from it and draws real glyphs into the same memory.
+class MemoryCanvas : public Canvas {
+public:
+    MemoryCanvas(int width, int height, Color fill = 0);
+
+    int width() const override { return width_; }
+    int height() const override { return height_; }
+    const uint32_t* row(int y) const override { return pixels_.data() + size_t(y) * width_; }
+    uint32_t* row(int y) override { return pixels_.data() + size_t(y) * width_; }
+
+    Color pixel(int x, int y) const override;
+    void setPixel(int x, int y, Color colour) override;
+    void fillRect(const Rect& rect, Color colour) override;
+    void copyFrom(const Canvas& source, Point sourceOrigin, const Rect& destination) override;
+    void polygon(std::span<const Point> points, Color fill, Color outline = kInvalidColor) override;
+
+    void drawText(Point anchor, std::string_view text, const FontSpec& font, Color colour,
+                  TextAnchor how = TextAnchor::LeftBaseline,
+                  std::span<const int> advances = {}) override;
+    TextMetrics measureText(std::string_view text, const FontSpec& font) const override;
+
+    // Number of characters (code points) in UTF-8 text.
+    static size_t characterCount(std::string_view utf8);
+
+protected:
+    uint32_t* bits() { return pixels_.data(); }
+
+private:
+    void line(Point a, Point b, uint32_t px);
+
+    int width_;
+    int height_;
+    std::vector<uint32_t> pixels_;
+};
+
+} // namespace platform
