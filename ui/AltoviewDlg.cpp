@@ -2,6 +2,8 @@
 
 #include "app/CommandLine.h"
 #include "app/ProcessValues.h"
+#include "data/Autodial.h"
+#include "data/ProxySettings.h"
 #include "platform/Messages.h"
 
 #include "platform/Trace.h"
@@ -13,6 +15,7 @@ CAltoviewDlg::CAltoviewDlg(platform::EventLoop& loop, app::Profile& profile)
     : loop_(loop), profile_(profile) {}
 
 CAltoviewDlg::~CAltoviewDlg() {
+    data::DetachAutodialStore();
     if (id_)
         loop_.removeTarget(id_);
 }

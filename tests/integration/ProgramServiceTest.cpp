@@ -1,0 +1,86 @@
+// The real program against the reference service: as a separate server, and built in.
+#include "tests/support/ProgramProcess.h"
+#include "tests/support/TaskEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+using testing_support::BuiltProgram;
+using testing_support::ProgramProcess;
+using testing_support::ReadFile;
+using testing_support::RunProgram;
+using testing_support::WaitUntil;
+
+class ProgramServiceTest : public ::testing::Test {
+protected:
+    std::unique_ptr<ProgramProcess> startProgram(const std::vector<std::string>& args,
+                                                 std::map<std::string, std::string> env = {}) {
+        env["NIMBOLT_TRACE"] = desktop.root().file("trace.log");
+        return std::make_unique<ProgramProcess>(BuiltProgram("Vederiv"), args, env);
+    }
+    // Values of one settings key as `vederiv-reg` lists them.
+    std::string listKey(const std::string& key) {
+        auto result = RunProgram(BuiltProgram("vederiv-reg"),
+                                 {"query", "HKCU\\Software\\Orvex\\Vederiv\\" + key, "--decoded"});
+        return result.status == 0 ? result.out : "";
+    }
+    static size_t lines(const std::string& text) {
+        return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+    }
+    std::string trace() { return ReadFile(desktop.root().file("trace.log")); }
+    void endProgram(ProgramProcess& program) {
+        EXPECT_EQ(RunProgram(BuiltProgram("Vederiv"), {"EXIT"}).status, 0);
+        EXPECT_EQ(program.waitFor(40000), 0);
+    }
+
+    testing_support::IsolatedDesktop desktop;
+};
+
+TEST_F(ProgramServiceTest, SeparateServiceGivesDirectoryAndLiveWeather) {
+    const std::string serverOut = desktop.root().file("server.out");
+    ProgramProcess server(BuiltProgram("vederiv-server"), {"--port", "0"}, {}, serverOut);
+    std::string url;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const std::string out = ReadFile(serverOut);
+            const std::string prefix = "listening on ";
+            if (out.rfind(prefix, 0) != 0 || out.find('\n') == std::string::npos)
+                return false;
+            url = out.substr(prefix.size(), out.find('\n') - prefix.size());
+            return true;
+        },
+        10000));
+
+    auto program = startProgram({"ZS", "10001"}, {{"NIMBOLT_SERVER", url}});
+    ASSERT_TRUE(WaitUntil([&] { return lines(listKey("Command")) == 7; }, 15000)) << trace();
+    EXPECT_NE(listKey("Command").find("GetDataURL6\tREG_SZ\t" + url +
+                                      "/WxDataIsapi/WxDataIsapi.cgi?GetData60&\n"),
+              std::string::npos);
+    ASSERT_TRUE(WaitUntil(
+        [&] { return listKey("Options").find("Temperature\t") != std::string::npos; }, 15000))
+        << trace();
+    const std::string options = listKey("Options");
+    const auto at = options.find("Temperature\tREG_SZ\t");
+    const std::string temperature = options.substr(at + 19, options.find('\n', at) - at - 19);
+    EXPECT_TRUE(temperature.size() >= 3 && temperature.substr(temperature.size() - 2) == "°")
+        << temperature;
+    EXPECT_NE(listKey("WeatherData").find("CityState\tREG_SZ\tNew York City Central Park, NY\n"),
+              std::string::npos);
+    endProgram(*program);
+}
+
+TEST_F(ProgramServiceTest, WithoutConfigurationTheProgramServesItself) {
+    auto program = startProgram({"ZS", "10001"}, {{"NIMBOLT_SERVER", ""}});
+    ASSERT_TRUE(WaitUntil(
+        [&] { return trace().find("main window: live data") != std::string::npos; }, 15000))
+        << trace();
+    EXPECT_NE(trace().find("embedded service: http://127.0.0.1:"), std::string::npos);
+    EXPECT_EQ(lines(listKey("Command")), 7u);
+    endProgram(*program);
+}
+
+} // namespace

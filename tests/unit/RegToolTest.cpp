@@ -1,0 +1,57 @@
+#include "tools/RegTool.h"
+#include "platform/Registry.h"
+#include "tests/support/TaskEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+class RegToolTest : public ::testing::Test {
+protected:
+    // Exit status; what it printed is in `out` and `err`.
+    int run(const std::vector<std::string>& args) {
+        out.str("");
+        err.str("");
+        return tools::RunRegTool(registry, args, out, err);
+    }
+    testing_support::IsolatedDesktop desktop;
+    platform::Registry registry{platform::Registry::defaultLocations()};
+    std::ostringstream out;
+    std::ostringstream err;
+};
+
+TEST_F(RegToolTest, SetQueryAndDeleteEachType) {
+    const std::string key = "HKCU\\Software\\Orvex\\Vederiv\\Setup";
+    EXPECT_EQ(run({"set", key, "UNIT", "1", "--dword"}), 0);
+    EXPECT_EQ(run({"set", key, "Raw", "0100ff00", "--binary"}), 0);
+    EXPECT_EQ(run({"set", key, "ZIPCode", "10001", "--encoded"}), 0);
+    EXPECT_EQ(run({"set", key, "x", "-5", "--dword"}), 0);
+    EXPECT_EQ(run({"query", key}), 0);
+    const std::string listing = out.str();
+    EXPECT_NE(listing.find("UNIT\tREG_DWORD\t1\n"), std::string::npos);
+    EXPECT_NE(listing.find("Raw\tREG_BINARY\t0100FF00\n"), std::string::npos);
+    EXPECT_NE(listing.find("x\tREG_DWORD\t4294967291\n"), std::string::npos);
+    EXPECT_EQ(listing.find("ZIPCode\tREG_SZ\t10001\n"), std::string::npos); // shown encoded
+    EXPECT_EQ(run({"query", "hkcu\\software\\orvex\\vederiv\\setup", "zipcode", "--decoded"}), 0);
+    EXPECT_EQ(out.str(), "zipcode\tREG_SZ\t10001\n");
+    EXPECT_EQ(run({"delete", key, "UNIT"}), 0);
+    EXPECT_EQ(run({"query", key, "UNIT"}), 1);
+    EXPECT_EQ(run({"delete", key}), 0);
+    EXPECT_EQ(run({"query", key}), 1);
+    EXPECT_EQ(run({"delete", key}), 1);
+}
+
+TEST_F(RegToolTest, RejectsBadInput) {
+    const std::string key = "HKLM\\Software\\Orvex\\Vederiv\\Reg";
+    EXPECT_EQ(run({"set", key, "v", "12x", "--dword"}), 2);
+    EXPECT_EQ(run({"set", key, "v", "4294967296", "--dword"}), 2);
+    EXPECT_EQ(run({"set", key, "v", "abc", "--binary"}), 2);
+    EXPECT_EQ(run({"query", "HKXX\\Software"}), 2);
+    EXPECT_EQ(run({"frobnicate", key}), 2);
+    EXPECT_EQ(run({}), 2);
+    EXPECT_FALSE(err.str().empty());
+}
+
+} // namespace
