@@ -19,7 +19,7 @@ bool SiteAnswers(const std::string& url, uint32_t timeoutMs) {
         if (!site)
             return false;
     }
-    site->object = "/";
+    site->object.assign(1, '/'); // (assigning "/" trips a false -Wrestrict in GCC 12 -O2)
     CurlExchange exchange(*site, timeoutMs);
     exchange.useHead();
     exchange.limitTotalTime(timeoutMs);
