@@ -3,11 +3,16 @@
 #include "platform/Geometry.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
 
 struct MenuItem {
+    MenuItem() = default;
+    MenuItem(int id, std::string text, bool checked = false, bool greyed = false)
+        : id(id), text(std::move(text)), checked(checked), greyed(greyed) {}
+
     int id = 0; // 0 with an empty text: a separator
     std::string text;
     bool checked = false;

@@ -1,0 +1,15 @@
+#include "platform/qt/QtApplication.h"
+
+#include "platform/qt/QtCanvas.h"
+
+namespace platform::qt {
+
+std::unique_ptr<QApplication> startApplication(int& argc, char** argv) {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    auto app = std::make_unique<QApplication>(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    installFontSubstitutes();
+    return app;
+}
+
+} // namespace platform::qt

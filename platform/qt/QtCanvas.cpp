@@ -1,0 +1,107 @@
+#include "platform/qt/QtCanvas.h"
+
+#include "platform/qt/QtConvert.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QImageReader>
+#include <QPainter>
+
+#include <cstring>
+#include <vector>
+
+namespace platform::qt {
+
+namespace {
+
+QFont toQFont(const FontSpec& spec) {
+    QFont font(toQString(spec.face));
+    font.setPixelSize(std::max(1, spec.pixelSize));
+    font.setWeight(QFont::Weight(std::clamp(spec.weight, 100, 900)));
+    font.setItalic(spec.italic);
+    font.setUnderline(spec.underline);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    font.setKerning(false); // advances add up character by character, as the layout expects
+    return font;
+}
+
+} // namespace
+
+void installFontSubstitutes() {
+    QFont::insertSubstitution("Arial", "Liberation Sans");
+}
+
+TextMetrics QtCanvas::measureText(std::string_view text, const FontSpec& font) const {
+    const QFontMetrics fm(toQFont(font));
+    return {fm.horizontalAdvance(toQString(text)), fm.ascent(), fm.descent()};
+}
+
+void QtCanvas::drawText(Point anchor, std::string_view text, const FontSpec& font, Color colour,
+                        TextAnchor how, std::span<const int> advances) {
+    if (width() <= 0 || height() <= 0 || text.empty())
+        return;
+    const QString qtext = toQString(text);
+    const QFont qfont = toQFont(font);
+    const QFontMetrics fm(qfont);
+    QImage target(reinterpret_cast<uchar*>(bits()), width(), height(), qsizetype(width()) * 4,
+                  QImage::Format_RGB32);
+    QPainter painter(&target);
+    painter.setFont(qfont);
+    painter.setPen(QColor(redOf(colour), greenOf(colour), blueOf(colour)));
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+
+    int x = anchor.x;
+    int baseline = anchor.y;
+    if (how == TextAnchor::LeftTop)
+        baseline += fm.ascent();
+    if (advances.empty()) {
+        const int width = fm.horizontalAdvance(qtext);
+        if (how == TextAnchor::CentreBaseline)
+            x -= width / 2;
+        else if (how == TextAnchor::RightBaseline)
+            x -= width;
+        painter.drawText(QPoint(x, baseline), qtext);
+        return;
+    }
+    // Fixed advances: one character at a time; characters beyond the list keep their own.
+    const QList<uint> chars = qtext.toUcs4();
+    std::vector<int> steps(size_t(chars.size()));
+    int total = 0;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        steps[i] = i < advances.size() ? advances[i]
+                                       : fm.horizontalAdvance(QString::fromUcs4(
+                                             reinterpret_cast<const char32_t*>(&chars[i]), 1));
+        total += steps[i];
+    }
+    if (how == TextAnchor::CentreBaseline)
+        x -= total / 2;
+    else if (how == TextAnchor::RightBaseline)
+        x -= total;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        painter.drawText(QPoint(x, baseline),
+                         QString::fromUcs4(reinterpret_cast<const char32_t*>(&chars[i]), 1));
+        x += steps[i];
+    }
+}
+
+std::unique_ptr<Canvas> QtImageDecoder::decodeFile(const std::string& path) {
+    QImageReader reader(toQString(path));
+    QImage image = reader.read();
+    if (image.isNull())
+        return nullptr;
+    if (image.hasAlphaChannel()) {
+        // See-through parts of a picture show as black, as when copied onto a fresh canvas.
+        QImage flat(image.size(), QImage::Format_RGB32);
+        flat.fill(Qt::black);
+        QPainter(&flat).drawImage(0, 0, image);
+        image = flat;
+    } else {
+        image = image.convertToFormat(QImage::Format_RGB32);
+    }
+    auto canvas = std::make_unique<QtCanvas>(image.width(), image.height());
+    for (int y = 0; y < image.height(); ++y)
+        std::memcpy(canvas->row(y), image.constScanLine(y), size_t(image.width()) * 4);
+    return canvas;
+}
+
+} // namespace platform::qt

@@ -1,0 +1,68 @@
+#include "platform/qt/QtDesktop.h"
+
+#include "platform/qt/PaneStandIn.h"
+#include "platform/qt/QtApplication.h"
+#include "platform/qt/QtCanvas.h"
+#include "platform/qt/QtLoopBridge.h"
+#include "platform/qt/QtMenu.h"
+#include "platform/qt/QtMessageBox.h"
+#include "platform/qt/QtScreen.h"
+#include "platform/qt/QtSurface.h"
+#include "platform/qt/QtTray.h"
+
+#include <stdexcept>
+
+namespace platform::qt {
+
+namespace {
+
+class QtDesktop : public Desktop {
+public:
+    QtDesktop(int& argc, char** argv, EventLoop& loop)
+        : app_(QCoreApplication::instance() ? nullptr : startApplication(argc, argv)),
+          bridge_(loop) {
+        installFontSubstitutes();
+        QObject::connect(qApp, &QGuiApplication::commitDataRequest, &bridge_, [this] {
+            if (sessionEnd_)
+                sessionEnd_();
+        });
+    }
+
+    std::unique_ptr<Surface> createSurface(Size size) override {
+        return std::make_unique<QtSurface>(size);
+    }
+    std::unique_ptr<Canvas> createCanvas(Size size) override {
+        return std::make_unique<QtCanvas>(size.width, size.height);
+    }
+    ImageDecoder& images() override { return images_; }
+    std::unique_ptr<Tray> createTray() override { return std::make_unique<QtTray>(); }
+    std::unique_ptr<BrowserPane> createBrowserPane(Surface& parent, const Rect& rect) override {
+        auto* surface = dynamic_cast<QtSurface*>(&parent);
+        if (!surface)
+            throw std::invalid_argument("a pane needs a surface of the same desktop");
+        return std::make_unique<PaneStandIn>(surface->widget(), rect);
+    }
+    Menu& menu() override { return menu_; }
+    MessageBox& messageBox() override { return messageBox_; }
+    Screen& screen() override { return screen_; }
+    void setSessionEndHandler(std::function<void()> handler) override {
+        sessionEnd_ = std::move(handler);
+    }
+
+private:
+    std::unique_ptr<QApplication> app_; // only when this desktop started Qt
+    QtLoopBridge bridge_;
+    QtImageDecoder images_;
+    QtMenu menu_;
+    QtMessageBox messageBox_;
+    QtScreen screen_;
+    std::function<void()> sessionEnd_;
+};
+
+} // namespace
+
+std::unique_ptr<Desktop> createQtDesktop(int& argc, char** argv, EventLoop& loop) {
+    return std::make_unique<QtDesktop>(argc, argv, loop);
+}
+
+} // namespace platform::qt

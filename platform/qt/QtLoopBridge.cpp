@@ -1,0 +1,92 @@
+#include "platform/qt/QtLoopBridge.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QThread>
+
+namespace platform::qt {
+
+QtLoopBridge::QtLoopBridge(EventLoop& loop) : loop_(loop) {
+    deadline_.setSingleShot(true);
+    connect(&deadline_, &QTimer::timeout, this, &QtLoopBridge::poke);
+    // A Qt loop that is not one of our waits (a modal dialog opened by a program handler) is
+    // about to sleep: make sure the program's next timer wakes it.
+    if (auto* dispatcher = QAbstractEventDispatcher::instance())
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+            if (!insideOwnWait())
+                armDeadline();
+        });
+    loop_.setIdleWaiter(this);
+}
+
+QtLoopBridge::~QtLoopBridge() {
+    loop_.setIdleWaiter(nullptr);
+}
+
+void QtLoopBridge::wait(int64_t ms) {
+    // Qt's own events first: they may be what the program is waiting for.
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (pending_.exchange(false) || ms == 0)
+        return;
+    QEventLoop qtLoop;
+    QTimer bound;
+    bound.setSingleShot(true);
+    connect(&bound, &QTimer::timeout, &qtLoop, &QEventLoop::quit);
+    if (ms > 0)
+        bound.start(int(std::min<int64_t>(ms, INT32_MAX)));
+    // exec() raises the loop level by one for the loop it runs.
+    waits_.push_back({&qtLoop, QThread::currentThread()->loopLevel() + 1});
+    if (pending_.exchange(false)) {
+        waits_.pop_back();
+        return;
+    }
+    qtLoop.exec();
+    waits_.pop_back();
+    pending_ = false;
+}
+
+void QtLoopBridge::wake() {
+    pending_ = true;
+    if (!pokeQueued_.exchange(true))
+        QMetaObject::invokeMethod(this, &QtLoopBridge::poke, Qt::QueuedConnection);
+}
+
+bool QtLoopBridge::insideOwnWait() const {
+    return !waits_.empty() && waits_.back().level == QThread::currentThread()->loopLevel();
+}
+
+void QtLoopBridge::poke() {
+    pokeQueued_ = false;
+    if (insideOwnWait()) {
+        // The program's loop is idle right here: let it run.
+        waits_.back().qtLoop->quit();
+        return;
+    }
+    // Either a Qt loop was started from inside a program handler (a modal dialog or menu), or
+    // Qt events are being processed outside any wait: dispatch from here.
+    dispatchFromForeignLoop();
+}
+
+void QtLoopBridge::dispatchFromForeignLoop() {
+    if (dispatching_)
+        return;
+    dispatching_ = true;
+    pending_ = false;
+    while (loop_.dispatchOnce()) {
+    }
+    dispatching_ = false;
+    armDeadline();
+}
+
+void QtLoopBridge::armDeadline() {
+    const int64_t next = loop_.nextDeadline();
+    if (next < 0) {
+        deadline_.stop();
+        return;
+    }
+    const int64_t in = std::max<int64_t>(0, next - loop_.clock().nowMs());
+    deadline_.start(int(std::min<int64_t>(in, INT32_MAX)));
+}
+
+} // namespace platform::qt

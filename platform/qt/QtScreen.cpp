@@ -1,0 +1,25 @@
+#include "platform/qt/QtScreen.h"
+
+#include "platform/qt/QtConvert.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace platform::qt {
+
+Size QtScreen::size() const {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? Size{s->geometry().width(), s->geometry().height()} : Size{};
+}
+
+Rect QtScreen::workArea() const {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? fromQRect(s->availableGeometry()) : Rect{};
+}
+
+int QtScreen::dpi() const {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? int(s->logicalDotsPerInchY() + 0.5) : 96;
+}
+
+} // namespace platform::qt

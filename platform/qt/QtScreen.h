@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/Screen.h"
+
+namespace platform::qt {
+
+class QtScreen : public Screen {
+public:
+    Size size() const override;
+    Rect workArea() const override;
+    int dpi() const override;
+};
+
+} // namespace platform::qt

@@ -1,0 +1,250 @@
+#include "platform/qt/QtSurface.h"
+
+#include "platform/qt/QtConvert.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QHelpEvent>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QMoveEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QShowEvent>
+#include <QToolTip>
+#include <QWindowStateChangeEvent>
+
+#include <cstring>
+#include <optional>
+
+namespace platform::qt {
+
+namespace {
+
+MouseEvent toMouseEvent(const QMouseEvent* e) {
+    MouseEvent m;
+    m.client = {int(e->position().x()), int(e->position().y())};
+    m.screen = {int(e->globalPosition().x()), int(e->globalPosition().y())};
+    m.state.left = e->buttons() & Qt::LeftButton;
+    m.state.right = e->buttons() & Qt::RightButton;
+    m.state.middle = e->buttons() & Qt::MiddleButton;
+    m.state.shift = e->modifiers() & Qt::ShiftModifier;
+    m.state.control = e->modifiers() & Qt::ControlModifier;
+    return m;
+}
+
+} // namespace
+
+SurfaceWidget::SurfaceWidget(Size size)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
+      screen(size.width, size.height, QImage::Format_RGB32) {
+    screen.fill(Qt::black);
+    setFixedSize(size.width, size.height);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+bool SurfaceWidget::event(QEvent* e) {
+    if (e->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(e);
+        if (tooltipsEnabled) {
+            for (const Tooltip& tip : tooltips) {
+                if (tip.rect.contains({help->pos().x(), help->pos().y()})) {
+                    QToolTip::showText(help->globalPos(), toQString(tip.text), this,
+                                       toQRect(tip.rect));
+                    return true;
+                }
+            }
+        }
+        QToolTip::hideText();
+        e->ignore();
+        return true;
+    }
+    if (e->type() == QEvent::WindowActivate && listener)
+        listener->activated();
+    return QWidget::event(e);
+}
+
+void SurfaceWidget::paintEvent(QPaintEvent* e) {
+    QPainter painter(this);
+    for (const QRect& r : e->region())
+        painter.drawImage(r, screen, r);
+}
+
+void SurfaceWidget::mousePressEvent(QMouseEvent* e) {
+    if (!listener)
+        return;
+    if (e->button() == Qt::LeftButton)
+        listener->leftPressed(toMouseEvent(e));
+    else if (e->button() == Qt::RightButton)
+        listener->rightPressed(toMouseEvent(e));
+}
+
+void SurfaceWidget::mouseReleaseEvent(QMouseEvent* e) {
+    if (!listener)
+        return;
+    if (e->button() == Qt::LeftButton)
+        listener->leftReleased(toMouseEvent(e));
+    else if (e->button() == Qt::RightButton)
+        listener->rightReleased(toMouseEvent(e));
+}
+
+void SurfaceWidget::mouseMoveEvent(QMouseEvent* e) {
+    if (listener)
+        listener->mouseMoved(toMouseEvent(e));
+}
+
+void SurfaceWidget::moveEvent(QMoveEvent*) {
+    if (listener)
+        listener->moved({x(), y()});
+}
+
+void SurfaceWidget::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() != QEvent::WindowStateChange || !listener)
+        return;
+    const auto old = static_cast<QWindowStateChangeEvent*>(e)->oldState();
+    if (isMinimized() && !(old & Qt::WindowMinimized))
+        listener->minimised();
+    else if (!isMinimized() && (old & Qt::WindowMinimized))
+        listener->restored({width(), height()});
+}
+
+void SurfaceWidget::closeEvent(QCloseEvent* e) {
+    e->ignore(); // the window outlives every close request; the program decides what happens
+    if (listener)
+        listener->closeRequested();
+}
+
+void SurfaceWidget::keyPressEvent(QKeyEvent* e) {
+    std::optional<SurfaceKey> key;
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        key = SurfaceKey::Enter;
+        break;
+    case Qt::Key_Escape:
+        key = SurfaceKey::Escape;
+        break;
+    case Qt::Key_F1:
+    case Qt::Key_Help:
+        key = SurfaceKey::Help;
+        break;
+    default:
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    if (listener)
+        listener->keyPressed(*key);
+}
+
+void SurfaceWidget::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    emit shownOnScreen();
+}
+
+QtSurface::QtSurface(Size size) : widget_(std::make_unique<SurfaceWidget>(size)) {}
+
+QtSurface::~QtSurface() = default;
+
+void QtSurface::show() {
+    widget_->showNormal();
+    widget_->raise();
+    widget_->activateWindow();
+}
+
+void QtSurface::hide() {
+    widget_->hide();
+}
+void QtSurface::minimise() {
+    widget_->showMinimized();
+}
+bool QtSurface::isVisible() const {
+    return widget_->isVisible();
+}
+bool QtSurface::isMinimised() const {
+    return widget_->isMinimized();
+}
+void QtSurface::move(Point topLeft) {
+    widget_->move(topLeft.x, topLeft.y);
+}
+Point QtSurface::position() const {
+    return {widget_->x(), widget_->y()};
+}
+Size QtSurface::size() const {
+    return {widget_->width(), widget_->height()};
+}
+
+void QtSurface::resize(Size size) {
+    widget_->setFixedSize(size.width, size.height);
+    QImage screen(size.width, size.height, QImage::Format_RGB32);
+    screen.fill(Qt::black);
+    QPainter(&screen).drawImage(0, 0, widget_->screen);
+    widget_->screen = screen;
+}
+
+void QtSurface::setMask(const Region& region) {
+    QRegion mask = toQRegion(region);
+    // An empty QRegion would mean "no mask"; a pixel outside the window shows nothing instead.
+    if (mask.isEmpty())
+        mask = QRegion(-1, -1, 1, 1);
+    widget_->setMask(mask);
+}
+
+void QtSurface::clearMask() {
+    widget_->clearMask();
+}
+
+void QtSurface::present(const Canvas& backBuffer, const Rect& rect) {
+    QImage& screen = widget_->screen;
+    const Rect r =
+        rect.intersected(backBuffer.bounds()).intersected({0, 0, screen.width(), screen.height()});
+    if (r.empty())
+        return;
+    for (int y = r.top; y < r.bottom; ++y)
+        std::memcpy(screen.scanLine(y) + r.left * 4, backBuffer.row(y) + r.left,
+                    size_t(r.width()) * 4);
+    widget_->update(toQRect(r));
+}
+
+void QtSurface::setStandardCursor(StandardCursor cursor) {
+    switch (cursor) {
+    case StandardCursor::Arrow:
+        widget_->setCursor(Qt::ArrowCursor);
+        break;
+    case StandardCursor::Hand:
+        widget_->setCursor(Qt::PointingHandCursor);
+        break;
+    case StandardCursor::Wait:
+        widget_->setCursor(Qt::WaitCursor);
+        break;
+    }
+}
+
+void QtSurface::setCursorImage(const Canvas& image, const Canvas* mask, Point hotSpot) {
+    widget_->setCursor(QCursor(QPixmap::fromImage(withMask(image, mask)), hotSpot.x, hotSpot.y));
+}
+
+void QtSurface::setTitle(const std::string& title) {
+    widget_->setWindowTitle(toQString(title));
+}
+
+void QtSurface::setIcon(const Canvas& image, const Canvas* mask) {
+    widget_->setWindowIcon(QIcon(QPixmap::fromImage(withMask(image, mask))));
+}
+
+void QtSurface::setTooltips(const std::vector<Tooltip>& tips) {
+    widget_->tooltips = tips;
+}
+void QtSurface::setTooltipsEnabled(bool enabled) {
+    widget_->tooltipsEnabled = enabled;
+}
+void QtSurface::setListener(SurfaceListener* listener) {
+    widget_->listener = listener;
+}
+
+} // namespace platform::qt

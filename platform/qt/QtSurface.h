@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/Surface.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <memory>
+
+namespace platform::qt {
+
+// The widget behind the main window surface: paints the presented pixels and relays input.
+class SurfaceWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit SurfaceWidget(Size size);
+
+    SurfaceListener* listener = nullptr;
+    std::vector<Tooltip> tooltips;
+    bool tooltipsEnabled = true;
+    QImage screen; // what was presented, in window coordinates
+
+signals:
+    void shownOnScreen();
+
+protected:
+    bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+};
+
+class QtSurface : public Surface {
+public:
+    explicit QtSurface(Size size);
+    ~QtSurface() override;
+
+    void show() override;
+    void hide() override;
+    void minimise() override;
+    bool isVisible() const override;
+    bool isMinimised() const override;
+    void move(Point topLeft) override;
+    Point position() const override;
+    Size size() const override;
+    void resize(Size size) override;
+    void setMask(const Region& region) override;
+    void clearMask() override;
+    void present(const Canvas& backBuffer, const Rect& rect) override;
+    void setStandardCursor(StandardCursor cursor) override;
+    void setCursorImage(const Canvas& image, const Canvas* mask, Point hotSpot) override;
+    void setTitle(const std::string& title) override;
+    void setIcon(const Canvas& image, const Canvas* mask) override;
+    void setTooltips(const std::vector<Tooltip>& tips) override;
+    void setTooltipsEnabled(bool enabled) override;
+    void setListener(SurfaceListener* listener) override;
+
+    SurfaceWidget* widget() const { return widget_.get(); }
+
+private:
+    std::unique_ptr<SurfaceWidget> widget_;
+};
+
+} // namespace platform::qt

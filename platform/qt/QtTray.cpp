@@ -1,0 +1,62 @@
+#include "platform/qt/QtTray.h"
+
+#include "platform/qt/QtConvert.h"
+
+#include <QPixmap>
+
+namespace platform::qt {
+
+QtTray::QtTray() {
+    QObject::connect(&icon_, &QSystemTrayIcon::activated, [this](auto reason) {
+        if (!listener_)
+            return;
+        switch (reason) {
+        case QSystemTrayIcon::Trigger:
+        case QSystemTrayIcon::MiddleClick:
+            listener_->trayClicked(TrayClick::Single);
+            break;
+        case QSystemTrayIcon::DoubleClick:
+            listener_->trayClicked(TrayClick::Double);
+            break;
+        case QSystemTrayIcon::Context:
+            listener_->trayClicked(TrayClick::Context);
+            break;
+        default:
+            break;
+        }
+    });
+    QObject::connect(&icon_, &QSystemTrayIcon::messageClicked, [this] {
+        if (listener_)
+            listener_->balloonClicked();
+    });
+}
+
+bool QtTray::available() const {
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+void QtTray::show() {
+    icon_.show();
+}
+void QtTray::hide() {
+    icon_.hide();
+}
+bool QtTray::isShown() const {
+    return icon_.isVisible();
+}
+
+void QtTray::setIcon(const Canvas& image, const Canvas* mask) {
+    icon_.setIcon(QIcon(QPixmap::fromImage(withMask(image, mask))));
+}
+
+void QtTray::setTip(const std::string& tip) {
+    icon_.setToolTip(toQString(tip));
+}
+
+void QtTray::showBalloon(const std::string& title, const std::string& text, int timeoutMs) {
+    // Without a text there is nothing to show; a balloon that is up times out by itself.
+    if (text.empty())
+        return;
+    icon_.showMessage(toQString(title), toQString(text), QSystemTrayIcon::Warning, timeoutMs);
+}
+
+} // namespace platform::qt

@@ -1,0 +1,73 @@
+#include "platform/qt/WebPaneLoader.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
+
+#include <unistd.h>
+
+namespace platform::qt {
+
+namespace {
+
+WebPaneFactory* factory = nullptr;
+bool tried = false;
+std::string error;
+
+QStringList candidates() {
+    QStringList list;
+    const QString explicitPath = qEnvironmentVariable("NIMBOLT_WEB_PANES_LIBRARY");
+    if (!explicitPath.isEmpty())
+        list << explicitPath;
+    const QString appDir = QCoreApplication::applicationDirPath();
+    for (const char* sub : {".", "../lib", "../lib/nimbolt"})
+        list << QDir(appDir).filePath(QString(sub) + "/" + kWebPaneLibraryName);
+    list << kWebPaneLibraryName; // the loader's own search path
+    return list;
+}
+
+void prepareEngineEnvironment() {
+    // The engine's sandbox refuses to run as root; anyone else keeps it.
+    if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+}
+
+} // namespace
+
+WebPaneFactory* webPaneFactory() {
+    if (tried)
+        return factory;
+    tried = true;
+    prepareEngineEnvironment();
+    for (const QString& path : candidates()) {
+        if (path.contains('/') && !QFileInfo::exists(path))
+            continue;
+        QLibrary library(path);
+        if (!library.load()) {
+            error = library.errorString().toStdString();
+            continue;
+        }
+        // The library stays loaded for the rest of the process.
+        auto entry = reinterpret_cast<WebPaneEntry>(library.resolve(kWebPaneEntryName));
+        if (!entry) {
+            error = "no entry point in " + path.toStdString();
+            continue;
+        }
+        factory = entry();
+        if (factory)
+            return factory;
+    }
+    if (error.empty())
+        error = std::string(kWebPaneLibraryName) + " not found";
+    return nullptr;
+}
+
+std::string lastWebPaneError() {
+    return error;
+}
+bool webPanesLoaded() {
+    return factory != nullptr;
+}
+
+} // namespace platform::qt

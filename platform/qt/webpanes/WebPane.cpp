@@ -1,0 +1,204 @@
+#include "platform/qt/webpanes/WebPane.h"
+
+#include <QDesktopServices>
+#include <QWebEngineHistory>
+#include <QWebEngineHttpRequest>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineNewWindowRequest>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+
+namespace platform::qt {
+
+namespace {
+
+std::string utf8(const QString& s) {
+    return s.toUtf8().toStdString();
+}
+
+// Panes that must neither read nor keep cached pages share one profile without a cache.
+QWebEngineProfile* uncachedProfile() {
+    static QWebEngineProfile* profile = [] {
+        auto* p = new QWebEngineProfile(); // off the record
+        p->setHttpCacheType(QWebEngineProfile::NoCache);
+        return p;
+    }();
+    return profile;
+}
+
+int statusOf(const QWebEngineLoadingInfo& info) {
+    if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain)
+        return info.errorCode();
+    const int code = info.errorCode();
+    return code < 0 ? code : code > 0 ? -code : -1;
+}
+
+} // namespace
+
+ListeningPage::ListeningPage(QWebEngineProfile* profile, QObject* parent)
+    : QWebEnginePage(profile, parent) {}
+
+bool ListeningPage::acceptNavigationRequest(const QUrl& url, NavigationType type,
+                                            bool isMainFrame) {
+    if (type == NavigationTypeRedirect)
+        return true;
+    const QString address = url.toString();
+    if (isMainFrame && !approved.isEmpty() && address == approved) {
+        approved.clear();
+        return true;
+    }
+    approved.clear();
+    bool cancel = false;
+    if (listener)
+        listener->beforeNavigate(utf8(address), isMainFrame, cancel);
+    return !cancel;
+}
+
+WebPane::WebPane(QWidget* parent) : view_(new QWebEngineView(parent)) {
+    view_->hide();
+    view_->setContextMenuPolicy(Qt::NoContextMenu);
+}
+
+WebPane::~WebPane() {
+    if (view_)
+        delete view_.data(); // the page is the view's child
+}
+
+void WebPane::ensurePage(int flags) {
+    if (page_)
+        return;
+    // The profile is fixed for the page's life, so the first navigation chooses it.
+    QWebEngineProfile* profile =
+        (flags & kNavNoWriteToCache) ? uncachedProfile() : QWebEngineProfile::defaultProfile();
+    page_ = new ListeningPage(profile, view_);
+    page_->listener = listener_;
+    page_->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+
+    QObject::connect(
+        page_, &QWebEnginePage::loadingChanged, page_, [this](const QWebEngineLoadingInfo& info) {
+            switch (info.status()) {
+            case QWebEngineLoadingInfo::LoadStartedStatus:
+                loading_ = true;
+                state_ = ReadyState::Loading;
+                if (listener_)
+                    listener_->loadStarted();
+                return;
+            case QWebEngineLoadingInfo::LoadSucceededStatus:
+                loading_ = false;
+                state_ = ReadyState::Complete;
+                if (clearHistory_)
+                    page_->history()->clear();
+                if (listener_) {
+                    listener_->loadStopped();
+                    listener_->documentComplete(utf8(info.url().toString()));
+                }
+                return;
+            case QWebEngineLoadingInfo::LoadFailedStatus:
+                loading_ = false;
+                state_ = ReadyState::Complete;
+                if (listener_) {
+                    listener_->navigateError(utf8(info.url().toString()), statusOf(info));
+                    listener_->loadStopped();
+                }
+                return;
+            case QWebEngineLoadingInfo::LoadStoppedStatus:
+                loading_ = false;
+                state_ = ReadyState::Complete;
+                if (listener_)
+                    listener_->loadStopped();
+                return;
+            }
+        });
+    QObject::connect(page_, &QWebEnginePage::urlChanged, page_, [this](const QUrl& url) {
+        if (!loading_ || url == committed_)
+            return;
+        committed_ = url;
+        state_ = ReadyState::Interactive;
+        if (listener_)
+            listener_->navigateComplete(utf8(url.toString()));
+    });
+    QObject::connect(page_, &QWebEnginePage::titleChanged, page_, [this](const QString& title) {
+        if (listener_)
+            listener_->titleChanged(utf8(title));
+    });
+    QObject::connect(page_, &QWebEnginePage::newWindowRequested, page_,
+                     [this](QWebEngineNewWindowRequest& request) {
+                         bool cancel = false;
+                         if (listener_)
+                             listener_->newWindow(utf8(request.requestedUrl().toString()), cancel);
+                         if (!cancel)
+                             QDesktopServices::openUrl(request.requestedUrl());
+                     });
+    QObject::connect(page_, &QWebEnginePage::windowCloseRequested, page_, [this] {
+        bool cancel = false;
+        if (listener_)
+            listener_->windowClosing(cancel);
+        // A page never closes the pane, whatever the answer.
+    });
+    view_->setPage(page_);
+}
+
+void WebPane::setGeometry(const Rect& rect) {
+    view_->setGeometry(rect.left, rect.top, rect.width(), rect.height());
+}
+
+Rect WebPane::geometry() const {
+    const QRect g = view_->geometry();
+    return Rect::fromSize(g.x(), g.y(), g.width(), g.height());
+}
+
+void WebPane::show() {
+    shown_ = true;
+    view_->show();
+}
+
+void WebPane::hide() {
+    shown_ = false;
+    view_->hide();
+}
+
+bool WebPane::isVisible() const {
+    return shown_;
+}
+
+void WebPane::load(const QString& url, int flags) {
+    ensurePage(flags);
+    clearHistory_ = flags & kNavNoHistory;
+    QWebEngineHttpRequest request{QUrl(url)};
+    if (flags & kNavNoReadFromCache) {
+        request.setHeader("Cache-Control", "no-cache");
+        request.setHeader("Pragma", "no-cache");
+    }
+    page_->load(request);
+}
+
+void WebPane::navigate(const std::string& url, int flags) {
+    load(QString::fromStdString(url), flags);
+}
+
+void WebPane::navigateApproved(const std::string& url, int flags) {
+    ensurePage(flags);
+    page_->approved = QUrl(QString::fromStdString(url)).toString();
+    load(QString::fromStdString(url), flags);
+}
+
+void WebPane::stop() {
+    if (page_)
+        page_->triggerAction(QWebEnginePage::Stop);
+}
+
+std::string WebPane::location() const {
+    return page_ ? utf8(page_->url().toString()) : std::string();
+}
+
+void WebPane::focus() {
+    view_->setFocus();
+}
+
+void WebPane::setListener(BrowserPaneListener* listener) {
+    listener_ = listener;
+    if (page_)
+        page_->listener = listener;
+}
+
+} // namespace platform::qt
