@@ -1,0 +1,196 @@
+#include "GuiHelpers.h"
+
+#include "platform/MemoryCanvas.h"
+#include "platform/qt/QtCanvas.h"
+
+#include <QFont>
+#include <QFontInfo>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using namespace platform;
+using gui_test::inkBounds;
+
+constexpr Color kBlack = 0, kWhite = 0xFFFFFF;
+
+// Pixel work must come out the same on the toolkit-free canvas the core tests use and on the
+// desktop's canvas.
+using Maker = std::function<std::unique_ptr<Canvas>(int, int)>;
+class PixelTest : public testing::TestWithParam<Maker> {
+protected:
+    std::unique_ptr<Canvas> make(int w, int h) { return GetParam()(w, h); }
+};
+
+TEST_P(PixelTest, ColoursKeepTheirChannelsAndOutsideReadsInvalid) {
+    auto c = make(4, 3);
+    c->setPixel(1, 2, rgb(10, 20, 30));
+    EXPECT_EQ(c->pixel(1, 2), rgb(10, 20, 30));
+    EXPECT_EQ(c->row(2)[1], 0xFF0A141Eu); // stored as 0xFFRRGGBB for the window to show as is
+    EXPECT_EQ(c->pixel(0, 0), kBlack);
+    EXPECT_EQ(c->pixel(4, 0), kInvalidColor);
+    EXPECT_EQ(c->pixel(-1, 0), kInvalidColor);
+    c->setPixel(9, 9, kWhite); // ignored
+}
+
+TEST_P(PixelTest, CopyClipsOnBothSidesAndKeepsSourceAndDestinationInStep) {
+    auto src = make(10, 10);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x)
+            src->setPixel(x, y, rgb(uint8_t(x), uint8_t(y), 7));
+    struct Case {
+        Point from;
+        Rect to;
+        Point probe;    // destination pixel
+        Color expected; // kBlack: untouched
+    };
+    const Case cases[] = {
+        {{2, 3}, {0, 0, 4, 4}, {1, 1}, rgb(3, 4, 7)},   // plain copy
+        {{2, 3}, {0, 0, 4, 4}, {4, 0}, kBlack},         // right of the destination
+        {{8, 8}, {0, 0, 5, 5}, {1, 1}, rgb(9, 9, 7)},   // source runs out
+        {{8, 8}, {0, 0, 5, 5}, {2, 2}, kBlack},         // ... and nothing beyond it
+        {{0, 0}, {-2, -3, 3, 3}, {0, 0}, rgb(2, 3, 7)}, // destination starts outside
+        {{-1, -1}, {0, 0, 3, 3}, {0, 0}, kBlack},       // source starts outside
+        {{-1, -1}, {0, 0, 3, 3}, {1, 1}, rgb(0, 0, 7)},
+    };
+    for (const Case& k : cases) {
+        auto dst = make(6, 6);
+        dst->copyFrom(*src, k.from, k.to);
+        EXPECT_EQ(dst->pixel(k.probe.x, k.probe.y), k.expected)
+            << "from (" << k.from.x << "," << k.from.y << ") probe (" << k.probe.x << ","
+            << k.probe.y << ")";
+    }
+}
+
+TEST_P(PixelTest, CopyWithinOneCanvasDownwardsDoesNotSmear) {
+    auto c = make(3, 4);
+    for (int y = 0; y < 4; ++y)
+        c->fillRect({0, y, 3, y + 1}, rgb(uint8_t(y * 10), 0, 0));
+    c->copyFrom(*c, {0, 0}, {0, 1, 3, 4});
+    EXPECT_EQ(c->pixel(1, 1), rgb(0, 0, 0));
+    EXPECT_EQ(c->pixel(1, 2), rgb(10, 0, 0));
+    EXPECT_EQ(c->pixel(1, 3), rgb(20, 0, 0));
+}
+
+TEST_P(PixelTest, FillRectCoversLeftAndTopButNotRightAndBottom) {
+    auto c = make(10, 10);
+    c->fillRect({2, 3, 5, 6}, kWhite);
+    EXPECT_EQ(inkBounds(*c, kBlack), (Rect{2, 3, 5, 6}));
+    c->fillRect({-5, -5, 1, 1}, kWhite); // clipped, no crash
+    EXPECT_EQ(c->pixel(0, 0), kWhite);
+}
+
+TEST_P(PixelTest, PolygonFillsPixelsWhoseCentresAreInsideAndTracesItsOutline) {
+    auto c = make(20, 20);
+    const Point square[] = {{2, 2}, {12, 2}, {12, 12}, {2, 12}};
+    c->polygon(square, kWhite);
+    EXPECT_EQ(inkBounds(*c, kBlack), (Rect{2, 2, 12, 12}));
+
+    auto d = make(20, 20);
+    const Color red = rgb(255, 0, 0);
+    d->polygon(square, kWhite, red);
+    EXPECT_EQ(inkBounds(*d, kBlack), (Rect{2, 2, 13, 13})); // the outline includes its end points
+    EXPECT_EQ(d->pixel(12, 12), red);
+    EXPECT_EQ(d->pixel(2, 7), red);
+    EXPECT_EQ(d->pixel(7, 7), kWhite);
+
+    // A triangle: every filled pixel lies under the slanted edge.
+    auto t = make(20, 20);
+    const Point triangle[] = {{0, 0}, {16, 0}, {0, 16}};
+    t->polygon(triangle, kWhite);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            EXPECT_EQ(t->pixel(x, y) == kWhite, x + y + 1 < 16) << x << "," << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Canvases, PixelTest,
+    testing::Values(Maker([](int w, int h) { return std::make_unique<MemoryCanvas>(w, h); }),
+                    Maker([](int w, int h) { return std::make_unique<qt::QtCanvas>(w, h); })),
+    [](const auto& info) { return info.index == 0 ? "Memory" : "Qt"; });
+
+// Real glyphs.
+class TextTest : public testing::Test {
+protected:
+    qt::QtCanvas canvas{300, 100};
+    void clear() { canvas.fillRect(canvas.bounds(), kBlack); }
+};
+
+TEST_F(TextTest, ArialIsServedByLiberationSans) {
+    EXPECT_EQ(QFontInfo(QFont("Arial")).family().toStdString(), "Liberation Sans");
+}
+
+TEST_F(TextTest, SizesFollowPointsAtNinetySixDpi) {
+    // A 20-point capital H is 27 pixels of em, so about 19 pixels of ink (cap height 0.716 em),
+    // whatever dots per inch the screen reports.
+    EXPECT_EQ(FontSpec::pixelsFromPoints(20), 27);
+    EXPECT_EQ(FontSpec::pixelsFromPoints(9), 12);
+    EXPECT_EQ(FontSpec::pixelsFromPoints(7), 9);
+    canvas.drawText({50, 60}, "H", FontSpec::fromPoints(20, 700), kWhite);
+    const Rect ink = inkBounds(canvas, kBlack);
+    EXPECT_NEAR(ink.height(), 19, 1);
+}
+
+TEST_F(TextTest, AnchorsOnTheBaselineAtLeftCentreOrRight) {
+    const FontSpec font = FontSpec::fromPoints(9, 700);
+    const int advance = canvas.measureText("HHHH", font).width;
+    ASSERT_GT(advance, 20);
+    struct Case {
+        TextAnchor anchor;
+        int expectedLeft;
+    };
+    for (const Case& k :
+         {Case{TextAnchor::LeftBaseline, 150}, Case{TextAnchor::CentreBaseline, 150 - advance / 2},
+          Case{TextAnchor::RightBaseline, 150 - advance}}) {
+        clear();
+        canvas.drawText({150, 50}, "HHHH", font, kWhite, k.anchor);
+        const Rect ink = inkBounds(canvas, kBlack);
+        EXPECT_EQ(ink.bottom, 50) << "capitals stand on the baseline";
+        EXPECT_NEAR(ink.left, k.expectedLeft, 2) << int(k.anchor);
+        EXPECT_NEAR(ink.right, k.expectedLeft + advance, 3) << int(k.anchor);
+    }
+    clear();
+    canvas.drawText({150, 50}, "H", font, kWhite, TextAnchor::LeftTop);
+    const TextMetrics m = canvas.measureText("H", font);
+    EXPECT_EQ(inkBounds(canvas, kBlack).bottom, 50 + m.ascent);
+}
+
+TEST_F(TextTest, UnderlineDrawsBelowTheBaselineAndBackgroundStaysTransparent) {
+    const Color back = rgb(0, 0, 120);
+    canvas.fillRect(canvas.bounds(), back);
+    canvas.drawText({20, 50}, "Tell a friend", FontSpec::fromPoints(7, 400, true), kWhite);
+    const Rect ink = inkBounds(canvas, back);
+    EXPECT_GT(ink.bottom, 50);
+    // Between the letters the old background shows.
+    EXPECT_EQ(canvas.pixel(ink.left + 1, ink.top), back);
+
+    clear();
+    canvas.drawText({20, 50}, "Tell a friend", FontSpec::fromPoints(7, 400, false), kWhite);
+    EXPECT_LE(inkBounds(canvas, kBlack).bottom, 50);
+}
+
+TEST_F(TextTest, FixedAdvancesPlaceEachCharacter) {
+    const FontSpec font{.face = "Arial", .pixelSize = 19, .weight = 700};
+    const int advances[] = {12, 12, 6};
+    canvas.drawText({0, 0}, "111", font, kWhite, TextAnchor::LeftTop, advances);
+    // Each "1" is narrow; its ink starts one advance after the previous one.
+    std::vector<int> starts;
+    bool inside = false;
+    for (int x = 0; x < 60; ++x) {
+        bool any = false;
+        for (int y = 0; y < 30; ++y)
+            any = any || canvas.pixel(x, y) != kBlack;
+        if (any && !inside)
+            starts.push_back(x);
+        inside = any;
+    }
+    ASSERT_EQ(starts.size(), 3u);
+    EXPECT_EQ(starts[1] - starts[0], 12);
+    EXPECT_EQ(starts[2] - starts[1], 12);
+}
+
+} // namespace

@@ -1,0 +1,153 @@
+#include "DesktopFixture.h"
+
+#include "platform/Messages.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using namespace platform;
+
+constexpr uint32_t kMsgPing = kAppMessageBase + 1;
+constexpr uint32_t kMsgOpenDialog = kAppMessageBase + 2;
+constexpr uint32_t kTimerTick = 77;
+
+// A message target whose handlers the test supplies.
+struct Target : MessageTarget {
+    std::function<void(uint32_t, uintptr_t)> onMessage;
+    intptr_t handleMessage(uint32_t msg, uintptr_t wParam, intptr_t) override {
+        if (onMessage)
+            onMessage(msg, wParam);
+        return 0;
+    }
+};
+
+class LoopBridgeTest : public gui_test::DesktopFixture {
+protected:
+    LoopBridgeTest() { id = loop.addTarget(&target); }
+    ~LoopBridgeTest() override { loop.removeTarget(id); }
+
+    // Runs the program's loop modally, ending it after `limitMs` at the latest.
+    bool runFor(ModalRun& run, int limitMs) {
+        bool timedOut = false;
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [&] {
+            timedOut = true;
+            loop.endModal(run, -1);
+        });
+        guard.start(limitMs);
+        loop.runModal(run);
+        return !timedOut;
+    }
+
+    Target target;
+    TargetId id = 0;
+};
+
+TEST_F(LoopBridgeTest, QtEventsRunWhileTheProgramLoopIsIdle) {
+    ModalRun run;
+    target.onMessage = [&](uint32_t msg, uintptr_t) {
+        if (msg == kMsgPing)
+            loop.endModal(run, 1);
+    };
+    // A Qt timer that posts to the program: both sides must get a turn.
+    QTimer::singleShot(50, [&] { loop.post(id, kMsgPing); });
+    EXPECT_TRUE(runFor(run, 5000));
+    EXPECT_EQ(run.result, 1);
+}
+
+TEST_F(LoopBridgeTest, AWorkerPostWakesAnIdleLoopPromptly) {
+    ModalRun run;
+    std::chrono::steady_clock::time_point handled;
+    target.onMessage = [&](uint32_t msg, uintptr_t) {
+        if (msg == kMsgPing) {
+            handled = std::chrono::steady_clock::now();
+            loop.endModal(run, 1);
+        }
+    };
+    std::chrono::steady_clock::time_point posted;
+    loop.startWorker([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        posted = std::chrono::steady_clock::now();
+        loop.post(id, kMsgPing);
+    });
+    ASSERT_TRUE(runFor(run, 5000));
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(handled - posted).count(), 200);
+}
+
+TEST_F(LoopBridgeTest, ProgramTimersAndPostsKeepRunningInsideAQtModalDialog) {
+    ModalRun run;
+    int ticksWhileOpen = 0;
+    bool workerMessageSeen = false;
+    QDialog* open = nullptr;
+    target.onMessage = [&](uint32_t msg, uintptr_t wParam) {
+        if (msg == kMsgOpenDialog) {
+            // A handler opens a dialog, as the program's deferred actions do.
+            QDialog dialog;
+            open = &dialog;
+            loop.setTimer(id, kTimerTick, 20);
+            loop.startWorker([&] { loop.post(id, kMsgPing); });
+            const int result = dialog.exec();
+            open = nullptr;
+            loop.endModal(run, result);
+        } else if (msg == kMsgPing) {
+            workerMessageSeen = open != nullptr;
+        } else if (msg == kMsgTimer && wParam == kTimerTick && open) {
+            if (++ticksWhileOpen == 3) {
+                loop.killTimer(id, kTimerTick);
+                open->done(42);
+            }
+        }
+    };
+    loop.post(id, kMsgOpenDialog);
+    ASSERT_TRUE(runFor(run, 5000));
+    EXPECT_EQ(run.result, 42);
+    EXPECT_EQ(ticksWhileOpen, 3);
+    EXPECT_TRUE(workerMessageSeen);
+}
+
+TEST_F(LoopBridgeTest, MessageBoxAndMenuAnswersComeBackWhileTheLoopKeepsGoing) {
+    ModalRun run;
+    MessageResult answer = MessageResult::Ok;
+    int chosen = -1;
+    target.onMessage = [&](uint32_t msg, uintptr_t wParam) {
+        if (msg == kMsgOpenDialog) {
+            loop.setTimer(id, kTimerTick, 30);
+            answer = desktop->messageBox().show("Region is not working", "Nimbolt",
+                                                MessageButtons::YesNo);
+            chosen = desktop->menu().popup({{8012, "Open Nimbolt - View &Full display"},
+                                            MenuItem::separator(),
+                                            {8005, "Exi&t Nimbolt"}},
+                                           {10, 10});
+            loop.killTimer(id, kTimerTick);
+            loop.endModal(run, 1);
+        } else if (msg == kMsgTimer && wParam == kTimerTick) {
+            // The program's timer answers whatever is open: "No" in the box, the exit item in
+            // the menu.
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                box->button(QMessageBox::No)->click();
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+                for (QAction* action : menu->actions())
+                    if (action->data().toInt() == 8005) {
+                        menu->setActiveAction(action);
+                        QTest::keyClick(menu, Qt::Key_Return);
+                    }
+        }
+    };
+    loop.post(id, kMsgOpenDialog);
+    ASSERT_TRUE(runFor(run, 5000));
+    EXPECT_EQ(answer, MessageResult::No);
+    EXPECT_EQ(chosen, 8005);
+}
+
+} // namespace

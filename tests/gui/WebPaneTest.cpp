@@ -1,0 +1,188 @@
+#include "DesktopFixture.h"
+#include "GuiHelpers.h"
+
+#include "platform/qt/PaneStandIn.h"
+#include "platform/qt/QtSurface.h"
+#include "platform/qt/WebPaneLoader.h"
+
+#include <QFile>
+#include <QPlatformSurfaceEvent>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QUrl>
+#include <QWindow>
+
+#include <fstream>
+
+namespace {
+
+using namespace platform;
+using gui_test::waitUntil;
+
+bool mapped(const char* library) {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find(library) != std::string::npos)
+            return true;
+    return false;
+}
+
+struct PaneLog : BrowserPaneListener {
+    std::vector<std::string> events;
+    std::function<bool(const std::string&)> cancelIf = [](const std::string&) { return false; };
+    void beforeNavigate(const std::string& url, bool mainFrame, bool& cancel) override {
+        cancel = cancelIf(url);
+        events.push_back(std::string(mainFrame ? "before " : "before-frame ") + url);
+    }
+    void documentComplete(const std::string& url) override { events.push_back("done " + url); }
+    void navigateComplete(const std::string& url) override { events.push_back("committed " + url); }
+    void titleChanged(const std::string& title) override { events.push_back("title " + title); }
+    void windowClosing(bool& cancel) override {
+        cancel = true;
+        events.push_back("closing");
+    }
+    void navigateError(const std::string& url, int status) override {
+        events.push_back("error " + url + (status < 0 ? " negative" : " http"));
+    }
+    bool has(const std::string& e) const {
+        return std::find(events.begin(), events.end(), e) != events.end();
+    }
+    long count(const std::string& e) const { return std::count(events.begin(), events.end(), e); }
+};
+
+// Counts native windows created for one widget, to catch a window that is mapped twice.
+struct SurfaceCreations : QObject {
+    QWidget* watched;
+    int created = 0;
+    explicit SurfaceCreations(QWidget* w) : watched(w) { qApp->installEventFilter(this); }
+    ~SurfaceCreations() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::PlatformSurface && watched->windowHandle() == o &&
+            static_cast<QPlatformSurfaceEvent*>(e)->surfaceEventType() ==
+                QPlatformSurfaceEvent::SurfaceCreated)
+            ++created;
+        return false;
+    }
+};
+
+class WebPaneTest : public gui_test::DesktopFixture {
+protected:
+    WebPaneTest() : surface(desktop->createSurface({940, 715})) {
+        widget = static_cast<qt::QtSurface&>(*surface).widget();
+        page("a.html", "<title>Page A</title><body style='background:#00ff00'>A</body>");
+        page("b.html", "<title>Page B</title><body style='background:#0000ff'>B</body>");
+        page("hop.html", "<title>Hop</title><body><script>"
+                         "setTimeout(function(){location.href='b.html';},50);</script></body>");
+        page("closer.html", "<title>Closer</title><body><script>"
+                            "setTimeout(function(){window.close();},50);</script></body>");
+    }
+
+    void page(const char* name, const char* html) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(html);
+    }
+    std::string url(const char* name) const {
+        return QUrl::fromLocalFile(dir.filePath(name)).toString().toStdString();
+    }
+    std::unique_ptr<BrowserPane> makePane(PaneLog& log, const Rect& rect) {
+        auto pane = desktop->createBrowserPane(*surface, rect);
+        pane->setListener(&log);
+        return pane;
+    }
+    static bool isReal(const BrowserPane& pane) {
+        return static_cast<const qt::PaneStandIn&>(pane).isReal();
+    }
+    // Pane pixels as the window shows them.
+    QRgb shownAt(int x, int y) { return widget->grab().toImage().pixel(x, y); }
+
+    QTemporaryDir dir;
+    std::unique_ptr<Surface> surface;
+    qt::SurfaceWidget* widget;
+};
+
+TEST_F(WebPaneTest, EngineLoadsOnlyWhenAShownPaneIsOnScreenAndTheWindowIsMappedOnce) {
+    if (qt::webPanesLoaded())
+        GTEST_SKIP() << "needs a process in which no pane was shown yet";
+    PaneLog bottomLog, sideLog;
+    auto bottom = makePane(bottomLog, {50, 465, 777, 554});
+    auto side = makePane(sideLog, {468, 148, 768, 448});
+    bottom->show(); // placed and shown while the window itself is still hidden
+    bottom->navigate(url("a.html"), kNavNoHistory | kNavNoReadFromCache | kNavNoWriteToCache);
+    EXPECT_EQ(bottomLog.events, (std::vector<std::string>{"before " + url("a.html")}));
+    EXPECT_EQ(bottom->location(), url("a.html"));
+
+    // A program living in the tray: nothing of the web engine is in the process.
+    waitUntil([] { return false; }, 300);
+    EXPECT_FALSE(mapped("libQt6WebEngineCore"));
+    EXPECT_FALSE(mapped("libNimboltWebPanes"));
+    EXPECT_FALSE(isReal(*bottom));
+
+    SurfaceCreations creations(widget);
+    surface->show();
+    ASSERT_TRUE(waitUntil([&] { return widget->isVisible(); }));
+    const WId shownAs = widget->winId();
+    ASSERT_TRUE(waitUntil([&] { return bottomLog.has("done " + url("a.html")); }, 60000))
+        << qt::lastWebPaneError();
+    EXPECT_TRUE(mapped("libQt6WebEngineCore"));
+    EXPECT_TRUE(isReal(*bottom));
+    EXPECT_FALSE(isReal(*side)) << "a hidden pane stays a stand-in";
+    // The page approved while the pane was a stand-in is not asked about again.
+    EXPECT_EQ(bottomLog.count("before " + url("a.html")), 1);
+    EXPECT_TRUE(bottomLog.has("title Page A"));
+
+    // Adding the web view did not replace the window that was already on screen.
+    EXPECT_EQ(widget->winId(), shownAs);
+    EXPECT_LE(creations.created, 1);
+    EXPECT_TRUE(waitUntil([&] { return shownAt(100, 500) == qRgb(0, 255, 0); }));
+    EXPECT_EQ(bottom->readyState(), ReadyState::Complete);
+    EXPECT_FALSE(bottom->busy());
+
+    side->show();
+    EXPECT_TRUE(waitUntil([&] { return isReal(*side); }));
+    EXPECT_EQ(widget->winId(), shownAs);
+}
+
+TEST_F(WebPaneTest, ACancelledNavigationKeepsTheOldPage) {
+    PaneLog log;
+    log.cancelIf = [&](const std::string& u) { return u == url("b.html"); };
+    surface->show();
+    auto pane = makePane(log, {154, 125, 767, 447});
+    pane->show();
+    pane->navigate(url("a.html"), 0);
+    ASSERT_TRUE(waitUntil([&] { return log.has("done " + url("a.html")); }, 60000))
+        << qt::lastWebPaneError();
+
+    // Asked by the program ...
+    pane->navigate(url("b.html"), 0);
+    EXPECT_TRUE(waitUntil([&] { return log.has("before " + url("b.html")); }));
+    // ... and by a page's own script.
+    pane->navigate(url("hop.html"), 0);
+    ASSERT_TRUE(waitUntil([&] { return log.has("done " + url("hop.html")); }));
+    EXPECT_TRUE(waitUntil([&] { return log.count("before " + url("b.html")) == 2; }));
+    waitUntil([] { return false; }, 500);
+    EXPECT_FALSE(log.has("done " + url("b.html")));
+    EXPECT_FALSE(log.has("committed " + url("b.html")));
+    EXPECT_EQ(pane->location(), url("hop.html"));
+    EXPECT_TRUE(waitUntil([&] { return shownAt(300, 300) != qRgb(0, 0, 255); }));
+}
+
+TEST_F(WebPaneTest, ErrorsAreReportedAndPagesCannotCloseThePane) {
+    PaneLog log;
+    surface->show();
+    auto pane = makePane(log, {50, 465, 777, 554});
+    pane->show();
+    pane->navigate(url("missing.html"), 14);
+    EXPECT_TRUE(
+        waitUntil([&] { return log.has("error " + url("missing.html") + " negative"); }, 60000))
+        << qt::lastWebPaneError();
+
+    pane->navigate(url("closer.html"), 14);
+    EXPECT_TRUE(waitUntil([&] { return log.has("closing"); }));
+    waitUntil([] { return false; }, 200);
+    EXPECT_TRUE(pane->isVisible());
+    EXPECT_EQ(pane->location(), url("closer.html"));
+}
+
+} // namespace
