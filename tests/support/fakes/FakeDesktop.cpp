@@ -1,0 +1,64 @@
+#include "tests/support/fakes/FakeDesktop.h"
+
+#include "platform/MemoryCanvas.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace fakes {
+
+using namespace platform;
+
+FakeDesktop::~FakeDesktop() {
+    // Objects still alive must not call back into a destroyed desktop.
+    for (auto* s : surfaces_)
+        s->owner_ = nullptr;
+    for (auto* t : trays_)
+        t->owner_ = nullptr;
+    for (auto* p : panes_)
+        p->owner_ = nullptr;
+}
+
+std::unique_ptr<Surface> FakeDesktop::createSurface(Size size) {
+    auto surface = std::make_unique<FakeSurface>(this, size);
+    surfaces_.push_back(surface.get());
+    return surface;
+}
+
+std::unique_ptr<Canvas> FakeDesktop::createCanvas(Size size) {
+    return std::make_unique<MemoryCanvas>(size.width, size.height);
+}
+
+std::unique_ptr<Tray> FakeDesktop::createTray() {
+    auto tray = std::make_unique<FakeTray>(this, trayAvailable);
+    trays_.push_back(tray.get());
+    return tray;
+}
+
+std::unique_ptr<BrowserPane> FakeDesktop::createBrowserPane(Surface&, const Rect& rect) {
+    if (failPaneCreation)
+        return nullptr;
+    auto pane = std::make_unique<FakeBrowserPane>(this, rect);
+    panes_.push_back(pane.get());
+    return pane;
+}
+
+FakeSurface& FakeDesktop::surface() const {
+    if (surfaces_.empty())
+        throw std::logic_error("no surface was created");
+    return *surfaces_.back();
+}
+
+FakeTray& FakeDesktop::tray() const {
+    if (trays_.empty())
+        throw std::logic_error("no tray was created");
+    return *trays_.back();
+}
+
+void FakeDesktop::forget(const void* object) {
+    std::erase_if(surfaces_, [&](auto* s) { return s == object; });
+    std::erase_if(trays_, [&](auto* t) { return t == object; });
+    std::erase_if(panes_, [&](auto* p) { return p == object; });
+}
+
+} // namespace fakes

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/Desktop.h"
+#include "tests/support/fakes/FakeBrowserPane.h"
+#include "tests/support/fakes/FakeImageDecoder.h"
+#include "tests/support/fakes/FakeMenu.h"
+#include "tests/support/fakes/FakeMessageBox.h"
+#include "tests/support/fakes/FakeScreen.h"
+#include "tests/support/fakes/FakeSurface.h"
+#include "tests/support/fakes/FakeTray.h"
+
+#include <functional>
+#include <vector>
+
+namespace fakes {
+
+// The desktop for core tests: memory canvases and recording fakes. It keeps track of the live
+// objects it handed out (they unregister when destroyed), so a test can reach the window, the
+// tray and the panes the program created. It must outlive them.
+class FakeDesktop : public platform::Desktop {
+public:
+    FakeDesktop() = default;
+    ~FakeDesktop() override;
+    FakeDesktop(const FakeDesktop&) = delete;
+    FakeDesktop& operator=(const FakeDesktop&) = delete;
+
+    std::unique_ptr<platform::Surface> createSurface(platform::Size size) override;
+    std::unique_ptr<platform::Canvas> createCanvas(platform::Size size) override;
+    platform::ImageDecoder& images() override { return imageDecoder; }
+    std::unique_ptr<platform::Tray> createTray() override;
+    std::unique_ptr<platform::BrowserPane> createBrowserPane(platform::Surface& parent,
+                                                             const platform::Rect& rect) override;
+    platform::Menu& menu() override { return popupMenu; }
+    platform::MessageBox& messageBox() override { return messages; }
+    platform::Screen& screen() override { return fakeScreen; }
+    void setSessionEndHandler(std::function<void()> handler) override {
+        sessionEnd = std::move(handler);
+    }
+
+    // Live objects, in creation order.
+    const std::vector<FakeSurface*>& surfaces() const { return surfaces_; }
+    const std::vector<FakeTray*>& trays() const { return trays_; }
+    const std::vector<FakeBrowserPane*>& panes() const { return panes_; }
+    // The one window or tray of a program (fails the test's assumption loudly when absent).
+    FakeSurface& surface() const;
+    FakeTray& tray() const;
+    // The user logs out.
+    void endSession() {
+        if (sessionEnd)
+            sessionEnd();
+    }
+
+    // Whether trays made from now on report a desktop tray.
+    bool trayAvailable = true;
+    // Creating a pane fails (returns nullptr) while this is set.
+    bool failPaneCreation = false;
+    FakeImageDecoder imageDecoder;
+    FakeMenu popupMenu;
+    FakeMessageBox messages;
+    FakeScreen fakeScreen;
+    std::function<void()> sessionEnd;
+
+private:
+    friend class FakeSurface;
+    friend class FakeTray;
+    friend class FakeBrowserPane;
+    void forget(const void* object);
+
+    std::vector<FakeSurface*> surfaces_;
+    std::vector<FakeTray*> trays_;
+    std::vector<FakeBrowserPane*> panes_;
+};
+
+} // namespace fakes
