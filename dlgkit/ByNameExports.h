@@ -1,0 +1,33 @@
+#pragma once
+
+// Entry points of the libraries that are loaded by name rather than linked: the preferences
+// library and the web-page box. Both take the host's profile, through which they read and write
+// the same settings store as the program.
+
+namespace app {
+class Profile;
+}
+
+extern "C" {
+
+// `DoModal` of libOptsheet.so: runs the preferences sheet at `page` (out of range: the first
+// page); returns the sheet's result (1 OK, 2 Cancel).
+using OptsheetDoModal = int (*)(app::Profile* app, int page);
+
+// `DoModal` of libPagebox.so: shows `url` in a modal web-page box; the result is 1 when the box
+// could be shown, else 0.
+using PageboxDoModal = int (*)(app::Profile* app, const char* url);
+
+// `ShowPage` of libPagebox.so: the same box with a caption of the caller's choosing.
+using PageboxShowPage = int (*)(const char* url, const char* caption);
+
+} // extern "C"
+
+namespace dlgkit {
+
+constexpr const char* kOptsheetLibraryName = "libOptsheet.so";
+constexpr const char* kPageboxLibraryName = "libPagebox.so";
+constexpr const char* kDoModalName = "DoModal";
+constexpr const char* kShowPageName = "ShowPage";
+
+} // namespace dlgkit
