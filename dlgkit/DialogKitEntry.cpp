@@ -1,0 +1,28 @@
+// The entry table that the program resolves by name: each function runs one of the kit's
+// dialogs on the stack, as a caller linking the kit would.
+#include "dlgkit/DialogKitApi.h"
+#include "dlgkit/Dlgkit.h"
+
+namespace {
+
+bool runPreferences(app::Profile* profile, int startPage) {
+    return profile && CWxPrefDlg(*profile, startPage).DoModal();
+}
+bool runLocation(app::Profile* profile, const char* url) {
+    return profile && CWxLocDlg(*profile, url ? url : "").DoModal();
+}
+bool runInstallWizard(app::Profile* profile, const char* url) {
+    return profile && CWxInstWizDlg(*profile, url ? url : "").DoModal();
+}
+bool runUpgradePage(app::Profile* profile, const char* url) {
+    return profile && CPageboxDlg(*profile, url ? url : "").DoModal();
+}
+
+constexpr NimboltDialogKit kTable{dlgkit::kDialogKitVersion, runPreferences, runLocation,
+                                  runInstallWizard, runUpgradePage};
+
+} // namespace
+
+extern "C" DLGKIT_EXPORT const NimboltDialogKit* nimbolt_dialog_kit() {
+    return &kTable;
+}

@@ -1,0 +1,21 @@
+// The kit's two web dialogs: a page in the web-page box, nothing stored by the kit itself.
+#include "dlgkit/DesktopApplication.h"
+#include "dlgkit/Dlgkit.h"
+#include "dlgkit/PageboxClient.h"
+
+CWxInstWizDlg::CWxInstWizDlg(app::Profile& app, std::string url)
+    : CDLL(app), url_(std::move(url)) {}
+
+bool CWxInstWizDlg::DoModal() {
+    if (!dlgkit::desktopApplication("installation wizard"))
+        return false;
+    return dlgkit::showPage(url_, "Nimbolt Setup");
+}
+
+CPageboxDlg::CPageboxDlg(app::Profile& app, std::string url) : CDLL(app), url_(std::move(url)) {}
+
+bool CPageboxDlg::DoModal() {
+    if (!dlgkit::desktopApplication("upgrade page"))
+        return false;
+    return dlgkit::showPage(url_, "Nimbolt Upgrade");
+}

@@ -1,0 +1,27 @@
+#include "app/Profile.h"
+#include "dlgkit/DesktopApplication.h"
+#include "dlgkit/Dlgkit.h"
+#include "dlgkit/LocationDialog.h"
+#include "dlgkit/PageboxClient.h"
+
+CWxLocDlg::CWxLocDlg(app::Profile& app, std::string locationManagerUrl)
+    : CDLL(app), url_(std::move(locationManagerUrl)) {}
+
+bool CWxLocDlg::DoModal() {
+    if (!dlgkit::desktopApplication("location dialog"))
+        return false;
+    const auto zip = QString::fromStdString(app_.GetProfileStringDecoded("Setup", "ZIPCode"));
+    const auto station =
+        QString::fromStdString(app_.GetProfileStringDecoded("CurrentStation", "StationID"));
+    std::function<void()> browse;
+    if (!url_.empty())
+        browse = [url = url_] { dlgkit::showPage(url, "Nimbolt Locations"); };
+
+    dlgkit::LocationDialog dialog(zip, station, std::move(browse));
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    // The OK button is only enabled for a pair that may be stored.
+    app_.WriteProfileStringEncoded("Setup", "ZIPCode", dialog.zip().toStdString());
+    app_.WriteProfileStringEncoded("CurrentStation", "StationID", dialog.station().toStdString());
+    return true;
+}

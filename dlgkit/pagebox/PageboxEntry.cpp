@@ -1,0 +1,47 @@
+// Exports of the web-page box, resolved by name by the dialog kit and the preferences library.
+#include "dlgkit/ByNameExports.h"
+#include "dlgkit/DesktopApplication.h"
+#include "dlgkit/pagebox/WebPageDialog.h"
+
+#include <QApplication>
+#include <QQuickWindow>
+#include <QUrl>
+
+#include <unistd.h>
+
+namespace {
+
+// Settings the web engine needs before its first view: no sandbox when running as root (it
+// refuses to start there otherwise; anyone else keeps it), and the software scene graph, which
+// the program's own web panes use too (a process has one).
+void prepareEngine() {
+    static const bool prepared = [] {
+        if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+            qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        return true;
+    }();
+    (void)prepared;
+}
+
+int showPage(const char* url, const char* caption) {
+    if (!url || !*url || !dlgkit::desktopApplication("web page"))
+        return 0;
+    prepareEngine();
+    pagebox::WebPageDialog dialog(QUrl(QString::fromUtf8(url)),
+                                  QString::fromUtf8(caption && *caption ? caption : "Nimbolt"));
+    dialog.exec();
+    return 1;
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) int DoModal(app::Profile* /*app*/,
+                                                              const char* url) {
+    return showPage(url, "Nimbolt");
+}
+
+extern "C" __attribute__((visibility("default"))) int ShowPage(const char* url,
+                                                               const char* caption) {
+    return showPage(url, caption);
+}
