@@ -5,6 +5,7 @@
 #include "app/RegistryHelpers.h"
 #include "app/StartupFiles.h"
 #include "data/ServerHosts.h"
+#include "platform/HeadlessDesktop.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "platform/SingleInstance.h"
@@ -128,7 +129,8 @@ int CAltoviewApp::InitInstance() {
     }
     data::Hosts() = hosts;
 
-    ui::CAltoviewDlg dialog(loop_, *profile_);
+    desktop_ = options_.makeDesktop ? options_.makeDesktop() : platform::CreateHeadlessDesktop();
+    ui::CAltoviewDlg dialog(loop_, *profile_, *desktop_, options_.dialogs);
     if (!dialog.Create())
         return 0;
     const platform::TargetId window = dialog.id();

@@ -2,8 +2,12 @@
 
 #include "app/CommandLine.h"
 #include "app/Profile.h"
+#include "platform/Desktop.h"
 #include "platform/EventLoop.h"
+#include "ui/DialogLauncher.h"
+
 #include "platform/Registry.h"
+#include <functional>
 
 #include <memory>
 #include <string>
@@ -23,6 +27,9 @@ public:
         std::vector<std::string> args; // after the program name
         std::string programPath;       // full path of the program file
         std::string instanceFolder;    // empty: the default beside the user's runtime files
+        // Makes the desktop once this copy knows it runs (a hand-over needs none).
+        std::function<std::unique_ptr<platform::Desktop>()> makeDesktop;
+        ui::DialogLauncher* dialogs = nullptr;
     };
 
     CAltoviewApp(platform::EventLoop& loop, Options options);
@@ -47,6 +54,7 @@ private:
     std::unique_ptr<Profile> profile_;
     bool classRegistered_ = false;
     std::unique_ptr<vederiv::ReferenceService> embeddedService_; // when no hosts are configured
+    std::unique_ptr<platform::Desktop> desktop_;
 };
 
 } // namespace app

@@ -5,17 +5,33 @@
 #include "data/Autodial.h"
 #include "data/ProxySettings.h"
 #include "platform/Messages.h"
-
 #include "platform/Trace.h"
-#include <cstdio>
+#include "ui/MainWindowTips.h"
+#include "ui/WindowPlacement.h"
 
 namespace ui {
 
-CAltoviewDlg::CAltoviewDlg(platform::EventLoop& loop, app::Profile& profile)
-    : loop_(loop), profile_(profile) {}
+namespace {
+constexpr const char* kCannotCreate = "Can not create required resources, exit now";
+} // namespace
+
+CAltoviewDlg::CAltoviewDlg(platform::EventLoop& loop, app::Profile& profile,
+                           platform::Desktop& desktop, DialogLauncher* dialogs)
+    : loop_(loop), profile_(profile), desktop_(desktop), dialogs_(dialogs) {}
 
 CAltoviewDlg::~CAltoviewDlg() {
+    if (tray)
+        tray->hide();
     data::DetachAutodialStore();
+    // Panes and objects go before the window they belong to.
+    centrePane.reset();
+    bottomPane.reset();
+    weatherWindowPane.reset();
+    checkConnection.reset();
+    weatherData.reset();
+    commandData.reset();
+    if (surface)
+        surface->setListener(nullptr);
     if (id_)
         loop_.removeTarget(id_);
 }
@@ -38,17 +54,81 @@ bool CAltoviewDlg::exiting() const {
     return app::Process().exitTicks > 0;
 }
 
+void CAltoviewDlg::Fail(const std::string& first) {
+    std::fprintf(stderr, "Nimbolt: %s\n", first.c_str());
+    desktop_.messageBox().show(first, "Nimbolt", platform::MessageButtons::Ok,
+                               platform::MessageIcon::Error);
+    desktop_.messageBox().show(kCannotCreate, "Nimbolt", platform::MessageButtons::Ok,
+                               platform::MessageIcon::Error);
+}
+
 bool CAltoviewDlg::OnInitDialog() {
     profile_.WriteProfileInt("Options", "Start",
                              static_cast<int>(static_cast<uint32_t>(loop_.clock().wallSeconds())));
+    screen = PlacementScreen(
+        {desktop_.screen().workArea().width(), desktop_.screen().workArea().height()});
     LoadSettings();
-    if (!CreateDataObjects())
+
+    surface = desktop_.createSurface({kWindowWidth, kWindowHeight});
+    if (!surface || !CreatePanes()) {
+        Fail("The window or its web panes could not be created.");
         return false;
+    }
+    surface->setListener(this);
+    surface->setTitle("Nimbolt");
+    if (!CreateDataObjects()) {
+        Fail("No enough memory for this program");
+        return false;
+    }
     PassAddresses();
-    weatherData->ApplyRefreshMode();
-    checkConnection->StartChecking();
+    backBuffer = desktop_.createCanvas({kWindowWidth, kWindowHeight});
+    if (!backBuffer) {
+        Fail("No enough memory for drawing objects");
+        return false;
+    }
+
     profile_.WriteProfileInt("Options", "CheckInstance", 1);
+    surface->move(position);
+    loop_.setTimer(id_, kTimerStartup, 10);
+    loop_.setTimer(id_, kTimerNavigationPump, kPumpTickMs);
+    ComposeBackBuffer();
+    if (realtimeEnabled)
+        checkConnection->StartChecking();
+    surface->setTooltips(MainWindowTooltips());
+    surface->setTooltipsEnabled(settings_.visualToolTip != 0);
+    surface->hide();
+
+    tray = desktop_.createTray();
+    if (tray) {
+        tray->setListener(this);
+        UpdateTrayIcon();
+        tray->setTip(trayTip);
+        tray->show();
+    }
+    loop_.setTimer(id_, kTimerTrim, 60000);
     return true;
+}
+
+void CAltoviewDlg::LoadSettings() {
+    settings_ = app::LoadMainWindowSettings(profile_);
+    data::allowAutodial = settings_.enableAutoDial;
+    data::autodialActive = data::DetectAutodial(profile_.registry());
+    data::LoadProxySettings(profile_);
+    position = ClampStoredPosition({settings_.x, settings_.y}, screen);
+    profile_.WriteProfileInt("Setup", "x", position.x);
+    profile_.WriteProfileInt("Setup", "y", position.y);
+}
+
+std::unique_ptr<platform::BrowserPane> CAltoviewDlg::MakePane(const platform::Rect& rect) {
+    return desktop_.createBrowserPane(*surface, rect);
+}
+
+bool CAltoviewDlg::CreatePanes() {
+    centrePane = MakePane({kCentrePaneRect.left, kCentrePaneRect.top, kCentrePaneRect.left,
+                           kCentrePaneRect.top}); // sized to nothing until a page opens
+    bottomPane = MakePane(kBottomPaneRect);
+    weatherWindowPane = MakePane(kWeatherWindowRect);
+    return centrePane && bottomPane && weatherWindowPane;
 }
 
 bool CAltoviewDlg::CreateDataObjects() {
@@ -56,46 +136,10 @@ bool CAltoviewDlg::CreateDataObjects() {
     weatherData = std::make_unique<data::CWeatherDataLogger>(loop_, id_, profile_);
     checkConnection = std::make_unique<data::CCheckConnection>(loop_, id_);
     if (!commandData->CreateDataWindow() || !weatherData->CreateDataWindow() ||
-        !checkConnection->CreateDataWindow()) {
-        std::fprintf(stderr, "Nimbolt can't create its data objects\n");
+        !checkConnection->CreateDataWindow())
         return false;
-    }
     addExitWaitSource([this] { return std::vector<platform::Worker>{weatherData->fetchWorker()}; });
     return true;
-}
-
-// Hands the directory's addresses to every data object.
-void CAltoviewDlg::PassAddresses() {
-    commandData->SetCommandUrl();
-    checkConnection->SetCheckUrl();
-    weatherData->dataRequestUrl = commandData->urls.dataUrl;
-    weatherData->compactRequestUrl = commandData->urls.compactDataUrl;
-    weatherData->BuildRequestUrls();
-}
-
-void CAltoviewDlg::OnLocationChange() {
-    // The starting copy wrote the new location; take it up and ask at once.
-    LoadSettings();
-    weatherData->BuildRequestUrls();
-    weatherData->FetchNow();
-}
-
-void CAltoviewDlg::OnLiveData() {
-    platform::Trace("main window: live data " + weatherData->texts.values[2] + " at " +
-                    weatherData->texts.cityState);
-}
-
-void CAltoviewDlg::OnConnectionStatus() {
-    const int status = checkConnection->connectionStatus;
-    platform::Trace("main window: connection status " + std::to_string(status));
-    if (status == 0 && !directoryRefreshed)
-        commandData->FetchNow();
-    if (status == 0 && !exiting())
-        weatherData->GoOnline();
-}
-
-void CAltoviewDlg::LoadSettings() {
-    settings_ = app::LoadMainWindowSettings(profile_);
 }
 
 intptr_t CAltoviewDlg::handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) {
@@ -113,37 +157,111 @@ intptr_t CAltoviewDlg::handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lP
         if (lParam == kEndSessionCloseApp)
             RunExitSequence();
         return 0;
+    case data::kMsgLiveData:
+        OnLiveData();
+        return 0;
     case data::kMsgCheckDone:
-        if (wParam == 1)
-            OnConnectionStatus();
+        OnConnectionStatus();
         return 0;
+    case data::kMsgCheckFailed:
+        return 1;
     case data::kMsgDirectoryArrived:
-        directoryRefreshed = true;
-        PassAddresses();
-        return 0;
-    case app::kMsgExitProgram:
-        RunExitSequence();
+        OnDirectoryArrived();
         return 0;
     case app::kMsgLocationChange:
         OnLocationChange();
         return 0;
-    case data::kMsgLiveData:
-        if (wParam == 1)
-            OnLiveData();
+    case app::kMsgOpenLocationDialog:
+        ArmDeferredAction(DeferredAction::Locations);
         return 0;
+    case app::kMsgOpenPreferences:
+        prefsStartPage = 0;
+        ArmDeferredAction(DeferredAction::Preferences);
+        return 0;
+    case app::kMsgExitProgram:
+    case 32904:
+    case 32907:
+    case 33000:
+        RunExitSequence();
+        return 0;
+    case kMsgShowFullDisplay:
+        ShowFullDisplay(true);
+        return 0;
+    case kMsgTrayCallback:
+        trayClicked(platform::TrayClick::Context);
+        return 0;
+    case kMsgCopyRegion:
+        PresentAll();
+        return 0;
+    case kMsgAnnouncementText:
+        profile_.WriteProfileStringEncoded("Reg", "A1",
+                                           lParam ? reinterpret_cast<const char*>(lParam) : "");
+        profile_.WriteProfileStringEncoded("Reg", "A2",
+                                           std::to_string(loop_.clock().wallSeconds()));
+        PassAddresses();
+        return 0;
+    case kMsgAlternateDesign:
+        alternateDesignUrl = true;
+        if (wParam && lParam)
+            urlAfterDesign = reinterpret_cast<const char*>(lParam);
+        directoryFetched = false;
+        commandData->FetchNow();
+        return 0;
+    case kMsgOpenInCentre:
+        if (lParam)
+            QueueCentre(reinterpret_cast<const char*>(lParam));
+        return 0;
+    case 32871:
+    case 32882:
+    case 32884:
+    case 32886:
+        return -1;
+    case 32894:
+    case 32912:
+        return 0;
+    case 32911:
+        return 1;
     default:
         return 0;
     }
 }
 
 void CAltoviewDlg::OnCommand(uint32_t command) {
-    if (command == kCmdExitProgram)
+    switch (command) {
+    case kCmdShowFullDisplay:
+        ShowFullDisplay(true);
+        break;
+    case kCmdMinimise:
+        Minimise();
+        break;
+    case kCmdClose:
+        CloseToTray();
+        break;
+    case kCmdExitProgram:
         RunExitSequence();
-}
-
-void CAltoviewDlg::OnTimer(uint32_t timerId) {
-    if (timerId == kTimerExit)
-        OnExitTick();
+        break;
+    case kCmdChangeLocation:
+    case kCmdChangeLocationAlt:
+        ArmDeferredAction(DeferredAction::Locations);
+        break;
+    case kCmdHelp:
+    case kCmdHelpKey:
+        activeTab = "_TAB_HELP_";
+        break;
+    case kCmdDisable:
+        Disable();
+        break;
+    case kCmdEnable:
+        if (!exiting())
+            Enable();
+        break;
+    case kCmdAbout:
+        prefsStartPage = 5;
+        ArmDeferredAction(DeferredAction::Preferences);
+        break;
+    default:
+        break; // Enter and Escape (1, 2) are swallowed: the window never ends through them
+    }
 }
 
 void CAltoviewDlg::RunExitSequence() {
@@ -151,13 +269,20 @@ void CAltoviewDlg::RunExitSequence() {
     if (process.exitTicks > 0)
         return; // already on its way out
     process.exitTicks = 1;
-    if (checkConnection)
-        checkConnection->StopChecking();
-    if (weatherData) {
-        weatherData->GoOffline();
+    Disable();
+    if (weatherData)
         loop_.killTimer(weatherData->hwnd(), data::kTimerLiveRefresh);
-    }
+    if (tray)
+        tray->hide();
     loop_.setTimer(id_, kTimerExit, kExitTickMs);
+    if (surface) {
+        surface->minimise();
+        surface->hide();
+    }
+    if (centrePane)
+        centrePane->stop();
+    if (bottomPane)
+        bottomPane->stop();
     profile_.WriteProfileInt("Options", "CheckInstance", 0);
 }
 

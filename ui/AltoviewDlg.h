@@ -5,29 +5,89 @@
 #include "data/CheckConnection.h"
 #include "data/CommandData.h"
 #include "data/WeatherDataLogger.h"
+#include "platform/Desktop.h"
 #include "platform/EventLoop.h"
+#include "ui/DesignValues.h"
+#include "ui/DialogLauncher.h"
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace ui {
 
+// Commands.
 constexpr uint32_t kCmdExitProgram = 8005;
+constexpr uint32_t kCmdShowFullDisplay = 8012;
+constexpr uint32_t kCmdMinimise = 32783;
+constexpr uint32_t kCmdClose = 8010;
+constexpr uint32_t kCmdChangeLocation = 8002;
+constexpr uint32_t kCmdChangeLocationAlt = 1002;
+constexpr uint32_t kCmdHelp = 8013;
+constexpr uint32_t kCmdHelpKey = 57670;
+constexpr uint32_t kCmdDisable = 8003;
+constexpr uint32_t kCmdEnable = 8004;
+constexpr uint32_t kCmdAbout = 7001;
+constexpr uint32_t kCmdUpgrade = 7002;
+
+// Private messages the main window handles besides the data objects' own.
+constexpr uint32_t kMsgTrayCallback = 32868;
+constexpr uint32_t kMsgLoadingAnimation = 32901;
+constexpr uint32_t kMsgPreferencesClosed = 32902;
+constexpr uint32_t kMsgShowFullDisplay = 33001;
+constexpr uint32_t kMsgAlternateDesign = 32905;
+constexpr uint32_t kMsgSelectHelp = 32908;
+constexpr uint32_t kMsgAnnouncementText = 32910;
+constexpr uint32_t kMsgCopyRegion = 32913;
+constexpr uint32_t kMsgOpenInCentre = 32916;
+
+// Timers.
+constexpr uint32_t kTimerStartup = 208;
+constexpr uint32_t kTimerNavigationPump = 215;
+constexpr uint32_t kTimerTrim = 236;
+constexpr uint32_t kTimerMinute = 203;
+constexpr uint32_t kTimerTrayRefresh = 217;
+constexpr uint32_t kTimerBottomRefresh = 214;
+constexpr uint32_t kTimerBottomAfterWeatherWindow = 235;
+constexpr uint32_t kTimerAlternateDesign = 219;
+constexpr uint32_t kTimerDeferred = 234;
 constexpr uint32_t kTimerExit = 9999;
 constexpr int64_t kExitTickMs = 3000;
 constexpr int kMaxExitTicks = 10;
 constexpr intptr_t kEndSessionCloseApp = 1;
 
+// Deferred actions run by timer 234.
+enum class DeferredAction {
+    None = 0,
+    WebPopup = 1,
+    UpgradeOffer = 4,
+    Preferences = 6,
+    Locations = 7,
+    Announcement = 8
+};
+
 // The main window. Owns the program's objects and runs the program's only message loop.
-class CAltoviewDlg : public platform::MessageTarget {
+class CAltoviewDlg : public platform::MessageTarget,
+                     private platform::SurfaceListener,
+                     private platform::TrayListener {
 public:
-    CAltoviewDlg(platform::EventLoop& loop, app::Profile& profile);
+    static constexpr platform::Rect kCentrePaneRect{154, 125, 767, 447};
+    static constexpr platform::Rect kBottomPaneRect{50, 465, 777, 554};
+    static constexpr platform::Rect kWeatherWindowRect{468, 148, 768, 448};
+    static constexpr int kConnectionFailuresBeforeNotice = 10;
+    static constexpr int64_t kStaleDataSeconds = 7201;
+    static constexpr int kPumpTickMs = 30;
+    static constexpr int kStuckBottomPaneMs = 60000;
+
+    CAltoviewDlg(platform::EventLoop& loop, app::Profile& profile, platform::Desktop& desktop,
+                 DialogLauncher* dialogs = nullptr);
     ~CAltoviewDlg() override;
     CAltoviewDlg(const CAltoviewDlg&) = delete;
     CAltoviewDlg& operator=(const CAltoviewDlg&) = delete;
 
-    // Registers the window and initialises it; false when initialisation failed.
+    // Registers the window and initialises it; false when initialisation failed (the user was
+    // told why).
     bool Create();
     // Runs the modal loop until the window ends; returns its result.
     intptr_t RunModalLoop();
@@ -43,32 +103,121 @@ public:
 
     intptr_t handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
 
+    // Display.
+    void ShowFullDisplay(bool promptsAllowed);
+    void Minimise();
+    void CloseToTray();
+    void ArmDeferredAction(DeferredAction action);
+
+    // Connection.
+    void Enable();
+    void Disable();
+    void ReloadAndRestart();
+    void PassAddresses();
+
+    // Pages for the panes, started one per pump tick.
+    void QueueCentre(const std::string& url);
+    void QueueBottom(const std::string& url);
+    void QueueWeatherWindow(const std::string& url);
+    std::string LocalPage(const std::string& name) const;
+
+    // Owned objects.
+    std::unique_ptr<data::CCommandData> commandData;
+    std::unique_ptr<data::CWeatherDataLogger> weatherData;
+    std::unique_ptr<data::CCheckConnection> checkConnection;
+    std::unique_ptr<platform::Surface> surface;
+    std::unique_ptr<platform::Canvas> backBuffer;
+    std::unique_ptr<platform::Tray> tray;
+    std::unique_ptr<platform::BrowserPane> centrePane;
+    std::unique_ptr<platform::BrowserPane> bottomPane;
+    std::unique_ptr<platform::BrowserPane> weatherWindowPane;
+    DesignValues design;
+
+    // State.
+    int realtimeEnabled = 1;
+    int dataOnline = 0;
+    int startTicks = 0;
+    bool startPhaseOver = false;
+    int lastAction = -1;
+    DeferredAction deferredAction = DeferredAction::None;
+    int prefsStartPage = 0;
+    bool modalOpen = false;
+    int connectionFailures = 0;
+    int pressRetries = 0;
+    bool moveRetry = false;
+    int64_t idleMs = 0;
+    bool directoryFetched = false;
+    bool alternateDesignUrl = false;
+    platform::Point position{100, 100};
+    platform::Size screen{800, 600};
+    std::string temperatureText = "0";
+    std::string trayTip = "Live Nimbolt";
+    std::string activeTab = "_TAB_LIVE_";
+    std::string pendingCentre, pendingBottom, pendingWeatherWindow;
+    int bottomWaitMs = 0;
+    std::string urlAfterDesign;
+    int bottomPanesReplaced = 0;
+    bool cleanupDone = false;
+    std::function<void()> oldInstallCleanup; // the clean-up of an older installation
+
 private:
     bool OnInitDialog();
     void LoadSettings();
+    bool CreatePanes();
+    bool CreateDataObjects();
+    std::unique_ptr<platform::BrowserPane> MakePane(const platform::Rect& rect);
+    void Fail(const std::string& first);
+
     void OnCommand(uint32_t command);
     void OnTimer(uint32_t timerId);
+    void OnStartupTick();
+    void DecideFirstDisplay(bool& decided);
+    void SendIntroductionRequest();
+    void OnMinuteTimer();
+    void OnNavigationPump();
+    void OnDeferredAction();
+    void OnConnectionStatus();
+    void OnDirectoryArrived();
+    void OnLocationChange();
+    void OnLiveData();
+    void RestartBottomRefresh();
+    void WakeUp();
+    void SetTrayDisabled(const std::string& suffix);
+    void StartTimerIfStopped(uint32_t timerId, int64_t periodMs);
+
     void RunExitSequence();
     void OnExitTick();
     bool fetchThreadsRunning() const;
-    bool CreateDataObjects();
-    void PassAddresses();
-    void OnConnectionStatus();
-    void OnLocationChange();
-    void OnLiveData();
+
+    // Drawing until the drawing elements take over.
+    void ComposeBackBuffer();
+    void PresentAll();
+    void UpdateTrayIcon();
+
+    // Surface and tray events.
+    void mouseMoved(const platform::MouseEvent& event) override;
+    void leftPressed(const platform::MouseEvent& event) override;
+    void leftReleased(const platform::MouseEvent& event) override;
+    void rightPressed(const platform::MouseEvent& event) override;
+    void moved(platform::Point topLeft) override;
+    void minimised() override;
+    void restored(platform::Size size) override;
+    void closeRequested() override;
+    void activated() override;
+    void trayClicked(platform::TrayClick click) override;
 
     platform::EventLoop& loop_;
     app::Profile& profile_;
+    platform::Desktop& desktop_;
+    DialogLauncher* dialogs_;
     platform::TargetId id_ = 0;
     platform::ModalRun modal_;
     app::MainWindowSettings settings_;
     std::vector<FetchThreadSource> exitWaitSources_;
-
-public:
-    std::unique_ptr<data::CCommandData> commandData;
-    std::unique_ptr<data::CCheckConnection> checkConnection;
-    std::unique_ptr<data::CWeatherDataLogger> weatherData;
-    bool directoryRefreshed = false; // a directory refresh succeeded in this run
+    platform::Point lastMouse_{-1000, -1000};
+    platform::Point pressPoint_;
+    platform::Point pressWindow_;
+    bool dragging_ = false;
 };
 
 } // namespace ui

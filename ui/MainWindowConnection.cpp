@@ -1,0 +1,152 @@
+// The connection and the data: enable and disable, connection status, directory, live data,
+// reload and restart.
+#include "app/ProcessValues.h"
+#include "data/Autodial.h"
+#include "platform/Trace.h"
+#include "ui/AltoviewDlg.h"
+
+#include <algorithm>
+
+namespace ui {
+
+void CAltoviewDlg::StartTimerIfStopped(uint32_t timerId, int64_t periodMs) {
+    if (!loop_.hasTimer(id_, timerId))
+        loop_.setTimer(id_, timerId, periodMs);
+}
+
+void CAltoviewDlg::RestartBottomRefresh() {
+    const int seconds =
+        app::Process().dormant ? design.adDormantFreshInterval : design.adFreshInterval;
+    loop_.setTimer(id_, kTimerBottomRefresh, static_cast<int64_t>(std::max(seconds, 60)) * 1000);
+}
+
+void CAltoviewDlg::PassAddresses() {
+    commandData->SetCommandUrl();
+    checkConnection->SetCheckUrl();
+    weatherData->dataRequestUrl = commandData->urls.dataUrl;
+    weatherData->compactRequestUrl = commandData->urls.compactDataUrl;
+    weatherData->BuildRequestUrls();
+    if (alternateDesignUrl)
+        loop_.setTimer(id_, kTimerAlternateDesign, 3600000);
+}
+
+void CAltoviewDlg::Enable() {
+    realtimeEnabled = 1;
+    checkConnection->StartChecking();
+    PassAddresses();
+    weatherData->FetchNow();
+    StartTimerIfStopped(kTimerMinute, 60000);
+    StartTimerIfStopped(kTimerNavigationPump, kPumpTickMs);
+}
+
+void CAltoviewDlg::SetTrayDisabled(const std::string& suffix) {
+    if (!tray)
+        return;
+    temperatureText = "--";
+    UpdateTrayIcon();
+    tray->setTip(trayTip + suffix);
+}
+
+void CAltoviewDlg::Disable() {
+    weatherData->GoOffline();
+    loop_.killTimer(id_, kTimerMinute);
+    loop_.killTimer(id_, kTimerBottomRefresh);
+    SetTrayDisabled(" Disabled: Click to Enable!");
+    realtimeEnabled = 0;
+    checkConnection->StopChecking();
+}
+
+void CAltoviewDlg::ReloadAndRestart() {
+    LoadSettings();
+    Enable();
+    weatherData->GoOnline();
+    RestartBottomRefresh();
+    dataOnline = 1;
+    if (realtimeEnabled)
+        weatherData->FetchNow();
+    weatherData->ApplyRefreshMode();
+    weatherData->Fetch();
+}
+
+void CAltoviewDlg::OnConnectionStatus() {
+    PassAddresses();
+    const int status = checkConnection->connectionStatus;
+    platform::Trace("main window: connection status " + std::to_string(status));
+    if (status == 0) {
+        if (!directoryFetched && realtimeEnabled)
+            commandData->FetchNow();
+        connectionFailures = 0;
+        if (realtimeEnabled) {
+            weatherData->GoOnline();
+            RestartBottomRefresh();
+            dataOnline = 1;
+        }
+        return;
+    }
+    if (status == data::kStatusUnknown) {
+        ++connectionFailures;
+        if (data::autodialActive && settings_.enableAutoDial && connectionFailures > 4) {
+            checkConnection->StopChecking();
+            Disable();
+        }
+        if (connectionFailures >= kConnectionFailuresBeforeNotice) {
+            weatherWindowPane->navigate(LocalPage("WxWindow_loading.html"), 0);
+            SetTrayDisabled(": Click to Enable!");
+        }
+        weatherData->GoOffline();
+        dataOnline = 0;
+        ComposeBackBuffer();
+        PresentAll();
+        return;
+    }
+    if (status == -2 || status == -1) {
+        connectionFailures = 0;
+        bottomPane->navigate(LocalPage("bot_failed2.html"), 0);
+        weatherData->GoOffline();
+        dataOnline = 0;
+        if (status == -2) {
+            ComposeBackBuffer();
+            PresentAll();
+        }
+        return;
+    }
+    if (status > 0) {
+        connectionFailures = 0;
+        weatherData->GoOffline();
+        dataOnline = 0;
+        weatherData->FetchNow();
+    }
+}
+
+void CAltoviewDlg::OnDirectoryArrived() {
+    directoryFetched = true;
+    PassAddresses();
+}
+
+void CAltoviewDlg::OnLocationChange() {
+    // The starting copy or the location dialog wrote the new location.
+    ReloadAndRestart();
+}
+
+void CAltoviewDlg::OnLiveData() {
+    pressRetries = 0;
+    if (!realtimeEnabled)
+        return;
+    if (checkConnection->connectionStatus != 0)
+        checkConnection->StartChecking();
+    ComposeBackBuffer();
+    temperatureText = weatherData->texts.values[2];
+    trayTip = "Live Nimbolt, Click for Details!";
+    if (tray) {
+        UpdateTrayIcon();
+        tray->setTip(trayTip);
+    }
+    const std::string place =
+        profile_.GetProfileStringDecoded("CurrentStation", "ZIPCityState", "");
+    surface->setTitle(place.empty() ? "Nimbolt" : place);
+    PresentAll();
+    platform::Trace("main window: live data " + weatherData->texts.values[2] + " at " +
+                    weatherData->texts.cityState);
+}
+
+} // namespace ui

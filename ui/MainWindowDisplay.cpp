@@ -1,0 +1,194 @@
+// Showing, minimising and closing the main window; mouse and tray events; drawing.
+#include "app/ProcessValues.h"
+#include "platform/Messages.h"
+#include "platform/Trace.h"
+#include "ui/AltoviewDlg.h"
+#include "ui/WindowPlacement.h"
+
+namespace ui {
+
+using platform::Point;
+
+void CAltoviewDlg::ShowFullDisplay(bool promptsAllowed) {
+    app::ProcessValues& process = app::Process();
+    screen = PlacementScreen(
+        {desktop_.screen().workArea().width(), desktop_.screen().workArea().height()});
+    position = KeepReachable(position, screen);
+    lastAction = 0;
+
+    ComposeBackBuffer();
+    surface->resize({kWindowWidth, kWindowHeight});
+    surface->move(position);
+    weatherWindowPane->setGeometry(kWeatherWindowRect);
+    surface->show();
+    PresentAll();
+
+    process.fullDisplayActive = 1;
+    process.dormant = 0;
+    RestartBottomRefresh();
+    Enable();
+    if (process.connectionStatus == 0) {
+        weatherData->ApplyRefreshMode();
+        weatherData->Fetch();
+        weatherData->GoOnline();
+        RestartBottomRefresh();
+        dataOnline = 1;
+    }
+    QueueBottom(design.bottomUrl.empty() ? LocalPage("bot_loading.html") : design.bottomUrl);
+    profile_.WriteProfileInt("Reg", "UA10", profile_.GetProfileInt("Reg", "UA10", 0) + 1);
+    profile_.WriteProfileInt("Reg", "UA7", profile_.GetProfileInt("Reg", "UA7", 0) + 1);
+    (void)promptsAllowed; // warnings, alerts and announcements to show instead arrive later
+    platform::Trace("main window: full display shown");
+}
+
+void CAltoviewDlg::Minimise() {
+    lastAction = 1;
+    app::Process().fullDisplayActive = 0;
+    surface->minimise();
+    if (realtimeEnabled)
+        checkConnection->StartChecking();
+    weatherData->ApplyRefreshMode();
+    weatherData->Fetch();
+    bottomPane->stop();
+    weatherWindowPane->stop();
+    bottomPane->navigate(LocalPage("bot_default.html"), 0);
+    weatherWindowPane->navigate(LocalPage("WxWindow_Failed.html"), 0);
+}
+
+void CAltoviewDlg::CloseToTray() {
+    Minimise();
+    // Without a tray the window is the only way back to the program: keep it minimised.
+    if (settings_.taskbarOption != 0 && tray && tray->available())
+        surface->hide();
+}
+
+void CAltoviewDlg::ComposeBackBuffer() {
+    // Until the drawing elements exist: a plain face with the temperature and the place.
+    backBuffer->fillRect(backBuffer->bounds(), platform::rgb(24, 52, 92));
+    platform::FontSpec big = platform::FontSpec::fromPoints(36, 700);
+    platform::FontSpec text = platform::FontSpec::fromPoints(12, 700);
+    const auto& values = weatherData->texts.values;
+    backBuffer->drawText({190, 300}, values[2] + "°", big, platform::rgb(255, 255, 255),
+                         platform::TextAnchor::CentreBaseline);
+    backBuffer->drawText({470, 115}, weatherData->texts.cityState, text,
+                         platform::rgb(255, 255, 255), platform::TextAnchor::CentreBaseline);
+    backBuffer->drawText({470, 140}, weatherData->windText, text, platform::rgb(200, 220, 255),
+                         platform::TextAnchor::CentreBaseline);
+}
+
+void CAltoviewDlg::PresentAll() {
+    if (surface && backBuffer)
+        surface->present(*backBuffer, backBuffer->bounds());
+}
+
+void CAltoviewDlg::UpdateTrayIcon() {
+    if (!tray)
+        return;
+    // The temperature icon is built by the tray code; until then a plain mark.
+    auto icon = desktop_.createCanvas({32, 32});
+    icon->fillRect(icon->bounds(), platform::rgb(24, 52, 92));
+    icon->drawText({16, 22}, temperatureText, platform::FontSpec::fromPoints(10, 700),
+                   platform::rgb(255, 255, 255), platform::TextAnchor::CentreBaseline);
+    tray->setIcon(*icon, nullptr);
+}
+
+void CAltoviewDlg::WakeUp() {
+    app::ProcessValues& process = app::Process();
+    if (process.fullDisplayActive && !process.dormant)
+        return;
+    process.fullDisplayActive = 1;
+    idleMs = 0;
+    weatherData->GoOnline();
+    process.dormant = 0;
+    RestartBottomRefresh();
+}
+
+void CAltoviewDlg::mouseMoved(const platform::MouseEvent& event) {
+    if (!moveRetry && checkConnection->connectionStatus != 0) {
+        moveRetry = true;
+        if (realtimeEnabled)
+            checkConnection->StartChecking();
+    }
+    if (!BeyondJitter(lastMouse_, event.screen))
+        return;
+    lastMouse_ = event.screen;
+    WakeUp();
+    surface->setStandardCursor(platform::StandardCursor::Arrow);
+    // Dragging from the plain background moves the window (it has no caption).
+    if (dragging_ && event.state.left && !event.state.right && !event.state.middle) {
+        position = {pressWindow_.x + event.screen.x - pressPoint_.x,
+                    pressWindow_.y + event.screen.y - pressPoint_.y};
+        surface->move(position);
+    }
+}
+
+void CAltoviewDlg::leftPressed(const platform::MouseEvent& event) {
+    if (pressRetries < 2 && checkConnection->connectionStatus != 0) {
+        ++pressRetries;
+        if (realtimeEnabled)
+            checkConnection->StartChecking();
+    }
+    pressPoint_ = event.screen;
+    pressWindow_ = surface->position();
+    lastMouse_ = event.screen;
+    dragging_ = true;
+    lastAction = 11; // neither a tab nor a hot area
+}
+
+void CAltoviewDlg::leftReleased(const platform::MouseEvent&) {
+    dragging_ = false;
+}
+
+void CAltoviewDlg::rightPressed(const platform::MouseEvent&) {}
+
+void CAltoviewDlg::moved(Point topLeft) {
+    if (!startPhaseOver || exiting())
+        return;
+    if (topLeft.x >= -939 && topLeft.y >= -714)
+        position = topLeft;
+    if (app::Process().fullDisplayActive && surface->isVisible()) {
+        const auto area = desktop_.screen().workArea();
+        const Point stored = StoredAfterMove(topLeft, {area.width(), area.height()});
+        profile_.WriteProfileInt("Setup", "x", stored.x);
+        profile_.WriteProfileInt("Setup", "y", stored.y);
+    }
+}
+
+void CAltoviewDlg::minimised() {
+    Minimise();
+}
+
+void CAltoviewDlg::restored(platform::Size size) {
+    if (size.width >= 200 && surface->isVisible())
+        ShowFullDisplay(true);
+}
+
+void CAltoviewDlg::closeRequested() {
+    CloseToTray();
+}
+
+void CAltoviewDlg::activated() {
+    if (!realtimeEnabled)
+        return;
+    if (checkConnection->connectionStatus != 0)
+        checkConnection->StartChecking();
+    weatherData->GoOnline();
+}
+
+void CAltoviewDlg::trayClicked(platform::TrayClick click) {
+    if (click != platform::TrayClick::Context) {
+        ShowFullDisplay(true);
+        return;
+    }
+    // The full context menu comes with the close prompts; these are its fixed entries.
+    const std::vector<platform::MenuItem> items{
+        {kCmdShowFullDisplay, "Open Nimbolt - View &Full display"},
+        {kCmdMinimise, "&Minimize Nimbolt"},
+        platform::MenuItem::separator(),
+        {kCmdExitProgram, "Exi&t Nimbolt"}};
+    const int chosen = desktop_.menu().popup(items, desktop_.menu().cursorPosition());
+    if (chosen)
+        loop_.post(id_, platform::kMsgCommand, static_cast<uintptr_t>(chosen), 0);
+}
+
+} // namespace ui

@@ -1,0 +1,280 @@
+// The main window's timers: start-up decision, minute timer, navigation pump, deferred actions.
+#include "app/ProcessValues.h"
+#include "app/RegistryHelpers.h"
+#include "data/Reachability.h"
+#include "data/ServerHosts.h"
+#include "platform/Trace.h"
+#include "ui/AltoviewDlg.h"
+#include "ui/WindowPlacement.h"
+
+#include <cstdio>
+#include <malloc.h>
+
+namespace ui {
+
+namespace {
+constexpr int kStartTickLimit = 600;
+constexpr int64_t kMinuteMs = 60000;
+} // namespace
+
+void CAltoviewDlg::OnTimer(uint32_t timerId) {
+    switch (timerId) {
+    case kTimerStartup:
+        OnStartupTick();
+        break;
+    case kTimerNavigationPump:
+        OnNavigationPump();
+        break;
+    case kTimerTrim:
+        malloc_trim(0); // give freed memory back to the system
+        break;
+    case kTimerMinute:
+        OnMinuteTimer();
+        break;
+    case kTimerTrayRefresh:
+        if (tray) { // a desktop that restarted its panel gets the icon back
+            tray->hide();
+            tray->setTip(trayTip);
+            tray->show();
+        }
+        loop_.setTimer(id_, kTimerTrayRefresh, 3600000);
+        break;
+    case kTimerBottomRefresh:
+        if (realtimeEnabled && surface->isVisible() &&
+            (app::Process().fullDisplayActive || app::Process().dormant))
+            QueueBottom(design.bottomUrl.empty() ? LocalPage("bot_loading.html")
+                                                 : design.bottomUrl);
+        break;
+    case kTimerBottomAfterWeatherWindow:
+        loop_.killTimer(id_, timerId);
+        QueueBottom(design.bottomUrl.empty() ? LocalPage("bot_loading.html") : design.bottomUrl);
+        break;
+    case kTimerAlternateDesign:
+        loop_.killTimer(id_, timerId);
+        alternateDesignUrl = false;
+        PassAddresses();
+        break;
+    case kTimerDeferred:
+        OnDeferredAction();
+        break;
+    case kTimerExit:
+        OnExitTick();
+        break;
+    default:
+        break;
+    }
+}
+
+void CAltoviewDlg::OnStartupTick() {
+    app::ProcessValues& process = app::Process();
+    if (startTicks == 0) {
+        surface->hide();
+        surface->move(position);
+        surface->resize({kWindowWidth, kWindowHeight});
+        weatherWindowPane->setGeometry(kWeatherWindowRect);
+        ComposeBackBuffer();
+        loop_.setTimer(id_, kTimerStartup, 1000);
+    }
+    startTicks = static_cast<uint16_t>(startTicks + 1);
+    bool decided = false;
+    bool shownNow = false;
+    if (process.startMode == 2) {
+        surface->minimise();
+        surface->hide();
+        process.fullDisplayActive = 0;
+        decided = true;
+    } else if (process.startMode == 1 || process.upgradedFromOlder) {
+        loop_.killTimer(id_, kTimerStartup);
+        ShowFullDisplay(true);
+        decided = shownNow = true;
+    } else if (settings_.fullDisplay == 0) {
+        surface->minimise();
+        surface->hide();
+        decided = true;
+    } else if (startTicks <= kStartTickLimit) {
+        const int every = startTicks >= 300 ? 60 : 10;
+        if (startTicks % every == 0 && realtimeEnabled)
+            checkConnection->StartChecking();
+        const bool liveReady = weatherData->hasData || process.zipCode.empty();
+        if (process.connectionStatus == 0 && liveReady) {
+            loop_.killTimer(id_, kTimerStartup);
+            ShowFullDisplay(true);
+            decided = shownNow = true;
+        }
+    } else {
+        if (process.connectionStatus == 0 ||
+            data::CheckInternetReachable(data::Hosts().website + "/")) {
+            ShowFullDisplay(true);
+            shownNow = true;
+        } else {
+            surface->minimise();
+            surface->hide();
+        }
+        decided = true;
+    }
+    if (decided) {
+        loop_.killTimer(id_, kTimerStartup);
+        startPhaseOver = true;
+        loop_.setTimer(id_, kTimerTrayRefresh, 300000);
+        loop_.setTimer(id_, kTimerMinute, kMinuteMs);
+        if (bottomPane->location().empty())
+            bottomPane->navigate(LocalPage("bot_loading.html"), 0);
+        weatherWindowPane->navigate(LocalPage("WxWindow_loading.html"), 0);
+        activeTab = "_TAB_LIVE_";
+        if (process.upgradedFromOlder && shownNow && process.connectionStatus == 0)
+            SendIntroductionRequest();
+    }
+    profile_.WriteProfileStringEncoded("Options", "OldVersion", "6.07");
+}
+
+void CAltoviewDlg::SendIntroductionRequest() {
+    app::ProcessValues& process = app::Process();
+    char query[1024];
+    std::snprintf(query, sizeof query,
+                  "PreVer=%s&CurVer=%s&Download=%d&RegID=%s&PromoCode=%s&Zip=%s&MiniReg=%s"
+                  "&UserName=%s&Speciial=%d&Components=%s",
+                  profile_.GetProfileStringDecoded("Options", "OldVersion", "0").c_str(), "6.07",
+                  process.downloadId, process.clientNumber.c_str(), process.promoCode.c_str(),
+                  process.zipCode.c_str(), "", "", profile_.GetProfileInt("Options", "Special", 0),
+                  profile_.GetProfileStringDecoded("Options", "Components", "").c_str());
+    profile_.WriteProfileStringEncoded("Options", "Components", "");
+    QueueCentre(data::Hosts().website + "/introduction/introduction.asp?" + query);
+}
+
+void CAltoviewDlg::OnMinuteTimer() {
+    app::ProcessValues& process = app::Process();
+    // Clean-up of an older installation, once per run, while the window is not in use.
+    const bool pending = !cleanupDone && std::atoi(settings_.cleanupSessions.c_str()) < 2;
+    bool skippedForUse = false;
+    if (pending) {
+        const std::string client = app::ReadClientNumber(profile_, process.allUsersInstall != 0);
+        if (client.size() > 1 && std::atoll(client.c_str()) > 0) {
+            if (!process.fullDisplayActive || process.dormant) {
+                if (oldInstallCleanup)
+                    oldInstallCleanup();
+                const int runs =
+                    std::atoi(profile_.GetProfileString("Reg", "MBC", "0").c_str()) + 1;
+                profile_.WriteProfileString("Reg", "MBC", std::to_string(runs));
+                cleanupDone = true;
+            } else {
+                skippedForUse = true;
+            }
+        }
+    }
+    if (!skippedForUse && process.dormant && !surface->isVisible())
+        return;
+
+    idleMs += kMinuteMs;
+    if (!process.dormant && idleMs >= static_cast<int64_t>(design.timeToDormant) * 1000) {
+        process.dormant = 1;
+        if (realtimeEnabled) {
+            checkConnection->StartChecking();
+            weatherData->ApplyRefreshMode();
+            weatherData->Fetch();
+        }
+        RestartBottomRefresh();
+    }
+    if (loop_.clock().wallSeconds() - weatherData->lastReceived >= kStaleDataSeconds) {
+        for (int i = 0; i < 33; ++i)
+            weatherData->texts.values[i] = "--";
+        ComposeBackBuffer();
+        PresentAll();
+    }
+    const int64_t tdMs = static_cast<int64_t>(design.tdInterval) * 1000;
+    if (design.tdInterval > 300 && idleMs > tdMs && idleMs % tdMs == 0 && !design.tdUrl.empty())
+        QueueWeatherWindow(design.tdUrl);
+}
+
+void CAltoviewDlg::QueueCentre(const std::string& url) {
+    pendingCentre = url;
+}
+void CAltoviewDlg::QueueBottom(const std::string& url) {
+    pendingBottom = url;
+}
+void CAltoviewDlg::QueueWeatherWindow(const std::string& url) {
+    pendingWeatherWindow = url;
+}
+
+std::string CAltoviewDlg::LocalPage(const std::string& name) const {
+    return "file://" + app::Process().programDir + "/Local/" + name;
+}
+
+void CAltoviewDlg::OnNavigationPump() {
+    app::ProcessValues& process = app::Process();
+    if (!realtimeEnabled || !(process.fullDisplayActive || process.dormant))
+        return;
+    const int flags = process.bypassCache ? 14 : 0;
+    if (!pendingCentre.empty()) {
+        centrePane->setGeometry(kCentrePaneRect);
+        centrePane->show();
+        centrePane->navigate(pendingCentre, flags);
+        pendingCentre.clear();
+    } else if (!pendingWeatherWindow.empty() && process.fullDisplayActive) {
+        weatherWindowPane->navigate(pendingWeatherWindow, flags);
+        pendingWeatherWindow.clear();
+    } else if (!pendingBottom.empty()) {
+        if (!process.fullDisplayActive) {
+            pendingBottom.clear();
+            bottomPane->navigate(LocalPage("bot_default.html"), 0);
+        } else if (centrePane->busy() || bottomPane->busy()) {
+            bottomWaitMs += kPumpTickMs;
+            if (bottomWaitMs >= kStuckBottomPaneMs) {
+                // A pane that stays busy this long is stuck: replace it.
+                bottomPane->stop();
+                bottomPane.reset();
+                bottomPane = MakePane(kBottomPaneRect);
+                if (surface->isVisible())
+                    bottomPane->show();
+                bottomWaitMs = 0;
+                ++bottomPanesReplaced;
+                platform::Trace("main window: bottom pane replaced");
+            }
+        } else {
+            bottomWaitMs = 0;
+            bottomPane->show();
+            bottomPane->navigate(pendingBottom, flags);
+            pendingBottom.clear();
+        }
+    }
+}
+
+void CAltoviewDlg::ArmDeferredAction(DeferredAction action) {
+    deferredAction = action;
+    loop_.setTimer(id_, kTimerDeferred, 100);
+}
+
+void CAltoviewDlg::OnDeferredAction() {
+    loop_.killTimer(id_, kTimerDeferred);
+    const DeferredAction action = deferredAction;
+    deferredAction = DeferredAction::None;
+    if (modalOpen)
+        return; // one dialog at a time
+    switch (action) {
+    case DeferredAction::Preferences:
+    case DeferredAction::Locations:
+    case DeferredAction::UpgradeOffer: {
+        if (!dialogs_)
+            return;
+        modalOpen = true;
+        if (action == DeferredAction::Preferences)
+            dialogs_->Preferences(prefsStartPage);
+        else if (action == DeferredAction::Locations)
+            dialogs_->Locations(design.locationManagerUrl);
+        else
+            dialogs_->UpgradeOffer(design.upgradeUrl);
+        modalOpen = false;
+        if (action == DeferredAction::UpgradeOffer) {
+            profile_.WriteProfileInt("Design", "UpgradeCount", 5);
+            break;
+        }
+        ReloadAndRestart();
+        if (action == DeferredAction::Preferences)
+            loop_.post(id_, kMsgPreferencesClosed);
+        break;
+    }
+    default:
+        break; // the web popup and the announcement arrive with their pages
+    }
+}
+
+} // namespace ui
