@@ -1,0 +1,64 @@
+// The loader as the toolkit-free core uses it: this binary links no Qt.
+#include "dlgkit/DialogKitLoader.h"
+#include "tests/dlgkit/StoreFixture.h"
+
+#include <cstdlib>
+
+namespace {
+
+using testing_support::TempDir;
+using testing_support::WriteFile;
+
+class DialogKitLoaderTest : public dlgkit_test::StoreFixture {};
+
+TEST_F(DialogKitLoaderTest, FindsTheKitInTheProgramsLibraryFolder) {
+    // Tests run from bin/, the kit is built into lib/.
+    std::string error = "stale";
+    const NimboltDialogKit* kit = dlgkit::loadDialogKit(error);
+    ASSERT_TRUE(kit) << error;
+    EXPECT_TRUE(error.empty());
+    EXPECT_EQ(kit->version, dlgkit::kDialogKitVersion);
+    EXPECT_TRUE(kit->preferences && kit->location && kit->installWizard && kit->upgradePage);
+    EXPECT_EQ(dlgkit::loadDialogKit(error), kit); // loaded once
+
+    // Without a desktop application nothing is shown and nothing is written.
+    EXPECT_FALSE(kit->location(&profile, ""));
+    EXPECT_FALSE(kit->preferences(&profile, 0));
+    EXPECT_FALSE(kit->upgradePage(&profile, "file:///nowhere.html"));
+    EXPECT_EQ(profile.GetProfileString("Setup", "ZIPCode", "<none>"), "<none>");
+}
+
+TEST_F(DialogKitLoaderTest, AnExplicitLibraryIsTriedFirst) {
+    setenv("NIMBOLT_DLGKIT_LIBRARY", "/opt/kit/libDlgkit.so", 1);
+    const auto candidates = dlgkit::dialogKitCandidates();
+    unsetenv("NIMBOLT_DLGKIT_LIBRARY");
+    ASSERT_GE(candidates.size(), 3u);
+    EXPECT_EQ(candidates.front(), "/opt/kit/libDlgkit.so");
+    EXPECT_EQ(candidates.back(), "libDlgkit.so"); // the dynamic loader's own search comes last
+}
+
+TEST_F(DialogKitLoaderTest, ReportsWhyTheKitCannotBeLoaded) {
+    TempDir dir;
+    WriteFile(dir.file("libDlgkit.so"), "not a library");
+    struct Case {
+        std::vector<std::string> candidates;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{dir.file("none/libDlgkit.so"), "libNimboltNoSuchKit.so"},
+         "libDlgkit.so not found (looked in " + dir.file("none/libDlgkit.so") +
+             " and the library search path)"},
+        {{dir.file("libDlgkit.so")}, "cannot load " + dir.file("libDlgkit.so") + ": "},
+        {{FAKE_OPTSHEET_LIBRARY},
+         std::string(FAKE_OPTSHEET_LIBRARY) + " has no entry point nimbolt_dialog_kit"},
+        // A broken copy ahead of a missing one is what gets reported.
+        {{dir.file("libDlgkit.so"), dir.file("none/libDlgkit.so")}, "cannot load "},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_EQ(dlgkit::loadDialogKitFrom(c.candidates, error), nullptr);
+        EXPECT_EQ(error.substr(0, c.expected.size()), c.expected) << error;
+    }
+}
+
+} // namespace

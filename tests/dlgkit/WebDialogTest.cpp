@@ -1,0 +1,84 @@
+// The web dialogs show local pages in the web-page box. This binary starts the web engine, so
+// it runs on its own.
+#include "dlgkit/Dlgkit.h"
+#include "tests/dlgkit/DialogDriver.h"
+#include "tests/dlgkit/StoreFixture.h"
+
+#include <QDialogButtonBox>
+#include <QPushButton>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using dlgkit_test::whenModal;
+using testing_support::TempDir;
+using testing_support::WriteFile;
+
+// Seconds: the first page of the process also starts the engine.
+constexpr int kPageLoadMs = 60000;
+
+class WebDialogTest : public dlgkit_test::StoreFixture {
+protected:
+    // A local page whose title shows that it was really rendered.
+    std::string page(const std::string& title) {
+        const std::string path = pages.file(title + ".html");
+        WriteFile(path, "<html><head><title>" + title + "</title></head><body>" + title +
+                            "</body></html>");
+        return "file://" + path;
+    }
+    // Waits for the box to show `title`, notes the size of its page, then closes it.
+    void expectBox(const QString& title, QSize* pageSize = nullptr) {
+        whenModal(
+            [title](QWidget* w) {
+                return w->objectName() == "pagebox" && w->windowTitle() == title;
+            },
+            [pageSize](QWidget* box) {
+                if (pageSize)
+                    *pageSize = box->findChild<QWidget*>("page")->minimumSize();
+                box->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close)->click();
+            },
+            kPageLoadMs);
+    }
+
+    TempDir pages;
+};
+
+TEST_F(WebDialogTest, TheUpgradeOfferShowsItsPageAtTheAskedSize) {
+    QSize size;
+    expectBox("Upgrade offer", &size);
+    EXPECT_TRUE(CPageboxDlg(profile, page("Upgrade offer") + "?RegID=1&_cx=565&_cy=224").DoModal());
+    EXPECT_EQ(size, QSize(565, 224));
+}
+
+TEST_F(WebDialogTest, TheInstallationWizardShowsItsPage) {
+    QSize size;
+    expectBox("Setup wizard", &size);
+    EXPECT_TRUE(CWxInstWizDlg(profile, page("Setup wizard")).DoModal());
+    EXPECT_EQ(size, QSize(800, 600)); // no size asked for
+}
+
+TEST_F(WebDialogTest, TheLocationDialogBrowsesTheLocationManagerPage) {
+    const std::string url = page("Location manager");
+    bool browsed = false;
+    whenModal([&](QWidget* dialog) {
+        // The page opens in a box over the location dialog, which stays open beneath it.
+        whenModal(
+            [](QWidget* w) {
+                return w->objectName() == "pagebox" && w->windowTitle() == "Location manager";
+            },
+            [&](QWidget* box) {
+                browsed = true;
+                box->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close)->click();
+            },
+            kPageLoadMs);
+        dialog->findChild<QPushButton*>("browseLocations")->click();
+        EXPECT_TRUE(dialog->isVisible());
+        dialog->findChild<QDialogButtonBox*>("buttons")->button(QDialogButtonBox::Cancel)->click();
+    });
+    EXPECT_FALSE(CWxLocDlg(profile, url).DoModal());
+    EXPECT_TRUE(browsed);
+}
+
+} // namespace
