@@ -1,5 +1,6 @@
 #include "dlgkit/Dlgkit.h"
 #include "tests/dlgkit/DialogDriver.h"
+#include "tests/dlgkit/LoadedLibraries.h"
 #include "tests/dlgkit/StoreFixture.h"
 
 #include <QDialogButtonBox>
@@ -10,6 +11,7 @@
 
 namespace {
 
+using dlgkit_test::isLoaded;
 using dlgkit_test::whenModal;
 
 struct LocationForm {
@@ -148,6 +150,20 @@ TEST_F(LocationDialogTest, BrowsingNeedsAnAddress) {
     });
     CWxLocDlg(profile, "").DoModal();
     EXPECT_FALSE(enabled);
+}
+
+TEST_F(LocationDialogTest, TheWebEngineIsNotStartedUnlessThePageIsBrowsed) {
+    whenModal([](QWidget* dialog) {
+        LocationForm form(dialog);
+        ASSERT_TRUE(form.complete());
+        EXPECT_TRUE(form.browse->isEnabled());
+        form.cancel->click();
+    });
+    CWxLocDlg(profile, "http://127.0.0.1:9/LocMan.aspx?").DoModal();
+    // Starting the engine costs tens of MiB; a tray program that changes its location never
+    // shows a page and must not pay for it.
+    EXPECT_FALSE(isLoaded("libPagebox.so"));
+    EXPECT_FALSE(isLoaded("libQt6WebEngine"));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // it runs on its own.
 #include "dlgkit/Dlgkit.h"
 #include "tests/dlgkit/DialogDriver.h"
+#include "tests/dlgkit/LoadedLibraries.h"
 #include "tests/dlgkit/StoreFixture.h"
 
 #include <QDialogButtonBox>
@@ -79,6 +80,7 @@ TEST_F(WebDialogTest, TheLocationDialogBrowsesTheLocationManagerPage) {
     });
     EXPECT_FALSE(CWxLocDlg(profile, url).DoModal());
     EXPECT_TRUE(browsed);
+    EXPECT_TRUE(dlgkit_test::isLoaded("libQt6WebEngineCore"));
 }
 
 } // namespace
