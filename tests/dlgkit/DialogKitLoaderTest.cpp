@@ -1,5 +1,6 @@
 // The loader as the toolkit-free core uses it: this binary links no Qt.
 #include "dlgkit/DialogKitLoader.h"
+#include "dlgkit/KitDialogLauncher.h"
 #include "tests/dlgkit/StoreFixture.h"
 
 #include <cstdlib>
@@ -59,6 +60,24 @@ TEST_F(DialogKitLoaderTest, ReportsWhyTheKitCannotBeLoaded) {
         EXPECT_EQ(dlgkit::loadDialogKitFrom(c.candidates, error), nullptr);
         EXPECT_EQ(error.substr(0, c.expected.size()), c.expected) << error;
     }
+}
+
+TEST_F(DialogKitLoaderTest, TheLauncherReportsAMissingKitOnce) {
+    std::vector<std::string> reports;
+    bool profileGiven = false;
+    dlgkit::KitDialogLauncher launcher(
+        [&]() -> app::Profile* { return profileGiven ? &profile : nullptr; },
+        [&](const std::string& why) { reports.push_back(why); }, {"libNimboltNoSuchKit.so"});
+
+    // No store yet: nothing is tried.
+    EXPECT_FALSE(launcher.Preferences(0));
+    EXPECT_TRUE(reports.empty());
+
+    profileGiven = true;
+    EXPECT_FALSE(launcher.Locations(""));
+    EXPECT_FALSE(launcher.UpgradeOffer("file:///nowhere.html"));
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], "libDlgkit.so not found (looked in the library search path)");
 }
 
 } // namespace

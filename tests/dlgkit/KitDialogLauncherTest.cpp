@@ -1,5 +1,6 @@
-// The path the program takes: the kit found by name and its dialog run through the table.
-#include "dlgkit/DialogKitLoader.h"
+// The path the program takes: the launcher finds the kit by name and runs a dialog through the
+// kit's entry table.
+#include "dlgkit/KitDialogLauncher.h"
 #include "tests/dlgkit/DialogDriver.h"
 #include "tests/dlgkit/StoreFixture.h"
 
@@ -9,19 +10,20 @@
 
 namespace {
 
-class EntryTableTest : public dlgkit_test::StoreFixture {};
+class KitDialogLauncherTest : public dlgkit_test::StoreFixture {};
 
-TEST_F(EntryTableTest, TheLocationDialogRunsThroughTheLoadedTable) {
-    std::string error;
-    const NimboltDialogKit* kit = dlgkit::loadDialogKit(error);
-    ASSERT_TRUE(kit) << error;
+TEST_F(KitDialogLauncherTest, RunsTheLocationDialogOfTheLoadedKit) {
+    std::string problem;
+    dlgkit::KitDialogLauncher launcher([this] { return &profile; },
+                                       [&](const std::string& why) { problem = why; });
 
     dlgkit_test::whenModal([](QWidget* dialog) {
         dialog->findChild<QLineEdit*>("zipCode")->setText("60601");
         dialog->findChild<QLineEdit*>("stationId")->setText("KMDW");
         dialog->findChild<QDialogButtonBox*>("buttons")->button(QDialogButtonBox::Ok)->click();
     });
-    EXPECT_TRUE(kit->location(&profile, "http://127.0.0.1:9/LocMan.aspx?"));
+    EXPECT_TRUE(launcher.Locations("http://127.0.0.1:9/LocMan.aspx?"));
+    EXPECT_EQ(problem, "");
     EXPECT_EQ(profile.GetProfileStringDecoded("Setup", "ZIPCode"), "60601");
     EXPECT_EQ(profile.GetProfileStringDecoded("CurrentStation", "StationID"), "KMDW");
 }
