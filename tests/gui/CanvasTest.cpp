@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 
 namespace {
@@ -20,10 +19,14 @@ constexpr Color kBlack = 0, kWhite = 0xFFFFFF;
 
 // Pixel work must come out the same on the toolkit-free canvas the core tests use and on the
 // desktop's canvas.
-using Maker = std::function<std::unique_ptr<Canvas>(int, int)>;
-class PixelTest : public testing::TestWithParam<Maker> {
+enum class Kind { Memory, Qt };
+class PixelTest : public testing::TestWithParam<Kind> {
 protected:
-    std::unique_ptr<Canvas> make(int w, int h) { return GetParam()(w, h); }
+    std::unique_ptr<Canvas> make(int w, int h) {
+        if (GetParam() == Kind::Memory)
+            return std::make_unique<MemoryCanvas>(w, h);
+        return std::make_unique<qt::QtCanvas>(w, h);
+    }
 };
 
 TEST_P(PixelTest, ColoursKeepTheirChannelsAndOutsideReadsInvalid) {
@@ -107,11 +110,10 @@ TEST_P(PixelTest, PolygonFillsPixelsWhoseCentresAreInsideAndTracesItsOutline) {
             EXPECT_EQ(t->pixel(x, y) == kWhite, x + y + 1 < 16) << x << "," << y;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Canvases, PixelTest,
-    testing::Values(Maker([](int w, int h) { return std::make_unique<MemoryCanvas>(w, h); }),
-                    Maker([](int w, int h) { return std::make_unique<qt::QtCanvas>(w, h); })),
-    [](const auto& info) { return info.index == 0 ? "Memory" : "Qt"; });
+INSTANTIATE_TEST_SUITE_P(Canvases, PixelTest, testing::Values(Kind::Memory, Kind::Qt),
+                         [](const auto& info) {
+                             return info.param == Kind::Memory ? "Memory" : "Qt";
+                         });
 
 // Real glyphs.
 class TextTest : public testing::Test {

@@ -40,9 +40,14 @@ protected:
     bool runFor(ModalRun& run, int limitMs) {
         bool timedOut = false;
         QTimer guard;
-        guard.setSingleShot(true);
         QObject::connect(&guard, &QTimer::timeout, [&] {
             timedOut = true;
+            guard.setInterval(100); // and again, for the next loop a stuck handler may open
+            // Close whatever Qt loop a handler is stuck in, so a fault fails instead of hanging.
+            while (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                dialog->reject();
             loop.endModal(run, -1);
         });
         guard.start(limitMs);
@@ -114,6 +119,32 @@ TEST_F(LoopBridgeTest, ProgramTimersAndPostsKeepRunningInsideAQtModalDialog) {
     EXPECT_EQ(run.result, 42);
     EXPECT_EQ(ticksWhileOpen, 3);
     EXPECT_TRUE(workerMessageSeen);
+}
+
+TEST_F(LoopBridgeTest, AProgramModalLoopStartedFromAQtEventKeepsBothSidesRunning) {
+    // A window event (say, a click) whose handler runs the program's own modal loop, as its
+    // prompts do; the inner loop must get its timers and Qt events, and the outer one must go on.
+    ModalRun outer, inner;
+    int innerTicks = 0;
+    bool qtEventInside = false;
+    target.onMessage = [&](uint32_t msg, uintptr_t wParam) {
+        if (msg == kMsgTimer && wParam == kTimerTick && ++innerTicks == 3) {
+            loop.killTimer(id, kTimerTick);
+            loop.endModal(inner, 7);
+        } else if (msg == kMsgPing) {
+            loop.endModal(outer, 1);
+        }
+    };
+    QTimer::singleShot(20, [&] {
+        QTimer::singleShot(10, [&] { qtEventInside = !inner.ended; });
+        loop.setTimer(id, kTimerTick, 15);
+        loop.runModal(inner);
+        loop.post(id, kMsgPing);
+    });
+    ASSERT_TRUE(runFor(outer, 5000));
+    EXPECT_EQ(inner.result, 7);
+    EXPECT_EQ(innerTicks, 3);
+    EXPECT_TRUE(qtEventInside);
 }
 
 TEST_F(LoopBridgeTest, MessageBoxAndMenuAnswersComeBackWhileTheLoopKeepsGoing) {
