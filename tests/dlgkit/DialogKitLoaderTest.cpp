@@ -3,6 +3,8 @@
 #include "dlgkit/KitDialogLauncher.h"
 #include "tests/dlgkit/StoreFixture.h"
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 
 namespace {
@@ -59,6 +61,20 @@ TEST_F(DialogKitLoaderTest, ReportsWhyTheKitCannotBeLoaded) {
         std::string error;
         EXPECT_EQ(dlgkit::loadDialogKitFrom(c.candidates, error), nullptr);
         EXPECT_EQ(error.substr(0, c.expected.size()), c.expected) << error;
+    }
+}
+
+TEST_F(DialogKitLoaderTest, TheKitAndItsPageBoxStayLoadedWhenClosed) {
+    // Unloading would tear down the toolkit and web engine under the program.
+    std::vector<std::string> libraries{DLGKIT_LIBRARY};
+#ifdef PAGEBOX_LIBRARY
+    libraries.push_back(PAGEBOX_LIBRARY);
+#endif
+    for (const auto& path : libraries) {
+        void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        ASSERT_TRUE(handle) << dlerror();
+        dlclose(handle);
+        EXPECT_TRUE(dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD)) << path << " was unloaded";
     }
 }
 
