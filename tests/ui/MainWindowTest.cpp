@@ -1,0 +1,247 @@
+// The main window's behaviour on virtual time, with the desktop faked and a real service.
+#include "app/ProcessValues.h"
+#include "data/ServerHosts.h"
+#include "platform/Messages.h"
+#include "tests/support/TaskEnvironment.h"
+#include "tests/support/TestServer.h"
+#include "tests/support/fakes/FakeDesktop.h"
+#include "ui/AltoviewDlg.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::Point;
+using ui::CAltoviewDlg;
+
+class RecordingDialogs : public ui::DialogLauncher {
+public:
+    bool Preferences(int page) override {
+        calls.push_back("preferences " + std::to_string(page));
+        return true;
+    }
+    bool Locations(const std::string&) override {
+        calls.push_back("locations");
+        return true;
+    }
+    bool InstallWizard(const std::string&) override {
+        calls.push_back("wizard");
+        return true;
+    }
+    bool UpgradeOffer(const std::string&) override {
+        calls.push_back("upgrade");
+        return true;
+    }
+    std::vector<std::string> calls;
+};
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app::ResetProcessValues();
+        app::Process().programDir = "/opt/nimbolt";
+        data::Hosts() = {};
+        data::Hosts().fillMissing(server.baseUrl());
+    }
+    void TearDown() override {
+        window.reset();
+        server.stop();
+        env.runUntilIdle();
+        app::ResetProcessValues();
+    }
+    // Starts the window the way the program does, with this start mode.
+    void start(int startMode = 1) {
+        app::Process().startMode = startMode;
+        window = std::make_unique<CAltoviewDlg>(env.loop, profile, desktop, &dialogs);
+        ASSERT_TRUE(window->Create());
+    }
+    fakes::FakeSurface& surface() { return desktop.surface(); }
+
+    testing_support::IsolatedDesktop isolated;
+    testing_support::TaskEnvironment env;
+    testing_support::TestServer server{env.clock.wallSeconds()};
+    platform::Registry registry{platform::Registry::defaultLocations()};
+    app::Profile profile{registry, env.clock};
+    fakes::FakeDesktop desktop;
+    RecordingDialogs dialogs;
+    std::unique_ptr<CAltoviewDlg> window;
+};
+
+TEST_F(MainWindowTest, UserStartShowsTheFullDisplayAtOnce) {
+    start(1);
+    ASSERT_TRUE(env.fastForwardBy(100));
+    EXPECT_TRUE(surface().visible);
+    EXPECT_EQ(surface().windowSize, (platform::Size{940, 715}));
+    EXPECT_EQ(app::Process().fullDisplayActive.load(), 1);
+    EXPECT_TRUE(window->startPhaseOver);
+    EXPECT_EQ(surface().tooltips.size(), 15u);
+    EXPECT_FALSE(surface().presented.empty());
+}
+
+TEST_F(MainWindowTest, TrayStartNeverShowsTheWindow) {
+    start(2);
+    ASSERT_TRUE(env.fastForwardBy(5000));
+    EXPECT_FALSE(surface().visible);
+    EXPECT_EQ(surface().shows, 0);
+    EXPECT_EQ(app::Process().fullDisplayActive.load(), 0);
+    EXPECT_TRUE(desktop.tray().shown);
+    EXPECT_EQ(desktop.tray().tip, "Live Nimbolt");
+}
+
+TEST_F(MainWindowTest, LogonStartWaitsForDataOrGivesUpAfterTenMinutes) {
+    profile.WriteProfileInt("Options", "FullDisplay", 0);
+    start(0);
+    ASSERT_TRUE(env.fastForwardBy(5000));
+    EXPECT_FALSE(surface().visible); // "FullDisplay" 0: the tray only
+    EXPECT_TRUE(window->startPhaseOver);
+}
+
+TEST_F(MainWindowTest, LogonStartShowsOnceConnectedAndLiveDataArrived) {
+    profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
+    start(0);
+    ASSERT_TRUE(env.fastForwardBy(3000));
+    EXPECT_TRUE(surface().visible);
+    EXPECT_EQ(window->weatherData->hasData, 1);
+}
+
+TEST_F(MainWindowTest, LogonStartWithoutServerDecidesAfterSixHundredTicks) {
+    server.stop();
+    profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
+    start(0);
+    ASSERT_TRUE(env.fastForwardBy(590 * 1000));
+    EXPECT_FALSE(window->startPhaseOver);
+    ASSERT_TRUE(env.fastForwardBy(20 * 1000));
+    EXPECT_TRUE(window->startPhaseOver);
+    EXPECT_FALSE(surface().visible); // nothing reachable: minimised to the tray
+}
+
+TEST_F(MainWindowTest, StoredPositionIsPulledOntoTheScreenAndWrittenBack) {
+    profile.WriteProfileInt("Setup", "x", 5000);
+    profile.WriteProfileInt("Setup", "y", 5000);
+    desktop.fakeScreen.area = {0, 0, 640, 480}; // smaller than the floor of 800 × 600
+    start(1);
+    EXPECT_EQ(profile.GetProfileInt("Setup", "x", -1), 0);
+    EXPECT_EQ(profile.GetProfileInt("Setup", "y", -1), 0);
+    desktop.fakeScreen.area = {0, 0, 1280, 1024};
+    profile.WriteProfileInt("Setup", "x", 5000);
+    profile.WriteProfileInt("Setup", "y", -30);
+    window.reset();
+    start(1);
+    EXPECT_EQ(profile.GetProfileInt("Setup", "x", -1), 480);
+    EXPECT_EQ(profile.GetProfileInt("Setup", "y", -1), 0);
+}
+
+TEST_F(MainWindowTest, DraggingMovesTheWindowButNotForJitter) {
+    start(1);
+    ASSERT_TRUE(env.fastForwardBy(100));
+    const Point before = surface().topLeft;
+    surface().pressLeft({500, 30});
+    surface().moveMouse({503, 33}, true); // within 3 pixels: ignored
+    EXPECT_EQ(surface().topLeft, before);
+    surface().moveMouse({560, 80}, true);
+    EXPECT_EQ(surface().topLeft, (Point{before.x + 60, before.y + 50}));
+    surface().releaseLeft({560, 80});
+    surface().moveMouse({600, 120});
+    EXPECT_EQ(surface().topLeft, (Point{before.x + 60, before.y + 50}));
+}
+
+TEST_F(MainWindowTest, OnlyTheLastDeferredActionRuns) {
+    start(1);
+    window->ArmDeferredAction(ui::DeferredAction::Locations);
+    window->prefsStartPage = 3;
+    window->ArmDeferredAction(ui::DeferredAction::Preferences);
+    ASSERT_TRUE(env.fastForwardBy(1000));
+    EXPECT_EQ(dialogs.calls, std::vector<std::string>{"preferences 3"});
+}
+
+TEST_F(MainWindowTest, TenFailedChecksTellTheUserInTheTip) {
+    server.stop();
+    start(2);
+    ASSERT_TRUE(env.runUntilIdle()); // the first check fails
+    for (int i = 1; i < 9; ++i) {
+        window->checkConnection->StartChecking();
+        ASSERT_TRUE(env.runUntilIdle());
+    }
+    EXPECT_EQ(window->connectionFailures, 9);
+    EXPECT_EQ(desktop.tray().tip.find("Click to Enable!"), std::string::npos);
+    window->checkConnection->StartChecking();
+    ASSERT_TRUE(env.runUntilIdle());
+    EXPECT_EQ(desktop.tray().tip, "Live Nimbolt: Click to Enable!");
+}
+
+TEST_F(MainWindowTest, DisableAndEnable) {
+    profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
+    start(1);
+    ASSERT_TRUE(env.fastForwardBy(2000));
+    window->handleMessage(platform::kMsgCommand, ui::kCmdDisable, 0);
+    EXPECT_EQ(window->realtimeEnabled, 0);
+    EXPECT_EQ(desktop.tray().tip, "Live Nimbolt, Click for Details! Disabled: Click to Enable!");
+    EXPECT_EQ(window->weatherData->online, 0);
+    const size_t before = server.requestsTo("/WxDataIsapi/WxDataIsapi.cgi?GetData60&");
+    window->handleMessage(platform::kMsgCommand, ui::kCmdEnable, 0);
+    ASSERT_TRUE(env.runUntilIdle());
+    EXPECT_EQ(server.requestsTo("/WxDataIsapi/WxDataIsapi.cgi?GetData60&"), before + 1);
+}
+
+TEST_F(MainWindowTest, LiveValuesTurnToDashesAfterTwoHoursWithoutData) {
+    profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
+    start(1); // shown (a hidden, dormant window skips this work)
+    ASSERT_TRUE(env.fastForwardBy(1000));
+    ASSERT_EQ(window->weatherData->hasData, 1);
+    EXPECT_NE(window->weatherData->texts.values[2], "--");
+    server.stop(); // no more data from now on
+    ASSERT_TRUE(env.fastForwardBy(7140 * 1000));
+    EXPECT_NE(window->weatherData->texts.values[2], "--");
+    ASSERT_TRUE(env.fastForwardBy(120 * 1000));
+    for (int i = 0; i < 33; ++i)
+        EXPECT_EQ(window->weatherData->texts.values[i], "--") << i;
+}
+
+TEST_F(MainWindowTest, DormantWithoutMouseMovesAndAwakeOnTheNextMove) {
+    start(1);
+    ASSERT_TRUE(env.fastForwardBy(1000));
+    ASSERT_EQ(app::Process().dormant.load(), 0);
+    ASSERT_TRUE(env.fastForwardBy(60 * 1000));
+    EXPECT_EQ(app::Process().dormant.load(), 1); // the design's default: 60 s
+    surface().moveMouse({300, 300});
+    EXPECT_EQ(app::Process().dormant.load(), 0);
+    EXPECT_EQ(window->idleMs, 0);
+}
+
+TEST_F(MainWindowTest, BottomPageStuckBehindABusyPaneGetsANewPane) {
+    start(1);
+    ASSERT_TRUE(env.fastForwardBy(1000));
+    // The bottom pane is still loading its first page (the fake stays busy until told).
+    fakes::FakeBrowserPane* oldBottom = desktop.panes()[1];
+    ASSERT_TRUE(oldBottom->isBusy);
+    window->QueueBottom("http://example.invalid/bottom"); // waiting since the window showed
+    ASSERT_TRUE(env.fastForwardBy(58 * 1000));
+    EXPECT_EQ(window->bottomPanesReplaced, 0);
+    ASSERT_TRUE(env.fastForwardBy(2 * 1000));
+    EXPECT_EQ(window->bottomPanesReplaced, 1);
+    ASSERT_TRUE(env.fastForwardBy(100));
+    EXPECT_EQ(window->bottomPane->location(), "http://example.invalid/bottom");
+}
+
+TEST_F(MainWindowTest, CloseWithoutATrayKeepsTheWindowReachable) {
+    desktop.trayAvailable = false;
+    profile.WriteProfileInt("Options", "TaskbarOption", 2);
+    start(1);
+    ASSERT_TRUE(env.fastForwardBy(100));
+    const int hidesBefore = surface().hides;
+    surface().requestClose();
+    EXPECT_TRUE(surface().minimised);
+    EXPECT_EQ(surface().hides, hidesBefore); // minimised, never hidden
+}
+
+TEST_F(MainWindowTest, CloseWithATrayHidesForTaskbarOptionsOtherThanAlways) {
+    profile.WriteProfileInt("Options", "TaskbarOption", 2);
+    start(1);
+    ASSERT_TRUE(env.fastForwardBy(100));
+    const int hidesBefore = surface().hides;
+    surface().requestClose();
+    EXPECT_FALSE(surface().visible);
+    EXPECT_EQ(surface().hides, hidesBefore + 1);
+}
+
+} // namespace
