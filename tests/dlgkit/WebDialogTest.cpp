@@ -1,5 +1,6 @@
 // The web dialogs show local pages in the web-page box. This binary starts the web engine, so
 // it runs on its own.
+#include "dlgkit/ByNameExports.h"
 #include "dlgkit/Dlgkit.h"
 #include "tests/dlgkit/DialogDriver.h"
 #include "tests/dlgkit/LoadedLibraries.h"
@@ -7,6 +8,8 @@
 
 #include <QDialogButtonBox>
 #include <QPushButton>
+
+#include <dlfcn.h>
 
 #include <functional>
 #include <memory>
@@ -58,6 +61,19 @@ TEST_F(WebDialogTest, TheInstallationWizardShowsItsPage) {
     expectBox("Setup wizard", &size);
     EXPECT_TRUE(CWxInstWizDlg(profile, page("Setup wizard")).DoModal());
     EXPECT_EQ(size, QSize(800, 600)); // no size asked for
+}
+
+TEST_F(WebDialogTest, ThePageBoxShowsAPageThroughItsDoModalExport) {
+    // As the preferences library calls it: found by name, with the host's profile.
+    void* library = dlopen(PAGEBOX_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_TRUE(library) << dlerror();
+    auto doModal = reinterpret_cast<PageboxDoModal>(dlsym(library, dlgkit::kDoModalName));
+    ASSERT_TRUE(doModal);
+
+    EXPECT_EQ(doModal(&profile, ""), 0); // nothing to show
+    expectBox("Check for update");
+    EXPECT_EQ(doModal(&profile, page("Check for update").c_str()), 1);
+    dlclose(library);
 }
 
 TEST_F(WebDialogTest, TheLocationDialogBrowsesTheLocationManagerPage) {
