@@ -5,6 +5,7 @@
 #include "app/RegistryHelpers.h"
 #include "app/StartupFiles.h"
 #include "data/ServerHosts.h"
+#include "dlgkit/KitDialogLauncher.h"
 #include "platform/HeadlessDesktop.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
@@ -130,7 +131,16 @@ int CAltoviewApp::InitInstance() {
     data::Hosts() = hosts;
 
     desktop_ = options_.makeDesktop ? options_.makeDesktop() : platform::CreateHeadlessDesktop();
-    ui::CAltoviewDlg dialog(loop_, *profile_, *desktop_, options_.dialogs);
+    // The dialog kit loads on first use; when it cannot, the user hears why once.
+    dlgkit::KitDialogLauncher kitDialogs([this] { return profile_.get(); },
+                                         [this](const std::string& why) {
+                                             desktop_->messageBox().show(
+                                                 "Nimbolt can't open this dialog: " + why,
+                                                 "Nimbolt", platform::MessageButtons::Ok,
+                                                 platform::MessageIcon::Warning);
+                                         });
+    ui::CAltoviewDlg dialog(loop_, *profile_, *desktop_,
+                            options_.dialogs ? options_.dialogs : &kitDialogs);
     if (!dialog.Create())
         return 0;
     const platform::TargetId window = dialog.id();

@@ -9,7 +9,7 @@ packages=(
   clang clang-format libclang-rt-14-dev
   tinyproxy weather-util-data
   qt6-base-dev qt6-webengine-dev libgl-dev fonts-liberation libcanberra-dev
-  xvfb xauth x11-apps trayer
+  xvfb xauth x11-apps trayer imagemagick
 )
 
 missing=()

@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and starts Nimbolt against the embedded weather service.
+# On a machine without a display it runs Nimbolt under a virtual X server instead, saves a
+# screenshot of its window once the live data arrived, says where, and ends it again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" scripts/run-headless.sh "$@"
+fi
 exec build/bin/Vederiv "$@"
