@@ -8,7 +8,7 @@
 namespace platform::qt {
 
 PaneStandIn::PaneStandIn(SurfaceWidget* parent, const Rect& rect) : parent_(parent), rect_(rect) {
-    QObject::connect(parent, &SurfaceWidget::shownOnScreen, &context_, [this] {
+    QObject::connect(parent, &SurfaceWidget::firstPaintShown, &context_, [this] {
         if (visible_)
             scheduleRealPane();
     });
@@ -20,7 +20,8 @@ void PaneStandIn::scheduleRealPane() {
     if (real_ || scheduled_)
         return;
     scheduled_ = true;
-    // After the window has been mapped, so that showing it never waits for the web engine.
+    // Only once the window's face is on the screen, so that showing it never waits for the web
+    // engine.
     QTimer::singleShot(0, &context_, [this] {
         scheduled_ = false;
         becomeReal();
@@ -57,7 +58,7 @@ void PaneStandIn::show() {
     visible_ = true;
     if (real_)
         real_->show();
-    else if (parent_ && parent_->isVisible())
+    else if (parent_ && parent_->isVisible() && parent_->paintedSinceShown)
         scheduleRealPane();
 }
 

@@ -14,7 +14,8 @@ class SurfaceWidget;
 
 // A browser pane that costs nothing until it is needed. It remembers what it is told (its
 // rectangle, whether it is shown, the page it was sent to) and becomes a real pane from the web
-// pane library when it is shown on a window that is on screen; from then on it forwards
+// pane library when it is shown on a window whose face is on the screen (the first paint after
+// showing is done); from then on it forwards
 // everything. Navigation requests are still put to the listener before they are remembered.
 class PaneStandIn : public BrowserPane {
 public:

@@ -5,7 +5,6 @@
 namespace platform::qt {
 
 std::unique_ptr<QApplication> startApplication(int& argc, char** argv) {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     auto app = std::make_unique<QApplication>(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     installFontSubstitutes();

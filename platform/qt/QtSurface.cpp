@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QHelpEvent>
+#include <QHideEvent>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -73,6 +74,10 @@ void SurfaceWidget::paintEvent(QPaintEvent* e) {
     QPainter painter(this);
     for (const QRect& r : e->region())
         painter.drawImage(r, screen, r);
+    if (!paintedSinceShown) {
+        paintedSinceShown = true;
+        emit firstPaintShown();
+    }
 }
 
 void SurfaceWidget::mousePressEvent(QMouseEvent* e) {
@@ -144,7 +149,12 @@ void SurfaceWidget::keyPressEvent(QKeyEvent* e) {
 
 void SurfaceWidget::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    emit shownOnScreen();
+    paintedSinceShown = false;
+}
+
+void SurfaceWidget::hideEvent(QHideEvent* e) {
+    QWidget::hideEvent(e);
+    paintedSinceShown = false;
 }
 
 QtSurface::QtSurface(Size size) : widget_(std::make_unique<SurfaceWidget>(size)) {}

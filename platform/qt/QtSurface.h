@@ -18,10 +18,12 @@ public:
     SurfaceListener* listener = nullptr;
     std::vector<Tooltip> tooltips;
     bool tooltipsEnabled = true;
-    QImage screen; // what was presented, in window coordinates
+    QImage screen;                  // what was presented, in window coordinates
+    bool paintedSinceShown = false; // the window's face has reached the screen
 
 signals:
-    void shownOnScreen();
+    // The first paint after the window was shown has been done.
+    void firstPaintShown();
 
 protected:
     bool event(QEvent* e) override;
@@ -34,6 +36,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
 };
 
 class QtSurface : public Surface {

@@ -1,11 +1,11 @@
 #include "platform/qt/WebPaneLoader.h"
 
+#include "platform/qt/WebEngineSetup.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
-
-#include <unistd.h>
 
 namespace platform::qt {
 
@@ -27,19 +27,13 @@ QStringList candidates() {
     return list;
 }
 
-void prepareEngineEnvironment() {
-    // The engine's sandbox refuses to run as root; anyone else keeps it.
-    if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-}
-
 } // namespace
 
 WebPaneFactory* webPaneFactory() {
     if (tried)
         return factory;
     tried = true;
-    prepareEngineEnvironment();
+    prepareWebEngine();
     for (const QString& path : candidates()) {
         if (path.contains('/') && !QFileInfo::exists(path))
             continue;
