@@ -117,6 +117,10 @@ TEST_F(WebPaneTest, EngineLoadsOnlyWhenAShownPaneIsOnScreenAndTheWindowIsMappedO
     waitUntil([] { return false; }, 300);
     EXPECT_FALSE(mapped("libQt6WebEngineCore"));
     EXPECT_FALSE(mapped("libNimboltWebPanes"));
+    // Nor the GL drivers the engine will share contexts with (on an X server they would be
+    // loaded at start if shared contexts were asked for then).
+    EXPECT_FALSE(mapped("_dri.so"));
+    EXPECT_FALSE(mapped("libLLVM"));
     EXPECT_FALSE(isReal(*bottom));
 
     SurfaceCreations creations(widget);
