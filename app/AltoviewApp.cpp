@@ -144,6 +144,10 @@ int CAltoviewApp::InitInstance() {
     if (!dialog.Create())
         return 0;
     const platform::TargetId window = dialog.id();
+    // Logging out ends the program through its exit sequence, as a termination signal does.
+    desktop_->setSessionEndHandler([this, window] {
+        loop_.post(window, platform::kMsgEndSession, 1, ui::kEndSessionCloseApp);
+    });
     instance.serve([this, window](const platform::HandOverMessage& m) {
         loop_.send(window, m.msg, static_cast<uintptr_t>(m.wParam),
                    static_cast<intptr_t>(m.lParam));
