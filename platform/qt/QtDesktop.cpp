@@ -9,6 +9,7 @@
 #include "platform/qt/QtScreen.h"
 #include "platform/qt/QtSurface.h"
 #include "platform/qt/QtTray.h"
+#include "platform/qt/WebPaneLoader.h"
 
 #include <stdexcept>
 
@@ -22,6 +23,7 @@ public:
         : app_(QCoreApplication::instance() ? nullptr : startApplication(argc, argv)),
           bridge_(loop) {
         installFontSubstitutes();
+        watchForForeignWebEngine();
         QObject::connect(qApp, &QGuiApplication::commitDataRequest, &bridge_, [this] {
             if (sessionEnd_)
                 sessionEnd_();

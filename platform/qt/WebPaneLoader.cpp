@@ -64,4 +64,23 @@ bool webPanesLoaded() {
     return factory != nullptr;
 }
 
+void watchForForeignWebEngine() {
+    static bool installed = false;
+    static QtMessageHandler previous = nullptr;
+    if (installed)
+        return;
+    installed = true;
+    previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext& where, const QString& text) {
+            if (text.startsWith("Qt WebEngine seems to be initialized from a plugin")) {
+                prepareWebEngine();
+                return;
+            }
+            if (text.contains("AA_ShareOpenGLContexts"))
+                return;   // the late attribute is deliberate (WebEngineSetup.h)
+            if (previous) // Qt's own output unless someone installed a handler before
+                previous(type, where, text);
+        });
+}
+
 } // namespace platform::qt

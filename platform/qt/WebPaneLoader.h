@@ -12,5 +12,10 @@ WebPaneFactory* webPaneFactory();
 std::string lastWebPaneError();
 // Whether the library has been loaded in this process.
 bool webPanesLoaded();
+// Other parts of the program (the dialog kit's pages) may load the web engine on their own. The
+// engine announces a start without shared GL contexts with a warning; from then on this makes
+// the contexts right there, before the engine draws, instead of letting it crash. Installed by
+// the desktop; once is enough.
+void watchForForeignWebEngine();
 
 } // namespace platform::qt
