@@ -207,6 +207,9 @@ intptr_t CAltoviewDlg::handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lP
         directoryFetched = false;
         commandData->FetchNow();
         return 0;
+    case kMsgDesignArrived:
+        OnDesignArrived();
+        return 0;
     case kMsgOpenInCentre:
         if (lParam)
             QueueCentre(reinterpret_cast<const char*>(lParam));

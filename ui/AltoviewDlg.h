@@ -41,6 +41,7 @@ constexpr uint32_t kMsgSelectHelp = 32908;
 constexpr uint32_t kMsgAnnouncementText = 32910;
 constexpr uint32_t kMsgCopyRegion = 32913;
 constexpr uint32_t kMsgOpenInCentre = 32916;
+constexpr uint32_t kMsgDesignArrived = 32883;
 
 // Timers.
 constexpr uint32_t kTimerStartup = 208;
@@ -180,6 +181,7 @@ private:
     void OnDirectoryArrived();
     void OnLocationChange();
     void OnLiveData();
+    void OnDesignArrived();
     void RestartBottomRefresh();
     void WakeUp();
     void SetTrayDisabled(const std::string& suffix);

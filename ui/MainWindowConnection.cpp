@@ -123,6 +123,17 @@ void CAltoviewDlg::OnDirectoryArrived() {
     PassAddresses();
 }
 
+void CAltoviewDlg::OnDesignArrived() {
+    loop_.killTimer(id_, kTimerBottomAfterWeatherWindow);
+    ComposeBackBuffer();
+    PresentAll();
+    // A page asked for before the design changed opens now.
+    if (urlAfterDesign.size() > 10) {
+        QueueCentre(urlAfterDesign);
+        urlAfterDesign.clear();
+    }
+}
+
 void CAltoviewDlg::OnLocationChange() {
     // The starting copy or the location dialog wrote the new location.
     ReloadAndRestart();
