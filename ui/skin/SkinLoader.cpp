@@ -1,0 +1,78 @@
+#include "ui/skin/SkinLoader.h"
+
+#include "platform/Trace.h"
+#include "ui/skin/RegionFromMask.h"
+#include "ui/skin/SkinFiles.h"
+
+#include <new>
+
+namespace ui::skin {
+
+bool ReloadBackground(CSkinPicture& background, const data::CDesignData* design) {
+    if (!design)
+        return false;
+    const std::string file = design->backgroundImageFile.empty() ? data::kLocalBackgroundFile
+                                                                 : design->backgroundImageFile;
+    if (!background.LoadFromFile(file))
+        background.LoadFromFile(data::kLocalBackgroundFile);
+    return true;
+}
+
+namespace {
+void reloadLogo(CSkinPicture& logo, const std::string& file, const platform::Rect& rect,
+                platform::Canvas& backBuffer) {
+    logo.rect = rect;
+    if (file.empty()) {
+        logo.shown = false;
+        return;
+    }
+    if (logo.LoadFromFile(file))
+        logo.Draw(backBuffer);
+}
+} // namespace
+
+void ReloadLogos(CSkinPicture& brand, CSkinPicture& affiliate, const data::CDesignData& design,
+                 platform::Canvas& backBuffer) {
+    reloadLogo(brand, design.brandImageFile, kBrandLogoRect, backBuffer);
+    reloadLogo(affiliate, design.affiliateLogoFile, kAffiliateLogoRect, backBuffer);
+}
+
+bool ApplyWindowRegion(WindowShape& shape, bool framelessRequest) {
+    // The surface has no frame of its own: the mask lies in the same coordinates as the skin,
+    // so no frame offset applies, and there is never a frame to take away.
+    (void)framelessRequest;
+    shape.frameless = false;
+    const platform::Point offset{0, 0};
+
+    std::string name = shape.design ? shape.design->maskImageFile : std::string();
+    if (name.empty())
+        name = data::kLocalMaskFile;
+    std::unique_ptr<platform::Canvas> mask = shape.decoder.decodeFile(ProgramFile(name));
+    if (!mask) {
+        name = data::kLocalMaskFile;
+        mask = shape.decoder.decodeFile(ProgramFile(name));
+    }
+    if (!mask) {
+        name.clear();
+        mask = shape.decoder.decodeFile(ResourceFile(kBuiltInMaskResource));
+    }
+    if (!mask) {
+        platform::Trace("skin: no mask could be loaded; the window keeps its shape");
+        return false;
+    }
+    if (shape.design)
+        shape.design->maskImageFile = name;
+
+    platform::Region region;
+    try {
+        region = RegionFromMask(*mask, offset);
+    } catch (const std::bad_alloc&) {
+        shape.messages.show("No enough memory, please restart Nimbolt", "Nimbolt");
+        shape.messages.show("No Region", "Nimbolt");
+        return false;
+    }
+    shape.surface.setMask(region);
+    return true;
+}
+
+} // namespace ui::skin
