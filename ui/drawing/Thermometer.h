@@ -1,0 +1,33 @@
+#pragma once
+
+#include "data/DesignData.h"
+#include "platform/Canvas.h"
+
+namespace ui::drawing {
+
+// The thermometer's bar, filled from the bottom in the design's Filler colour.
+class ThermometerBar {
+public:
+    static constexpr int kLowest = -20;
+    static constexpr int kHighest = 110;
+
+    // The fixed geometry the main window gives it: bar (193, 225)–(203, 299), −25 at the
+    // bottom, 0.561 pixels per degree.
+    int left = 193, top = 225, right = 203, bottom = 299;
+    int minimum = -25;
+    float scale = 0.561f;
+    const platform::Canvas* background = nullptr;
+
+    // Takes the Filler colour; 0 without a design.
+    int ApplyDesign(const data::CDesignData* design);
+    // Erases the bar from the background and fills it up to the temperature (clamped to
+    // −20…110).
+    void Draw(platform::Canvas& canvas, double temperature) const;
+    // Filled pixels for a temperature.
+    int FilledHeight(double temperature) const;
+
+    int fillR = -1, fillG = -1, fillB = -1; // cached; -1 until a design was applied
+    bool hasBrush = false;
+};
+
+} // namespace ui::drawing

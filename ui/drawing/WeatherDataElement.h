@@ -1,0 +1,33 @@
+#pragma once
+
+#include "data/DesignData.h"
+#include "data/WeatherDataLogger.h"
+#include "ui/drawing/BoltDrawing.h"
+#include "ui/drawing/Fonts.h"
+
+namespace ui::drawing {
+
+// The live readings at the places the live object fixes: values, station names, place, gust
+// text and the large temperature, each over its shadow.
+class CBoltDrawingWeatherData : public CBoltDrawing {
+public:
+    static constexpr int kNotShown = -99; // a position coordinate that hides its item
+    static constexpr int kLastValue = 32;
+
+    CBoltDrawingWeatherData() { rect = {150, 125, 350, 448}; }
+
+    int CreateFonts();
+    int ApplyDesign(const data::CDesignData* design);
+    void Draw(platform::Canvas& canvas, const data::CWeatherDataLogger& live);
+
+    COrvexFont valueFont;
+    COrvexFont temperatureFont;
+    COrvexFont statusFont;
+    COrvexFont cityFont;
+    COrvexFont smallValueFont;
+    platform::Color colour = 0;
+    platform::Color shadow = 0;
+    const data::CDesignData* design = nullptr;
+};
+
+} // namespace ui::drawing

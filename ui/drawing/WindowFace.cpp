@@ -1,0 +1,142 @@
+#include "ui/drawing/WindowFace.h"
+
+#include "app/ProcessValues.h"
+#include "ui/drawing/ScreenRegions.h"
+
+#include <cstdlib>
+
+namespace ui::drawing {
+
+namespace {
+// Pieces of the background copied over the face.
+constexpr platform::Point kLocationLinkSource{332, 474};
+constexpr platform::Rect kLocationLink{448, 106, 448 + 89, 106 + 13};
+constexpr platform::Point kLiveMarkSource{152, 474};
+constexpr platform::Rect kLiveMark{169, 131, 169 + 160, 131 + 16};
+} // namespace
+
+CWindowFace::CWindowFace(platform::EventLoop& loop, platform::TargetId owner,
+                         platform::ImageDecoder& decoder)
+    : windArrow(loop, owner),
+      downloadCounter(loop, owner), forecastDays{ForecastDayElement(decoder),
+                                                 ForecastDayElement(decoder),
+                                                 ForecastDayElement(decoder)} {
+    weatherData.owner = owner;
+    title.owner = owner;
+    shareLink.owner = owner;
+    partnerName.owner = owner;
+}
+
+int CWindowFace::Create() {
+    int ok = 1;
+    for (size_t i = 0; i < forecastDays.size(); ++i) {
+        const int top = ForecastDayElement::kTops[i];
+        ok &= forecastDays[i].Create({ForecastDayElement::kLeft, top, ForecastDayElement::kRight,
+                                      top + ForecastDayElement::kHeight});
+    }
+    ok &= weatherData.CreateFonts();
+    ok &= windArrow.CreateFonts();
+    ok &= title.CreateFonts();
+    ok &= shareLink.CreateFonts();
+    ok &= downloadCounter.CreateFonts();
+    ok &= partnerName.CreateFonts();
+    return ok;
+}
+
+void CWindowFace::SetBackground(const skin::CSkinPicture* picture) {
+    background = picture;
+    const platform::Canvas* source = picture ? picture->picture() : nullptr;
+    windArrow.background = source;
+    downloadCounter.background = source;
+    thermometer.background = source;
+}
+
+bool CWindowFace::backgroundShown() const {
+    return background && background->shown && background->picture();
+}
+
+void CWindowFace::DrawBackground() {
+    if (!backBuffer || !background)
+        return;
+    if (backgroundShown()) {
+        const platform::Canvas& picture = *background->picture();
+        backBuffer->copyFrom(picture, {0, 0}, picture.bounds());
+    }
+    background->DrawPart(*backBuffer, kLocationLinkSource, kLocationLink);
+    if (live && live->texts.liveFlag)
+        background->DrawPart(*backBuffer, kLiveMarkSource, kLiveMark);
+}
+
+void CWindowFace::DrawForecastDays() {
+    if (!backBuffer || !design)
+        return;
+    for (const ForecastDayElement& day : forecastDays)
+        day.Draw(*design, *backBuffer);
+}
+
+void CWindowFace::Present(int region) {
+    if (surface && backBuffer)
+        CopyScreenRegion(*surface, *backBuffer, uintptr_t(region));
+}
+
+void CWindowFace::RepaintData(bool toScreen) {
+    if (!live || !backBuffer)
+        return;
+    if (!live->texts.zipCityState.empty())
+        placeText = live->texts.zipCityState;
+    if (!backgroundShown())
+        return;
+    DrawBackground();
+    thermometer.ApplyDesign(design);
+    thermometer.Draw(*backBuffer, std::atof(live->texts.values[2].c_str()));
+    if (weatherData.ApplyDesign(design))
+        weatherData.Draw(*backBuffer, *live);
+    windArrow.ApplyDesign(design);
+    windArrow.SetData(*backBuffer, *live);
+    if (toScreen)
+        Present(kRegionWeatherData);
+    DrawForecastDays();
+    if (toScreen)
+        Present(kRegionForecastDays);
+}
+
+void CWindowFace::RepaintTextLine(bool toScreen) {
+    if (!backBuffer)
+        return;
+    title.text = CBoltDrawingTitle::BuildText(placeText, app::Process().zipCode);
+    title.ApplyDesign(design);
+    title.Draw(*backBuffer);
+    shareLink.ApplyDesign(design);
+    shareLink.Draw(*backBuffer);
+    downloadCounter.ApplyDesign(design);
+    downloadCounter.Draw(*backBuffer);
+    partnerName.ApplyDesign(design);
+    partnerName.Draw(*backBuffer);
+    if (surface)
+        surface->setTitle(placeText);
+    if (toScreen) {
+        Present(kRegionTitleLine);
+        Present(kRegionPartnerName);
+    }
+}
+
+void CWindowFace::FullRepaint(const std::function<void(platform::Canvas&)>& drawNavigationBars) {
+    if (!backBuffer)
+        return;
+    DrawBackground();
+    RepaintData(false);
+    // The data repaint drew the strip over a fresh background already; drawing it again would
+    // thicken the edges of its text.
+    if (!(live && backgroundShown()))
+        DrawForecastDays();
+    if (brandLogo)
+        brandLogo->Draw(*backBuffer);
+    if (affiliateLogo)
+        affiliateLogo->Draw(*backBuffer);
+    RepaintTextLine(false);
+    if (drawNavigationBars)
+        drawNavigationBars(*backBuffer);
+    ResetHotAreaHighlights(hotAreas);
+}
+
+} // namespace ui::drawing

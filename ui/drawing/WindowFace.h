@@ -1,0 +1,79 @@
+#pragma once
+
+#include "data/DesignData.h"
+#include "data/WeatherDataLogger.h"
+#include "platform/Canvas.h"
+#include "platform/EventLoop.h"
+#include "platform/Image.h"
+#include "platform/Surface.h"
+#include "ui/drawing/ForecastDay.h"
+#include "ui/drawing/HotAreas.h"
+#include "ui/drawing/Thermometer.h"
+#include "ui/drawing/TitleLine.h"
+#include "ui/drawing/TotalDownload.h"
+#include "ui/drawing/WeatherDataElement.h"
+#include "ui/drawing/WindArrow.h"
+#include "ui/skin/SkinPicture.h"
+
+#include <array>
+#include <functional>
+#include <string>
+
+namespace ui::drawing {
+
+// Everything the main window paints into its back buffer, and the routines that compose it:
+// the background, the data area (thermometer, readings, compass, forecast strip) and the title
+// line. The main window owns one, points it at its back buffer, pictures, live object and
+// design, and presents the regions to its window.
+class CWindowFace {
+public:
+    CWindowFace(platform::EventLoop& loop, platform::TargetId owner,
+                platform::ImageDecoder& decoder);
+
+    // Places the forecast days and makes every element's fonts (and the timed elements'
+    // message targets). 0 when something could not be made.
+    int Create();
+
+    // Hands the background picture to the elements that erase from it.
+    void SetBackground(const skin::CSkinPicture* picture);
+
+    // The skin background, the location link and, with live data flowing, the live mark.
+    void DrawBackground();
+    // The data area; with `toScreen` regions 3 and 5 are then copied to the window.
+    void RepaintData(bool toScreen);
+    // Title, share link, download counter and partner name; the window's title becomes the
+    // place; with `toScreen` regions 6 and 7 are then copied to the window.
+    void RepaintTextLine(bool toScreen);
+    // The whole face: background, data, logos, title line, then `drawNavigationBars` (when
+    // set) and the hot areas' highlights cleared. The caller presents region 0.
+    void FullRepaint(const std::function<void(platform::Canvas&)>& drawNavigationBars = {});
+
+    // Inputs, set by the main window (any may be null; what is missing is not drawn).
+    platform::Canvas* backBuffer = nullptr;
+    platform::Surface* surface = nullptr; // the window: regions and title go here
+    const skin::CSkinPicture* background = nullptr;
+    const skin::CSkinPicture* brandLogo = nullptr;
+    const skin::CSkinPicture* affiliateLogo = nullptr;
+    const data::CWeatherDataLogger* live = nullptr;
+    const data::CDesignData* design = nullptr;
+
+    // The last non-empty place text of the live object.
+    std::string placeText;
+
+    CBoltDrawingWeatherData weatherData;
+    CBoltDrawingWindArrow windArrow;
+    CBoltDrawingTitle title;
+    CBoltDrawingShareBolt shareLink;
+    CBoltDrawingTotalDownload downloadCounter;
+    CBoltDrawingPartnerName partnerName;
+    ThermometerBar thermometer;
+    std::array<ForecastDayElement, 3> forecastDays;
+    HotAreas hotAreas = MakeHotAreas();
+
+private:
+    bool backgroundShown() const;
+    void DrawForecastDays();
+    void Present(int region);
+};
+
+} // namespace ui::drawing
