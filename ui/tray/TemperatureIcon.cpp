@@ -1,0 +1,92 @@
+#include "ui/tray/TemperatureIcon.h"
+
+#include "platform/MemoryCanvas.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace ui::tray {
+
+namespace {
+
+// Arial's cell is 1.117 em (2288 of 2048 units); the icon fonts are given by cell height.
+int emFromCellHeight(int cell) {
+    return (cell * 2048 + 1144) / 2288;
+}
+
+} // namespace
+
+int TemperatureFromText(std::string_view text) {
+    text = text.substr(0, text.find_first_of("cCfF"));
+    size_t at = 0;
+    while (at < text.size() && (text[at] == ' ' || (text[at] >= '\t' && text[at] <= '\r')))
+        ++at;
+    if (at < text.size() && text[at] == '+')
+        ++at;
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data() + at, text.data() + text.size(), value);
+    (void)end;
+    if (error != std::errc() || !std::isfinite(value))
+        return 0;
+    // Far beyond any temperature; keeps the conversion to int defined.
+    value = std::clamp(value, -1e6, 1e6);
+    return static_cast<int>(std::round(value));
+}
+
+TemperatureLayout LayoutTemperature(int t, platform::Color colour, bool largeFonts) {
+    TemperatureLayout l{};
+    const bool wide = t > 99 || t < -9; // three digits, or a minus and two
+    if (largeFonts) {
+        l.size = 48;
+        l.top = 2;
+        l.font.pixelSize = emFromCellHeight(28);
+        if (wide)
+            l.advances[0] = 14, l.advances[1] = 18, l.advances[2] = 18;
+        else if (t >= 0 && t <= 9)
+            l.advances[0] = 36, l.advances[1] = 12, l.advances[2] = 18;
+        else
+            l.advances[0] = 19, l.advances[1] = 18, l.advances[2] = 11;
+    } else {
+        l.size = 32;
+        l.top = 0;
+        l.font.pixelSize = emFromCellHeight(19);
+        if (wide)
+            l.advances[0] = 8, l.advances[1] = 12, l.advances[2] = 12;
+        else
+            l.advances[0] = 12, l.advances[1] = 12, l.advances[2] = 6;
+    }
+    l.font.weight = 700;
+    l.text = std::to_string(t);
+    if (l.text.size() < 3)
+        l.text += "°";
+    l.colour = colour == 0 ? kTrayDefaultText : colour;
+    if (t >= 100)
+        l.colour = kTrayHotText;
+    l.key = l.colour == kTrayKeyColour ? kTrayKeyColourAlt : kTrayKeyColour;
+    return l;
+}
+
+TrayImagePtr BuildTemperatureIcon(platform::Desktop& desktop, std::string_view text,
+                                  platform::Color colour, bool largeFonts) {
+    const TemperatureLayout l = LayoutTemperature(TemperatureFromText(text), colour, largeFonts);
+    auto image = desktop.createCanvas({l.size, l.size});
+    if (!image || image->width() != l.size || image->height() != l.size)
+        return nullptr;
+    // The text cell's own background is the key colour too, so drawing over the filled square
+    // is the same as drawing it opaquely.
+    image->fillRect(image->bounds(), l.key);
+    image->drawText({-1, l.top}, l.text, l.font, l.colour, platform::TextAnchor::LeftTop,
+                    l.advances);
+    auto mask = std::make_unique<platform::MemoryCanvas>(l.size, l.size);
+    for (int y = 0; y < l.size; ++y)
+        for (int x = 0; x < l.size; ++x)
+            if (image->pixel(x, y) == l.key)
+                mask->setPixel(x, y, 0xFFFFFF);
+    auto icon = std::make_shared<TrayImage>();
+    icon->image = std::move(image);
+    icon->mask = std::move(mask);
+    return icon;
+}
+
+} // namespace ui::tray

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/Desktop.h"
+#include "ui/tray/TrayImage.h"
+
+#include <string>
+#include <string_view>
+
+namespace ui::tray {
+
+constexpr platform::Color kTrayKeyColour = 0x969696;
+constexpr platform::Color kTrayKeyColourAlt = 0x323232; // when the text itself is 0x969696
+constexpr platform::Color kTrayDefaultText = 0x0A0A0A;  // a colour of 0 means this
+constexpr platform::Color kTrayHotText = 0x0000FF;      // red, from 100 degrees on
+
+// The temperature a text shows: cut at the first unit letter (c, C, f, F), read the rest as a
+// leading decimal number (anything else reads as 0) and round half away from zero.
+int TemperatureFromText(std::string_view text);
+
+// How a temperature is laid out in the icon.
+struct TemperatureLayout {
+    int size;         // square, pixels
+    std::string text; // digits, with a degree sign when there are fewer than three
+    int advances[3];  // per character
+    int top;          // y of the text cell
+    platform::FontSpec font;
+    platform::Color colour;
+    platform::Color key; // background, see-through in the mask
+};
+TemperatureLayout LayoutTemperature(int t, platform::Color colour, bool largeFonts);
+
+// `BuildTemperatureIcon`: the temperature on a square of the key colour, with a mask that is
+// see-through exactly where the key colour remains. Null when no canvas could be made.
+TrayImagePtr BuildTemperatureIcon(platform::Desktop& desktop, std::string_view text,
+                                  platform::Color colour, bool largeFonts);
+
+} // namespace ui::tray

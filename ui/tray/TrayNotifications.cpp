@@ -1,0 +1,107 @@
+// The custom-alert flash (timer 218) and the forecast notification (timer 232).
+#include "ui/tray/TrayNotifier.h"
+
+namespace ui::tray {
+
+namespace {
+const std::string kMyAlertsText = "Nimbolt MyAlerts, click here to view!";
+const std::string kForecastText =
+    "Click the icon below to access the updated forecast for your area.";
+} // namespace
+
+SoundChoice TrayNotifier::CustomAlertSound() {
+    SoundChoice c;
+    c.enabled = profile_.GetProfileInt("Local", "Sound", 1) != 0;
+    c.builtIn = profile_.GetProfileInt("Local", "DefaultSound", 1) != 0;
+    if (!c.builtIn)
+        c.file = profile_.GetProfileStringDecoded("Local", "SoundName", "");
+    c.resourceId = 1417;
+    return c;
+}
+
+void TrayNotifier::CustomAlertCheck() {
+    if (!alerts_)
+        return;
+    if (alerts_->EvaluateAlerts()) {
+        customBalloonDue_ = true;
+        flashSound_.soundActive = true;
+        if (!CustomAlertFlashing() && !WarningFlashing())
+            startTimer(kTimerCustomAlertFlash, kFlashTickMs);
+    } else if (alerts_->FirstDueAlert() == 0) {
+        stopTimer(kTimerCustomAlertFlash); // nothing is waiting to be shown any more
+    }
+}
+
+void TrayNotifier::StopCustomAlertFlash() {
+    stopTimer(kTimerCustomAlertFlash);
+}
+
+void TrayNotifier::OnCustomAlertTick() {
+    customPhase_ = !customPhase_;
+    if (WarningFlashing() || !alerts_ || alerts_->FirstDueAlert() == 0)
+        return;
+    const TrayImagePtr icon = customPhase_ ? currentIcon_ : StockIcon(kIconMyAlert);
+    if (profile_.GetProfileInt("Local", "BalloonToolTip", 1) && customBalloonDue_) {
+        customBalloonDue_ = false;
+        Balloon(icon, "Nimbolt MyAlerts Update", kMyAlertsText, "MyAlert Update: Click for details",
+                15000);
+    } else {
+        SetIcon(icon, kMyAlertsText);
+    }
+    const SoundChoice sound = CustomAlertSound();
+    if (sound.enabled && !WarningFlashing())
+        flashSound_.CustomAlertStep(sound);
+}
+
+void TrayNotifier::ForecastChanged() {
+    if (forecast_ && forecast_->IsNew() &&
+        profile_.GetProfileInt("Options", "FcstIconNotify", 1) != 0) {
+        if (ForecastNotificationPending() || WarningFlashing())
+            return;
+        startTimer(kTimerForecastFlash, kForecastTickMs);
+        forecastNotifyStartMs_ = loop_.clock().nowMs();
+        if (forecast_->ForecastNotifyAllowed())
+            sound_.playResource(1018);
+        forecastBalloonDue_ = true;
+        return;
+    }
+    // Only a notification that runs has anything to clear; a warning's balloon stays.
+    forecastBalloonDue_ = false;
+    if (ForecastNotificationPending()) {
+        stopTimer(kTimerForecastFlash);
+        ClearBalloon();
+    }
+}
+
+void TrayNotifier::OnForecastTick() {
+    // Counted on the monotonic clock, so that a change of the system time cannot stretch it.
+    if (loop_.clock().nowMs() - forecastNotifyStartMs_ >= kForecastNotifyMs) {
+        if (forecast_)
+            forecast_->ClearNewMark();
+        stopTimer(kTimerForecastFlash);
+        ClearBalloon();
+        forecastBalloonDue_ = false;
+        return;
+    }
+    forecastPhase_ = !forecastPhase_;
+    const TrayImagePtr icon = forecastPhase_ ? StockIcon(kIconForecast) : currentIcon_;
+    if (forecastBalloonDue_) {
+        forecastBalloonDue_ = false;
+        if (profile_.GetProfileInt("Options", "FcstToolTip", 1))
+            Balloon(icon, "Nimbolt Forecast Update Message!", kForecastText,
+                    "Nimbolt Forecast Update: Click for details", 10);
+        else
+            Balloon(icon, "", "", "Live Nimbolt: Click for details!", 10);
+    } else {
+        SetIcon(icon, kForecastText);
+    }
+}
+
+void TrayNotifier::EndForecastNotification() {
+    if (forecast_)
+        forecast_->ClearNewMark();
+    stopTimer(kTimerForecastFlash);
+    ClearBalloon();
+}
+
+} // namespace ui::tray
