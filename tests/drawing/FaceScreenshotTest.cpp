@@ -1,0 +1,145 @@
+// The composed face with real fonts on the desktop's canvas, checked at a few places and kept as
+// a picture under the build folder for people to look at.
+#include "DrawingFixture.h"
+
+#include "platform/qt/QtDesktop.h"
+#include "tests/support/RecordingTarget.h"
+#include "ui/drawing/WindowFace.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+using platform::rgb;
+
+constexpr platform::Color kData = rgb(15, 33, 135);
+constexpr platform::Color kTitle = rgb(253, 253, 253);
+constexpr platform::Color kFiller = rgb(250, 0, 0);
+
+// Pixels within `tolerance` of `colour` per channel, inside `box`.
+int CountNear(const platform::Canvas& c, const platform::Rect& box, platform::Color colour,
+              int tolerance = 8) {
+    int n = 0;
+    for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x) {
+            const platform::Color p = c.pixel(x, y);
+            if (std::abs(platform::redOf(p) - platform::redOf(colour)) <= tolerance &&
+                std::abs(platform::greenOf(p) - platform::greenOf(colour)) <= tolerance &&
+                std::abs(platform::blueOf(p) - platform::blueOf(colour)) <= tolerance)
+                ++n;
+        }
+    return n;
+}
+
+// A plain skin in the layout's places: a light data panel, a title band, a thermometer tube.
+void WriteSkin(const std::string& path) {
+    QImage skin(940, 715, QImage::Format_RGB32);
+    skin.fill(QColor(38, 70, 112));
+    QPainter p(&skin);
+    p.fillRect(QRect(150, 125, 200, 323), QColor(214, 226, 238));
+    p.fillRect(QRect(349, 124, 119, 324), QColor(226, 234, 244));
+    p.fillRect(QRect(150, 101, 617, 23), QColor(24, 44, 76));
+    p.fillRect(QRect(190, 222, 16, 80), QColor(240, 240, 240));
+    p.end();
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    ASSERT_TRUE(skin.save(QString::fromStdString(path), "JPG", 95));
+}
+
+class FaceScreenshotTest : public drawing_test::StoreFixture {
+protected:
+    FaceScreenshotTest() {
+        static int argc = 0;
+        desktop = platform::qt::createQtDesktop(argc, nullptr, env.loop);
+        app::Process().programDir = programDir.path();
+    }
+    ~FaceScreenshotTest() override { desktop.reset(); }
+
+    testing_support::TempDir programDir;
+    std::unique_ptr<platform::Desktop> desktop;
+};
+
+TEST_F(FaceScreenshotTest, ComposedFaceShowsTheLiveReadingsWithRealText) {
+    WriteSkin(programDir.file("Local/background60.jpg"));
+    auto design = loadDesign();
+    design->startCount = 120000;
+    design->endCount = 160000;
+    auto live = makeLive();
+    auto& v = live->texts.values;
+    v[0] = "12:00:00 PM";
+    v[1] = "06/01/26";
+    v[2] = "72";
+    v[7] = "Humidity 64%";
+    v[10] = "Dew 59°";
+    v[11] = "Rain 0.00 in";
+    v[12] = "Rate 0.00 in/h";
+    v[13] = "Feels 72°";
+    live->gustText = "Gusts 14 mph";
+    live->texts.stationName1 = "Central Park";
+    live->texts.stationName2 = "KNYC";
+    live->texts.cityState = "New York, NY";
+    live->texts.zipCityState = "New York, NY";
+    live->texts.liveFlag = 1;
+    app::Process().zipCode = "10001";
+    app::Process().fullDisplayActive = 1;
+    app::Process().connectionStatus = 0;
+
+    ui::skin::CSkinPicture background(desktop->images());
+    ASSERT_EQ(background.LoadFromFile("Local/background60.jpg"), 1);
+    background.rect = {0, 0, 940, 715};
+    auto backBuffer = desktop->createCanvas({940, 715});
+    testing_support::RecordingTarget owner(env.loop);
+    ui::drawing::CWindowFace face(env.loop, owner.id, desktop->images());
+    ASSERT_EQ(face.Create(), 1);
+    face.backBuffer = backBuffer.get();
+    face.SetBackground(&background);
+    face.live = live.get();
+    face.design = design.get();
+    const char* days[3] = {"Today", "Tuesday", "Wednesday"};
+    for (int i = 0; i < 3; ++i) {
+        ui::drawing::ForecastDayData day;
+        day.dayName = days[i];
+        day.high = std::to_string(80 + i);
+        day.low = std::to_string(62 + i);
+        day.condition1 = "Partly cloudy";
+        day.condition2 = "Light wind";
+        face.forecastDays[i].SetData(day);
+    }
+    face.FullRepaint();
+
+    const std::string artifacts = NIMBOLT_ARTIFACT_DIR;
+    std::filesystem::create_directories(artifacts);
+    QImage shot(940, 715, QImage::Format_RGB32);
+    for (int y = 0; y < 715; ++y)
+        std::memcpy(shot.scanLine(y), backBuffer->row(y), 940 * 4);
+    EXPECT_TRUE(shot.save(QString::fromStdString(artifacts + "/drawing-face.png")));
+
+    // Thermometer at 72: trunc(97 × 0.561) = 54 pixels up from 299.
+    EXPECT_EQ(backBuffer->pixel(198, 298), kFiller);
+    EXPECT_EQ(backBuffer->pixel(198, 245), kFiller);
+    EXPECT_NE(backBuffer->pixel(198, 244), kFiller);
+    // The large temperature, centred on (190, 350), in the Data colour.
+    EXPECT_GT(CountNear(*backBuffer, {150, 325, 230, 352}, kData), 60);
+    EXPECT_EQ(CountNear(*backBuffer, {150, 352, 230, 360}, kData), 0);
+    // Title from (165, 117) and partner name ending at 720, in the Title colour.
+    EXPECT_GT(CountNear(*backBuffer, {165, 104, 400, 118}, kTitle), 40);
+    EXPECT_EQ(CountNear(*backBuffer, {150, 104, 164, 118}, kTitle), 0);
+    EXPECT_GT(CountNear(*backBuffer, {640, 38, 721, 51}, kTitle), 20);
+    EXPECT_EQ(CountNear(*backBuffer, {722, 38, 760, 51}, kTitle), 0);
+    // Real text is no row of boxes: the station name has gaps inside its cell.
+    const int ink = CountNear(*backBuffer, {200, 148, 290, 159}, kData, 40);
+    EXPECT_GT(ink, 30);
+    EXPECT_LT(ink, 90 * 11 / 2);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

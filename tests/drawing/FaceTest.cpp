@@ -1,0 +1,126 @@
+// Composing the back buffer: what each routine draws, in which order, and what reaches the
+// window.
+#include "DrawingFixture.h"
+
+#include "tests/support/RecordingTarget.h"
+#include "tests/support/fakes/FakeDesktop.h"
+#include "ui/drawing/ScreenRegions.h"
+#include "ui/drawing/WindowFace.h"
+#include "ui/skin/SkinFiles.h"
+
+namespace {
+
+using drawing_test::InkBox;
+using drawing_test::RecordingCanvas;
+using platform::MemoryCanvas;
+using platform::Rect;
+using platform::rgb;
+using ui::drawing::kScreenRegions;
+
+constexpr platform::Color kSkin = rgb(50, 60, 70);
+constexpr platform::Color kLocationLink = rgb(1, 2, 3);
+constexpr platform::Color kLiveMark = rgb(4, 5, 6);
+
+class FaceTest : public drawing_test::StoreFixture {
+protected:
+    FaceTest() {
+        MemoryCanvas skin(940, 715, kSkin);
+        skin.fillRect(Rect::fromSize(332, 474, 89, 13), kLocationLink);
+        skin.fillRect(Rect::fromSize(152, 474, 160, 16), kLiveMark);
+        desktop.imageDecoder.add(ui::skin::ProgramFile("Local/background60.jpg"), skin);
+        background.LoadFromFile("Local/background60.jpg");
+        background.rect = {0, 0, 940, 715};
+
+        EXPECT_EQ(face.Create(), 1);
+        face.backBuffer = &backBuffer;
+        face.surface = surface.get();
+        face.SetBackground(&background);
+        face.live = live.get();
+        face.design = design.get();
+        app::Process().zipCode = "10001";
+    }
+    std::vector<Rect>& presented() { return desktop.surface().presented; }
+
+    fakes::FakeDesktop desktop;
+    std::unique_ptr<platform::Surface> surface = desktop.createSurface({940, 715});
+    ui::skin::CSkinPicture background{desktop.images()};
+    std::unique_ptr<data::CDesignData> design = loadDesign();
+    std::unique_ptr<data::CWeatherDataLogger> live = makeLive();
+    RecordingCanvas backBuffer;
+    testing_support::RecordingTarget owner{env.loop};
+    ui::drawing::CWindowFace face{env.loop, owner.id, desktop.images()};
+};
+
+TEST_F(FaceTest, BackgroundBringsTheLocationLinkAndTheLiveMarkOnlyWhileLive) {
+    face.DrawBackground();
+    EXPECT_EQ(backBuffer.pixel(10, 10), kSkin);
+    EXPECT_EQ(backBuffer.pixel(448, 106), kLocationLink);
+    EXPECT_EQ(backBuffer.pixel(536, 118), kLocationLink);
+    EXPECT_EQ(backBuffer.pixel(537, 118), kSkin);
+    EXPECT_EQ(backBuffer.pixel(448, 119), kSkin);
+    EXPECT_EQ(backBuffer.pixel(170, 132), kSkin);
+
+    live->texts.liveFlag = 1;
+    face.DrawBackground();
+    EXPECT_EQ(backBuffer.pixel(170, 132), kLiveMark);
+}
+
+TEST_F(FaceTest, DataRepaintNeedsTheShownBackgroundAndCopiesItsTwoRegions) {
+    live->texts.zipCityState = "New York, NY";
+    live->texts.values[2] = "72";
+    background.shown = false;
+    face.RepaintData(true);
+    EXPECT_EQ(face.placeText, "New York, NY");
+    EXPECT_TRUE(backBuffer.texts.empty());
+    EXPECT_TRUE(presented().empty());
+
+    background.shown = true;
+    live->texts.zipCityState = ""; // the last place is kept
+    face.RepaintData(true);
+    EXPECT_EQ(face.placeText, "New York, NY");
+    EXPECT_EQ(backBuffer.drawn("72°").size(), 2u);
+    EXPECT_EQ(backBuffer.drawn("Third day").size(), 3u); // one per day
+    EXPECT_TRUE(InkBox(backBuffer, rgb(250, 0, 0)));     // the thermometer
+    EXPECT_EQ(presented(), (std::vector<Rect>{kScreenRegions[3], kScreenRegions[5]}));
+}
+
+TEST_F(FaceTest, TextLineDrawsItsFourElementsInOrderAndNamesTheWindow) {
+    drawing_test::ZoneSetter zone{"UTC0"};
+    face.placeText = "Boulder, CO";
+    design->startCount = 1000;
+    design->endCount = 2000;
+    app::Process().fullDisplayActive = 1;
+    app::Process().connectionStatus = 0;
+    face.RepaintTextLine(true);
+    std::vector<std::string> order;
+    for (const auto& t : backBuffer.texts)
+        order.push_back(t.text.substr(0, 5));
+    EXPECT_EQ(order, (std::vector<std::string>{"My Ve", "Share", "1,500", "Nimbo"}));
+    EXPECT_EQ(backBuffer.texts[0].text, "My Vederiv:  Boulder, CO 10001");
+    EXPECT_EQ(desktop.surface().title, "Boulder, CO");
+    EXPECT_EQ(presented(), (std::vector<Rect>{kScreenRegions[6], kScreenRegions[7]}));
+}
+
+TEST_F(FaceTest, FullRepaintDrawsEverythingOnceAndEndsWithTheBarsAndClearedHighlights) {
+    live->texts.values[2] = "64";
+    face.hotAreas[5].highlighted = true;
+    size_t textsBeforeBars = 0;
+    face.FullRepaint([&](platform::Canvas& canvas) {
+        EXPECT_EQ(&canvas, &backBuffer);
+        textsBeforeBars = backBuffer.texts.size();
+    });
+    EXPECT_EQ(textsBeforeBars, backBuffer.texts.size());
+    EXPECT_EQ(backBuffer.drawn("64°").size(), 2u);
+    EXPECT_EQ(backBuffer.drawn("Third day").size(), 3u); // one per day
+    EXPECT_EQ(backBuffer.drawn("Nimbolt").size(), 1u);
+    EXPECT_FALSE(face.hotAreas[5].highlighted);
+    EXPECT_TRUE(presented().empty()); // the caller presents region 0
+}
+
+TEST_F(FaceTest, RegionCopiesStopAtTen) {
+    ui::drawing::CopyScreenRegion(*surface, backBuffer, 10);
+    ui::drawing::CopyScreenRegion(*surface, backBuffer, 11);
+    EXPECT_EQ(presented(), (std::vector<Rect>{{540, 102, 645, 121}}));
+}
+
+} // namespace
