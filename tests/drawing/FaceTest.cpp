@@ -117,6 +117,22 @@ TEST_F(FaceTest, FullRepaintDrawsEverythingOnceAndEndsWithTheBarsAndClearedHighl
     EXPECT_TRUE(presented().empty()); // the caller presents region 0
 }
 
+TEST_F(FaceTest, ACounterRunningThroughABackgroundReloadErasesFromTheNewPicture) {
+    design->startCount = 1000;
+    design->endCount = 2000;
+    app::Process().fullDisplayActive = 1;
+    app::Process().connectionStatus = 0;
+    face.RepaintTextLine(false);
+    ASSERT_TRUE(face.downloadCounter.timerRunning());
+
+    desktop.imageDecoder.add("/data/autumn.jpg", MemoryCanvas(940, 715, rgb(90, 40, 10)));
+    design->backgroundImageFile = "/data/autumn.jpg";
+    ASSERT_TRUE(face.ReloadBackground());
+    ASSERT_TRUE(env.fastForwardBy(5000));
+    EXPECT_EQ(backBuffer.pixel(541, 103), rgb(90, 40, 10));
+    EXPECT_EQ(owner.count(ui::drawing::kMsgRepaintRegion, 10), 2u);
+}
+
 TEST_F(FaceTest, RegionCopiesStopAtTen) {
     ui::drawing::CopyScreenRegion(*surface, backBuffer, 10);
     ui::drawing::CopyScreenRegion(*surface, backBuffer, 11);

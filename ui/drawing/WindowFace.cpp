@@ -43,7 +43,14 @@ int CWindowFace::Create() {
     return ok;
 }
 
-void CWindowFace::SetBackground(const skin::CSkinPicture* picture) {
+bool CWindowFace::ReloadBackground() {
+    if (!background || !skin::ReloadBackground(*background, design))
+        return false;
+    SetBackground(background);
+    return true;
+}
+
+void CWindowFace::SetBackground(skin::CSkinPicture* picture) {
     background = picture;
     const platform::Canvas* source = picture ? picture->picture() : nullptr;
     windArrow.background = source;

@@ -13,6 +13,7 @@
 #include "ui/drawing/TotalDownload.h"
 #include "ui/drawing/WeatherDataElement.h"
 #include "ui/drawing/WindArrow.h"
+#include "ui/skin/SkinLoader.h"
 #include "ui/skin/SkinPicture.h"
 
 #include <array>
@@ -34,8 +35,12 @@ public:
     // message targets). 0 when something could not be made.
     int Create();
 
-    // Hands the background picture to the elements that erase from it.
-    void SetBackground(const skin::CSkinPicture* picture);
+    // Hands the background picture to the elements that erase from it. Needed again whenever
+    // the holder loads another picture; ReloadBackground does both.
+    void SetBackground(skin::CSkinPicture* picture);
+    // Loads the design's background (or the local one) into the background holder and hands
+    // it to the elements. False without a design or a holder.
+    bool ReloadBackground();
 
     // The skin background, the location link and, with live data flowing, the live mark.
     void DrawBackground();
@@ -51,7 +56,7 @@ public:
     // Inputs, set by the main window (any may be null; what is missing is not drawn).
     platform::Canvas* backBuffer = nullptr;
     platform::Surface* surface = nullptr; // the window: regions and title go here
-    const skin::CSkinPicture* background = nullptr;
+    skin::CSkinPicture* background = nullptr;
     const skin::CSkinPicture* brandLogo = nullptr;
     const skin::CSkinPicture* affiliateLogo = nullptr;
     const data::CWeatherDataLogger* live = nullptr;
