@@ -14,7 +14,7 @@ std::string ProgramFile(const std::string& name) {
 std::string ResourceFile(int resourceId) {
     if (resourceId == kBuiltInMaskResource)
         return ProgramFile(kBuiltInMaskFile);
-    return ProgramFile("res/bitmap" + std::to_string(resourceId) + ".bmp");
+    return ProgramFile("res/bitmap" + std::to_string(resourceId) + ".png");
 }
 
 } // namespace ui::skin
