@@ -39,8 +39,7 @@ TEST(TemperatureLayoutTest, SpacingSignAndColourByTemperature) {
     for (const Case& c : cases) {
         const auto l = LayoutTemperature(c.t, 0xFFFFFF, c.large);
         EXPECT_EQ(l.text, c.text) << c.t;
-        EXPECT_EQ((std::array<int, 3>{l.advances[0], l.advances[1], l.advances[2]}), c.advances)
-            << c.t << (c.large ? " large" : "");
+        EXPECT_EQ(l.advances, c.advances) << c.t << (c.large ? " large" : "");
         EXPECT_EQ(l.size, c.size);
         EXPECT_EQ(l.top, c.large ? 2 : 0);
     }

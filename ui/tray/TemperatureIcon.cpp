@@ -42,19 +42,19 @@ TemperatureLayout LayoutTemperature(int t, platform::Color colour, bool largeFon
         l.top = 2;
         l.font.pixelSize = emFromCellHeight(28);
         if (wide)
-            l.advances[0] = 14, l.advances[1] = 18, l.advances[2] = 18;
+            l.advances = {14, 18, 18};
         else if (t >= 0 && t <= 9)
-            l.advances[0] = 36, l.advances[1] = 12, l.advances[2] = 18;
+            l.advances = {36, 12, 18};
         else
-            l.advances[0] = 19, l.advances[1] = 18, l.advances[2] = 11;
+            l.advances = {19, 18, 11};
     } else {
         l.size = 32;
         l.top = 0;
         l.font.pixelSize = emFromCellHeight(19);
         if (wide)
-            l.advances[0] = 8, l.advances[1] = 12, l.advances[2] = 12;
+            l.advances = {8, 12, 12};
         else
-            l.advances[0] = 12, l.advances[1] = 12, l.advances[2] = 6;
+            l.advances = {12, 12, 6};
     }
     l.font.weight = 700;
     l.text = std::to_string(t);

@@ -3,6 +3,7 @@
 #include "platform/Desktop.h"
 #include "ui/tray/TrayImage.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -19,10 +20,10 @@ int TemperatureFromText(std::string_view text);
 
 // How a temperature is laid out in the icon.
 struct TemperatureLayout {
-    int size;         // square, pixels
-    std::string text; // digits, with a degree sign when there are fewer than three
-    int advances[3];  // per character
-    int top;          // y of the text cell
+    int size;                    // square, pixels
+    std::string text;            // digits, with a degree sign when there are fewer than three
+    std::array<int, 3> advances; // per character
+    int top;                     // y of the text cell
     platform::FontSpec font;
     platform::Color colour;
     platform::Color key; // background, see-through in the mask
