@@ -27,11 +27,14 @@ bool readableFile(const std::string& path) {
 
 std::string privateTempDir() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::string base = runtime && *runtime ? runtime : "/tmp";
-    std::string pattern = base + "/nimbolt-tones-XXXXXX";
-    if (!::mkdtemp(pattern.data()))
-        return {};
-    return pattern;
+    for (std::string base : {std::string(runtime ? runtime : ""), std::string("/tmp")}) {
+        if (base.empty())
+            continue;
+        std::string pattern = base + "/nimbolt-tones-XXXXXX";
+        if (::mkdtemp(pattern.data()))
+            return pattern;
+    }
+    return {};
 }
 
 } // namespace
