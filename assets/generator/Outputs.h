@@ -1,0 +1,18 @@
+// Writes every file of the program folder that the generator makes.
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+namespace gen {
+
+// Draws and writes everything under dir (Local/ and res/); returns the relative names written,
+// or an empty list with error set.
+QStringList WriteAll(const QString& dir, QString& error);
+
+// One picture of the background, the navigation sheets, icons, cursors and forecast pictures,
+// for looking at the set as a whole.
+QImage ContactSheet();
+
+} // namespace gen
