@@ -172,10 +172,9 @@ QImage ContactSheet() {
     for (int id : kIcons) {
         p.fillRect(x, 500, 36, 36, QColor(60, 70, 90));
         p.drawImage(x + 2, 502, DrawIcon(id));
-        p.drawImage(x, 540, DrawIcon(id).scaled(64, 64));
-        x += 68;
-        if (x > 1380)
-            x = 950;
+        p.drawImage(x, 540,
+                    DrawIcon(id).scaled(48, 48, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        x += 52;
     }
     p.drawImage(950, 620, DrawCursor(170));
     p.drawImage(990, 620, DrawCursor(176));
