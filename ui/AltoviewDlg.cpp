@@ -6,6 +6,7 @@
 #include "data/ProxySettings.h"
 #include "platform/Messages.h"
 #include "platform/Trace.h"
+#include "platform/sound/CanberraSound.h"
 #include "ui/MainWindowTips.h"
 #include "ui/WindowPlacement.h"
 
@@ -20,8 +21,9 @@ CAltoviewDlg::CAltoviewDlg(platform::EventLoop& loop, app::Profile& profile,
     : loop_(loop), profile_(profile), desktop_(desktop), dialogs_(dialogs) {}
 
 CAltoviewDlg::~CAltoviewDlg() {
-    if (tray)
-        tray->hide();
+    if (trayNotifier)
+        trayNotifier->RemoveIcon();
+    trayNotifier.reset();
     data::DetachAutodialStore();
     // Panes and objects go before the window they belong to.
     centrePane.reset();
@@ -100,10 +102,15 @@ bool CAltoviewDlg::OnInitDialog() {
 
     tray = desktop_.createTray();
     if (tray) {
-        tray->setListener(this);
-        UpdateTrayIcon();
-        tray->setTip(trayTip);
-        tray->show();
+        const std::string resources = app::Process().programDir + "/res";
+        if (!sound)
+            sound = std::make_unique<platform::CanberraSound>(resources);
+        trayIcons = std::make_unique<tray::ResourceIconLibrary>(desktop_.images(), resources);
+        trayNotifier = std::make_unique<tray::TrayNotifier>(loop_, profile_, desktop_, *tray, *this,
+                                                            *sound, *trayIcons);
+        trayNotifier->SetTrayColor(settings_.trayColor);
+        trayNotifier->SetLargeFonts(desktop_.screen().dpi() > 96);
+        trayNotifier->AddIcon(trayTip);
     }
     loop_.setTimer(id_, kTimerTrim, 60000);
     return true;
@@ -114,6 +121,8 @@ void CAltoviewDlg::LoadSettings() {
     data::allowAutodial = settings_.enableAutoDial;
     data::autodialActive = data::DetectAutodial(profile_.registry());
     data::LoadProxySettings(profile_);
+    if (trayNotifier)
+        trayNotifier->SetTrayColor(settings_.trayColor);
     position = ClampStoredPosition({settings_.x, settings_.y}, screen);
     profile_.WriteProfileInt("Setup", "x", position.x);
     profile_.WriteProfileInt("Setup", "y", position.y);
@@ -188,7 +197,8 @@ intptr_t CAltoviewDlg::handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lP
         ShowFullDisplay(true);
         return 0;
     case kMsgTrayCallback:
-        trayClicked(platform::TrayClick::Context);
+        if (trayNotifier)
+            trayNotifier->OnTrayCallback(lParam);
         return 0;
     case kMsgCopyRegion:
         PresentAll();
@@ -275,8 +285,8 @@ void CAltoviewDlg::RunExitSequence() {
     Disable();
     if (weatherData)
         loop_.killTimer(weatherData->hwnd(), data::kTimerLiveRefresh);
-    if (tray)
-        tray->hide();
+    if (trayNotifier)
+        trayNotifier->RemoveIcon();
     loop_.setTimer(id_, kTimerExit, kExitTickMs);
     if (surface) {
         surface->minimise();

@@ -7,8 +7,12 @@
 #include "data/WeatherDataLogger.h"
 #include "platform/Desktop.h"
 #include "platform/EventLoop.h"
+#include "platform/Sound.h"
 #include "ui/DesignValues.h"
 #include "ui/DialogLauncher.h"
+#include "ui/tray/IconLibrary.h"
+#include "ui/tray/TrayNotifier.h"
+#include "ui/tray/TrayOwner.h"
 
 #include <functional>
 #include <memory>
@@ -70,8 +74,8 @@ enum class DeferredAction {
 
 // The main window. Owns the program's objects and runs the program's only message loop.
 class CAltoviewDlg : public platform::MessageTarget,
-                     private platform::SurfaceListener,
-                     private platform::TrayListener {
+                     public tray::TrayOwner,
+                     private platform::SurfaceListener {
 public:
     static constexpr platform::Rect kCentrePaneRect{154, 125, 767, 447};
     static constexpr platform::Rect kBottomPaneRect{50, 465, 777, 554};
@@ -104,8 +108,11 @@ public:
 
     intptr_t handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
 
+    // Sounds go here instead of the desktop's sound system (before Create).
+    void setSound(std::unique_ptr<platform::Sound> replacement) { sound = std::move(replacement); }
+
     // Display.
-    void ShowFullDisplay(bool promptsAllowed);
+    void ShowFullDisplay(bool promptsAllowed) override;
     void Minimise();
     void CloseToTray();
     void ArmDeferredAction(DeferredAction action);
@@ -129,6 +136,9 @@ public:
     std::unique_ptr<platform::Surface> surface;
     std::unique_ptr<platform::Canvas> backBuffer;
     std::unique_ptr<platform::Tray> tray;
+    std::unique_ptr<platform::Sound> sound;
+    std::unique_ptr<tray::IconLibrary> trayIcons;
+    std::unique_ptr<tray::TrayNotifier> trayNotifier; // goes before the tray
     std::unique_ptr<platform::BrowserPane> centrePane;
     std::unique_ptr<platform::BrowserPane> bottomPane;
     std::unique_ptr<platform::BrowserPane> weatherWindowPane;
@@ -158,6 +168,7 @@ public:
     int bottomWaitMs = 0;
     std::string urlAfterDesign;
     int bottomPanesReplaced = 0;
+    bool userActive = false;
     bool cleanupDone = false;
     std::function<void()> oldInstallCleanup; // the clean-up of an older installation
 
@@ -194,7 +205,18 @@ private:
     // Drawing until the drawing elements take over.
     void ComposeBackBuffer();
     void PresentAll();
-    void UpdateTrayIcon();
+
+    // What the tray asks of the window.
+    void EndStartPhase() override;
+    void SetUserActive() override { userActive = true; }
+    void OpenContextMenu() override;
+    bool IsWindowVisible() const override { return surface && surface->isVisible(); }
+    void MinimiseToTaskbar() override { surface->minimise(); }
+    tray::WarningLook DesignWarningLook() const override { return {}; }
+    void BlinkAlertTab(bool) override {}
+    void SetAlertOverlay(bool) override {}
+    void FetchLiveData() override { weatherData->Fetch(); }
+    void SetWindowIcon(const tray::TrayImage& icon) override;
 
     // Surface and tray events.
     void mouseMoved(const platform::MouseEvent& event) override;
@@ -206,7 +228,6 @@ private:
     void restored(platform::Size size) override;
     void closeRequested() override;
     void activated() override;
-    void trayClicked(platform::TrayClick click) override;
 
     platform::EventLoop& loop_;
     app::Profile& profile_;

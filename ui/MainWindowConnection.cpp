@@ -40,17 +40,18 @@ void CAltoviewDlg::Enable() {
 }
 
 void CAltoviewDlg::SetTrayDisabled(const std::string& suffix) {
-    if (!tray)
-        return;
-    temperatureText = "--";
-    UpdateTrayIcon();
-    tray->setTip(trayTip + suffix);
+    if (trayNotifier)
+        trayNotifier->ShowDisabled(suffix);
 }
 
 void CAltoviewDlg::Disable() {
     weatherData->GoOffline();
     loop_.killTimer(id_, kTimerMinute);
     loop_.killTimer(id_, kTimerBottomRefresh);
+    if (trayNotifier) {
+        trayNotifier->StopWarningFlash();
+        trayNotifier->StopCustomAlertFlash();
+    }
     SetTrayDisabled(" Disabled: Click to Enable!");
     realtimeEnabled = 0;
     checkConnection->StopChecking();
@@ -148,14 +149,14 @@ void CAltoviewDlg::OnLiveData() {
     ComposeBackBuffer();
     temperatureText = weatherData->texts.values[2];
     trayTip = "Live Nimbolt, Click for Details!";
-    if (tray) {
-        UpdateTrayIcon();
-        tray->setTip(trayTip);
-    }
+    if (trayNotifier)
+        trayNotifier->UpdateTemperatureIcon(temperatureText, trayTip);
     const std::string place =
         profile_.GetProfileStringDecoded("CurrentStation", "ZIPCityState", "");
     surface->setTitle(place.empty() ? "Nimbolt" : place);
     PresentAll();
+    if (trayNotifier)
+        trayNotifier->CustomAlertCheck();
     platform::Trace("main window: live data " + weatherData->texts.values[2] + " at " +
                     weatherData->texts.cityState);
 }

@@ -81,15 +81,9 @@ void CAltoviewDlg::PresentAll() {
         surface->present(*backBuffer, backBuffer->bounds());
 }
 
-void CAltoviewDlg::UpdateTrayIcon() {
-    if (!tray)
-        return;
-    // The temperature icon is built by the tray code; until then a plain mark.
-    auto icon = desktop_.createCanvas({32, 32});
-    icon->fillRect(icon->bounds(), platform::rgb(24, 52, 92));
-    icon->drawText({16, 22}, temperatureText, platform::FontSpec::fromPoints(10, 700),
-                   platform::rgb(255, 255, 255), platform::TextAnchor::CentreBaseline);
-    tray->setIcon(*icon, nullptr);
+void CAltoviewDlg::SetWindowIcon(const tray::TrayImage& icon) {
+    if (surface && icon.image)
+        surface->setIcon(*icon.image, icon.mask.get());
 }
 
 void CAltoviewDlg::WakeUp() {
@@ -175,11 +169,14 @@ void CAltoviewDlg::activated() {
     weatherData->GoOnline();
 }
 
-void CAltoviewDlg::trayClicked(platform::TrayClick click) {
-    if (click != platform::TrayClick::Context) {
-        ShowFullDisplay(true);
+void CAltoviewDlg::EndStartPhase() {
+    if (!loop_.hasTimer(id_, kTimerStartup))
         return;
-    }
+    loop_.killTimer(id_, kTimerStartup);
+    startPhaseOver = true;
+}
+
+void CAltoviewDlg::OpenContextMenu() {
     // The full context menu comes with the close prompts; these are its fixed entries.
     const std::vector<platform::MenuItem> items{
         {kCmdShowFullDisplay, "Open Nimbolt - View &Full display"},

@@ -31,14 +31,6 @@ void CAltoviewDlg::OnTimer(uint32_t timerId) {
     case kTimerMinute:
         OnMinuteTimer();
         break;
-    case kTimerTrayRefresh:
-        if (tray) { // a desktop that restarted its panel gets the icon back
-            tray->hide();
-            tray->setTip(trayTip);
-            tray->show();
-        }
-        loop_.setTimer(id_, kTimerTrayRefresh, 3600000);
-        break;
     case kTimerBottomRefresh:
         if (realtimeEnabled && surface->isVisible() &&
             (app::Process().fullDisplayActive || app::Process().dormant))
@@ -115,7 +107,8 @@ void CAltoviewDlg::OnStartupTick() {
     if (decided) {
         loop_.killTimer(id_, kTimerStartup);
         startPhaseOver = true;
-        loop_.setTimer(id_, kTimerTrayRefresh, 300000);
+        if (trayNotifier)
+            trayNotifier->StartRefreshTimer();
         loop_.setTimer(id_, kTimerMinute, kMinuteMs);
         if (bottomPane->location().empty())
             bottomPane->navigate(LocalPage("bot_loading.html"), 0);

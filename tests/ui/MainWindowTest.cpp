@@ -35,6 +35,13 @@ public:
     std::vector<std::string> calls;
 };
 
+class SilentSound : public platform::Sound {
+public:
+    bool playFile(const std::string&) override { return true; }
+    bool playResource(int) override { return true; }
+    void beep(std::span<const platform::Tone>) override {}
+};
+
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -53,6 +60,7 @@ protected:
     void start(int startMode = 1) {
         app::Process().startMode = startMode;
         window = std::make_unique<CAltoviewDlg>(env.loop, profile, desktop, &dialogs);
+        window->setSound(std::make_unique<SilentSound>());
         ASSERT_TRUE(window->Create());
     }
     fakes::FakeSurface& surface() { return desktop.surface(); }
