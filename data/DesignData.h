@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Profile.h"
+#include "assets/ResourceNames.h"
 #include "data/BoltData.h"
 
 #include <array>
@@ -129,9 +130,9 @@ private:
 };
 
 // Fixed local skin files, relative to the program folder.
-constexpr const char* kLocalBackgroundFile = "Local/background60.jpg";
-constexpr const char* kLocalMaskFile = "Local/skinmask60.bmp";
-constexpr const char* kLocalLeftNavbarFile = "Local/LeftNavbar60.jpg";
-constexpr const char* kLocalTopNavbarFile = "Local/TopNavbar60.jpg";
+constexpr const char* kLocalBackgroundFile = nimbolt::assets::kBackgroundFile;
+constexpr const char* kLocalMaskFile = nimbolt::assets::kSkinMaskFile;
+constexpr const char* kLocalLeftNavbarFile = nimbolt::assets::kLeftNavbarFile;
+constexpr const char* kLocalTopNavbarFile = nimbolt::assets::kTopNavbarFile;
 
 } // namespace data

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "assets/ResourceNames.h"
 #include "data/DesignData.h"
 #include "platform/Image.h"
 #include "ui/drawing/Fonts.h"
@@ -27,9 +28,9 @@ public:
     static constexpr int kRight = 404;
     static constexpr int kTops[3] = {176, 275, 374};
     static constexpr int kHeight = 42;
-    static constexpr int kLastBuiltInIcon = 157;
-    static constexpr int kFirstIconResource = 5000;
-    static constexpr int kFallbackIconResource = 5037;
+    static constexpr int kLastBuiltInIcon = nimbolt::assets::kConditionCodeCount - 1;
+    static constexpr int kFirstIconResource = nimbolt::assets::kFirstConditionBitmap;
+    static constexpr int kFallbackIconResource = nimbolt::assets::kConditionFallbackBitmap;
     static constexpr size_t kLine1Chars = 24;
     static constexpr size_t kLine2Chars = 18;
 

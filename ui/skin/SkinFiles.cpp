@@ -12,9 +12,10 @@ std::string ProgramFile(const std::string& name) {
 }
 
 std::string ResourceFile(int resourceId) {
-    if (resourceId == kBuiltInMaskResource)
-        return ProgramFile(kBuiltInMaskFile);
-    return ProgramFile("res/bitmap" + std::to_string(resourceId) + ".png");
+    using nimbolt::assets::ResourceKind;
+    const ResourceKind kind =
+        resourceId == kBuiltInMaskResource ? ResourceKind::Mask : ResourceKind::Bitmap;
+    return ProgramFile(nimbolt::assets::ResourceFile(kind, resourceId));
 }
 
 } // namespace ui::skin

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "assets/ResourceNames.h"
+
 #include <string>
 
 namespace ui::skin {
 
 // The program's own mask, used when neither the design's mask nor the local one loads.
-constexpr int kBuiltInMaskResource = 299;
-constexpr const char* kBuiltInMaskFile = "res/mask299.bmp";
+constexpr int kBuiltInMaskResource = nimbolt::assets::kWindowMaskId;
 
 // A relative name is taken from the program folder; an absolute one is kept.
 std::string ProgramFile(const std::string& name);
