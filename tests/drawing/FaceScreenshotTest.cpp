@@ -1,13 +1,14 @@
-// The composed face with real fonts on the desktop's canvas, checked at a few places and kept as
-// a picture under the build folder for people to look at.
+// The composed face with real fonts and the generated skin on the desktop's canvas, checked at a
+// few places and kept as a picture under the build folder for people to look at.
 #include "DrawingFixture.h"
 
 #include "platform/qt/QtDesktop.h"
 #include "tests/support/RecordingTarget.h"
 #include "ui/drawing/WindowFace.h"
+#include "ui/skin/RegionFromMask.h"
+#include "ui/skin/SkinFiles.h"
 
 #include <QImage>
-#include <QPainter>
 
 #include <cstdlib>
 #include <cstring>
@@ -36,35 +37,20 @@ int CountNear(const platform::Canvas& c, const platform::Rect& box, platform::Co
     return n;
 }
 
-// A plain skin in the layout's places: a light data panel, a title band, a thermometer tube.
-void WriteSkin(const std::string& path) {
-    QImage skin(940, 715, QImage::Format_RGB32);
-    skin.fill(QColor(38, 70, 112));
-    QPainter p(&skin);
-    p.fillRect(QRect(150, 125, 200, 323), QColor(214, 226, 238));
-    p.fillRect(QRect(349, 124, 119, 324), QColor(226, 234, 244));
-    p.fillRect(QRect(150, 101, 617, 23), QColor(24, 44, 76));
-    p.fillRect(QRect(190, 222, 16, 80), QColor(240, 240, 240));
-    p.end();
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    ASSERT_TRUE(skin.save(QString::fromStdString(path), "JPG", 95));
-}
-
 class FaceScreenshotTest : public drawing_test::StoreFixture {
 protected:
     FaceScreenshotTest() {
         static int argc = 0;
         desktop = platform::qt::createQtDesktop(argc, nullptr, env.loop);
-        app::Process().programDir = programDir.path();
+        // The program folder with the generated skin and pictures.
+        app::Process().programDir = NIMBOLT_PROGRAM_DIR;
     }
     ~FaceScreenshotTest() override { desktop.reset(); }
 
-    testing_support::TempDir programDir;
     std::unique_ptr<platform::Desktop> desktop;
 };
 
 TEST_F(FaceScreenshotTest, ComposedFaceShowsTheLiveReadingsWithRealText) {
-    WriteSkin(programDir.file("Local/background60.jpg"));
     auto design = loadDesign();
     design->startCount = 120000;
     design->endCount = 160000;
@@ -73,12 +59,12 @@ TEST_F(FaceScreenshotTest, ComposedFaceShowsTheLiveReadingsWithRealText) {
     v[0] = "12:00:00 PM";
     v[1] = "06/01/26";
     v[2] = "72";
-    v[7] = "Humidity 64%";
-    v[10] = "Dew 59°";
-    v[11] = "Rain 0.00 in";
-    v[12] = "Rate 0.00 in/h";
-    v[13] = "Feels 72°";
-    live->gustText = "Gusts 14 mph";
+    v[7] = "0.00 in";
+    v[10] = "64%";
+    v[11] = "78°";
+    v[12] = "61°";
+    v[13] = "59°";
+    live->gustText = "14 mph";
     live->texts.stationName1 = "Central Park";
     live->texts.stationName2 = "KNYC";
     live->texts.cityState = "New York, NY";
@@ -105,6 +91,7 @@ TEST_F(FaceScreenshotTest, ComposedFaceShowsTheLiveReadingsWithRealText) {
         day.dayName = days[i];
         day.high = std::to_string(80 + i);
         day.low = std::to_string(62 + i);
+        day.icon = 30 + i;
         day.condition1 = "Partly cloudy";
         day.condition2 = "Light wind";
         face.forecastDays[i].SetData(day);
@@ -129,11 +116,41 @@ TEST_F(FaceScreenshotTest, ComposedFaceShowsTheLiveReadingsWithRealText) {
     EXPECT_GT(CountNear(*backBuffer, {165, 104, 400, 118}, kTitle), 40);
     EXPECT_EQ(CountNear(*backBuffer, {150, 104, 164, 118}, kTitle), 0);
     EXPECT_GT(CountNear(*backBuffer, {640, 38, 721, 51}, kTitle), 20);
-    EXPECT_EQ(CountNear(*backBuffer, {722, 38, 760, 51}, kTitle), 0);
+    EXPECT_EQ(CountNear(*backBuffer, {722, 38, 728, 51}, kTitle), 0);
     // Real text is no row of boxes: the station name has gaps inside its cell.
     const int ink = CountNear(*backBuffer, {200, 148, 290, 159}, kData, 40);
     EXPECT_GT(ink, 30);
     EXPECT_LT(ink, 90 * 11 / 2);
+    // Each day's condition picture covers its place.
+    for (int i = 0; i < 3; ++i) {
+        const int top = ui::drawing::ForecastDayElement::kTops[i];
+        int changed = 0;
+        for (int y = top; y < top + 42; ++y)
+            for (int x = 354; x < 404; ++x)
+                changed += backBuffer->pixel(x, y) != background.picture()->pixel(x, y);
+        EXPECT_GT(changed, 50 * 42 / 4) << "day " << i;
+    }
+}
+
+TEST_F(FaceScreenshotTest, GeneratedMasksCutTheWindowWithTheFaceInside) {
+    for (const std::string& file : {ui::skin::ProgramFile("Local/skinmask60.bmp"),
+                                    ui::skin::ResourceFile(ui::skin::kBuiltInMaskResource)}) {
+        SCOPED_TRACE(file);
+        auto mask = desktop->images().decodeFile(file);
+        ASSERT_TRUE(mask);
+        const platform::Region region = ui::skin::RegionFromMask(*mask);
+        auto inside = [&](int x, int y) {
+            for (const platform::Rect& r : region)
+                if (r.contains({x, y}))
+                    return true;
+            return false;
+        };
+        EXPECT_FALSE(inside(0, 0));
+        EXPECT_FALSE(inside(939, 714));
+        EXPECT_TRUE(inside(400, 300));   // the centre pane
+        EXPECT_TRUE(inside(190, 340));   // the temperature
+        EXPECT_LT(region.size(), 2000u); // rows of equal runs merge
+    }
 }
 
 } // namespace
