@@ -9,6 +9,7 @@
 #include "platform/sound/CanberraSound.h"
 #include "ui/MainWindowTips.h"
 #include "ui/WindowPlacement.h"
+#include "ui/drawing/ScreenRegions.h"
 
 namespace ui {
 
@@ -24,12 +25,14 @@ CAltoviewDlg::~CAltoviewDlg() {
     if (trayNotifier)
         trayNotifier->RemoveIcon();
     trayNotifier.reset();
+    face.reset();
     data::DetachAutodialStore();
     // Panes and objects go before the window they belong to.
     centrePane.reset();
     bottomPane.reset();
     weatherWindowPane.reset();
     checkConnection.reset();
+    designData.reset();
     weatherData.reset();
     commandData.reset();
     if (surface)
@@ -84,7 +87,7 @@ bool CAltoviewDlg::OnInitDialog() {
     }
     PassAddresses();
     backBuffer = desktop_.createCanvas({kWindowWidth, kWindowHeight});
-    if (!backBuffer) {
+    if (!backBuffer || !CreateDrawing()) {
         Fail("No enough memory for drawing objects");
         return false;
     }
@@ -143,10 +146,13 @@ bool CAltoviewDlg::CreatePanes() {
 bool CAltoviewDlg::CreateDataObjects() {
     commandData = std::make_unique<data::CCommandData>(loop_, id_, profile_);
     weatherData = std::make_unique<data::CWeatherDataLogger>(loop_, id_, profile_);
+    designData = std::make_unique<data::CDesignData>(loop_, id_, profile_);
     checkConnection = std::make_unique<data::CCheckConnection>(loop_, id_);
     if (!commandData->CreateDataWindow() || !weatherData->CreateDataWindow() ||
-        !checkConnection->CreateDataWindow())
+        !designData->CreateDataWindow() || !checkConnection->CreateDataWindow())
         return false;
+    designData->LoadFromSettings();
+    RefreshDesignValues();
     addExitWaitSource([this] { return std::vector<platform::Worker>{weatherData->fetchWorker()}; });
     return true;
 }
@@ -201,7 +207,7 @@ intptr_t CAltoviewDlg::handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lP
             trayNotifier->OnTrayCallback(lParam);
         return 0;
     case kMsgCopyRegion:
-        PresentAll();
+        drawing::CopyScreenRegion(*surface, *backBuffer, static_cast<int>(wParam));
         return 0;
     case kMsgAnnouncementText:
         profile_.WriteProfileStringEncoded("Reg", "A1",

@@ -4,12 +4,15 @@
 #include "app/Profile.h"
 #include "data/CheckConnection.h"
 #include "data/CommandData.h"
+#include "data/DesignData.h"
 #include "data/WeatherDataLogger.h"
 #include "platform/Desktop.h"
 #include "platform/EventLoop.h"
 #include "platform/Sound.h"
 #include "ui/DesignValues.h"
 #include "ui/DialogLauncher.h"
+#include "ui/drawing/WindowFace.h"
+#include "ui/skin/SkinPicture.h"
 #include "ui/tray/IconLibrary.h"
 #include "ui/tray/TrayNotifier.h"
 #include "ui/tray/TrayOwner.h"
@@ -132,9 +135,14 @@ public:
     // Owned objects.
     std::unique_ptr<data::CCommandData> commandData;
     std::unique_ptr<data::CWeatherDataLogger> weatherData;
+    std::unique_ptr<data::CDesignData> designData;
     std::unique_ptr<data::CCheckConnection> checkConnection;
     std::unique_ptr<platform::Surface> surface;
     std::unique_ptr<platform::Canvas> backBuffer;
+    std::unique_ptr<skin::CSkinPicture> backgroundPicture;
+    std::unique_ptr<skin::CSkinPicture> brandLogo;
+    std::unique_ptr<skin::CSkinPicture> affiliateLogo;
+    std::unique_ptr<drawing::CWindowFace> face;
     std::unique_ptr<platform::Tray> tray;
     std::unique_ptr<platform::Sound> sound;
     std::unique_ptr<tray::IconLibrary> trayIcons;
@@ -202,9 +210,13 @@ private:
     void OnExitTick();
     bool fetchThreadsRunning() const;
 
-    // Drawing until the drawing elements take over.
+    // Drawing.
+    bool CreateDrawing();
     void ComposeBackBuffer();
     void PresentAll();
+    void ApplyRegion(bool framelessRequest);
+    void RefreshDesignValues();
+    void RunHotArea(int index);
 
     // What the tray asks of the window.
     void EndStartPhase() override;

@@ -4,6 +4,7 @@
 #include "data/Autodial.h"
 #include "platform/Trace.h"
 #include "ui/AltoviewDlg.h"
+#include "ui/skin/SkinLoader.h"
 
 #include <algorithm>
 
@@ -126,6 +127,11 @@ void CAltoviewDlg::OnDirectoryArrived() {
 
 void CAltoviewDlg::OnDesignArrived() {
     loop_.killTimer(id_, kTimerBottomAfterWeatherWindow);
+    RefreshDesignValues();
+    face->ReloadBackground();
+    skin::ReloadLogos(*brandLogo, *affiliateLogo, *designData, *backBuffer);
+    if (designData->maskChanged)
+        ApplyRegion(true);
     ComposeBackBuffer();
     PresentAll();
     // A page asked for before the design changed opens now.
@@ -146,15 +152,12 @@ void CAltoviewDlg::OnLiveData() {
         return;
     if (checkConnection->connectionStatus != 0)
         checkConnection->StartChecking();
-    ComposeBackBuffer();
+    face->RepaintData(true);
     temperatureText = weatherData->texts.values[2];
     trayTip = "Live Nimbolt, Click for Details!";
     if (trayNotifier)
         trayNotifier->UpdateTemperatureIcon(temperatureText, trayTip);
-    const std::string place =
-        profile_.GetProfileStringDecoded("CurrentStation", "ZIPCityState", "");
-    surface->setTitle(place.empty() ? "Nimbolt" : place);
-    PresentAll();
+    face->RepaintTextLine(true); // the title line, and the place as the window's title
     if (trayNotifier)
         trayNotifier->CustomAlertCheck();
     platform::Trace("main window: live data " + weatherData->texts.values[2] + " at " +

@@ -4,6 +4,8 @@
 #include "platform/Trace.h"
 #include "ui/AltoviewDlg.h"
 #include "ui/WindowPlacement.h"
+#include "ui/drawing/HotAreas.h"
+#include "ui/skin/SkinLoader.h"
 
 namespace ui {
 
@@ -22,6 +24,7 @@ void CAltoviewDlg::ShowFullDisplay(bool promptsAllowed) {
     weatherWindowPane->setGeometry(kWeatherWindowRect);
     surface->show();
     PresentAll();
+    ApplyRegion(false);
 
     process.fullDisplayActive = 1;
     process.dormant = 0;
@@ -62,18 +65,45 @@ void CAltoviewDlg::CloseToTray() {
         surface->hide();
 }
 
+bool CAltoviewDlg::CreateDrawing() {
+    backgroundPicture = std::make_unique<skin::CSkinPicture>(desktop_.images());
+    brandLogo = std::make_unique<skin::CSkinPicture>(desktop_.images());
+    affiliateLogo = std::make_unique<skin::CSkinPicture>(desktop_.images());
+    backgroundPicture->rect = {0, 0, kWindowWidth, kWindowHeight};
+    face = std::make_unique<drawing::CWindowFace>(loop_, id_, desktop_.images());
+    if (!face->Create())
+        return false;
+    face->backBuffer = backBuffer.get();
+    face->surface = surface.get();
+    face->live = weatherData.get();
+    face->design = designData.get();
+    face->brandLogo = brandLogo.get();
+    face->affiliateLogo = affiliateLogo.get();
+    face->background = backgroundPicture.get();
+    face->ReloadBackground();
+    skin::ReloadLogos(*brandLogo, *affiliateLogo, *designData, *backBuffer);
+    face->RepaintData(false);
+    return true;
+}
+
+void CAltoviewDlg::ApplyRegion(bool framelessRequest) {
+    skin::WindowShape shape{*surface, desktop_.images(), desktop_.messageBox(), designData.get()};
+    skin::ApplyWindowRegion(shape, framelessRequest);
+}
+
+void CAltoviewDlg::RefreshDesignValues() {
+    design.adFreshInterval = designData->adFreshInterval;
+    design.adDormantFreshInterval = designData->adDormantFreshInterval;
+    design.timeToDormant = designData->timeToDormant;
+    design.bottomUrl = designData->bottomUrl;
+    design.tdUrl = designData->tdUrl6;
+    design.tdInterval = designData->tdInterval;
+    design.locationManagerUrl = designData->locMan;
+    design.upgradeUrl = designData->newVersionUrl;
+}
+
 void CAltoviewDlg::ComposeBackBuffer() {
-    // Until the drawing elements exist: a plain face with the temperature and the place.
-    backBuffer->fillRect(backBuffer->bounds(), platform::rgb(24, 52, 92));
-    platform::FontSpec big = platform::FontSpec::fromPoints(36, 700);
-    platform::FontSpec text = platform::FontSpec::fromPoints(12, 700);
-    const auto& values = weatherData->texts.values;
-    backBuffer->drawText({190, 300}, values[2] + "°", big, platform::rgb(255, 255, 255),
-                         platform::TextAnchor::CentreBaseline);
-    backBuffer->drawText({470, 115}, weatherData->texts.cityState, text,
-                         platform::rgb(255, 255, 255), platform::TextAnchor::CentreBaseline);
-    backBuffer->drawText({470, 140}, weatherData->windText, text, platform::rgb(200, 220, 255),
-                         platform::TextAnchor::CentreBaseline);
+    face->FullRepaint();
 }
 
 void CAltoviewDlg::PresentAll() {
@@ -107,9 +137,11 @@ void CAltoviewDlg::mouseMoved(const platform::MouseEvent& event) {
         return;
     lastMouse_ = event.screen;
     WakeUp();
-    surface->setStandardCursor(platform::StandardCursor::Arrow);
+    const bool overArea = drawing::HitHotArea(face->hotAreas, event.client) >= 0;
+    surface->setStandardCursor(overArea ? platform::StandardCursor::Hand
+                                        : platform::StandardCursor::Arrow);
     // Dragging from the plain background moves the window (it has no caption).
-    if (dragging_ && event.state.left && !event.state.right && !event.state.middle) {
+    if (dragging_ && !overArea && event.state.left && !event.state.right && !event.state.middle) {
         position = {pressWindow_.x + event.screen.x - pressPoint_.x,
                     pressWindow_.y + event.screen.y - pressPoint_.y};
         surface->move(position);

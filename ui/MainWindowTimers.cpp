@@ -65,6 +65,8 @@ void CAltoviewDlg::OnStartupTick() {
         surface->resize({kWindowWidth, kWindowHeight});
         weatherWindowPane->setGeometry(kWeatherWindowRect);
         ComposeBackBuffer();
+        surface->hide();
+        ApplyRegion(false);
         loop_.setTimer(id_, kTimerStartup, 1000);
     }
     startTicks = static_cast<uint16_t>(startTicks + 1);
