@@ -25,6 +25,7 @@ CAltoviewDlg::~CAltoviewDlg() {
     if (trayNotifier)
         trayNotifier->RemoveIcon();
     trayNotifier.reset();
+    loadingAnimation.reset();
     face.reset();
     data::DetachAutodialStore();
     // Panes and objects go before the window they belong to.
@@ -223,6 +224,14 @@ intptr_t CAltoviewDlg::handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lP
         directoryFetched = false;
         commandData->FetchNow();
         return 0;
+    case kMsgLoadingAnimation: {
+        const int status = app::Process().connectionStatus;
+        if (wParam == 0)
+            loadingAnimation->Stop();
+        else if (status != data::kStatusUnknown && status != -2)
+            loadingAnimation->Play();
+        return 0;
+    }
     case kMsgDesignArrived:
         OnDesignArrived();
         return 0;

@@ -11,6 +11,7 @@
 #include "platform/Sound.h"
 #include "ui/DesignValues.h"
 #include "ui/DialogLauncher.h"
+#include "ui/LoadingAnimation.h"
 #include "ui/drawing/WindowFace.h"
 #include "ui/skin/SkinPicture.h"
 #include "ui/tray/IconLibrary.h"
@@ -143,6 +144,7 @@ public:
     std::unique_ptr<skin::CSkinPicture> brandLogo;
     std::unique_ptr<skin::CSkinPicture> affiliateLogo;
     std::unique_ptr<drawing::CWindowFace> face;
+    std::unique_ptr<LoadingAnimation> loadingAnimation;
     std::unique_ptr<platform::Tray> tray;
     std::unique_ptr<platform::Sound> sound;
     std::unique_ptr<tray::IconLibrary> trayIcons;

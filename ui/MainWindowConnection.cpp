@@ -46,6 +46,7 @@ void CAltoviewDlg::SetTrayDisabled(const std::string& suffix) {
 }
 
 void CAltoviewDlg::Disable() {
+    loadingAnimation->Stop();
     weatherData->GoOffline();
     loop_.killTimer(id_, kTimerMinute);
     loop_.killTimer(id_, kTimerBottomRefresh);
@@ -150,6 +151,8 @@ void CAltoviewDlg::OnLiveData() {
     pressRetries = 0;
     if (!realtimeEnabled)
         return;
+    if (!(activeTab == "_TAB_LIVE_" && centrePane->busy()))
+        loadingAnimation->Stop();
     if (checkConnection->connectionStatus != 0)
         checkConnection->StartChecking();
     face->RepaintData(true);

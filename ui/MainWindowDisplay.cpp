@@ -83,6 +83,8 @@ bool CAltoviewDlg::CreateDrawing() {
     face->ReloadBackground();
     skin::ReloadLogos(*brandLogo, *affiliateLogo, *designData, *backBuffer);
     face->RepaintData(false);
+    loadingAnimation = std::make_unique<LoadingAnimation>(
+        loop_, *backBuffer, *surface, [this] { return backgroundPicture->picture(); });
     return true;
 }
 

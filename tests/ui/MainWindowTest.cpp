@@ -253,3 +253,23 @@ TEST_F(MainWindowTest, CloseWithATrayHidesForTaskbarOptionsOtherThanAlways) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, LoadingAnimationPlaysOnlyWhileConnected) {
+    start(1);
+    ASSERT_TRUE(env.fastForwardBy(2000)); // connected to the service
+    window->handleMessage(ui::kMsgLoadingAnimation, 1, 0);
+    ASSERT_TRUE(window->loadingAnimation->playing());
+    ASSERT_TRUE(env.fastForwardBy(3 * ui::LoadingAnimation::kFrameMs));
+    EXPECT_EQ(window->loadingAnimation->frame(), 3);
+    EXPECT_EQ(surface().presented.back(), ui::LoadingAnimation::kRect);
+    window->handleMessage(ui::kMsgLoadingAnimation, 0, 0);
+    EXPECT_FALSE(window->loadingAnimation->playing());
+
+    app::Process().connectionStatus = -9; // not while the service is out of reach
+    window->handleMessage(ui::kMsgLoadingAnimation, 1, 0);
+    EXPECT_FALSE(window->loadingAnimation->playing());
+}
+
+} // namespace

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/Canvas.h"
+#include "platform/EventLoop.h"
+#include "platform/Surface.h"
+
+#include <functional>
+
+namespace ui {
+
+constexpr uint32_t kTimerLoadingFrame = 1;
+
+// The small spinner the window shows while a page loads: twelve spokes turning at the right end
+// of the title strip. It paints into the back buffer over the skin and presents only its own
+// rectangle; stopping it puts the skin back.
+class LoadingAnimation final : private platform::MessageTarget {
+public:
+    static constexpr platform::Rect kRect{744, 102, 764, 122};
+    static constexpr int kFrames = 12;
+    static constexpr int64_t kFrameMs = 80;
+
+    // `background` gives the skin picture to restore from (may give nullptr: then the face's
+    // colour under the spinner is kept as it was when it started).
+    LoadingAnimation(platform::EventLoop& loop, platform::Canvas& backBuffer,
+                     platform::Surface& surface,
+                     std::function<const platform::Canvas*()> background);
+    ~LoadingAnimation() override;
+    LoadingAnimation(const LoadingAnimation&) = delete;
+    LoadingAnimation& operator=(const LoadingAnimation&) = delete;
+
+    void Play(); // from the first frame, repeating
+    void Stop(); // hidden, the skin restored
+    bool playing() const { return playing_; }
+    int frame() const { return frame_; }
+
+private:
+    intptr_t handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
+    void DrawFrame();
+    void RestoreBackground();
+
+    platform::EventLoop& loop_;
+    platform::Canvas& backBuffer_;
+    platform::Surface& surface_;
+    std::function<const platform::Canvas*()> background_;
+    platform::TargetId id_ = 0;
+    bool playing_ = false;
+    int frame_ = 0;
+};
+
+} // namespace ui
