@@ -6,12 +6,8 @@ set -euo pipefail
 bin="$1"
 artifacts="$2"
 mkdir -p "$artifacts"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME="$work/config" XDG_CONFIG_DIRS="$work/etc" XDG_DATA_HOME="$work/data"
-export XDG_RUNTIME_DIR="$work/run" NIMBOLT_TRACE="$work/trace"
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-unset NIMBOLT_SERVER QT_QPA_PLATFORM WAYLAND_DISPLAY
+source "$(dirname "$0")/desktop-session.sh"
+isolated_desktop
 
 "$bin/vederiv-reg" set 'HKCU\Software\Orvex\Vederiv\Setup' ZIPCode 10001 --encoded
 "$bin/vederiv-reg" set 'HKCU\Software\Orvex\Vederiv\Setup' TrayColor 255 --dword

@@ -6,38 +6,28 @@ set -euo pipefail
 bin="$1"
 artifacts="$2"
 mkdir -p "$artifacts"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME="$work/config" XDG_CONFIG_DIRS="$work/etc" XDG_DATA_HOME="$work/data"
-export XDG_RUNTIME_DIR="$work/run" NIMBOLT_TRACE="$work/trace"
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-unset NIMBOLT_SERVER QT_QPA_PLATFORM WAYLAND_DISPLAY
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/desktop-session.sh"
+isolated_desktop
 
 cat > "$work/session.sh" <<'SESSION'
 set -euo pipefail
 bin="$1"; work="$2"; artifacts="$3"
+source "$4"
 waitfor() { # pattern, tenths of a second
   for _ in $(seq 1 "$2"); do grep -q "$1" "$NIMBOLT_TRACE" 2>/dev/null && return 0; sleep 0.1; done
   echo "timed out waiting for: $1"; cat "$NIMBOLT_TRACE" 2>/dev/null; return 1
-}
-# Whether a 940 × 715 window is on the screen (created windows stay listed while unmapped).
-viewable() {
-  local id
-  for id in $(xwininfo -root -tree 2>/dev/null | awk '/940x715/ {print $1}'); do
-    xwininfo -id "$id" 2>/dev/null | grep -q "IsViewable" && return 0
-  done
-  return 1
 }
 start=$(date +%s%N)
 "$bin/Vederiv" ZS 10001 2>"$work/stderr" &
 program=$!
 for _ in $(seq 1 100); do
-  viewable && break
+  window_viewable && break
   sleep 0.05
 done
 mapped=$(( ($(date +%s%N) - start) / 1000000 ))
 echo "window mapped after ${mapped} ms"
-viewable || { echo "no 940x715 window on the screen"; exit 1; }
+window_viewable || { echo "no 940x715 window on the screen"; exit 1; }
 waitfor "main window: live data" 300
 sleep 1
 import -window root "$artifacts/window-live-data.png"
@@ -46,7 +36,8 @@ for _ in $(seq 1 400); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; do
 if kill -0 "$program" 2>/dev/null; then echo "the program did not end"; exit 1; fi
 wait "$program"
 SESSION
-xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/session.sh" "$bin" "$work" "$artifacts"
+xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/session.sh" "$bin" "$work" "$artifacts" \
+  "$here/desktop-session.sh"
 
 # The window sits at its default place (100, 100): its face, not the black root, is there.
 inside=$(convert "$artifacts/window-live-data.png" -format '%[pixel:p{140,140}]' info:)
