@@ -335,10 +335,8 @@ intptr_t CWeatherDataLogger::handleMessage(uint32_t msg, uintptr_t, intptr_t) {
     case kMsgCompactData:
         OnCompactData();
         break;
-    case kMsgPollingFailed:
-        break;
     default:
-        break;
+        break; // a failed polling loop (32900) needs nothing: the next refresh restarts it
     }
     return 0;
 }

@@ -108,7 +108,9 @@ public:
 
     // Fetch threads the exit sequence waits for (each object adds its own).
     using FetchThreadSource = std::function<std::vector<platform::Worker>()>;
-    void addExitWaitSource(FetchThreadSource source) { exitWaitSources_.push_back(source); }
+    void addExitWaitSource(FetchThreadSource source) {
+        exitWaitSources_.push_back(std::move(source));
+    }
 
     intptr_t handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
 
