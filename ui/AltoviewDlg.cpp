@@ -232,6 +232,24 @@ intptr_t CAltoviewDlg::handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lP
             loadingAnimation->Play();
         return 0;
     }
+    case kMsgForecastArrived:
+        face->RepaintData(true);
+        if (trayNotifier)
+            trayNotifier->ForecastChanged();
+        return 0;
+    case kMsgWarningsChanged:
+    case kMsgWarningsChangedAlt:
+        if (trayNotifier)
+            trayNotifier->WarningsChanged();
+        return msg == kMsgWarningsChangedAlt ? -1 : 0;
+    case kMsgPreferencesClosed:
+        if (trayNotifier)
+            trayNotifier->RestartSoundAccounting(); // the alert settings are read when evaluated
+        return 0;
+    case kMsgPopupClosed:
+    case kMsgPopupDeleted:
+        popupState = -1;
+        return 0;
     case kMsgDesignArrived:
         OnDesignArrived();
         return 0;

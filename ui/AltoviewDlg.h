@@ -50,6 +50,11 @@ constexpr uint32_t kMsgAnnouncementText = 32910;
 constexpr uint32_t kMsgCopyRegion = 32913;
 constexpr uint32_t kMsgOpenInCentre = 32916;
 constexpr uint32_t kMsgDesignArrived = 32883;
+constexpr uint32_t kMsgForecastArrived = 32881;
+constexpr uint32_t kMsgWarningsChanged = 32885;
+constexpr uint32_t kMsgWarningsChangedAlt = 32886;
+constexpr uint32_t kMsgPopupClosed = 32897;
+constexpr uint32_t kMsgPopupDeleted = 32898;
 
 // Timers.
 constexpr uint32_t kTimerStartup = 208;
@@ -181,6 +186,7 @@ public:
     std::string urlAfterDesign;
     int bottomPanesReplaced = 0;
     bool userActive = false;
+    int popupState = -1;
     bool cleanupDone = false;
     std::function<void()> oldInstallCleanup; // the clean-up of an older installation
 
