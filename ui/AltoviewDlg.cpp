@@ -260,7 +260,6 @@ intptr_t CAltoviewDlg::handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lP
     case 32871:
     case 32882:
     case 32884:
-    case 32886:
         return -1;
     case 32894:
     case 32912:
