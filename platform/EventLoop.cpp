@@ -54,12 +54,15 @@ EventLoop::~EventLoop() {
     }
     cv_.notify_all();
     // Workers borrow the loop; give them a bounded time to finish.
-    cv_.wait_for(lock, std::chrono::seconds(5), [this] { return busyWorkers_.load() == 0; });
+    cv_.wait_for(lock, std::chrono::seconds(5),
+                 [this] { return busyWorkers_.load() == 0 && wakersInside_ == 0; });
 }
 
 void EventLoop::setIdleWaiter(IdleWaiter* waiter) {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     waiter_ = waiter;
+    // The old waiter may be destroyed once this returns: wait for threads still waking it.
+    cv_.wait(lock, [this] { return wakersInside_ == 0; });
 }
 
 TargetId EventLoop::addTarget(MessageTarget* target) {
@@ -96,16 +99,24 @@ MessageTarget* EventLoop::lookup(TargetId id) const {
     return it == targets_.end() ? nullptr : it->second;
 }
 
-void EventLoop::wakeWaiter() {
+void EventLoop::wakeWaiter(bool finishingWorker) {
     IdleWaiter* waiter;
     {
         std::lock_guard lock(mutex_);
+        if (finishingWorker)
+            --busyWorkers_;
         ++wakeCount_;
         waiter = waiter_;
+        if (waiter)
+            ++wakersInside_;
+        cv_.notify_all();
     }
+    if (!waiter)
+        return;
+    waiter->wake();
+    std::lock_guard lock(mutex_);
+    --wakersInside_;
     cv_.notify_all();
-    if (waiter)
-        waiter->wake();
 }
 
 bool EventLoop::post(TargetId id, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
@@ -172,11 +183,7 @@ Worker EventLoop::startWorker(std::function<void()> fn, ThreadPriority priority)
         setCurrentThreadPriority(priority);
         fn();
         handle->done_ = true;
-        {
-            std::lock_guard lock(mutex_);
-            --busyWorkers_;
-        }
-        wakeWaiter();
+        wakeWaiter(true);
     });
     handle->id_ = thread.get_id();
     thread.detach();

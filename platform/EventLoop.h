@@ -136,7 +136,9 @@ private:
     bool dispatchSent();
     bool dispatchPosted();
     bool dispatchDueTimer();
-    void wakeWaiter();
+    // Wakes the idle wait; with `finishingWorker` also counts a worker out in the same step,
+    // so that nothing of the loop is touched once the destructor may run.
+    void wakeWaiter(bool finishingWorker = false);
     void idleWait();
     void advanceClockTo(int64_t ms);
     int64_t nextDeadlineLocked() const;
@@ -161,6 +163,7 @@ private:
     bool shuttingDown_ = false;
     IdleWaiter* waiter_ = nullptr;
     uint64_t wakeCount_ = 0;
+    int wakersInside_ = 0; // threads inside IdleWaiter::wake()
 };
 
 // Thread priority for the calling thread (best effort).

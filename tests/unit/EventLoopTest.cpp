@@ -73,8 +73,9 @@ TEST_F(EventLoopTest, SendToTargetRemovedMeanwhileReturnsZero) {
     auto target = std::make_unique<RecordingTarget>(env.loop);
     std::atomic<bool> done{false};
     std::atomic<intptr_t> result{-1};
+    const platform::TargetId id = target->id;
     std::thread sender([&] {
-        result = env.loop.send(target->id, 0x8010, 5, 0);
+        result = env.loop.send(id, 0x8010, 5, 0);
         done = true;
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
