@@ -73,7 +73,7 @@ struct ReferenceService::Impl {
     std::unique_ptr<httplib::Server> server;
     std::thread listener;
     std::string host;
-    int port = -1;
+    std::atomic<int> port{-1}; // read by callers on any thread while stop() clears it
 
     PlaceDirectory places;
     ServiceContext context;
@@ -92,7 +92,7 @@ struct ReferenceService::Impl {
         std::string shown = host == "0.0.0.0" || host.empty() ? "127.0.0.1" : host;
         if (shown.find(':') != std::string::npos)
             shown = "[" + shown + "]";
-        return "http://" + shown + ":" + std::to_string(port);
+        return "http://" + shown + ":" + std::to_string(port.load());
     }
 
     // Waits up to the given time; false when the service began stopping meanwhile.
