@@ -156,6 +156,19 @@ void HiveFile::reportError(const char* what, const std::string& key) {
 bool HiveFile::writeTransaction(const char* what, const std::string& key,
                                 const std::function<bool()>& body) {
     std::lock_guard lock(mutex_);
+    if (batchDepth_ > 0) {
+        // Inside a batch: the batch's transaction takes the write; a write that fails half-way
+        // is undone on its own.
+        sqlite3_exec(db_, "SAVEPOINT one_write", nullptr, nullptr, nullptr);
+        const bool ok = body();
+        if (!ok) {
+            reportError(what, key);
+            sqlite3_exec(db_, "ROLLBACK TO one_write", nullptr, nullptr, nullptr);
+            batchFailed_ = true;
+        }
+        sqlite3_exec(db_, "RELEASE one_write", nullptr, nullptr, nullptr);
+        return ok;
+    }
     if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
         reportError(what, key);
         return false;
@@ -166,6 +179,37 @@ bool HiveFile::writeTransaction(const char* what, const std::string& key,
         return false;
     }
     return true;
+}
+
+bool HiveFile::beginBatch() {
+    mutex_.lock();
+    if (batchDepth_ > 0) {
+        ++batchDepth_;
+        return true;
+    }
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        reportError("begin writing settings", "");
+        mutex_.unlock();
+        return false;
+    }
+    batchDepth_ = 1;
+    batchFailed_ = false;
+    return true;
+}
+
+bool HiveFile::endBatch() {
+    bool ok = true;
+    if (--batchDepth_ == 0) {
+        // A write that failed inside stays failed; the others are kept.
+        if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            reportError("write settings", "");
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            ok = false;
+        }
+        ok = ok && !batchFailed_;
+    }
+    mutex_.unlock();
+    return ok;
 }
 
 bool HiveFile::keyExists(const std::string& rawKey) {
@@ -293,6 +337,15 @@ Registry::Locations Registry::defaultLocations() {
 
 Registry::Registry(Locations locations) : locations_(std::move(locations)) {
     user_ = std::make_unique<HiveFile>(locations_.currentUserFile);
+}
+
+Registry::Batch::Batch(Registry& registry) : file_(registry.file(Hive::CurrentUser)) {
+    begun_ = file_ && file_->beginBatch();
+}
+
+Registry::Batch::~Batch() {
+    if (begun_)
+        file_->endBatch();
 }
 
 HiveFile* Registry::file(Hive hive) {

@@ -57,6 +57,11 @@ public:
     std::vector<NamedValue> listValues(const std::string& key);
     std::vector<std::string> listSubkeys(const std::string& key);
 
+    // Writes between beginBatch() and endBatch() share one transaction: one flush to disk for
+    // all of them, durable when endBatch() returns. Batches nest; other processes wait meanwhile.
+    bool beginBatch();
+    bool endBatch();
+
 private:
     bool writeTransaction(const char* what, const std::string& key,
                           const std::function<bool()>& body);
@@ -65,7 +70,9 @@ private:
 
     std::string path_;
     sqlite3* db_ = nullptr;
-    std::mutex mutex_;
+    std::recursive_mutex mutex_; // held for the whole of a batch
+    int batchDepth_ = 0;
+    bool batchFailed_ = false;
 };
 
 // The settings store: the current user's hive and the machine hive.
@@ -91,6 +98,19 @@ public:
     bool deleteKey(Hive hive, const std::string& key);
     std::vector<NamedValue> listValues(Hive hive, const std::string& key);
     std::vector<std::string> listSubkeys(Hive hive, const std::string& key);
+
+    // Many writes to the user's hive as one durable step (see HiveFile::beginBatch).
+    class Batch {
+    public:
+        explicit Batch(Registry& registry);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        HiveFile* file_;
+        bool begun_;
+    };
 
 private:
     HiveFile* file(Hive hive); // nullptr when the machine hive cannot be opened

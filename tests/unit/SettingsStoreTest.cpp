@@ -196,3 +196,29 @@ TEST_F(SettingsStoreTest, ReadRegistryValueCopiesAtMostTheAskedBytes) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SettingsStoreTest, BatchedWritesLandTogetherAndReadBackInside) {
+    {
+        platform::Registry::Batch batch(registry);
+        for (int i = 0; i < 40; ++i)
+            ASSERT_TRUE(profile.WriteProfileString("WeatherData", "Data" + std::to_string(i),
+                                                   std::to_string(i)));
+        EXPECT_EQ(profile.GetProfileString("WeatherData", "Data39"), "39"); // seen inside
+        platform::Registry outside(registry.locations()); // as another process sees it
+        EXPECT_TRUE(
+            outside.listValues(Hive::CurrentUser, "Software\\Orvex\\Vederiv\\WeatherData").empty());
+        platform::Registry::Batch nested(registry);
+        EXPECT_TRUE(profile.WriteProfileInt("Options", "ObTime", 7));
+    }
+    // Another connection (as another process would) sees every write once the batch ended.
+    platform::Registry other(registry.locations());
+    EXPECT_EQ(other.listValues(Hive::CurrentUser, "Software\\Orvex\\Vederiv\\WeatherData").size(),
+              40u);
+    EXPECT_EQ(
+        other.query(Hive::CurrentUser, "Software\\Orvex\\Vederiv\\Options", "ObTime")->asDword(),
+        7u);
+}
+
+} // namespace
