@@ -27,7 +27,7 @@ bool readableFile(const std::string& path) {
 
 std::string privateTempDir() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    for (std::string base : {std::string(runtime ? runtime : ""), std::string("/tmp")}) {
+    for (const std::string& base : {std::string(runtime ? runtime : ""), std::string("/tmp")}) {
         if (base.empty())
             continue;
         std::string pattern = base + "/nimbolt-tones-XXXXXX";
@@ -109,7 +109,7 @@ std::string CanberraSound::toneFile(std::span<const Tone> tones) {
         toneDir_ = privateTempDir();
     if (toneDir_.empty())
         return {};
-    const std::string path = toneDir_ + "/beep" + std::to_string(toneFiles_.size()) + ".wav";
+    std::string path = toneDir_ + "/beep" + std::to_string(toneFiles_.size()) + ".wav";
     std::ofstream out(path, std::ios::binary);
     out << RenderToneWave(tones);
     if (!out)
