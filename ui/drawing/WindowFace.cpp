@@ -4,6 +4,8 @@
 #include "ui/drawing/ScreenRegions.h"
 
 #include <cstdlib>
+#include <iterator>
+#include <tuple>
 
 namespace ui::drawing {
 
@@ -29,7 +31,9 @@ CWindowFace::CWindowFace(platform::EventLoop& loop, platform::TargetId owner,
 
 int CWindowFace::Create() {
     int ok = 1;
-    for (size_t i = 0; i < forecastDays.size(); ++i) {
+    static_assert(std::size(ForecastDayElement::kTops) ==
+                  std::tuple_size_v<decltype(forecastDays)>);
+    for (size_t i = 0; i < std::size(ForecastDayElement::kTops); ++i) {
         const int top = ForecastDayElement::kTops[i];
         ok &= forecastDays[i].Create({ForecastDayElement::kLeft, top, ForecastDayElement::kRight,
                                       top + ForecastDayElement::kHeight});
