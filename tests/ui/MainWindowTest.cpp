@@ -273,3 +273,19 @@ TEST_F(MainWindowTest, LoadingAnimationPlaysOnlyWhileConnected) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, DraggingOverAHotAreaDoesNotMoveTheWindow) {
+    start(1);
+    ASSERT_TRUE(env.fastForwardBy(100));
+    const platform::Rect area = window->face->hotAreas[0].rect;
+    const Point inside{(area.left + area.right) / 2, (area.top + area.bottom) / 2};
+    const Point before = surface().topLeft;
+    surface().pressLeft(inside);
+    surface().moveMouse({inside.x + 30, inside.y}, true); // still over the area
+    EXPECT_EQ(surface().topLeft, before);
+    EXPECT_EQ(surface().standardCursor, platform::StandardCursor::Hand);
+}
+
+} // namespace
