@@ -4,12 +4,12 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git
-  libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev
+  libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev zlib1g-dev openssl
   libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format libclang-rt-14-dev
   tinyproxy weather-util-data
-  qt6-base-dev qt6-webengine-dev libgl-dev fonts-liberation libcanberra-dev
-  xvfb xauth x11-apps trayer imagemagick
+  qt6-base-dev qt6-declarative-dev qt6-webengine-dev libgl-dev fonts-liberation libcanberra-dev
+  xvfb xauth x11-apps x11-utils trayer imagemagick
 )
 
 missing=()
