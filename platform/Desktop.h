@@ -34,6 +34,10 @@ public:
 
     // Called when the user's session is ending (log-out, shut-down).
     virtual void setSessionEndHandler(std::function<void()> handler) = 0;
+
+    // Cancels every modal dialog that is open (the program is ending). Their own loops return
+    // as if the user had pressed Cancel.
+    virtual void closeModalDialogs() {}
 };
 
 } // namespace platform

@@ -314,6 +314,8 @@ void CAltoviewDlg::RunExitSequence() {
     if (process.exitTicks > 0)
         return; // already on its way out
     process.exitTicks = 1;
+    // A dialog still open would keep its own loop, and so the program, running.
+    desktop_.closeModalDialogs();
     Disable();
     if (weatherData)
         loop_.killTimer(weatherData->hwnd(), data::kTimerLiveRefresh);

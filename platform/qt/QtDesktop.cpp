@@ -11,6 +11,9 @@
 #include "platform/qt/QtTray.h"
 #include "platform/qt/WebPaneLoader.h"
 
+#include <QApplication>
+#include <QDialog>
+
 #include <stdexcept>
 
 namespace platform::qt {
@@ -49,6 +52,18 @@ public:
     Screen& screen() override { return screen_; }
     void setSessionEndHandler(std::function<void()> handler) override {
         sessionEnd_ = std::move(handler);
+    }
+    void closeModalDialogs() override {
+        // Innermost first; a widget that refuses to close is left alone.
+        for (int guard = 0; guard < 16; ++guard) {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal)
+                break;
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+            else if (!modal->close())
+                break;
+        }
     }
 
 private:

@@ -1,4 +1,5 @@
 // The main window's behaviour on virtual time, with the desktop faked and a real service.
+#include "app/CommandLine.h"
 #include "app/ProcessValues.h"
 #include "data/ServerHosts.h"
 #include "platform/Messages.h"
@@ -286,6 +287,23 @@ TEST_F(MainWindowTest, DraggingOverAHotAreaDoesNotMoveTheWindow) {
     surface().moveMouse({inside.x + 30, inside.y}, true); // still over the area
     EXPECT_EQ(surface().topLeft, before);
     EXPECT_EQ(surface().standardCursor, platform::StandardCursor::Hand);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, ExitCancelsOpenDialogsAndEndsWithinTheWaitLimit) {
+    start(1);
+    ASSERT_TRUE(env.fastForwardBy(1000));
+    window->handleMessage(app::kMsgExitProgram, 0, 0);
+    EXPECT_EQ(desktop.modalDialogsClosed, 1);
+    EXPECT_FALSE(desktop.tray().shown);
+    EXPECT_EQ(profile.GetProfileInt("Options", "CheckInstance", -1), 0);
+    // The window ends at the first exit tick, as no fetch is running.
+    ASSERT_TRUE(env.fastForwardBy(ui::kExitTickMs));
+    EXPECT_EQ(app::Process().exitTicks, 2);
+    EXPECT_FALSE(env.loop.hasTimer(window->id(), ui::kTimerExit));
 }
 
 } // namespace

@@ -44,6 +44,9 @@ public:
     // The one window or tray of a program (fails the test's assumption loudly when absent).
     FakeSurface& surface() const;
     FakeTray& tray() const;
+    void closeModalDialogs() override { ++modalDialogsClosed; }
+    int modalDialogsClosed = 0;
+
     // The user logs out.
     void endSession() {
         if (sessionEnd)
