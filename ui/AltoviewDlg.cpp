@@ -153,7 +153,6 @@ bool CAltoviewDlg::CreateDataObjects() {
         !designData->CreateDataWindow() || !checkConnection->CreateDataWindow())
         return false;
     designData->LoadFromSettings();
-    RefreshDesignValues();
     addExitWaitSource([this] { return std::vector<platform::Worker>{weatherData->fetchWorker()}; });
     return true;
 }

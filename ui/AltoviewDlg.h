@@ -9,7 +9,6 @@
 #include "platform/Desktop.h"
 #include "platform/EventLoop.h"
 #include "platform/Sound.h"
-#include "ui/DesignValues.h"
 #include "ui/DialogLauncher.h"
 #include "ui/LoadingAnimation.h"
 #include "ui/drawing/WindowFace.h"
@@ -159,7 +158,6 @@ public:
     std::unique_ptr<platform::BrowserPane> centrePane;
     std::unique_ptr<platform::BrowserPane> bottomPane;
     std::unique_ptr<platform::BrowserPane> weatherWindowPane;
-    DesignValues design;
 
     // State.
     int realtimeEnabled = 1;
@@ -225,7 +223,7 @@ private:
     void ComposeBackBuffer();
     void PresentAll();
     void ApplyRegion(bool framelessRequest);
-    void RefreshDesignValues();
+    std::string BottomPage() const; // the design's bottom page, or the local loading page
     void RunHotArea(int index);
 
     // What the tray asks of the window.

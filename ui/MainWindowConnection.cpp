@@ -17,7 +17,7 @@ void CAltoviewDlg::StartTimerIfStopped(uint32_t timerId, int64_t periodMs) {
 
 void CAltoviewDlg::RestartBottomRefresh() {
     const int seconds =
-        app::Process().dormant ? design.adDormantFreshInterval : design.adFreshInterval;
+        app::Process().dormant ? designData->adDormantFreshInterval : designData->adFreshInterval;
     loop_.setTimer(id_, kTimerBottomRefresh, static_cast<int64_t>(std::max(seconds, 60)) * 1000);
 }
 
@@ -128,7 +128,6 @@ void CAltoviewDlg::OnDirectoryArrived() {
 
 void CAltoviewDlg::OnDesignArrived() {
     loop_.killTimer(id_, kTimerBottomAfterWeatherWindow);
-    RefreshDesignValues();
     face->ReloadBackground();
     skin::ReloadLogos(*brandLogo, *affiliateLogo, *designData, *backBuffer);
     if (designData->maskChanged)

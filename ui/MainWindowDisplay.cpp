@@ -37,7 +37,7 @@ void CAltoviewDlg::ShowFullDisplay(bool promptsAllowed) {
         RestartBottomRefresh();
         dataOnline = 1;
     }
-    QueueBottom(design.bottomUrl.empty() ? LocalPage("bot_loading.html") : design.bottomUrl);
+    QueueBottom(BottomPage());
     profile_.WriteProfileInt("Reg", "UA10", profile_.GetProfileInt("Reg", "UA10", 0) + 1);
     profile_.WriteProfileInt("Reg", "UA7", profile_.GetProfileInt("Reg", "UA7", 0) + 1);
     (void)promptsAllowed; // warnings, alerts and announcements to show instead arrive later
@@ -93,15 +93,8 @@ void CAltoviewDlg::ApplyRegion(bool framelessRequest) {
     skin::ApplyWindowRegion(shape, framelessRequest);
 }
 
-void CAltoviewDlg::RefreshDesignValues() {
-    design.adFreshInterval = designData->adFreshInterval;
-    design.adDormantFreshInterval = designData->adDormantFreshInterval;
-    design.timeToDormant = designData->timeToDormant;
-    design.bottomUrl = designData->bottomUrl;
-    design.tdUrl = designData->tdUrl6;
-    design.tdInterval = designData->tdInterval;
-    design.locationManagerUrl = designData->locMan;
-    design.upgradeUrl = designData->newVersionUrl;
+std::string CAltoviewDlg::BottomPage() const {
+    return designData->bottomUrl.empty() ? LocalPage("bot_loading.html") : designData->bottomUrl;
 }
 
 void CAltoviewDlg::ComposeBackBuffer() {

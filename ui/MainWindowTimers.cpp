@@ -34,12 +34,11 @@ void CAltoviewDlg::OnTimer(uint32_t timerId) {
     case kTimerBottomRefresh:
         if (realtimeEnabled && surface->isVisible() &&
             (app::Process().fullDisplayActive || app::Process().dormant))
-            QueueBottom(design.bottomUrl.empty() ? LocalPage("bot_loading.html")
-                                                 : design.bottomUrl);
+            QueueBottom(BottomPage());
         break;
     case kTimerBottomAfterWeatherWindow:
         loop_.killTimer(id_, timerId);
-        QueueBottom(design.bottomUrl.empty() ? LocalPage("bot_loading.html") : design.bottomUrl);
+        QueueBottom(BottomPage());
         break;
     case kTimerAlternateDesign:
         loop_.killTimer(id_, timerId);
@@ -160,7 +159,7 @@ void CAltoviewDlg::OnMinuteTimer() {
         return;
 
     idleMs += kMinuteMs;
-    if (!process.dormant && idleMs >= static_cast<int64_t>(design.timeToDormant) * 1000) {
+    if (!process.dormant && idleMs >= static_cast<int64_t>(designData->timeToDormant) * 1000) {
         process.dormant = 1;
         if (realtimeEnabled) {
             checkConnection->StartChecking();
@@ -175,9 +174,10 @@ void CAltoviewDlg::OnMinuteTimer() {
         ComposeBackBuffer();
         PresentAll();
     }
-    const int64_t tdMs = static_cast<int64_t>(design.tdInterval) * 1000;
-    if (design.tdInterval > 300 && idleMs > tdMs && idleMs % tdMs == 0 && !design.tdUrl.empty())
-        QueueWeatherWindow(design.tdUrl);
+    const int64_t tdMs = static_cast<int64_t>(designData->tdInterval) * 1000;
+    if (designData->tdInterval > 300 && idleMs > tdMs && idleMs % tdMs == 0 &&
+        !designData->tdUrl6.empty())
+        QueueWeatherWindow(designData->tdUrl6);
 }
 
 void CAltoviewDlg::QueueCentre(const std::string& url) {
@@ -254,9 +254,9 @@ void CAltoviewDlg::OnDeferredAction() {
         if (action == DeferredAction::Preferences)
             dialogs_->Preferences(prefsStartPage);
         else if (action == DeferredAction::Locations)
-            dialogs_->Locations(design.locationManagerUrl);
+            dialogs_->Locations(designData->locMan);
         else
-            dialogs_->UpgradeOffer(design.upgradeUrl);
+            dialogs_->UpgradeOffer(designData->newVersionUrl);
         modalOpen = false;
         if (action == DeferredAction::UpgradeOffer) {
             profile_.WriteProfileInt("Design", "UpgradeCount", 5);

@@ -161,10 +161,15 @@ bool WebPane::isVisible() const {
     return shown_;
 }
 
+// An address, or an absolute local path (as the design's page defaults are written).
+static QUrl addressOf(const QString& text) {
+    return text.startsWith('/') ? QUrl::fromLocalFile(text) : QUrl(text);
+}
+
 void WebPane::load(const QString& url, int flags) {
     ensurePage(flags);
     clearHistory_ = flags & kNavNoHistory;
-    QWebEngineHttpRequest request{QUrl(url)};
+    QWebEngineHttpRequest request{addressOf(url)};
     if (flags & kNavNoReadFromCache) {
         request.setHeader("Cache-Control", "no-cache");
         request.setHeader("Pragma", "no-cache");
@@ -178,7 +183,7 @@ void WebPane::navigate(const std::string& url, int flags) {
 
 void WebPane::navigateApproved(const std::string& url, int flags) {
     ensurePage(flags);
-    page_->approved = QUrl(QString::fromStdString(url)).toString();
+    page_->approved = addressOf(QString::fromStdString(url)).toString();
     load(QString::fromStdString(url), flags);
 }
 
