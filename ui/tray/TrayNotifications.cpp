@@ -10,13 +10,7 @@ const std::string kForecastText =
 } // namespace
 
 SoundChoice TrayNotifier::CustomAlertSound() {
-    SoundChoice c;
-    c.enabled = profile_.GetProfileInt("Local", "Sound", 1) != 0;
-    c.builtIn = profile_.GetProfileInt("Local", "DefaultSound", 1) != 0;
-    if (!c.builtIn)
-        c.file = profile_.GetProfileStringDecoded("Local", "SoundName", "");
-    c.resourceId = 1417;
-    return c;
+    return ReadSoundChoice("Local", "Sound", 1417);
 }
 
 void TrayNotifier::CustomAlertCheck() {

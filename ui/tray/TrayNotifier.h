@@ -116,6 +116,8 @@ private:
     void OnRefresh();
     SoundChoice WarningSound();
     SoundChoice CustomAlertSound();
+    // The sound settings of one section: whether it sounds, the built-in sound or the file.
+    SoundChoice ReadSoundChoice(const char* section, const char* enabledKey, int resourceId);
 
     platform::EventLoop& loop_;
     app::Profile& profile_;

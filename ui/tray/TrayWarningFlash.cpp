@@ -16,14 +16,19 @@ int WarningIconFor(int level) {
 
 } // namespace
 
-SoundChoice TrayNotifier::WarningSound() {
+SoundChoice TrayNotifier::ReadSoundChoice(const char* section, const char* enabledKey,
+                                          int resourceId) {
     SoundChoice c;
-    c.enabled = profile_.GetProfileInt("Options", "Beep", 1) != 0;
-    c.builtIn = profile_.GetProfileInt("Options", "DefaultSound", 1) != 0;
+    c.enabled = profile_.GetProfileInt(section, enabledKey, 1) != 0;
+    c.builtIn = profile_.GetProfileInt(section, "DefaultSound", 1) != 0;
     if (!c.builtIn)
-        c.file = profile_.GetProfileStringDecoded("Options", "SoundName", "");
-    c.resourceId = 1017;
+        c.file = profile_.GetProfileStringDecoded(section, "SoundName", "");
+    c.resourceId = resourceId;
     return c;
+}
+
+SoundChoice TrayNotifier::WarningSound() {
+    return ReadSoundChoice("Options", "Beep", 1017);
 }
 
 void TrayNotifier::WarningsChanged() {
