@@ -117,7 +117,10 @@ int CAltoviewApp::InitInstance() {
     // Server hosts: configured, or the reference service inside this process.
     data::ServerHosts hosts = data::ConfiguredHosts(process.programDir);
     if (!hosts.complete()) {
-        embeddedService_ = std::make_unique<vederiv::ReferenceService>();
+        // Other local users may neither read nor change what this user is shown.
+        vederiv::ReferenceService::Options serviceOptions;
+        serviceOptions.sameUserOnly = true;
+        embeddedService_ = std::make_unique<vederiv::ReferenceService>(serviceOptions);
         // A steady port keeps the saved directory valid from one run to the next.
         if (embeddedService_->start("127.0.0.1", kEmbeddedServicePort) < 0 &&
             embeddedService_->start("127.0.0.1", 0) < 0) {

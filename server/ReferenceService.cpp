@@ -3,6 +3,7 @@
 #include "server/control/ControlEndpoint.h"
 #include "server/control/OverrideBoard.h"
 #include "server/control/RequestLog.h"
+#include "server/control/SocketTable.h"
 #include "server/handlers/KindHandler.h"
 #include "server/http/RequestKind.h"
 
@@ -14,6 +15,8 @@
 #include <ctime>
 #include <mutex>
 #include <thread>
+
+#include <unistd.h>
 
 namespace vederiv {
 
@@ -101,18 +104,38 @@ struct ReferenceService::Impl {
         return !stopSignal.wait_for(lock, delay, [this] { return stopping; });
     }
 
-    void waitUntilStopping() {
-        std::unique_lock lock(stopMutex);
-        stopSignal.wait(lock, [this] { return stopping; });
+    // Holds a hung request until the service stops, the overrides are reset or the client
+    // hangs up, so hung requests cannot pile up and take every worker.
+    void holdHungRequest(const httplib::Request& req) {
+        const unsigned resetsAtStart = overrides.resets();
+        const Endpoint own{req.local_addr, req.local_port};
+        const Endpoint peer{req.remote_addr, req.remote_port};
+        while (waitUnlessStopping(std::chrono::milliseconds(100))) {
+            if (overrides.resets() != resetsAtStart)
+                return;
+            auto socket = lookupSocket(own, peer);
+            if (!socket || socket->state == kTcpCloseWait)
+                return;
+        }
+    }
+
+    // True when the peer's socket belongs to this process's user. The peer of a loopback
+    // connection is on this machine, so the kernel's socket table names its owner.
+    static bool fromSameUser(const httplib::Request& req) {
+        auto socket =
+            lookupSocket({req.remote_addr, req.remote_port}, {req.local_addr, req.local_port});
+        return socket && socket->uid == static_cast<std::uint32_t>(geteuid());
     }
 
     void serve(const httplib::Request& req, httplib::Response& res) {
         SplitTarget target = splitTarget(req.target);
-        if (target.path.starts_with(kControlPrefix)) {
-            serveControl(req, target, res);
-            return;
+        if (options.testControl) {
+            if (target.path.starts_with(kControlPrefix)) {
+                serveControl(req, target, res);
+                return;
+            }
+            log.record(req.method + " " + req.target);
         }
-        log.record(req.method + " " + req.target);
         RequestKind kind = classifyRequest(target.path, target.query);
         std::optional<Override> override = overrides.take(kind);
         if (override && override->delayMs > 0 &&
@@ -121,7 +144,7 @@ struct ReferenceService::Impl {
             return;
         }
         if (override && override->hang) {
-            waitUntilStopping();
+            holdHungRequest(req);
             abandonReply(res);
             return;
         }
@@ -177,6 +200,15 @@ int ReferenceService::start(const std::string& host, int port) {
     auto handler = [impl = impl_.get()](const httplib::Request& req, httplib::Response& res) {
         impl->serve(req, res);
     };
+    if (impl_->options.sameUserOnly) {
+        server->set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+            if (Impl::fromSameUser(req))
+                return httplib::Server::HandlerResponse::Unhandled;
+            res.status = 403;
+            res.set_content("this service answers its own user only\n", "text/plain");
+            return httplib::Server::HandlerResponse::Handled;
+        });
+    }
     server->Get(".*", handler);
     server->Post(".*", handler);
 

@@ -8,8 +8,9 @@
 namespace vederiv {
 
 // The reference weather service: answers every request the program makes from a synthetic
-// weather model, and lets tests make any request kind misbehave through /_control/ (loopback
-// clients only). Runs its own listening thread and worker pool; one instance per port.
+// weather model and, when started for tests, lets them make any request kind misbehave through
+// /_control/ (loopback clients only). Runs its own listening thread and worker pool; one
+// instance per port.
 class ReferenceService {
 public:
     // Seconds since 1970; the weather model reads the instant through it.
@@ -19,6 +20,12 @@ public:
         WallClock clock;                                         // empty: the system clock
         std::string placeDataFolder = "/usr/share/weather-util"; // ZIP, station and zone tables
         int workerThreads = 32; // enough that a few hung requests do not block the others
+        // /_control/ and the request log; only for a service that tests drive. Without it
+        // those paths are ordinary (unknown) pages and nothing is logged.
+        bool testControl = false;
+        // Refuse connections from sockets of other local users (403): the service inside
+        // the program answers only its own user.
+        bool sameUserOnly = false;
     };
 
     ReferenceService();

@@ -10,9 +10,11 @@
 namespace {
 
 void printUsage() {
-    std::cerr << "usage: vederiv-server [--host ADDRESS] [--port N]\n"
-                 "  --host  address to listen on (default 127.0.0.1)\n"
-                 "  --port  port to listen on; 0 picks a free one (default 0)\n";
+    std::cerr << "usage: vederiv-server [--host ADDRESS] [--port N] [--control]\n"
+                 "  --host     address to listen on (default 127.0.0.1)\n"
+                 "  --port     port to listen on; 0 picks a free one (default 0)\n"
+                 "  --control  open the test control API and the request log under /_control/\n"
+                 "             (loopback clients only)\n";
 }
 
 bool parsePort(const char* text, int& port) {
@@ -29,6 +31,7 @@ bool parsePort(const char* text, int& port) {
 int main(int argc, char** argv) {
     std::string host = "127.0.0.1";
     int port = 0;
+    vederiv::ReferenceService::Options options;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--port" && i + 1 < argc) {
@@ -38,6 +41,8 @@ int main(int argc, char** argv) {
             }
         } else if (arg == "--host" && i + 1 < argc) {
             host = argv[++i];
+        } else if (arg == "--control") {
+            options.testControl = true;
         } else if (arg == "--help" || arg == "-h") {
             printUsage();
             return 0;
@@ -56,7 +61,7 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
-    vederiv::ReferenceService service;
+    vederiv::ReferenceService service(options);
     if (service.start(host, port) < 0) {
         std::cerr << "vederiv-server: cannot listen on " << host << ":" << port << "\n";
         return 1;

@@ -22,6 +22,12 @@ std::optional<Override> OverrideBoard::take(RequestKind kind) {
 void OverrideBoard::clear() {
     std::lock_guard lock(mutex_);
     queues_.clear();
+    ++resets_;
+}
+
+unsigned OverrideBoard::resets() const {
+    std::lock_guard lock(mutex_);
+    return resets_;
 }
 
 } // namespace vederiv

@@ -15,10 +15,12 @@ class OverrideBoard {
 public:
     void add(const OverrideOrder& order);
     std::optional<Override> take(RequestKind kind); // consumes one use of the front override
-    void clear();
+    void clear(); // also counts as a reset: requests held by a hang are let go
+    unsigned resets() const;
 
 private:
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
+    unsigned resets_ = 0;
     std::map<RequestKind, std::deque<Override>> queues_;
 };
 

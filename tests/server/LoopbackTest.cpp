@@ -38,7 +38,9 @@ TEST(Loopback, ControlIsRefusedToOtherClientsWhoStillGetWeather) {
     std::string address = firstNonLoopbackIpv4();
     if (address.empty())
         GTEST_SKIP() << "no network interface besides loopback";
-    ReferenceService service;
+    ReferenceService::Options options;
+    options.testControl = true;
+    ReferenceService service(options);
     int port = service.start("0.0.0.0", 0);
     ASSERT_GT(port, 0);
     httplib::Client outside(address, port);

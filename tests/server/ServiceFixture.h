@@ -31,6 +31,7 @@ protected:
             service->stop();
         if (!options.clock)
             options.clock = [this] { return now.load(); };
+        options.testControl = true;
         service = std::make_unique<ReferenceService>(std::move(options));
         ASSERT_GT(service->start(), 0);
     }

@@ -11,6 +11,7 @@ namespace {
 vederiv::ReferenceService::Options optionsFor(std::atomic<int64_t>& now) {
     vederiv::ReferenceService::Options options;
     options.clock = [&now] { return now.load(); };
+    options.testControl = true;
     return options;
 }
 } // namespace
