@@ -1,11 +1,11 @@
 #include "app/RegistryHelpers.h"
 
 #include "platform/Paths.h"
+#include "platform/SafeFile.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <fstream>
 #include <unistd.h>
 
 namespace app {
@@ -43,24 +43,19 @@ std::string execArgument(const std::string& arg) {
 void writeDesktopEntry(const std::string& dir, const std::string& programPath) {
     if (!platform::MakeDirs(dir, 0755))
         return;
-    const std::string path = dir + "/" + kDesktopFileName;
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        out << "[Desktop Entry]\n"
-               "Type=Application\n"
-               "Name=Nimbolt\n"
-               "Comment=Live weather in the tray\n"
-               "Exec="
-            << execArgument(programPath)
-            << " 1\n"
-               "Icon=nimbolt\n"
-               "Terminal=false\n"
-               "X-GNOME-Autostart-enabled=true\n";
-        if (!out)
-            return;
-    }
-    std::rename(temp.c_str(), path.c_str());
+    const std::string entry = "[Desktop Entry]\n"
+                              "Type=Application\n"
+                              "Name=Nimbolt\n"
+                              "Comment=Live weather in the tray\n"
+                              "Exec=" +
+                              execArgument(programPath) +
+                              " 1\n"
+                              "Icon=nimbolt\n"
+                              "Terminal=false\n"
+                              "X-GNOME-Autostart-enabled=true\n";
+    std::string error;
+    if (!platform::WriteFileSafely(dir + "/" + kDesktopFileName, entry, 0644, &error))
+        std::fprintf(stderr, "Nimbolt: %s\n", error.c_str());
 }
 
 void removeDesktopEntry(const std::string& dir) {

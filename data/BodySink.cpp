@@ -13,27 +13,18 @@ bool MemoryBody::take(const char* bytes, size_t size) {
     return false;
 }
 
-FileBody::~FileBody() {
-    if (file_)
-        std::fclose(file_);
-}
-
 bool FileBody::open() {
     if (!file_)
-        file_ = std::fopen(path_.c_str(), "wb");
-    return file_ != nullptr;
+        file_ = std::make_unique<platform::SafeFileWriter>(path_);
+    return file_->isOpen();
 }
 
 bool FileBody::take(const char* bytes, size_t size) {
-    return open() && std::fwrite(bytes, 1, size, file_) == size;
+    return open() && file_->write({bytes, size});
 }
 
 bool FileBody::finish() {
-    if (!open())
-        return false;
-    const bool written = std::fclose(file_) == 0;
-    file_ = nullptr;
-    return written;
+    return open() && file_->commit();
 }
 
 } // namespace data

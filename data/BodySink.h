@@ -1,7 +1,9 @@
 #pragma once
 
+#include "platform/SafeFile.h"
+
 #include <cstddef>
-#include <cstdio>
+#include <memory>
 #include <string>
 
 namespace data {
@@ -32,15 +34,12 @@ private:
     bool full_ = false;
 };
 
-// Writes the body to a file, created (or truncated) when the first byte arrives, or by
-// finish() for an empty body, so that an exchange failing before its reply leaves an existing
-// file as it was.
+// Writes the body to a file. The bytes go to a temporary beside it that replaces the file
+// only when the body is complete (finish()), so an exchange that fails at any point leaves an
+// existing file as it was, and a link planted at the file's name is replaced, not followed.
 class FileBody final : public BodySink {
 public:
     explicit FileBody(std::string path) : path_(std::move(path)) {}
-    ~FileBody() override;
-    FileBody(const FileBody&) = delete;
-    FileBody& operator=(const FileBody&) = delete;
 
     bool take(const char* bytes, size_t size) override;
     bool finish() override;
@@ -49,7 +48,7 @@ private:
     bool open();
 
     std::string path_;
-    std::FILE* file_ = nullptr;
+    std::unique_ptr<platform::SafeFileWriter> file_;
 };
 
 } // namespace data

@@ -1,5 +1,6 @@
 #include "platform/sound/CanberraSound.h"
 
+#include "platform/SafeFile.h"
 #include "platform/Trace.h"
 #include "platform/sound/ToneWave.h"
 
@@ -8,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -110,9 +110,7 @@ std::string CanberraSound::toneFile(std::span<const Tone> tones) {
     if (toneDir_.empty())
         return {};
     std::string path = toneDir_ + "/beep" + std::to_string(toneFiles_.size()) + ".wav";
-    std::ofstream out(path, std::ios::binary);
-    out << RenderToneWave(tones);
-    if (!out)
+    if (!WriteFileSafely(path, RenderToneWave(tones), 0600))
         return {};
     toneFiles_[key] = path;
     return path;

@@ -44,12 +44,17 @@ protected:
     // FetchThreadProc on this thread, then the completion dispatched.
     int fetch(const std::shared_ptr<data::CFetchRequest>& request);
 
+    static vederiv::ReferenceService::Options withTestControl() {
+        vederiv::ReferenceService::Options options;
+        options.testControl = true;
+        return options;
+    }
     // The control API of the service.
     void addOverride(const std::multimap<std::string, std::string>& fields);
     std::vector<std::string> serverLog() const; // "GET /path?query", oldest first
 
     testing_support::TaskEnvironment env;
-    vederiv::ReferenceService service;
+    vederiv::ReferenceService service{withTestControl()};
     RecordingTarget recorder;
     platform::TargetId target = 0;
     int port = 0;
