@@ -116,7 +116,10 @@ int CAltoviewApp::InitInstance() {
 
     // Server hosts: configured, or the reference service inside this process.
     data::ServerHosts hosts = data::ConfiguredHosts(process.programDir);
-    if (!hosts.complete()) {
+    const std::string hostsError = hosts.error;
+    if (!hostsError.empty())
+        std::fprintf(stderr, "Nimbolt: %s\n", hostsError.c_str());
+    if (hostsError.empty() && !hosts.complete()) {
         // Other local users may neither read nor change what this user is shown.
         vederiv::ReferenceService::Options serviceOptions;
         serviceOptions.sameUserOnly = true;
@@ -134,6 +137,12 @@ int CAltoviewApp::InitInstance() {
     data::Hosts() = hosts;
 
     desktop_ = options_.makeDesktop ? options_.makeDesktop() : platform::CreateHeadlessDesktop();
+    if (!hostsError.empty()) {
+        desktop_->messageBox().show(
+            "Nimbolt can't use the server address it was given.\n\n" + hostsError, "Nimbolt",
+            platform::MessageButtons::Ok, platform::MessageIcon::Error);
+        return 1;
+    }
     // The dialog kit loads on first use; when it cannot, the user hears why once.
     dlgkit::KitDialogLauncher kitDialogs([this] { return profile_.get(); },
                                          [this](const std::string& why) {

@@ -1,5 +1,6 @@
 #include "data/ServerHosts.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -22,7 +23,29 @@ std::string withoutTrailingSlash(std::string url) {
     return url;
 }
 
+bool startsWithNoCase(const std::string& text, const std::string& prefix) {
+    if (text.size() < prefix.size())
+        return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i])
+            return false;
+    return true;
+}
+
 } // namespace
+
+std::string CheckHostUrl(const std::string& url) {
+    for (const std::string scheme : {"http://", "https://"}) {
+        if (!startsWithNoCase(url, scheme))
+            continue;
+        const std::string rest = url.substr(scheme.size());
+        const std::string host = rest.substr(0, rest.find_first_of("/?#"));
+        if (host.empty() || host.find_first_of(" \t") != std::string::npos)
+            return "the address has no usable host";
+        return {};
+    }
+    return "only http:// and https:// addresses are accepted";
+}
 
 bool ServerHosts::complete() const {
     return !command.empty() && !design.empty() && !data.empty() && !forecastImages.empty() &&
@@ -50,9 +73,14 @@ ServerHosts ParseHostsIni(const std::string& text) {
         const auto equals = line.find('=');
         if (equals == std::string::npos)
             continue;
-        auto it = kinds.find(trim(line.substr(0, equals)));
-        if (it != kinds.end())
-            *it->second = withoutTrailingSlash(trim(line.substr(equals + 1)));
+        const std::string kind = trim(line.substr(0, equals));
+        auto it = kinds.find(kind);
+        if (it == kinds.end())
+            continue;
+        const std::string url = withoutTrailingSlash(trim(line.substr(equals + 1)));
+        if (const std::string why = CheckHostUrl(url); !why.empty() && hosts.error.empty())
+            hosts.error = kind + " = " + url + ": " + why;
+        *it->second = url;
     }
     return hosts;
 }
@@ -60,6 +88,10 @@ ServerHosts ParseHostsIni(const std::string& text) {
 ServerHosts ConfiguredHosts(const std::string& programDir) {
     if (const char* all = std::getenv("NIMBOLT_SERVER"); all && *all) {
         ServerHosts hosts;
+        if (const std::string why = CheckHostUrl(all); !why.empty()) {
+            hosts.error = std::string("NIMBOLT_SERVER=") + all + ": " + why;
+            return hosts;
+        }
         hosts.fillMissing(all);
         return hosts;
     }
@@ -68,7 +100,10 @@ ServerHosts ConfiguredHosts(const std::string& programDir) {
         return {};
     std::stringstream text;
     text << in.rdbuf();
-    return ParseHostsIni(text.str());
+    ServerHosts hosts = ParseHostsIni(text.str());
+    if (!hosts.error.empty())
+        hosts.error = programDir + "/hosts.ini: " + hosts.error;
+    return hosts;
 }
 
 ServerHosts& Hosts() {

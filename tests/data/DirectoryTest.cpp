@@ -87,6 +87,31 @@ TEST(ServerHostsTest, IniKindsAndOverride) {
     EXPECT_EQ(all.website, "http://127.0.0.1:8470");
 }
 
+TEST(ServerHostsTest, OnlyHttpAddressesWithAHostAreTaken) {
+    const struct {
+        const char* url;
+        bool accepted;
+    } cases[] = {{"http://weather.example.net", true},
+                 {"HTTPS://127.0.0.1:8470/base", true},
+                 {"ftp://weather.example.net", false},
+                 {"junk//weather.example.net", false},
+                 {"xhttp://weather.example.net", false},
+                 {"http://", false},
+                 {"http:///path", false},
+                 {"weather.example.net", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(data::CheckHostUrl(c.url).empty(), c.accepted) << c.url;
+
+    const auto refused = data::ParseHostsIni("command=http://c\ndata = ftp://d\n");
+    EXPECT_NE(refused.error.find("data = ftp://d"), std::string::npos) << refused.error;
+    testing_support::TempDir dir;
+    setenv("NIMBOLT_SERVER", "ftp://127.0.0.1:8470", 1);
+    const auto fromEnvironment = data::ConfiguredHosts(dir.path());
+    unsetenv("NIMBOLT_SERVER");
+    EXPECT_NE(fromEnvironment.error.find("NIMBOLT_SERVER=ftp://127.0.0.1:8470"), std::string::npos);
+    EXPECT_FALSE(fromEnvironment.complete()); // nothing of it is used
+}
+
 // The objects on virtual time, talking to a real service; `main` stands in for the main window.
 class DirectoryObjectsTest : public ::testing::Test {
 protected:
