@@ -5,6 +5,7 @@
 #include "server/control/RequestLog.h"
 #include "server/control/SocketTable.h"
 #include "server/handlers/KindHandler.h"
+#include "server/http/OnDemandPool.h"
 #include "server/http/RequestKind.h"
 
 #include <httplib.h>
@@ -186,7 +187,9 @@ int ReferenceService::start(const std::string& host, int port) {
         return -1;
     auto server = std::make_unique<httplib::Server>();
     const int threads = impl_->options.workerThreads > 0 ? impl_->options.workerThreads : 1;
-    server->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+    server->new_task_queue = [threads] {
+        return new OnDemandPool(static_cast<std::size_t>(threads));
+    };
     // One request per connection: an idle kept-alive connection would hold a worker and delay
     // stop() by the keep-alive time-out.
     server->set_keep_alive_max_count(1);

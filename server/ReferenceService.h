@@ -19,7 +19,9 @@ public:
     struct Options {
         WallClock clock;                                         // empty: the system clock
         std::string placeDataFolder = "/usr/share/weather-util"; // ZIP, station and zone tables
-        int workerThreads = 32; // enough that a few hung requests do not block the others
+        // Workers start as requests arrive and end after a while without work, up to this
+        // many: enough that a few hung requests do not block the others.
+        int workerThreads = 32;
         // /_control/ and the request log; only for a service that tests drive. Without it
         // those paths are ordinary (unknown) pages and nothing is logged.
         bool testControl = false;

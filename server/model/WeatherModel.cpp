@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <mutex>
 #include <numbers>
+#include <unordered_map>
 
 namespace vederiv {
 
@@ -227,6 +229,91 @@ int localDayOfMonth(std::int64_t time, int offset) {
     return parts.tm_mday;
 }
 
+constexpr std::int64_t kStep = 300; // the day's extremes and rain are taken in these steps
+
+// The local day of one station summed up over its first `stepsCovered` whole steps, and the
+// rain of the earlier days that the month and yesterday need.
+struct DaySummary {
+    std::int64_t dayStart = 0;
+    std::int64_t stepsCovered = 0;
+    double highC = 0, lowC = 0;
+    double highHumidity = 0, lowHumidity = 0;
+    double highPressure = 0, lowPressure = 0;
+    double maxRainRate = 0, maxGust = 0;
+    double rainMm = 0;
+    double rainEarlierThisMonthMm = 0;
+    double rainYesterdayMm = 0;
+};
+
+// Adds the step that starts at `s` and ends at `end` (at most one step later).
+void addStep(const WeatherSite& site, std::int64_t s, std::int64_t end, DaySummary& day) {
+    const double st = static_cast<double>(s);
+    const double temperature = temperatureAt(site, st);
+    const double humidity = humidityOf(temperature, dewPointAt(site, st, temperature));
+    const double pressure = pressureAt(site, st);
+    const double rain = rainRateAt(site, st);
+    if (s == day.dayStart) {
+        day.highC = day.lowC = temperature;
+        day.highHumidity = day.lowHumidity = humidity;
+        day.highPressure = day.lowPressure = pressure;
+        day.maxRainRate = rain;
+        day.maxGust = 0;
+    }
+    day.highC = std::max(day.highC, temperature);
+    day.lowC = std::min(day.lowC, temperature);
+    day.highHumidity = std::max(day.highHumidity, humidity);
+    day.lowHumidity = std::min(day.lowHumidity, humidity);
+    day.highPressure = std::max(day.highPressure, pressure);
+    day.lowPressure = std::min(day.lowPressure, pressure);
+    day.maxRainRate = std::max(day.maxRainRate, rain);
+    day.rainMm += rain * static_cast<double>(std::min(kStep, end - s)) / kHour;
+    const double t = static_cast<double>(end);
+    for (double g = st; g < st + static_cast<double>(kStep) && g < t; g += 30.0)
+        day.maxGust = std::max(day.maxGust, windAt(site, g).speedKmh);
+}
+
+DaySummary startDay(const WeatherSite& site, std::int64_t dayStart, std::int64_t time,
+                    int utcOffset) {
+    DaySummary day;
+    day.dayStart = dayStart;
+    const std::int64_t monthStart =
+        dayStart - static_cast<std::int64_t>(localDayOfMonth(time, utcOffset) - 1) * 86400;
+    for (std::int64_t s = monthStart; s < dayStart; s += 3600)
+        day.rainEarlierThisMonthMm += rainRateAt(site, static_cast<double>(s));
+    for (std::int64_t s = dayStart - 86400; s < dayStart; s += 3600)
+        day.rainYesterdayMm += rainRateAt(site, static_cast<double>(s));
+    return day;
+}
+
+// The summaries of the stations asked for lately, brought up to the last whole step before
+// `time`. Polls of one station every few seconds then cost one partial step each.
+DaySummary daySummary(const WeatherSite& site, std::int64_t dayStart, std::int64_t time,
+                      int utcOffset) {
+    static std::mutex mutex;
+    static std::unordered_map<std::uint64_t, DaySummary> summaries;
+    constexpr std::size_t kStationsKept = 512;
+
+    std::unique_lock lock(mutex);
+    auto found = summaries.find(site.seed);
+    DaySummary day = found != summaries.end() && found->second.dayStart == dayStart ? found->second
+                                                                                    : DaySummary{};
+    lock.unlock();
+    if (day.dayStart != dayStart)
+        day = startDay(site, dayStart, time, utcOffset);
+    const std::int64_t wholeSteps = (time - dayStart) / kStep;
+    if (day.stepsCovered > wholeSteps) // an earlier instant than the summary's: start over
+        day = startDay(site, dayStart, time, utcOffset);
+    for (; day.stepsCovered < wholeSteps; ++day.stepsCovered) {
+        const std::int64_t s = dayStart + day.stepsCovered * kStep;
+        addStep(site, s, s + kStep, day);
+    }
+    lock.lock();
+    if (summaries.size() >= kStationsKept)
+        summaries.clear();
+    summaries[site.seed] = day;
+    return day;
+}
+
 } // namespace
 
 WeatherSite siteOf(const Place& place) {
@@ -249,40 +336,29 @@ Observation observe(const WeatherSite& site, std::int64_t time) {
     o.gust = gustBefore(site, t);
     o.sustained = sustainedBefore(site, t);
 
-    // The local day so far in five-minute steps, then the current instant.
-    o.highC = o.lowC = o.temperatureC;
-    o.highHumidityPercent = o.lowHumidityPercent = o.humidityPercent;
-    o.highPressureHpa = o.lowPressureHpa = o.pressureHpa;
-    o.maxRainRateTodayMmPerHour = o.rainRateMmPerHour;
-    o.maxGustTodayKmh = o.gust.speedKmh;
+    // The local day so far in five-minute steps, then the current instant. Whole steps come
+    // from the station's day summary, so a poll computes only the step it falls in.
     const std::int64_t dayStart = localDayStart(time, o.utcOffsetSeconds);
-    constexpr std::int64_t kStep = 300;
-    for (std::int64_t s = dayStart; s < time; s += kStep) {
-        const double st = static_cast<double>(s);
-        double temperature = temperatureAt(site, st);
-        double humidity = humidityOf(temperature, dewPointAt(site, st, temperature));
-        double pressure = pressureAt(site, st);
-        double rain = rainRateAt(site, st);
-        o.highC = std::max(o.highC, temperature);
-        o.lowC = std::min(o.lowC, temperature);
-        o.highHumidityPercent = std::max(o.highHumidityPercent, humidity);
-        o.lowHumidityPercent = std::min(o.lowHumidityPercent, humidity);
-        o.highPressureHpa = std::max(o.highPressureHpa, pressure);
-        o.lowPressureHpa = std::min(o.lowPressureHpa, pressure);
-        o.maxRainRateTodayMmPerHour = std::max(o.maxRainRateTodayMmPerHour, rain);
-        o.rainTodayMm += rain * static_cast<double>(std::min(kStep, time - s)) / kHour;
-        for (double g = st; g < st + kStep && g < t; g += 30.0)
-            o.maxGustTodayKmh = std::max(o.maxGustTodayKmh, windAt(site, g).speedKmh);
+    DaySummary day = daySummary(site, dayStart, time, o.utcOffsetSeconds);
+    if (day.stepsCovered == 0) {
+        day.highC = day.lowC = o.temperatureC;
+        day.highHumidity = day.lowHumidity = o.humidityPercent;
+        day.highPressure = day.lowPressure = o.pressureHpa;
     }
-
-    // Earlier days of the month, hourly.
-    o.rainMonthMm = o.rainTodayMm;
-    const std::int64_t monthStart =
-        dayStart - static_cast<std::int64_t>(localDayOfMonth(time, o.utcOffsetSeconds) - 1) * 86400;
-    for (std::int64_t s = monthStart; s < dayStart; s += 3600)
-        o.rainMonthMm += rainRateAt(site, static_cast<double>(s));
-    for (std::int64_t s = dayStart - 86400; s < dayStart; s += 3600)
-        o.rainYesterdayMm += rainRateAt(site, static_cast<double>(s));
+    const std::int64_t partial = dayStart + day.stepsCovered * kStep;
+    if (partial < time)
+        addStep(site, partial, time, day);
+    o.highC = std::max(day.highC, o.temperatureC);
+    o.lowC = std::min(day.lowC, o.temperatureC);
+    o.highHumidityPercent = std::max(day.highHumidity, o.humidityPercent);
+    o.lowHumidityPercent = std::min(day.lowHumidity, o.humidityPercent);
+    o.highPressureHpa = std::max(day.highPressure, o.pressureHpa);
+    o.lowPressureHpa = std::min(day.lowPressure, o.pressureHpa);
+    o.maxRainRateTodayMmPerHour = std::max(day.maxRainRate, o.rainRateMmPerHour);
+    o.maxGustTodayKmh = std::max(day.maxGust, o.gust.speedKmh);
+    o.rainTodayMm = day.rainMm;
+    o.rainMonthMm = o.rainTodayMm + day.rainEarlierThisMonthMm;
+    o.rainYesterdayMm = day.rainYesterdayMm;
 
     o.heatIndexC = heatIndexOf(o.temperatureC, o.humidityPercent);
     o.windChillC = windChillOf(o.temperatureC, o.sustained.speedKmh);

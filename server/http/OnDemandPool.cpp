@@ -1,0 +1,80 @@
+#include "server/http/OnDemandPool.h"
+
+#include <algorithm>
+
+namespace vederiv {
+
+OnDemandPool::OnDemandPool(std::size_t limit, std::chrono::milliseconds idleTime)
+    : limit_(std::max<std::size_t>(limit, 1)), idleTime_(idleTime) {}
+
+OnDemandPool::~OnDemandPool() {
+    shutdown();
+}
+
+void OnDemandPool::enqueue(std::function<void()> job) {
+    std::lock_guard lock(mutex_);
+    if (stopping_)
+        return;
+    jobs_.push_back(std::move(job));
+    reapFinished();
+    if (idle_ < jobs_.size() && running_ < limit_) {
+        Worker& worker = workers_.emplace_back();
+        ++running_;
+        worker.thread = std::thread([this, &worker] { work(worker); });
+    } else {
+        wake_.notify_one();
+    }
+}
+
+void OnDemandPool::work(Worker& self) {
+    std::unique_lock lock(mutex_);
+    while (true) {
+        ++idle_;
+        const bool woken =
+            wake_.wait_for(lock, idleTime_, [this] { return stopping_ || !jobs_.empty(); });
+        --idle_;
+        if (jobs_.empty() && (stopping_ || !woken))
+            break;
+        auto job = std::move(jobs_.front());
+        jobs_.pop_front();
+        lock.unlock();
+        job();
+        lock.lock();
+    }
+    --running_;
+    self.finished = true;
+}
+
+void OnDemandPool::reapFinished() {
+    for (auto it = workers_.begin(); it != workers_.end();) {
+        if (it->finished) {
+            it->thread.join(); // it only has to return from work()
+            it = workers_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void OnDemandPool::shutdown() {
+    std::list<Worker> all;
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    {
+        std::lock_guard lock(mutex_);
+        all.splice(all.end(), workers_);
+    }
+    for (Worker& worker : all)
+        if (worker.thread.joinable())
+            worker.thread.join();
+}
+
+std::size_t OnDemandPool::threadCount() const {
+    std::lock_guard lock(mutex_);
+    return running_;
+}
+
+} // namespace vederiv

@@ -1,0 +1,55 @@
+#include "server/http/OnDemandPool.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <latch>
+
+namespace vederiv {
+namespace {
+
+using std::chrono::milliseconds;
+
+// Waits (bounded) for a condition that other threads bring about.
+template <typename Condition> bool eventually(Condition condition) {
+    for (int i = 0; i < 2000 && !condition(); ++i)
+        std::this_thread::sleep_for(milliseconds(5));
+    return condition();
+}
+
+TEST(OnDemandPool, StartsWorkersAsJobsArriveUpToItsLimitAndEndsThemWhenIdle) {
+    OnDemandPool pool(2, milliseconds(50));
+    EXPECT_EQ(pool.threadCount(), 0u);
+    std::latch release(1);
+    std::atomic<int> done{0};
+    for (int i = 0; i < 3; ++i)
+        pool.enqueue([&] {
+            release.wait();
+            ++done;
+        });
+    EXPECT_EQ(pool.threadCount(), 2u); // the third job waits for one of them
+    release.count_down();
+    EXPECT_TRUE(eventually([&] { return done == 3; }));
+    EXPECT_TRUE(eventually([&] { return pool.threadCount() == 0; }));
+    pool.enqueue([&] { ++done; }); // and starts again
+    EXPECT_TRUE(eventually([&] { return done == 4; }));
+}
+
+TEST(OnDemandPool, ShutdownRunsTheQueuedJobsAndRefusesNewOnes) {
+    std::atomic<int> done{0};
+    {
+        OnDemandPool pool(1);
+        std::latch release(1);
+        pool.enqueue([&] { release.wait(); });
+        for (int i = 0; i < 3; ++i)
+            pool.enqueue([&] { ++done; });
+        release.count_down();
+        pool.shutdown();
+        EXPECT_EQ(done, 3);
+        pool.enqueue([&] { ++done; });
+    }
+    EXPECT_EQ(done, 3);
+}
+
+} // namespace
+} // namespace vederiv
