@@ -184,6 +184,26 @@ TEST_F(ObservationTest, DailyExtremesAndRainAccumulateThroughTheDay) {
     EXPECT_NEAR(number(nextDay[kValue + 11]), number(nextDay[kValue + 12]), 1.0);
 }
 
+// The day's summary is kept between polls; asked in any order, every instant gives the reply it
+// gives when asked alone.
+TEST_F(ObservationTest, RepliesDoNotDependOnWhatWasAskedBefore) {
+    const std::string query = "ZipCode=60601&StationID=&Units=0";
+    std::vector<std::int64_t> instants;
+    for (std::int64_t t = kFixedNow - 11 * 3600; t < kFixedNow + 11 * 3600; t += 2237)
+        instants.push_back(t);
+    std::map<std::int64_t, std::string> forward;
+    for (std::int64_t t : instants) {
+        now = t;
+        forward[t] = observation(query);
+    }
+    for (auto t = instants.rbegin(); t != instants.rend(); ++t) {
+        now = *t;
+        EXPECT_EQ(observation(query), forward[*t]) << *t;
+        now = *t + 2; // and a poll just after, as the program makes them
+        EXPECT_EQ(compactObservation(query).substr(0, 2), "2|");
+    }
+}
+
 TEST_F(ObservationTest, ClimateFollowsLatitude) {
     auto meanTemperature = [this](const std::string& zip, std::int64_t from) {
         double sum = 0;
