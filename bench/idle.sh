@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# What an idle Nimbolt costs, beside the floor program (a bare frameless window with a tray
+# icon, bench/floor): started on a virtual X server with a tray (trayer), left to settle, then
+# watched for a while, once started into the tray ("2") and once with its window shown.
+# Prints per program and mode: CPU ms and wake-ups per idle minute, threads, and the memory of
+# the process tree (PSS and USS, MiB), then Nimbolt's ratios to the floor.
+# Usage: bench/idle.sh [seconds watched, default 60] [seconds to settle, default 15]; needs a build.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+watch="${1:-60}"
+settle="${2:-15}"
+bin="$PWD/build/bin"
+[ -x "$bin/Vederiv" ] && [ -x "$bin/nimbolt-floor" ] || { echo "build first (scripts/build.sh)"; exit 1; }
+source tests/e2e/desktop-session.sh
+isolated_desktop
+unset NIMBOLT_TRACE
+
+cat > "$work/session.sh" <<'SESSION'
+set -euo pipefail
+bin="$1"; work="$2"; watch="$3"; settle="$4"
+hz=$(getconf CLK_TCK)
+
+# The program and every process below it.
+tree() {
+  local pid=$1 child
+  echo "$pid"
+  for child in $(cat /proc/"$pid"/task/*/children 2>/dev/null); do tree "$child"; done
+}
+cpu_ticks() { # utime + stime of the tree
+  local total=0 pid
+  for pid in $(tree "$1"); do
+    total=$(( total + $(awk '{print $14 + $15}' /proc/"$pid"/stat 2>/dev/null || echo 0) ))
+  done
+  echo "$total"
+}
+switches() { # context switches of every thread of the tree: each is a wake-up or a preemption
+  local pid
+  for pid in $(tree "$1"); do cat /proc/"$pid"/task/*/status 2>/dev/null; done |
+    awk '/^(voluntary|nonvoluntary)_ctxt_switches/ {s += $2} END {print s + 0}'
+}
+threads() { local pid n=0; for pid in $(tree "$1"); do n=$(( n + $(ls /proc/"$pid"/task | wc -l) )); done; echo "$n"; }
+memory() { # PSS and USS of the tree in MiB
+  local pid
+  for pid in $(tree "$1"); do cat /proc/"$pid"/smaps_rollup 2>/dev/null; done |
+    awk '/^Pss:/ {p += $2} /^Private_(Clean|Dirty):/ {u += $2} END {printf "%.1f %.1f", p / 1024, u / 1024}'
+}
+
+measure() { # label, command...
+  local label="$1"; shift
+  "$@" >/dev/null 2>&1 &
+  local program=$!
+  sleep "$settle"
+  local cpu0 sw0 cpu1 sw1
+  cpu0=$(cpu_ticks "$program"); sw0=$(switches "$program")
+  sleep "$watch"
+  cpu1=$(cpu_ticks "$program"); sw1=$(switches "$program")
+  local mem; mem=$(memory "$program")
+  echo "$label $(( (cpu1 - cpu0) * 1000 * 60 / hz / watch )) $(( (sw1 - sw0) * 60 / watch )) $(threads "$program") $mem"
+  if [ "$label" != "${label#nimbolt}" ]; then "$bin/Vederiv" EXIT; fi
+  kill "$program" 2>/dev/null || true
+  wait "$program" 2>/dev/null || true
+  sleep 1
+}
+
+trayer --edge top --align right --widthtype request --height 32 --SetDockType true >/dev/null 2>&1 &
+sleep 1
+"$bin/vederiv-reg" set 'HKCU\Software\Orvex\Vederiv\Setup' ZIPCode 10001 --encoded
+measure floor-tray "$bin/nimbolt-floor" 2
+measure nimbolt-tray "$bin/Vederiv" 2
+measure floor-window "$bin/nimbolt-floor"
+measure nimbolt-window "$bin/Vederiv"
+SESSION
+
+xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/session.sh" "$bin" "$work" "$watch" "$settle" \
+  > "$work/results"
+
+echo "idle for ${watch} s after ${settle} s to settle"
+printf '%-15s %12s %14s %8s %9s %9s\n' "" "CPU ms/min" "wake-ups/min" threads "PSS MiB" "USS MiB"
+while read -r label cpu sw th pss uss; do
+  printf '%-15s %12s %14s %8s %9s %9s\n' "$label" "$cpu" "$sw" "$th" "$pss" "$uss"
+done < "$work/results"
+awk '{cpu[$1] = $2; sw[$1] = $3; pss[$1] = $5; uss[$1] = $6}
+  END {
+    for (mode in cpu) {}
+    split("tray window", modes, " ")
+    for (i = 1; i <= 2; i++) {
+      m = modes[i]; n = "nimbolt-" m; f = "floor-" m
+      if (!(n in cpu) || !(f in cpu)) continue
+      printf "ratio %-9s PSS %.1f x   USS %.1f x   wake-ups/s %.1f (floor %.1f)   CPU ms/min %d (floor %d)\n",
+        m, pss[n] / (pss[f] ? pss[f] : 1), uss[n] / (uss[f] ? uss[f] : 1), sw[n] / 60, sw[f] / 60, cpu[n], cpu[f]
+    }
+  }' "$work/results"
