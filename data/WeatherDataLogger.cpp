@@ -1,5 +1,6 @@
 #include "data/WeatherDataLogger.h"
 
+#include "app/Numbers.h"
 #include "app/ProcessValues.h"
 #include "data/FetchThread.h"
 #include "data/ServerHosts.h"
@@ -8,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 
 namespace data {
@@ -36,13 +36,11 @@ std::string formatLocal(int64_t seconds, const char* format) {
     return buffer;
 }
 
-// "72.5" -> "73°"; nothing when the text is no number.
-std::optional<std::string> roundedTemperature(const std::string& text) {
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (end == text.c_str() || !std::isfinite(value))
+// 72.5 -> "73°"; nothing when the temperature is missing.
+std::optional<std::string> roundedTemperature(const std::optional<double>& reading) {
+    if (!reading)
         return std::nullopt;
-    return std::to_string(static_cast<long long>(std::round(value))) + "°";
+    return std::to_string(app::RoundedWhole(*reading)) + "°";
 }
 
 } // namespace
@@ -51,7 +49,7 @@ CWeatherDataLogger::CWeatherDataLogger(platform::EventLoop& loop, platform::Targ
                                        app::Profile& profile)
     : CBoltData(loop, parent), profile_(profile) {
     for (int i = 0; i < kSavedValues; ++i)
-        texts.values[i] = "--";
+        texts.setValue(i, "--");
     texts.stationName1 = "Connecting....";
     texts.stationName2 = "Please wait....";
     texts.cityState = "make sure your Internet connection is up";
@@ -82,7 +80,7 @@ int CWeatherDataLogger::CreateDataWindow() {
 
 void CWeatherDataLogger::LoadObservation() {
     for (int i = 0; i < kSavedValues; ++i)
-        texts.values[i] = profile_.GetProfileString(kSection, "Data" + std::to_string(i), "");
+        texts.setValue(i, profile_.GetProfileString(kSection, "Data" + std::to_string(i), ""));
     texts.stationName1 = profile_.GetProfileString(kSection, "StationName1", "Nimbolt Station");
     texts.stationName2 = profile_.GetProfileString(kSection, "StationName2", "");
     texts.cityState = profile_.GetProfileString(kSection, "CityState", "Connecting...");
@@ -104,14 +102,14 @@ void CWeatherDataLogger::SaveObservation() {
     profile_.WriteProfileInt(kSection, "ActiveFrequency", texts.activeFrequency);
     profile_.WriteProfileInt(kSection, "InactiveFrequency", texts.inactiveFrequency);
     const app::ProcessValues& process = app::Process();
-    if (process.stationId.empty() && std::atoll(process.clientNumber.c_str()) > 0) {
+    if (process.stationId.empty() && app::IntegerOrZero(process.clientNumber) > 0) {
         profile_.WriteProfileStringEncoded("CurrentStation", "StationID", texts.stationId);
         if (!texts.zipCityState.empty())
             profile_.WriteProfileStringEncoded("CurrentStation", "ZIPCityState",
                                                texts.zipCityState);
     }
     profile_.WriteProfileString("Options", "ZipCode", process.zipCode);
-    if (auto temperature = roundedTemperature(texts.values[2]))
+    if (auto temperature = roundedTemperature(texts.numbers[2]))
         profile_.WriteProfileString("Options", "Temperature", *temperature);
     profile_.WriteProfileInt("Options", "ObTime", static_cast<int>(now()));
 }
@@ -224,14 +222,14 @@ void CWeatherDataLogger::ApplyRefreshMode() {
 }
 
 void CWeatherDataLogger::ComposeWindTexts() {
-    windText =
-        std::string(CompassPoint(std::atoi(texts.values[25].c_str()))) + " " + texts.values[26];
-    gustText =
-        std::string(CompassPoint(std::atoi(texts.values[5].c_str()))) + " " + texts.values[6];
+    const auto compassPoint = [this](int index) {
+        return std::string(CompassPoint(app::TruncatedWhole(texts.numbers[index].value_or(0))));
+    };
+    windText = compassPoint(25) + " " + texts.values[26];
+    gustText = compassPoint(5) + " " + texts.values[6];
     if (samples.fromFullRecord) {
         samples.fromFullRecord = 0;
-        samples.sampleDirections[0] =
-            static_cast<float>(std::strtod(texts.values[3].c_str(), nullptr));
+        samples.sampleDirections[0] = static_cast<float>(texts.numbers[3].value_or(0));
         samples.sampleSpeeds[0] = texts.values[4];
         samples.sampleExtras[0] = texts.values[14];
         samples.count = 1;
@@ -255,7 +253,7 @@ bool CWeatherDataLogger::ReadLocalStationSettings() {
         std::max(profile_.GetProfileInt(kLocalSection, "InActiveFrequency", 10), 10);
     if (localStation) {
         const std::string obTime = profile_.GetProfileString(kLocalSection, "ObTime", "");
-        const long long seconds = std::atoll(obTime.c_str());
+        const long long seconds = app::IntegerOrZero(obTime);
         if (obTime.empty() || std::llabs(now() - seconds) > kLocalStationMaxAgeSeconds)
             localStation = 0;
     }
@@ -265,7 +263,7 @@ bool CWeatherDataLogger::ReadLocalStationSettings() {
 void CWeatherDataLogger::ReadLocalStation() {
     lastReceived = now();
     for (int i = 0; i < kSavedValues; ++i)
-        texts.values[i] = profile_.GetProfileString(kLocalSection, "Data" + std::to_string(i), "");
+        texts.setValue(i, profile_.GetProfileString(kLocalSection, "Data" + std::to_string(i), ""));
     samples.fromFullRecord = 1;
     ComposeWindTexts();
     texts.stationName1 =
@@ -300,11 +298,11 @@ void CWeatherDataLogger::OnCompactData() {
     }
     if (!reply)
         return;
-    texts.values[2] = reply->temperature;
-    texts.values[5] = reply->gustDirection;
-    texts.values[6] = reply->gustSpeed;
-    texts.values[11] = reply->high;
-    texts.values[12] = reply->low;
+    texts.setValue(2, reply->temperature);
+    texts.setValue(5, reply->gustDirection);
+    texts.setValue(6, reply->gustSpeed);
+    texts.setValue(11, reply->high);
+    texts.setValue(12, reply->low);
     // A zero or negative interval would poll without pause: keep at least a second.
     const int intervalMs = std::max(reply->pollIntervalSeconds, 1) * 1000;
     polling->pollIntervalMs = intervalMs;
@@ -317,8 +315,8 @@ void CWeatherDataLogger::OnCompactData() {
     }
     samples.fromFullRecord = 0;
     lastReceived = now();
-    texts.values[0] = formatLocal(now(), "%I:%M:%S %p");
-    texts.values[1] = formatLocal(now(), "%m/%d/%y");
+    texts.setValue(0, formatLocal(now(), "%I:%M:%S %p"));
+    texts.setValue(1, formatLocal(now(), "%m/%d/%y"));
     loop().post(hwndParent, kMsgLiveData, 1, 0);
 }
 

@@ -158,7 +158,7 @@ void CAltoviewDlg::OnLiveData() {
     temperatureText = weatherData->texts.values[2];
     trayTip = "Live Nimbolt, Click for Details!";
     if (trayNotifier)
-        trayNotifier->UpdateTemperatureIcon(temperatureText, trayTip);
+        trayNotifier->UpdateTemperatureIcon(weatherData->texts.numbers[2], trayTip);
     face->RepaintTextLine(true); // the title line, and the place as the window's title
     if (trayNotifier)
         trayNotifier->CustomAlertCheck();

@@ -170,7 +170,7 @@ void CAltoviewDlg::OnMinuteTimer() {
     }
     if (loop_.clock().wallSeconds() - weatherData->lastReceived >= kStaleDataSeconds) {
         for (int i = 0; i < 33; ++i)
-            weatherData->texts.values[i] = "--";
+            weatherData->texts.setValue(i, "--");
         ComposeBackBuffer();
         PresentAll();
     }
