@@ -131,9 +131,24 @@ std::string CWeatherDataLogger::requestUrl(const std::string& prefix) const {
     return prefix + query;
 }
 
+std::string CWeatherDataLogger::pollingAddress() const {
+    const app::ProcessValues& process = app::Process();
+    return compactRequestUrl + "|" + process.clientNumber + "|" + process.zipCode + "|" +
+           process.stationId + "|" + std::to_string(process.units.load()) + "|" +
+           std::to_string(process.level.load());
+}
+
+void CWeatherDataLogger::restartPollingIfMoved() {
+    if (polling->running == 0 || loopAddress_ == pollingAddress())
+        return;
+    StopPolling();
+    startWhenEnded_ = true;
+}
+
 void CWeatherDataLogger::BuildRequestUrls() {
     fetchRequest->setUrl(requestUrl(dataRequestUrl));
     compactLoopUrl = requestUrl(compactRequestUrl);
+    restartPollingIfMoved();
 }
 
 void CWeatherDataLogger::Fetch() {
@@ -176,21 +191,39 @@ void CWeatherDataLogger::GoOnline() {
 void CWeatherDataLogger::GoOffline() {
     online = 0;
     polling->running = 0;
+    startWhenEnded_ = false;
     samples.fromFullRecord = 1;
 }
 
+void CWeatherDataLogger::StopPolling() {
+    polling->running = 0;
+    startWhenEnded_ = false;
+    ++loopGeneration_;
+    samples.fromFullRecord = 1; // the samples were the ending loop's
+}
+
 bool CWeatherDataLogger::StartPolling() {
-    if (!hasLocation() || localStation != 0 || polling->running != 0 || polling->finished != 1)
+    restartPollingIfMoved();
+    if (!hasLocation() || localStation != 0 || polling->running != 0)
         return false;
+    if (polling->finished != 1) {
+        startWhenEnded_ = true; // the last loop is still ending: start when it has
+        return false;
+    }
+    startWhenEnded_ = false;
+    compactLoopUrl = requestUrl(compactRequestUrl);
+    loopAddress_ = pollingAddress();
+    const uint64_t generation = ++loopGeneration_;
     PollingOrder order;
     order.url = compactLoopUrl;
     order.target = hwnd();
-    order.parser = [inbox = inbox_](std::string& reply) {
+    order.parser = [inbox = inbox_, generation](std::string& reply) {
         CompactReply parsed;
         if (!ParseCompactData(reply, parsed))
             return false;
         std::lock_guard lock(inbox->lock);
         inbox->pending = std::move(parsed);
+        inbox->generation = generation;
         return true;
     };
     pollWorker_ = StartPollingLoop(std::move(order), polling, loop());
@@ -214,6 +247,7 @@ void CWeatherDataLogger::ApplyRefreshMode() {
     if (!inUse) {
         setRefreshTimer(texts.inactiveFrequency);
         polling->running = 0;
+        startWhenEnded_ = false;
         samples.fromFullRecord = 1;
     } else {
         setRefreshTimer(texts.activeFrequency);
@@ -292,12 +326,14 @@ void CWeatherDataLogger::OnObservation() {
 
 void CWeatherDataLogger::OnCompactData() {
     std::optional<CompactReply> reply;
+    uint64_t generation = 0;
     {
         std::lock_guard lock(inbox_->lock);
         reply.swap(inbox_->pending);
+        generation = inbox_->generation;
     }
-    if (!reply)
-        return;
+    if (!reply || generation != loopGeneration_)
+        return; // none, or from a loop that was stopped since
     texts.setValue(2, reply->temperature);
     texts.setValue(5, reply->gustDirection);
     texts.setValue(6, reply->gustSpeed);
@@ -334,6 +370,10 @@ intptr_t CWeatherDataLogger::handleMessage(uint32_t msg, uintptr_t, intptr_t) {
         break;
     case kMsgCompactData:
         OnCompactData();
+        break;
+    case kMsgPollingEnded:
+        if (startWhenEnded_)
+            StartPolling();
         break;
     default:
         break; // a failed polling loop (32900) needs nothing: the next refresh restarts it

@@ -254,7 +254,7 @@ void CAltoviewDlg::OnDeferredAction() {
         if (action == DeferredAction::Preferences)
             dialogs_->Preferences(prefsStartPage);
         else if (action == DeferredAction::Locations)
-            dialogs_->Locations(designData->locMan);
+            OpenLocationDialog();
         else
             dialogs_->UpgradeOffer(designData->newVersionUrl);
         modalOpen = false;
