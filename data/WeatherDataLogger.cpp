@@ -29,10 +29,21 @@ constexpr FixedPosition kFixedPositions[] = {
     {0, 290, 205},  {1, 192, 205},  {2, 190, 350},  {4, 285, 267},  {7, 284, 405},  {10, 300, 349},
     {11, 210, 405}, {12, 210, 418}, {13, 300, 362}, {34, 244, 158}, {36, 244, 185}, {41, 284, 419}};
 
-std::string formatLocal(int64_t seconds, const char* format) {
-    const std::tm local = platform::Clock::toLocal(seconds);
-    char buffer[64];
-    std::strftime(buffer, sizeof buffer, format, &local);
+// "%I:%M:%S %p" and "%m/%d/%y" of the local time as the C locale writes them: strftime would
+// leave out AM and PM in locales that have none.
+std::string localTimeText(int64_t seconds) {
+    const std::tm t = platform::Clock::toLocal(seconds);
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d %s", (t.tm_hour + 11) % 12 + 1, t.tm_min,
+                  t.tm_sec, t.tm_hour < 12 ? "AM" : "PM");
+    return buffer;
+}
+
+std::string localDateText(int64_t seconds) {
+    const std::tm t = platform::Clock::toLocal(seconds);
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%02d/%02d/%02d", t.tm_mon + 1, t.tm_mday,
+                  t.tm_year % 100);
     return buffer;
 }
 
@@ -273,8 +284,8 @@ void CWeatherDataLogger::ComposeWindTexts() {
 
 ObservationContext CWeatherDataLogger::contextNow() const {
     ObservationContext context;
-    context.localTime = formatLocal(now(), "%I:%M:%S %p");
-    context.localDate = formatLocal(now(), "%m/%d/%y");
+    context.localTime = localTimeText(now());
+    context.localDate = localDateText(now());
     context.userHasStation = !app::Process().stationId.empty();
     return context;
 }
@@ -351,8 +362,8 @@ void CWeatherDataLogger::OnCompactData() {
     }
     samples.fromFullRecord = 0;
     lastReceived = now();
-    texts.setValue(0, formatLocal(now(), "%I:%M:%S %p"));
-    texts.setValue(1, formatLocal(now(), "%m/%d/%y"));
+    texts.setValue(0, localTimeText(now()));
+    texts.setValue(1, localDateText(now()));
     loop().post(hwndParent, kMsgLiveData, 1, 0);
 }
 

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 namespace {
 
 using data::CompactReply;
@@ -307,6 +309,11 @@ TEST_F(LiveObjectTest, SavedTemperatureIsTheReadingRounded) {
         EXPECT_EQ(profile.GetProfileString("Options", "Temperature"), saved ? saved : "none")
             << temperature;
     }
+    // The time of receipt as the C locale writes it, with AM or PM.
+    EXPECT_TRUE(std::regex_match(live.texts.values[0], std::regex(R"(\d\d:\d\d:\d\d [AP]M)")))
+        << live.texts.values[0];
+    EXPECT_TRUE(std::regex_match(live.texts.values[1], std::regex(R"(\d\d/\d\d/\d\d)")))
+        << live.texts.values[1];
 }
 
 TEST_F(LiveObjectTest, NothingIsAskedWithoutALocation) {
