@@ -62,6 +62,9 @@ int CAltoviewApp::InitInstance() {
 
     const StartCommand command = ParseCommandLine(options_.args);
     process.startMode = command.startMode;
+    // Decided before anything is written: the location of "ZS" is stored as the running copy,
+    // beside the same marker, reads it.
+    profile_->setEncodeValues(!HasPlainSettingsMarker(options_.programPath));
     writeLocationSwitch(command);
 
     // Single instance: the copy that holds the lock runs; a later start hands over and ends.
@@ -89,7 +92,6 @@ int CAltoviewApp::InitInstance() {
         break;
     }
 
-    profile_->setEncodeValues(true);
     process.programPath = options_.programPath;
     process.programDir = options_.programPath;
     profile_->WriteProfileString("Options", "path", options_.programPath);
@@ -109,8 +111,6 @@ int CAltoviewApp::InitInstance() {
                  profile_->GetProfileInt("Options", "AutoStart", 1) != 0,
                  process.allUsersInstall != 0);
 
-    if (platform::FileExists("weather.adm"))
-        profile_->setEncodeValues(false);
     if (platform::FileExists("_cache.adm"))
         process.bypassCache = 0;
 

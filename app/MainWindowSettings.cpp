@@ -1,10 +1,9 @@
 #include "app/MainWindowSettings.h"
 
+#include "app/Numbers.h"
 #include "app/ProcessValues.h"
 #include "app/RegistryHelpers.h"
 #include "app/WindowsVersion.h"
-
-#include <cstdlib>
 
 namespace app {
 
@@ -32,7 +31,7 @@ SystemVersion& CurrentSystemVersion() {
 bool IsOlderVersion(const std::string& version) {
     if (version == "0")
         return false;
-    return std::strtod(version.c_str(), nullptr) < std::strtod(kRunningVersion, nullptr);
+    return DecimalOrZero(version) < DecimalOrZero(kRunningVersion);
 }
 
 MainWindowSettings LoadMainWindowSettings(Profile& profile) {
@@ -84,7 +83,7 @@ MainWindowSettings LoadMainWindowSettings(Profile& profile) {
     s.x = profile.GetProfileInt("Setup", "x", 100);
     s.y = profile.GetProfileInt("Setup", "y", 100);
     s.level = profile.GetProfileStringDecoded("Reg", "LVL", "");
-    process.level = std::atoi(s.level.c_str());
+    process.level = IntOrZero(s.level);
     s.cleanupSessions = profile.GetProfileStringDecoded("Reg", "MBC", "0");
     process.clientNumber = ReadClientNumber(profile, process.allUsersInstall != 0);
     return s;

@@ -11,8 +11,13 @@ struct DownloadInfo {
     int allUsersInstall = 0;
 };
 
-// Reads the file as formatted input: a number, a line of at most 9 characters, then three
-// numbers of which the third is kept. A missing or short file leaves the rest at 0 or empty.
+// Reads the file as formatted input: a number, a line of which the first 9 characters are
+// kept, then three numbers of which the third is kept. Lines may end in CR LF. A missing or
+// short file leaves the rest at 0 or empty.
 DownloadInfo ReadDownloadInfo(const std::string& path);
+
+// Whether "weather.adm" lies beside the program file at `programPath`: string settings are
+// then stored plain.
+bool HasPlainSettingsMarker(const std::string& programPath);
 
 } // namespace app

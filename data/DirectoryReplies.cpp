@@ -1,10 +1,9 @@
 #include "data/DirectoryReplies.h"
 
+#include "app/Numbers.h"
 #include "data/NextToken.h"
 
 #include <algorithm>
-#include <climits>
-#include <cstdlib>
 #include <strings.h>
 #include <vector>
 
@@ -57,9 +56,8 @@ bool ParseCheckReply(const std::string& reply, int& status) {
     const char* value = NextToken(&cursor, kStatusChars, '|');
     if (!value)
         return false;
-    // The last field has no length limit: clamp instead of overflowing.
-    const long long number = std::strtoll(value, nullptr, 10);
-    status = static_cast<int>(std::clamp<long long>(number, INT_MIN, INT_MAX));
+    // The last field has no length limit: the number saturates instead of overflowing.
+    status = app::IntOrZero(value);
     return true;
 }
 

@@ -1,9 +1,9 @@
 #include "data/ObservationReplies.h"
 
+#include "app/Numbers.h"
 #include "data/NextToken.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
 
 namespace data {
@@ -30,11 +30,29 @@ private:
 };
 
 int integer(const char* text) {
-    const long long value = std::strtoll(text, nullptr, 10);
-    return static_cast<int>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
+    return app::IntOrZero(text);
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
 }
 
 } // namespace
+
+std::optional<double> ParseReading(std::string_view text) {
+    size_t used = 0;
+    const std::optional<double> value = app::LeadingDecimal(text, &used);
+    if (!value)
+        return std::nullopt;
+    // What follows may name a unit, but may not carry on the number in another notation
+    // ("0x1A", "1.2.3", "12:30").
+    const std::string_view rest = text.substr(used);
+    if (!rest.empty() && (rest[0] == 'x' || rest[0] == 'X' || rest[0] == '.'))
+        return std::nullopt;
+    if (std::any_of(rest.begin(), rest.end(), isDigit))
+        return std::nullopt;
+    return value;
+}
 
 bool ParseObservation(std::string_view reply, ObservationTexts& texts,
                       const ObservationContext& context) {
@@ -48,10 +66,10 @@ bool ParseObservation(std::string_view reply, ObservationTexts& texts,
         const char* value = fields.next();
         if (!value)
             return false;
-        texts.values[i] = value;
+        texts.setValue(i, value);
     }
-    texts.values[0] = context.localTime;
-    texts.values[1] = context.localDate;
+    texts.setValue(0, context.localTime);
+    texts.setValue(1, context.localDate);
     const char* trailer[6];
     for (int i = 0; i < 6; ++i) {
         trailer[i] = fields.next();
@@ -115,7 +133,8 @@ bool ParseCompactData(std::string_view reply, CompactReply& out) {
         const char* extra = speed ? fields.next() : nullptr;
         if (!extra)
             return false;
-        out.samples.push_back({static_cast<float>(std::strtod(direction, nullptr)), speed, extra});
+        const double degrees = ParseReading(direction).value_or(0);
+        out.samples.push_back({static_cast<float>(degrees), speed, extra});
     }
     return true;
 }

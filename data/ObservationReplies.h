@@ -3,6 +3,7 @@
 #include "data/LiveSamples.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,9 +14,21 @@ constexpr const char* kLiveMagic = "63514";
 constexpr int kObservationValues = 38; // indices 0..33 used, 0..32 saved
 constexpr int kReplyValues = 34;
 
-// The texts of one observation, as the full reply fills them.
+// An observation value read as a number: a decimal number in the C locale, maybe followed by
+// a unit ("72F", "29.92 in", "75%"). Anything else ("", "--", "0x1A", "N/A") is missing.
+std::optional<double> ParseReading(std::string_view text);
+
+// The texts of one observation, as the full reply fills them, and each value read as a number
+// once, when it arrives: the drawing, the tray and the saved temperature all read `numbers`.
 struct ObservationTexts {
     std::array<std::string, kObservationValues> values;
+    std::array<std::optional<double>, kObservationValues> numbers;
+    // Every change of a value goes through here, so that its number follows it.
+    void setValue(size_t index, std::string text) {
+        numbers[index] = ParseReading(text);
+        values[index] = std::move(text);
+    }
+
     std::string stationName1;
     std::string stationName2;
     std::string cityState;

@@ -39,12 +39,14 @@ int RunPollingLoop(const PollingOrder& order, const std::shared_ptr<PollingFlags
 
     const bool ok = Poll(order, *flags, loop);
 
-    if (!ok)
-        loop.post(order.target, kMsgPollingFailed, 0, 0);
     if (suspended)
         RestoreAutodial();
     flags->running.store(0);
     flags->finished.store(1);
+    // Posted once the flags say so, so that the owner can start the next loop when it hears.
+    if (!ok)
+        loop.post(order.target, kMsgPollingFailed, 0, 0);
+    loop.post(order.target, kMsgPollingEnded, 0, 0);
     return ok ? 0 : 1;
 }
 

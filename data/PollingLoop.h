@@ -12,6 +12,7 @@ namespace data {
 
 constexpr uint32_t kMsgCompactData = 32899;   // 0x8083: the parser accepted a poll's reply
 constexpr uint32_t kMsgPollingFailed = 32900; // 0x8084: an exchange failed; the loop ended
+constexpr uint32_t kMsgPollingEnded = 32914;  // 0x8092: the loop has ended, for any reason
 
 constexpr int kPollReplyMax = 1000; // bytes of each reply handed to the parser
 constexpr uint32_t kPollConnectTimeoutMs = 1500;
@@ -37,7 +38,8 @@ struct PollingOrder {
 // The live object's long-running exchange loop, on one reused connection: GET the URL, hand the
 // reply to the parser, post 32899 when it accepted, wait `pollIntervalMs` (leaving early when
 // `running` is cleared), again. A failed exchange (no reply, empty body, stall, a proxy that
-// keeps refusing) ends the loop with 32900. At the end `running` is 0 and `finished` 1.
+// keeps refusing) ends the loop with 32900. At the end `running` is 0 and `finished` 1, and
+// then 32914 tells the owner that a new loop may start.
 // Returns 0 when stopped by the owner, 1 on failure.
 int RunPollingLoop(const PollingOrder& order, const std::shared_ptr<PollingFlags>& flags,
                    platform::EventLoop& loop);

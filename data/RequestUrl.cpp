@@ -1,8 +1,9 @@
 #include "data/RequestUrl.h"
 
+#include "app/Numbers.h"
+
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 
 namespace data {
 
@@ -11,8 +12,7 @@ namespace {
 // The decimal value of the text after ':' as atoi reads it, kept within a range that cannot
 // overflow; anything that is not a usable port makes the connection fail later.
 int ParsePort(const std::string& text) {
-    long value = std::strtol(text.c_str(), nullptr, 10);
-    return static_cast<int>(std::clamp(value, -1L, 65536L));
+    return static_cast<int>(std::clamp(app::IntegerOrZero(text), -1LL, 65536LL));
 }
 
 bool StartsWithNoCase(const std::string& text, const char* prefix) {

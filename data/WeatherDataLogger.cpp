@@ -1,5 +1,6 @@
 #include "data/WeatherDataLogger.h"
 
+#include "app/Numbers.h"
 #include "app/ProcessValues.h"
 #include "data/FetchThread.h"
 #include "data/ServerHosts.h"
@@ -8,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 
 namespace data {
@@ -29,20 +29,29 @@ constexpr FixedPosition kFixedPositions[] = {
     {0, 290, 205},  {1, 192, 205},  {2, 190, 350},  {4, 285, 267},  {7, 284, 405},  {10, 300, 349},
     {11, 210, 405}, {12, 210, 418}, {13, 300, 362}, {34, 244, 158}, {36, 244, 185}, {41, 284, 419}};
 
-std::string formatLocal(int64_t seconds, const char* format) {
-    const std::tm local = platform::Clock::toLocal(seconds);
-    char buffer[64];
-    std::strftime(buffer, sizeof buffer, format, &local);
+// "%I:%M:%S %p" and "%m/%d/%y" of the local time as the C locale writes them: strftime would
+// leave out AM and PM in locales that have none.
+std::string localTimeText(int64_t seconds) {
+    const std::tm t = platform::Clock::toLocal(seconds);
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d %s", (t.tm_hour + 11) % 12 + 1, t.tm_min,
+                  t.tm_sec, t.tm_hour < 12 ? "AM" : "PM");
     return buffer;
 }
 
-// "72.5" -> "73°"; nothing when the text is no number.
-std::optional<std::string> roundedTemperature(const std::string& text) {
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (end == text.c_str() || !std::isfinite(value))
+std::string localDateText(int64_t seconds) {
+    const std::tm t = platform::Clock::toLocal(seconds);
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%02d/%02d/%02d", t.tm_mon + 1, t.tm_mday,
+                  t.tm_year % 100);
+    return buffer;
+}
+
+// 72.5 -> "73°"; nothing when the temperature is missing.
+std::optional<std::string> roundedTemperature(const std::optional<double>& reading) {
+    if (!reading)
         return std::nullopt;
-    return std::to_string(static_cast<long long>(std::round(value))) + "°";
+    return std::to_string(app::RoundedWhole(*reading)) + "°";
 }
 
 } // namespace
@@ -51,7 +60,7 @@ CWeatherDataLogger::CWeatherDataLogger(platform::EventLoop& loop, platform::Targ
                                        app::Profile& profile)
     : CBoltData(loop, parent), profile_(profile) {
     for (int i = 0; i < kSavedValues; ++i)
-        texts.values[i] = "--";
+        texts.setValue(i, "--");
     texts.stationName1 = "Connecting....";
     texts.stationName2 = "Please wait....";
     texts.cityState = "make sure your Internet connection is up";
@@ -82,7 +91,7 @@ int CWeatherDataLogger::CreateDataWindow() {
 
 void CWeatherDataLogger::LoadObservation() {
     for (int i = 0; i < kSavedValues; ++i)
-        texts.values[i] = profile_.GetProfileString(kSection, "Data" + std::to_string(i), "");
+        texts.setValue(i, profile_.GetProfileString(kSection, "Data" + std::to_string(i), ""));
     texts.stationName1 = profile_.GetProfileString(kSection, "StationName1", "Nimbolt Station");
     texts.stationName2 = profile_.GetProfileString(kSection, "StationName2", "");
     texts.cityState = profile_.GetProfileString(kSection, "CityState", "Connecting...");
@@ -104,14 +113,14 @@ void CWeatherDataLogger::SaveObservation() {
     profile_.WriteProfileInt(kSection, "ActiveFrequency", texts.activeFrequency);
     profile_.WriteProfileInt(kSection, "InactiveFrequency", texts.inactiveFrequency);
     const app::ProcessValues& process = app::Process();
-    if (process.stationId.empty() && std::atoll(process.clientNumber.c_str()) > 0) {
+    if (process.stationId.empty() && app::IntegerOrZero(process.clientNumber) > 0) {
         profile_.WriteProfileStringEncoded("CurrentStation", "StationID", texts.stationId);
         if (!texts.zipCityState.empty())
             profile_.WriteProfileStringEncoded("CurrentStation", "ZIPCityState",
                                                texts.zipCityState);
     }
     profile_.WriteProfileString("Options", "ZipCode", process.zipCode);
-    if (auto temperature = roundedTemperature(texts.values[2]))
+    if (auto temperature = roundedTemperature(texts.numbers[2]))
         profile_.WriteProfileString("Options", "Temperature", *temperature);
     profile_.WriteProfileInt("Options", "ObTime", static_cast<int>(now()));
 }
@@ -133,9 +142,24 @@ std::string CWeatherDataLogger::requestUrl(const std::string& prefix) const {
     return prefix + query;
 }
 
+std::string CWeatherDataLogger::pollingAddress() const {
+    const app::ProcessValues& process = app::Process();
+    return compactRequestUrl + "|" + process.clientNumber + "|" + process.zipCode + "|" +
+           process.stationId + "|" + std::to_string(process.units.load()) + "|" +
+           std::to_string(process.level.load());
+}
+
+void CWeatherDataLogger::restartPollingIfMoved() {
+    if (polling->running == 0 || loopAddress_ == pollingAddress())
+        return;
+    StopPolling();
+    startWhenEnded_ = true;
+}
+
 void CWeatherDataLogger::BuildRequestUrls() {
     fetchRequest->setUrl(requestUrl(dataRequestUrl));
     compactLoopUrl = requestUrl(compactRequestUrl);
+    restartPollingIfMoved();
 }
 
 void CWeatherDataLogger::Fetch() {
@@ -178,21 +202,39 @@ void CWeatherDataLogger::GoOnline() {
 void CWeatherDataLogger::GoOffline() {
     online = 0;
     polling->running = 0;
+    startWhenEnded_ = false;
     samples.fromFullRecord = 1;
 }
 
+void CWeatherDataLogger::StopPolling() {
+    polling->running = 0;
+    startWhenEnded_ = false;
+    ++loopGeneration_;
+    samples.fromFullRecord = 1; // the samples were the ending loop's
+}
+
 bool CWeatherDataLogger::StartPolling() {
-    if (!hasLocation() || localStation != 0 || polling->running != 0 || polling->finished != 1)
+    restartPollingIfMoved();
+    if (!hasLocation() || localStation != 0 || polling->running != 0)
         return false;
+    if (polling->finished != 1) {
+        startWhenEnded_ = true; // the last loop is still ending: start when it has
+        return false;
+    }
+    startWhenEnded_ = false;
+    compactLoopUrl = requestUrl(compactRequestUrl);
+    loopAddress_ = pollingAddress();
+    const uint64_t generation = ++loopGeneration_;
     PollingOrder order;
     order.url = compactLoopUrl;
     order.target = hwnd();
-    order.parser = [inbox = inbox_](std::string& reply) {
+    order.parser = [inbox = inbox_, generation](std::string& reply) {
         CompactReply parsed;
         if (!ParseCompactData(reply, parsed))
             return false;
         std::lock_guard lock(inbox->lock);
         inbox->pending = std::move(parsed);
+        inbox->generation = generation;
         return true;
     };
     pollWorker_ = StartPollingLoop(std::move(order), polling, loop());
@@ -216,6 +258,7 @@ void CWeatherDataLogger::ApplyRefreshMode() {
     if (!inUse) {
         setRefreshTimer(texts.inactiveFrequency);
         polling->running = 0;
+        startWhenEnded_ = false;
         samples.fromFullRecord = 1;
     } else {
         setRefreshTimer(texts.activeFrequency);
@@ -224,14 +267,14 @@ void CWeatherDataLogger::ApplyRefreshMode() {
 }
 
 void CWeatherDataLogger::ComposeWindTexts() {
-    windText =
-        std::string(CompassPoint(std::atoi(texts.values[25].c_str()))) + " " + texts.values[26];
-    gustText =
-        std::string(CompassPoint(std::atoi(texts.values[5].c_str()))) + " " + texts.values[6];
+    const auto compassPoint = [this](int index) {
+        return std::string(CompassPoint(app::TruncatedWhole(texts.numbers[index].value_or(0))));
+    };
+    windText = compassPoint(25) + " " + texts.values[26];
+    gustText = compassPoint(5) + " " + texts.values[6];
     if (samples.fromFullRecord) {
         samples.fromFullRecord = 0;
-        samples.sampleDirections[0] =
-            static_cast<float>(std::strtod(texts.values[3].c_str(), nullptr));
+        samples.sampleDirections[0] = static_cast<float>(texts.numbers[3].value_or(0));
         samples.sampleSpeeds[0] = texts.values[4];
         samples.sampleExtras[0] = texts.values[14];
         samples.count = 1;
@@ -241,8 +284,8 @@ void CWeatherDataLogger::ComposeWindTexts() {
 
 ObservationContext CWeatherDataLogger::contextNow() const {
     ObservationContext context;
-    context.localTime = formatLocal(now(), "%I:%M:%S %p");
-    context.localDate = formatLocal(now(), "%m/%d/%y");
+    context.localTime = localTimeText(now());
+    context.localDate = localDateText(now());
     context.userHasStation = !app::Process().stationId.empty();
     return context;
 }
@@ -255,7 +298,7 @@ bool CWeatherDataLogger::ReadLocalStationSettings() {
         std::max(profile_.GetProfileInt(kLocalSection, "InActiveFrequency", 10), 10);
     if (localStation) {
         const std::string obTime = profile_.GetProfileString(kLocalSection, "ObTime", "");
-        const long long seconds = std::atoll(obTime.c_str());
+        const long long seconds = app::IntegerOrZero(obTime);
         if (obTime.empty() || std::llabs(now() - seconds) > kLocalStationMaxAgeSeconds)
             localStation = 0;
     }
@@ -265,7 +308,7 @@ bool CWeatherDataLogger::ReadLocalStationSettings() {
 void CWeatherDataLogger::ReadLocalStation() {
     lastReceived = now();
     for (int i = 0; i < kSavedValues; ++i)
-        texts.values[i] = profile_.GetProfileString(kLocalSection, "Data" + std::to_string(i), "");
+        texts.setValue(i, profile_.GetProfileString(kLocalSection, "Data" + std::to_string(i), ""));
     samples.fromFullRecord = 1;
     ComposeWindTexts();
     texts.stationName1 =
@@ -294,17 +337,19 @@ void CWeatherDataLogger::OnObservation() {
 
 void CWeatherDataLogger::OnCompactData() {
     std::optional<CompactReply> reply;
+    uint64_t generation = 0;
     {
         std::lock_guard lock(inbox_->lock);
         reply.swap(inbox_->pending);
+        generation = inbox_->generation;
     }
-    if (!reply)
-        return;
-    texts.values[2] = reply->temperature;
-    texts.values[5] = reply->gustDirection;
-    texts.values[6] = reply->gustSpeed;
-    texts.values[11] = reply->high;
-    texts.values[12] = reply->low;
+    if (!reply || generation != loopGeneration_)
+        return; // none, or from a loop that was stopped since
+    texts.setValue(2, reply->temperature);
+    texts.setValue(5, reply->gustDirection);
+    texts.setValue(6, reply->gustSpeed);
+    texts.setValue(11, reply->high);
+    texts.setValue(12, reply->low);
     // A zero or negative interval would poll without pause: keep at least a second.
     const int intervalMs = std::max(reply->pollIntervalSeconds, 1) * 1000;
     polling->pollIntervalMs = intervalMs;
@@ -317,8 +362,8 @@ void CWeatherDataLogger::OnCompactData() {
     }
     samples.fromFullRecord = 0;
     lastReceived = now();
-    texts.values[0] = formatLocal(now(), "%I:%M:%S %p");
-    texts.values[1] = formatLocal(now(), "%m/%d/%y");
+    texts.setValue(0, localTimeText(now()));
+    texts.setValue(1, localDateText(now()));
     loop().post(hwndParent, kMsgLiveData, 1, 0);
 }
 
@@ -336,6 +381,10 @@ intptr_t CWeatherDataLogger::handleMessage(uint32_t msg, uintptr_t, intptr_t) {
         break;
     case kMsgCompactData:
         OnCompactData();
+        break;
+    case kMsgPollingEnded:
+        if (startWhenEnded_)
+            StartPolling();
         break;
     default:
         break; // a failed polling loop (32900) needs nothing: the next refresh restarts it

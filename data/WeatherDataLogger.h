@@ -34,6 +34,8 @@ public:
 
     void BuildRequestUrls();
     bool StartPolling();
+    // Ends the polling loop at its next check; what it still delivers is dropped.
+    void StopPolling();
     void ApplyRefreshMode();
     void ComposeWindTexts();
     bool ReadLocalStationSettings();
@@ -71,17 +73,26 @@ private:
     void OnCompactData();
     void setRefreshTimer(int seconds);
     std::string requestUrl(const std::string& prefix) const;
+    // What a polling loop started now would ask for, the time stamp and display flag aside.
+    std::string pollingAddress() const;
+    void restartPollingIfMoved();
     ObservationContext contextNow() const;
     bool hasLocation() const;
 
     app::Profile& profile_;
     platform::Worker fetchWorker_;
     platform::Worker pollWorker_;
+    // The polling loop copies its address when it starts: a loop for another place, units or
+    // directory is stopped, and a new one starts once it has ended (one loop at a time).
+    std::string loopAddress_;
+    bool startWhenEnded_ = false;
+    uint64_t loopGeneration_ = 0; // replies of an earlier loop than this are dropped
     // A compact reply parsed on the polling thread, waiting for the UI thread. Shared with the
     // polling worker, which may outlive this object.
     struct CompactInbox {
         std::mutex lock;
         std::optional<CompactReply> pending;
+        uint64_t generation = 0; // of the loop that parsed it
     };
     std::shared_ptr<CompactInbox> inbox_ = std::make_shared<CompactInbox>();
 };

@@ -2,6 +2,7 @@
 
 #include "platform/Paths.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -69,7 +70,52 @@ std::string descendantsPattern(const std::string& key) {
     return escaped + "\\%";
 }
 
+// A file path as the path of an SQLite "file:" URI.
+std::string uriPath(const std::string& path) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : path) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || c == '/' || c == '-' || c == '_' || c == '.' ||
+                           c == '~';
+        if (plain) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::vector<gid_t> supplementaryGroups() {
+    const int n = getgroups(0, nullptr);
+    std::vector<gid_t> groups(static_cast<size_t>(std::max(n, 0)));
+    if (n > 0 && getgroups(n, groups.data()) < 0)
+        groups.clear();
+    return groups;
+}
+
+// Whether this process may write the existing file: by its bits and ownership, and by the
+// system (a read-only file system says no even to root).
+bool mayWriteFile(const std::string& path, const struct stat& st) {
+    std::vector<gid_t> groups = supplementaryGroups();
+    groups.push_back(getegid());
+    return ModeAllowsWriting(st.st_mode, st.st_uid, st.st_gid, geteuid(), groups) &&
+           access(path.c_str(), W_OK) == 0;
+}
+
 } // namespace
+
+bool ModeAllowsWriting(mode_t mode, uid_t owner, gid_t group, uid_t user,
+                       const std::vector<gid_t>& userGroups) {
+    if (user == owner)
+        return (mode & S_IWUSR) != 0;
+    if (std::find(userGroups.begin(), userGroups.end(), group) != userGroups.end())
+        return (mode & S_IWGRP) != 0;
+    return (mode & S_IWOTH) != 0;
+}
 
 RegValue RegValue::dword(uint32_t value) {
     std::string bytes(4, '\0');
@@ -99,7 +145,12 @@ std::string NormalizeKeyPath(const std::string& key) {
     return out;
 }
 
-HiveFile::HiveFile(std::string path) : path_(std::move(path)) {
+HiveFile::HiveFile(std::string path, Access access)
+    : path_(std::move(path)), readOnly_(access == Access::ReadOnly) {
+    if (readOnly_) {
+        openReadOnly();
+        return;
+    }
     const std::string dir = DirName(path_);
     if (!MakeDirs(dir, 0700))
         throw StoreError("cannot create the settings folder " + dir);
@@ -135,6 +186,25 @@ HiveFile::~HiveFile() {
     sqlite3_close(db_);
 }
 
+void HiveFile::openReadOnly() {
+    // A database in WAL mode needs its shared-memory file even for reading; where that cannot
+    // be made either, the file is read as one that does not change while it is open.
+    for (const char* how : {"?mode=ro", "?immutable=1"}) {
+        const std::string uri = "file:" + uriPath(path_) + how;
+        sqlite3* db = nullptr;
+        const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_FULLMUTEX;
+        if (sqlite3_open_v2(uri.c_str(), &db, flags, nullptr) == SQLITE_OK &&
+            sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) ==
+                SQLITE_OK) {
+            db_ = db;
+            sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+            return;
+        }
+        sqlite3_close(db);
+    }
+    throw StoreError("cannot read the settings file " + path_);
+}
+
 bool HiveFile::exec(const char* sql) {
     // Schema setup may meet another process's lock before the busy handler applies to it.
     for (int attempt = 0; attempt < 200; ++attempt) {
@@ -155,6 +225,8 @@ void HiveFile::reportError(const char* what, const std::string& key) {
 
 bool HiveFile::writeTransaction(const char* what, const std::string& key,
                                 const std::function<bool()>& body) {
+    if (readOnly_)
+        return false; // as a key the user may not set
     std::lock_guard lock(mutex_);
     if (batchDepth_ > 0) {
         // Inside a batch: the batch's transaction takes the write; a write that fails half-way
@@ -182,6 +254,8 @@ bool HiveFile::writeTransaction(const char* what, const std::string& key,
 }
 
 bool HiveFile::beginBatch() {
+    if (readOnly_)
+        return false;
     mutex_.lock();
     if (batchDepth_ > 0) {
         ++batchDepth_;
@@ -328,9 +402,14 @@ Registry::Locations Registry::defaultLocations() {
     out.currentUserFile = ConfigHome() + "/Nimbolt/user.db";
     const std::string machineDir = FirstConfigDir() + "/Nimbolt";
     const std::string machineFile = machineDir + "/machine.db";
-    bool writable = FileExists(machineFile)
-                        ? access(machineFile.c_str(), W_OK) == 0
-                        : (MakeDirs(machineDir, 0755) && access(machineDir.c_str(), W_OK) == 0);
+    struct stat st {};
+    if (stat(machineFile.c_str(), &st) == 0) {
+        // The administrator's values are read even where this user may not change them.
+        out.localMachineFile = machineFile;
+        out.localMachineReadOnly = !mayWriteFile(machineFile, st);
+        return out;
+    }
+    const bool writable = MakeDirs(machineDir, 0755) && access(machineDir.c_str(), W_OK) == 0;
     out.localMachineFile = writable ? machineFile : ConfigHome() + "/Nimbolt/machine.db";
     return out;
 }
@@ -352,11 +431,23 @@ HiveFile* Registry::file(Hive hive) {
     if (hive == Hive::CurrentUser)
         return user_.get();
     if (!machine_ && !machineFailed_) {
+        using Access = HiveFile::Access;
+        const Access wanted =
+            locations_.localMachineReadOnly ? Access::ReadOnly : Access::ReadWrite;
         try {
-            machine_ = std::make_unique<HiveFile>(locations_.localMachineFile);
+            machine_ = std::make_unique<HiveFile>(locations_.localMachineFile, wanted);
         } catch (const StoreError& e) {
-            std::fprintf(stderr, "Nimbolt: %s\n", e.what());
-            machineFailed_ = true;
+            // A file we may write in a folder we may not (no room for the journal): read it.
+            try {
+                if (wanted == Access::ReadWrite && FileExists(locations_.localMachineFile))
+                    machine_ =
+                        std::make_unique<HiveFile>(locations_.localMachineFile, Access::ReadOnly);
+            } catch (const StoreError&) {
+            }
+            if (!machine_) {
+                std::fprintf(stderr, "Nimbolt: %s\n", e.what());
+                machineFailed_ = true;
+            }
         }
     }
     return machine_.get();

@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 struct sqlite3;
@@ -38,16 +39,26 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Whether the permission bits and ownership of a file let this user write it: the owner's,
+// group's or others' write bit, whichever class the user falls in. Decided on the bits alone,
+// so that a file nobody is meant to write stays unwritten by root too.
+bool ModeAllowsWriting(mode_t mode, uid_t owner, gid_t group, uid_t user,
+                       const std::vector<gid_t>& userGroups);
+
 // One SQLite file holding one hive: keys by backslash-separated path, values by name, both
 // compared without regard to case.
 class HiveFile {
 public:
-    explicit HiveFile(std::string path); // throws StoreError
+    enum class Access { ReadWrite, ReadOnly };
+    // Read-write creates the file (private) and its tables when missing; read-only opens an
+    // existing file and refuses every write. Throws StoreError.
+    explicit HiveFile(std::string path, Access access = Access::ReadWrite);
     ~HiveFile();
     HiveFile(const HiveFile&) = delete;
     HiveFile& operator=(const HiveFile&) = delete;
 
     const std::string& path() const { return path_; }
+    bool readOnly() const { return readOnly_; }
     bool keyExists(const std::string& key);
     bool createKey(const std::string& key);
     std::optional<RegValue> query(const std::string& key, const std::string& name);
@@ -68,7 +79,10 @@ private:
     bool exec(const char* sql);
     void reportError(const char* what, const std::string& key);
 
+    void openReadOnly();
+
     std::string path_;
+    bool readOnly_ = false;
     sqlite3* db_ = nullptr;
     std::recursive_mutex mutex_; // held for the whole of a batch
     int batchDepth_ = 0;
@@ -81,9 +95,11 @@ public:
     struct Locations {
         std::string currentUserFile;
         std::string localMachineFile;
+        bool localMachineReadOnly = false; // read it, never write it
     };
     // Where the program keeps its hives: $XDG_CONFIG_HOME/Nimbolt/user.db, and the machine
-    // hive in the first $XDG_CONFIG_DIRS folder when writable, else beside the user's.
+    // hive in the first $XDG_CONFIG_DIRS folder: read-only when the file is there but not ours
+    // to write (the administrator's), else there when it can be made, else beside the user's.
     static Locations defaultLocations();
 
     explicit Registry(Locations locations); // opens the user's hive at once; throws StoreError

@@ -207,6 +207,7 @@ private:
     void OnConnectionStatus();
     void OnDirectoryArrived();
     void OnLocationChange();
+    void OpenLocationDialog();
     void OnLiveData();
     void OnDesignArrived();
     void RestartBottomRefresh();

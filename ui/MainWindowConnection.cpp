@@ -141,8 +141,16 @@ void CAltoviewDlg::OnDesignArrived() {
     }
 }
 
+void CAltoviewDlg::OpenLocationDialog() {
+    // Nothing polls the old place while the user picks a new one.
+    weatherData->StopPolling();
+    Disable();
+    dialogs_->Locations(designData->locMan);
+}
+
 void CAltoviewDlg::OnLocationChange() {
-    // The starting copy or the location dialog wrote the new location.
+    // The starting copy or the location dialog wrote the new location. Reloading passes the
+    // new addresses on, which also moves the polling loop to the new place.
     ReloadAndRestart();
 }
 
@@ -158,7 +166,7 @@ void CAltoviewDlg::OnLiveData() {
     temperatureText = weatherData->texts.values[2];
     trayTip = "Live Nimbolt, Click for Details!";
     if (trayNotifier)
-        trayNotifier->UpdateTemperatureIcon(temperatureText, trayTip);
+        trayNotifier->UpdateTemperatureIcon(weatherData->texts.numbers[2], trayTip);
     face->RepaintTextLine(true); // the title line, and the place as the window's title
     if (trayNotifier)
         trayNotifier->CustomAlertCheck();

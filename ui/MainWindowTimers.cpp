@@ -170,7 +170,7 @@ void CAltoviewDlg::OnMinuteTimer() {
     }
     if (loop_.clock().wallSeconds() - weatherData->lastReceived >= kStaleDataSeconds) {
         for (int i = 0; i < 33; ++i)
-            weatherData->texts.values[i] = "--";
+            weatherData->texts.setValue(i, "--");
         ComposeBackBuffer();
         PresentAll();
     }
@@ -254,7 +254,7 @@ void CAltoviewDlg::OnDeferredAction() {
         if (action == DeferredAction::Preferences)
             dialogs_->Preferences(prefsStartPage);
         else if (action == DeferredAction::Locations)
-            dialogs_->Locations(designData->locMan);
+            OpenLocationDialog();
         else
             dialogs_->UpgradeOffer(designData->newVersionUrl);
         modalOpen = false;

@@ -1,7 +1,7 @@
 #include "server/model/UnitText.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace vederiv {
 
@@ -12,9 +12,16 @@ std::string fixed(double value, int decimals, bool withSign = false) {
     double rounded = std::round(value * scale) / scale;
     if (rounded == 0.0)
         rounded = 0.0; // turns -0 into 0
-    char text[32];
-    std::snprintf(text, sizeof text, withSign ? "%+.*f" : "%.*f", decimals, rounded);
-    return text;
+    // Always "45.7", never "45,7": the service may run inside a program with another locale.
+    char text[64];
+    char* start = text;
+    if (withSign && !std::signbit(rounded))
+        *start++ = '+';
+    const auto [end, error] =
+        std::to_chars(start, text + sizeof text, rounded, std::chars_format::fixed, decimals);
+    if (error != std::errc())
+        return "0";
+    return std::string(text, end);
 }
 
 bool metric(Units units) {

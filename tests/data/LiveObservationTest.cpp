@@ -6,12 +6,15 @@
 #include "data/ServerHosts.h"
 #include "data/WeatherDataLogger.h"
 #include "platform/Messages.h"
+#include "tests/support/CommaLocale.h"
 #include "tests/support/ProgramProcess.h"
 #include "tests/support/RecordingTarget.h"
 #include "tests/support/TaskEnvironment.h"
 #include "tests/support/TestServer.h"
 
 #include <gtest/gtest.h>
+
+#include <regex>
 
 namespace {
 
@@ -91,6 +94,46 @@ TEST(CompactReplyTest, Rejects) {
                             "2|71|180|22|75|60|x|3", "2|71|180|22|75|60|x|3|2|10|a|b|20|c"})
         EXPECT_FALSE(ParseCompactData(bad, parsed)) << bad;
     EXPECT_TRUE(ParseCompactData("2|71|180|22|75|60|x|3|0", parsed));
+}
+
+TEST(ReadingTest, ADecimalNumberWithAUnitOrNothing) {
+    const std::pair<const char*, std::optional<double>> cases[] = {{"72F", 72},
+                                                                   {"72.5", 72.5},
+                                                                   {"-5", -5},
+                                                                   {"  68c", 68},
+                                                                   {"+7C", 7},
+                                                                   {"21.4°C", 21.4},
+                                                                   {"29.92 in", 29.92},
+                                                                   {"75%", 75},
+                                                                   {".5", 0.5},
+                                                                   {"1e3", 1000},
+                                                                   {"", std::nullopt},
+                                                                   {"--", std::nullopt},
+                                                                   {"abc", std::nullopt},
+                                                                   {"F72", std::nullopt},
+                                                                   {"nan", std::nullopt},
+                                                                   {"inf", std::nullopt},
+                                                                   {"0x1A", std::nullopt},
+                                                                   {"1.2.3", std::nullopt},
+                                                                   {"12:30", std::nullopt},
+                                                                   {"45,7", std::nullopt}};
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(data::ParseReading(text), expected) << text;
+}
+
+TEST(ReadingTest, EveryValueIsReadAsItArrives) {
+    ObservationTexts texts;
+    ASSERT_TRUE(ParseObservation(fullReply(), texts, {}));
+    EXPECT_FALSE(texts.numbers[2]); // "v2"
+    texts.setValue(2, "45.7");
+    EXPECT_EQ(texts.numbers[2], 45.7);
+    std::string reply = "63514";
+    for (int i = 0; i < data::kReplyValues; ++i)
+        reply += "|" + std::to_string(i) + ".5";
+    ASSERT_TRUE(ParseObservation(reply + "|A|B|C|0|30|600", texts, {"01:02:03 AM", "", false}));
+    EXPECT_FALSE(texts.numbers[0]); // the time of receipt is no number
+    EXPECT_EQ(texts.numbers[2], 2.5);
+    EXPECT_EQ(texts.numbers[33], 33.5);
 }
 
 TEST(CompassPointTest, Table) {
@@ -242,6 +285,35 @@ TEST_F(LiveObjectTest, LocalStationReadingsUnlessTooOld) {
     ASSERT_TRUE(env.runUntilIdle());
     EXPECT_EQ(live.localStation, 0);
     EXPECT_EQ(server.requestsTo("/WxDataIsapi/WxDataIsapi.cgi?GetData60&"), 1u);
+}
+
+// The temperature is read once, when it arrives, the C way: what is saved is what the tray
+// and the thermometer show. Under a comma locale too.
+TEST_F(LiveObjectTest, SavedTemperatureIsTheReadingRounded) {
+    testing_support::CommaLocale comma;
+    if (!comma.available())
+        GTEST_SKIP() << testing_support::CommaLocale::kName << " is not available";
+    const std::pair<const char*, const char*> cases[] = {
+        {"45.7", "46°"}, {"-0.5", "-1°"}, {"72F", "72°"}, {"0x1A", nullptr}, {"--", nullptr}};
+    for (const auto& [temperature, saved] : cases) {
+        std::string reply = "63514|t|d|" + std::string(temperature);
+        for (int i = 3; i < data::kReplyValues; ++i)
+            reply += "|" + std::to_string(i);
+        server.reset();
+        ASSERT_TRUE(server.override({{"kind", "data"}, {"body", reply + "|A|B|C|0|30|600"}}));
+        profile.WriteProfileString("Options", "Temperature", "none");
+        live.FetchNow();
+        ASSERT_TRUE(env.runUntilIdle());
+        EXPECT_EQ(live.texts.values[2], temperature);
+        EXPECT_EQ(live.texts.numbers[2], data::ParseReading(temperature)) << temperature;
+        EXPECT_EQ(profile.GetProfileString("Options", "Temperature"), saved ? saved : "none")
+            << temperature;
+    }
+    // The time of receipt as the C locale writes it, with AM or PM.
+    EXPECT_TRUE(std::regex_match(live.texts.values[0], std::regex(R"(\d\d:\d\d:\d\d [AP]M)")))
+        << live.texts.values[0];
+    EXPECT_TRUE(std::regex_match(live.texts.values[1], std::regex(R"(\d\d/\d\d/\d\d)")))
+        << live.texts.values[1];
 }
 
 TEST_F(LiveObjectTest, NothingIsAskedWithoutALocation) {

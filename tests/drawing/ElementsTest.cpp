@@ -93,7 +93,7 @@ TEST_F(ElementsTest, LiveValuesLandAtTheirPositionsUnlessACoordinateIsMinus99) {
     auto design = loadDesign();
     auto live = makeLive();
     for (int i = 0; i <= 32; ++i)
-        live->texts.values[i] = "v" + std::to_string(i);
+        live->texts.setValue(i, "v" + std::to_string(i));
     live->texts.stationName1 = "Central Park";
     live->texts.stationName2 = "";
     live->texts.cityState = "New York, NY";

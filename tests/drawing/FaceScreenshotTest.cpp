@@ -55,15 +55,15 @@ TEST_F(FaceScreenshotTest, ComposedFaceShowsTheLiveReadingsWithRealText) {
     design->startCount = 120000;
     design->endCount = 160000;
     auto live = makeLive();
-    auto& v = live->texts.values;
-    v[0] = "12:00:00 PM";
-    v[1] = "06/01/26";
-    v[2] = "72";
-    v[7] = "0.00 in";
-    v[10] = "64%";
-    v[11] = "78°";
-    v[12] = "61°";
-    v[13] = "59°";
+    for (const auto& [i, text] : {std::pair{0, "12:00:00 PM"},
+                                  {1, "06/01/26"},
+                                  {2, "72"},
+                                  {7, "0.00 in"},
+                                  {10, "64%"},
+                                  {11, "78°"},
+                                  {12, "61°"},
+                                  {13, "59°"}})
+        live->texts.setValue(i, text);
     live->gustText = "14 mph";
     live->texts.stationName1 = "Central Park";
     live->texts.stationName2 = "KNYC";

@@ -67,7 +67,7 @@ TEST_F(FaceTest, BackgroundBringsTheLocationLinkAndTheLiveMarkOnlyWhileLive) {
 
 TEST_F(FaceTest, DataRepaintNeedsTheShownBackgroundAndCopiesItsTwoRegions) {
     live->texts.zipCityState = "New York, NY";
-    live->texts.values[2] = "72";
+    live->texts.setValue(2, "72");
     background.shown = false;
     face.RepaintData(true);
     EXPECT_EQ(face.placeText, "New York, NY");
@@ -102,7 +102,7 @@ TEST_F(FaceTest, TextLineDrawsItsFourElementsInOrderAndNamesTheWindow) {
 }
 
 TEST_F(FaceTest, FullRepaintDrawsEverythingOnceAndEndsWithTheBarsAndClearedHighlights) {
-    live->texts.values[2] = "64";
+    live->texts.setValue(2, "64");
     face.hotAreas[5].highlighted = true;
     size_t textsBeforeBars = 0;
     face.FullRepaint([&](platform::Canvas& canvas) {

@@ -1,6 +1,10 @@
 // The real program against the reference service: as a separate server, and built in.
+#include "app/Profile.h"
+#include "platform/Registry.h"
+#include "tests/support/CommaLocale.h"
 #include "tests/support/ProgramProcess.h"
 #include "tests/support/TaskEnvironment.h"
+#include "tests/support/TestServer.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +74,55 @@ TEST_F(ProgramServiceTest, SeparateServiceGivesDirectoryAndLiveWeather) {
         << temperature;
     EXPECT_NE(listKey("WeatherData").find("CityState\tREG_SZ\tNew York City Central Park, NY\n"),
               std::string::npos);
+    endProgram(*program);
+}
+
+// The desktop takes the user's locale from the environment; numbers stay C all the same.
+TEST_F(ProgramServiceTest, UnderACommaLocaleNumbersAreReadTheCWay) {
+    testing_support::CommaLocale comma;
+    if (!comma.available())
+        GTEST_SKIP() << testing_support::CommaLocale::kName << " is not available";
+    testing_support::TestServer server;
+    std::string reply = "63514|t|d|45.7";
+    for (int i = 3; i < 34; ++i)
+        reply += "|" + std::to_string(i);
+    ASSERT_TRUE(server.override({{"kind", "data"}, {"body", reply + "|A|B|Comma Town|0|30|600"}}));
+    {
+        platform::Registry registry(platform::Registry::defaultLocations());
+        platform::ManualClock clock;
+        app::Profile(registry, clock).WriteProfileStringEncoded("Options", "OldVersion", "6.05");
+    }
+    auto env = comma.environment();
+    env["NIMBOLT_SERVER"] = server.baseUrl();
+    env["QT_QPA_PLATFORM"] = "offscreen";
+    auto program = startProgram({"ZS", "10001"}, env);
+    ASSERT_TRUE(WaitUntil(
+        [&] { return listKey("Options").find("Temperature\t") != std::string::npos; }, 15000))
+        << trace();
+    EXPECT_NE(listKey("Options").find("Temperature\tREG_SZ\t46°\n"), std::string::npos)
+        << listKey("Options");
+    // 6.05 ran before: an upgrade, whose start time is kept.
+    EXPECT_NE(listKey("Reg").find("UA5\tREG_SZ\t"), std::string::npos) << listKey("Reg");
+    endProgram(*program);
+}
+
+TEST_F(ProgramServiceTest, BuiltInServiceUnderACommaLocaleWritesPoints) {
+    testing_support::CommaLocale comma;
+    if (!comma.available())
+        GTEST_SKIP() << testing_support::CommaLocale::kName << " is not available";
+    auto env = comma.environment();
+    env["NIMBOLT_SERVER"] = "";
+    env["QT_QPA_PLATFORM"] = "offscreen";
+    auto program = startProgram({"ZS", "10001"}, env);
+    const std::string shown = "main window: live data ";
+    ASSERT_TRUE(WaitUntil([&] { return trace().find(shown) != std::string::npos; }, 15000))
+        << trace();
+    const std::string text = trace();
+    const std::string temperature =
+        text.substr(text.find(shown) + shown.size(),
+                    text.find(" at ", text.find(shown)) - text.find(shown) - shown.size());
+    EXPECT_NE(temperature.find('.'), std::string::npos) << temperature;
+    EXPECT_EQ(temperature.find(','), std::string::npos) << temperature;
     endProgram(*program);
 }
 

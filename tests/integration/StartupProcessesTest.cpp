@@ -1,6 +1,7 @@
 // Starting the real program: one copy runs, later starts hand their command line over.
 #include "tests/support/ProgramProcess.h"
 #include "tests/support/TaskEnvironment.h"
+#include "tests/support/TestServer.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +18,16 @@ using testing_support::BuiltProgram;
 using testing_support::ProgramProcess;
 using testing_support::ReadFile;
 using testing_support::WaitUntil;
+using testing_support::WriteFile;
 
 class StartupProcessesTest : public ::testing::Test {
 protected:
-    std::unique_ptr<ProgramProcess> start(const std::vector<std::string>& args) {
-        return std::make_unique<ProgramProcess>(
-            BuiltProgram("Vederiv"), args,
-            std::map<std::string, std::string>{{"NIMBOLT_TRACE", trace()},
-                                               {"QT_QPA_PLATFORM", "offscreen"}});
+    std::unique_ptr<ProgramProcess> start(const std::vector<std::string>& args,
+                                          const std::string& program = BuiltProgram("Vederiv"),
+                                          std::map<std::string, std::string> env = {}) {
+        env["NIMBOLT_TRACE"] = trace();
+        env["QT_QPA_PLATFORM"] = "offscreen";
+        return std::make_unique<ProgramProcess>(program, args, env);
     }
     std::string trace() const { return desktop.root().file("trace.log"); }
     size_t traced(const std::string& line) const {
@@ -45,6 +48,14 @@ protected:
             {"query", "HKCU\\Software\\Orvex\\Vederiv\\" + key, value, "--decoded"});
         return result.status == 0 ? result.out
                                   : "(status " + std::to_string(result.status.value_or(-1)) + ")";
+    }
+
+    // The value as stored, not decoded.
+    std::string stored(const std::string& key, const std::string& value) {
+        auto result =
+            testing_support::RunProgram(BuiltProgram("vederiv-reg"),
+                                        {"query", "HKCU\\Software\\Orvex\\Vederiv\\" + key, value});
+        return result.status == 0 ? result.out : "";
     }
 
     testing_support::IsolatedDesktop desktop;
@@ -112,6 +123,45 @@ TEST_F(StartupProcessesTest, LocationSwitchWithNoCopyRunningStartsNormally) {
     EXPECT_TRUE(first->running());
     EXPECT_EQ(query("Setup", "ZIPCode"), "ZIPCode\tREG_SZ\t12345\n");
     EXPECT_EQ(query("Options", "CheckInstance"), "CheckInstance\tREG_DWORD\t1\n");
+}
+
+TEST_F(StartupProcessesTest, PlainSettingsMarkerHoldsForTheLocationSwitch) {
+    // The program in a folder of its own, with "weather.adm" beside it.
+    const std::string folder = desktop.root().file("program");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    const std::string program = folder + "/Vederiv";
+    if (::link(BuiltProgram("Vederiv").c_str(), program.c_str()) != 0)
+        WriteFile(program, ReadFile(BuiltProgram("Vederiv")));
+    ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
+    WriteFile(folder + "/weather.adm", "");
+    testing_support::TestServer server;
+    const std::map<std::string, std::string> env{{"NIMBOLT_SERVER", server.baseUrl()}};
+    const auto asksFor = [&](const std::string& zip) {
+        return WaitUntil(
+            [&] {
+                for (const auto& line : server.requests())
+                    if (line.find("GetData60&") != std::string::npos &&
+                        line.find("ZipCode=" + zip + "&") != std::string::npos)
+                        return true;
+                return false;
+            },
+            15000);
+    };
+
+    // The first copy stores its place plain, and reads it back.
+    auto running = start({"ZS", "12345"}, program, env);
+    waitUntilServing();
+    EXPECT_EQ(stored("Setup", "ZIPCode"), "ZIPCode\tREG_SZ\t12345\n");
+    EXPECT_TRUE(asksFor("12345")) << ReadFile(trace());
+
+    // A second start does the same before it hands over.
+    auto second = start({"ZS", "60601"}, program, env);
+    EXPECT_EQ(second->waitFor(15000), 0);
+    EXPECT_EQ(stored("Setup", "ZIPCode"), "ZIPCode\tREG_SZ\t60601\n");
+    EXPECT_TRUE(asksFor("60601")) << ReadFile(trace());
+
+    EXPECT_EQ(start({"EXIT"}, program, env)->waitFor(15000), 0);
+    EXPECT_EQ(running->waitFor(40000), 0);
 }
 
 TEST_F(StartupProcessesTest, TenSimultaneousStartsLeaveOneRunning) {

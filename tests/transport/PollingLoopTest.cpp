@@ -8,6 +8,7 @@ namespace transport_test {
 namespace {
 
 using data::kMsgCompactData;
+using data::kMsgPollingEnded;
 using data::kMsgPollingFailed;
 
 constexpr int kIntervalMs = 60'000;
@@ -67,12 +68,13 @@ TEST_F(PollingLoopTest, PollsOnItsIntervalAndAnnouncesAcceptedReplies) {
     EXPECT_EQ(serverLog().size(), 2u);
     EXPECT_EQ(recorder.ids(), (std::vector<uint32_t>{kMsgCompactData, kMsgCompactData}));
 
-    // Cleared while waiting: the loop ends at once, without a failure.
+    // Cleared while waiting: the loop ends at once, without a failure, and says it ended.
     flags->running = 0;
     ASSERT_TRUE(RunUntilFinished(env, worker));
     EXPECT_EQ(flags->finished, 1);
     EXPECT_EQ(serverLog().size(), 2u);
-    EXPECT_EQ(recorder.ids(), (std::vector<uint32_t>{kMsgCompactData, kMsgCompactData}));
+    EXPECT_EQ(recorder.ids(),
+              (std::vector<uint32_t>{kMsgCompactData, kMsgCompactData, kMsgPollingEnded}));
 }
 
 TEST_F(PollingLoopTest, RejectedRepliesAreNotAnnouncedButPollingGoesOn) {
@@ -94,7 +96,8 @@ TEST_F(PollingLoopTest, FailedExchangeEndsTheLoop) {
     ASSERT_TRUE(env.fastForwardBy(kIntervalMs));
     ASSERT_TRUE(RunUntilFinished(env, worker));
 
-    EXPECT_EQ(recorder.ids(), (std::vector<uint32_t>{kMsgCompactData, kMsgPollingFailed}));
+    EXPECT_EQ(recorder.ids(),
+              (std::vector<uint32_t>{kMsgCompactData, kMsgPollingFailed, kMsgPollingEnded}));
     EXPECT_EQ(parsed(), std::vector<std::string>{"C|1"});
     EXPECT_EQ(flags->running, 0);
     EXPECT_EQ(flags->finished, 1);

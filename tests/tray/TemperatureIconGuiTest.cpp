@@ -21,7 +21,7 @@ struct Glyph {
 };
 
 struct IconCase {
-    const char* text;
+    int t;
     bool large;
     Color textColour; // expected
     std::vector<Glyph> glyphs;
@@ -44,7 +44,7 @@ constexpr Color kKey = 0x969696;
 
 TEST_P(TemperatureIconGuiTest, CharactersSitAtTheirPlacesOnTheKeyColour) {
     const IconCase& c = GetParam();
-    const auto icon = ui::tray::BuildTemperatureIcon(*desktop, c.text, kWhite, c.large);
+    const auto icon = ui::tray::BuildTemperatureIcon(*desktop, c.t, kWhite, c.large);
     ASSERT_TRUE(icon);
     const int size = c.large ? 48 : 32;
     ASSERT_EQ(icon->image->width(), size);
@@ -65,7 +65,7 @@ TEST_P(TemperatureIconGuiTest, CharactersSitAtTheirPlacesOnTheKeyColour) {
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             const Color px = icon->image->pixel(x, y);
-            ASSERT_EQ(px, expected->pixel(x, y)) << c.text << " at " << x << "," << y;
+            ASSERT_EQ(px, expected->pixel(x, y)) << c.t << " at " << x << "," << y;
             // See-through exactly where the key colour remains.
             ASSERT_EQ(icon->mask->pixel(x, y) != 0, px == kKey) << x << "," << y;
             textPixels += px == c.textColour;
@@ -75,17 +75,17 @@ TEST_P(TemperatureIconGuiTest, CharactersSitAtTheirPlacesOnTheKeyColour) {
 
 INSTANTIATE_TEST_SUITE_P(
     Temperatures, TemperatureIconGuiTest,
-    ::testing::Values(IconCase{"72F", false, kWhite, {{"7", -1}, {"2", 11}, {"°", 23}}},
-                      IconCase{"-5", false, kWhite, {{"-", -1}, {"5", 11}, {"°", 23}}},
+    ::testing::Values(IconCase{72, false, kWhite, {{"7", -1}, {"2", 11}, {"°", 23}}},
+                      IconCase{-5, false, kWhite, {{"-", -1}, {"5", 11}, {"°", 23}}},
                       // Three characters: narrow spacing and no degree sign.
-                      IconCase{"-12", false, kWhite, {{"-", -1}, {"1", 7}, {"2", 19}}},
-                      IconCase{"104", false, 0x0000FF, {{"1", -1}, {"0", 7}, {"4", 19}}},
-                      IconCase{"72", true, kWhite, {{"7", -1}, {"2", 18}, {"°", 36}}},
-                      IconCase{"-12C", true, kWhite, {{"-", -1}, {"1", 13}, {"2", 31}}}));
+                      IconCase{-12, false, kWhite, {{"-", -1}, {"1", 7}, {"2", 19}}},
+                      IconCase{104, false, 0x0000FF, {{"1", -1}, {"0", 7}, {"4", 19}}},
+                      IconCase{72, true, kWhite, {{"7", -1}, {"2", 18}, {"°", 36}}},
+                      IconCase{-12, true, kWhite, {{"-", -1}, {"1", 13}, {"2", 31}}}));
 
 TEST_F(TemperatureIconGuiTest, TheDegreeSignIsUpAndSmall) {
     // Ink right of the second digit: only the degree ring, in the upper half.
-    const auto icon = ui::tray::BuildTemperatureIcon(*desktop, "72F", kWhite, false);
+    const auto icon = ui::tray::BuildTemperatureIcon(*desktop, 72, kWhite, false);
     ASSERT_TRUE(icon);
     int upper = 0, lower = 0;
     for (int y = 0; y < 32; ++y)

@@ -220,7 +220,7 @@ protected:
         app::ResetProcessValues();
         notifier.SetSources(&warnings, &alerts, &forecast);
         notifier.AddIcon("Live Nimbolt");
-        notifier.UpdateTemperatureIcon("72", "Live Nimbolt, Click for Details!");
+        notifier.UpdateTemperatureIcon(72, "Live Nimbolt, Click for Details!");
         tray.events.clear();
     }
     ~TrayTest() override { app::ResetProcessValues(); }

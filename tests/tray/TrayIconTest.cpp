@@ -7,18 +7,6 @@ namespace tray_test {
 namespace {
 
 using ui::tray::LayoutTemperature;
-using ui::tray::TemperatureFromText;
-
-TEST(TemperatureTextTest, ReadsTheNumberBeforeTheUnit) {
-    const std::pair<const char*, int> cases[] = {
-        {"72F", 72},         {"72.5F", 73},  {"-72.5", -73}, {"-0.4", 0},
-        {"-5", -5},          {"104", 104},   {"99.5", 100},  {"  68c", 68},
-        {"+7C", 7},          {"21.4°C", 21}, {"abc", 0},     {"", 0},
-        {"nan", 0},          {"inf", 0},     {"F72", 0},     {"1e300", 1000000},
-        {"-1e300", -1000000}};
-    for (const auto& [text, expected] : cases)
-        EXPECT_EQ(TemperatureFromText(text), expected) << text;
-}
 
 TEST(TemperatureLayoutTest, SpacingSignAndColourByTemperature) {
     struct Case {
@@ -52,12 +40,14 @@ TEST(TemperatureLayoutTest, SpacingSignAndColourByTemperature) {
 }
 
 TEST_F(TrayTest, UnknownTemperatureShowsTheProgramIcon) {
-    notifier.UpdateTemperatureIcon("--", "Live Nimbolt, Click for Details!");
+    notifier.UpdateTemperatureIcon(std::nullopt, "Live Nimbolt, Click for Details!");
     EXPECT_EQ(tray.iconColour, IconColour(128));
     EXPECT_EQ(owner.windowIconColour, IconColour(128));
     EXPECT_EQ(tray.tip, "Live Nimbolt, Click for Details!");
+    EXPECT_EQ(notifier.shownTemperature(), std::nullopt);
 
-    notifier.UpdateTemperatureIcon("68F", "Live Nimbolt, Click for Details!");
+    notifier.UpdateTemperatureIcon(67.5, "Live Nimbolt, Click for Details!");
+    EXPECT_EQ(notifier.shownTemperature(), 68); // rounded half away from zero
     EXPECT_EQ(tray.iconColour, kTemperatureShown);
     EXPECT_EQ(owner.windowIconColour, kTemperatureShown);
     ASSERT_TRUE(notifier.currentIcon());
@@ -66,7 +56,7 @@ TEST_F(TrayTest, UnknownTemperatureShowsTheProgramIcon) {
 
 TEST_F(TrayTest, LargeFontsMakeTheIconLarger) {
     notifier.SetLargeFonts(true);
-    notifier.UpdateTemperatureIcon("68F", "tip");
+    notifier.UpdateTemperatureIcon(68, "tip");
     ASSERT_TRUE(notifier.currentIcon());
     EXPECT_EQ(notifier.currentIcon()->image->width(), 48);
     EXPECT_EQ(notifier.currentIcon()->mask->height(), 48);
@@ -137,7 +127,7 @@ TEST_F(TrayTest, MinimiseTipAndLongTips) {
 
     // A tip is cut at 127 characters, never inside a character.
     const std::string place = std::string(120, 'x') + "°°°°°°°°°°";
-    notifier.UpdateTemperatureIcon("70", place);
+    notifier.UpdateTemperatureIcon(70, place);
     EXPECT_EQ(tray.tip, std::string(120, 'x') + "°°°°°°°");
 }
 

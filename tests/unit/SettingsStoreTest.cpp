@@ -161,6 +161,47 @@ TEST_F(SettingsStoreTest, AllUsersClientNumberComesFromTheMachine) {
     EXPECT_EQ(profile.GetProfileInt("Reg", "Dec", 1), 0);
 }
 
+TEST(HiveWritableTest, DecidedByTheBitsOfTheUsersClassAlone) {
+    constexpr uid_t kOwner = 1000, kOther = 1001, kRoot = 0;
+    constexpr gid_t kStaff = 50;
+    const struct {
+        mode_t mode;
+        uid_t owner, user;
+        std::vector<gid_t> groups;
+        bool writable;
+    } cases[] = {
+        {0644, kOwner, kOwner, {}, true},        {0444, kOwner, kOwner, {}, false},
+        {0464, kOwner, kOwner, {kStaff}, false}, // the owner's bits decide for the owner
+        {0444, kRoot, kRoot, {0}, false},        // root too, when nobody may write it
+        {0664, kOwner, kOther, {kStaff}, true},  {0644, kOwner, kOther, {kStaff}, false},
+        {0646, kOwner, kOther, {}, true},        {0664, kOwner, kOther, {}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::ModeAllowsWriting(c.mode, c.owner, kStaff, c.user, c.groups),
+                  c.writable)
+            << std::oct << c.mode << std::dec << " owner " << c.owner << " user " << c.user;
+}
+
+TEST_F(SettingsStoreTest, MachineHiveThatMayNotBeWrittenIsReadWhereItIs) {
+    // The administrator's machine hive, then made unwritable by its mode.
+    const std::string machineFile = desktop.systemConfig() + "/Nimbolt/machine.db";
+    {
+        platform::HiveFile admin(machineFile);
+        ASSERT_TRUE(admin.setValue(app::kMachineRegKey, "WXID", RegValue::sz("424242")));
+    }
+    ASSERT_EQ(::chmod(machineFile.c_str(), 0444), 0);
+
+    platform::Registry store{platform::Registry::defaultLocations()};
+    EXPECT_EQ(store.locations().localMachineFile, machineFile);
+    app::Profile user{store, clock};
+    EXPECT_EQ(app::ReadClientNumber(user, true), "424242");
+    EXPECT_FALSE(
+        store.setValue(Hive::LocalMachine, app::kMachineRegKey, "WXID", RegValue::sz("1")));
+    EXPECT_EQ(store.query(Hive::LocalMachine, app::kMachineRegKey, "WXID")->data, "424242");
+    // No stand-in beside the user's hive.
+    EXPECT_FALSE(platform::FileExists(desktop.configHome() + "/Nimbolt/machine.db"));
+}
+
 TEST_F(SettingsStoreTest, AutoStartFollowsTheSettingInBothPlaces) {
     const auto places = app::AutoStartPlaces::fromEnvironment("/opt/nim bolt/Vederiv");
     const std::string userEntry = places.userAutostartDir + "/Vederiv.desktop";

@@ -38,7 +38,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DownloadCase{"missing", std::nullopt, 0, "", 0},
                       DownloadCase{"onlyANumber", "4711", 4711, "", 0},
                       DownloadCase{"allFive", "4711\nSPRING\n3 9 1\n", 4711, "SPRING", 1},
-                      DownloadCase{"promoTooLong", "12\nABCDEFGHIJK\n0 0 1\n", 12, "", 0},
+                      // A longer code keeps its first 9 characters; the numbers after it count.
+                      DownloadCase{"promoTooLong", "12\nABCDEFGHIJK\n0 0 1\n", 12, "ABCDEFGHI", 1},
+                      DownloadCase{"crLf", "4711\r\nSPRING\r\n3 9 1\r\n", 4711, "SPRING", 1},
+                      DownloadCase{"crLfNineAndMore", "7\r\nABCDEFGHI\r\n0 0 1", 7, "ABCDEFGHI", 1},
                       DownloadCase{"shortTail", "12\nX\n5\n", 12, "X", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 

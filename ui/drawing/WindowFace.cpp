@@ -3,7 +3,6 @@
 #include "app/ProcessValues.h"
 #include "ui/drawing/ScreenRegions.h"
 
-#include <cstdlib>
 #include <iterator>
 #include <tuple>
 
@@ -99,7 +98,7 @@ void CWindowFace::RepaintData(bool toScreen) {
         return;
     DrawBackground();
     thermometer.ApplyDesign(design);
-    thermometer.Draw(*backBuffer, std::atof(live->texts.values[2].c_str()));
+    thermometer.Draw(*backBuffer, live->texts.numbers[2].value_or(0));
     if (weatherData.ApplyDesign(design))
         weatherData.Draw(*backBuffer, *live);
     windArrow.ApplyDesign(design);

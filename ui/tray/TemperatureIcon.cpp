@@ -2,10 +2,6 @@
 
 #include "platform/MemoryCanvas.h"
 
-#include <algorithm>
-#include <charconv>
-#include <cmath>
-
 namespace ui::tray {
 
 namespace {
@@ -16,23 +12,6 @@ int emFromCellHeight(int cell) {
 }
 
 } // namespace
-
-int TemperatureFromText(std::string_view text) {
-    text = text.substr(0, text.find_first_of("cCfF"));
-    size_t at = 0;
-    while (at < text.size() && (text[at] == ' ' || (text[at] >= '\t' && text[at] <= '\r')))
-        ++at;
-    if (at < text.size() && text[at] == '+')
-        ++at;
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data() + at, text.data() + text.size(), value);
-    (void)end;
-    if (error != std::errc() || !std::isfinite(value))
-        return 0;
-    // Far beyond any temperature; keeps the conversion to int defined.
-    value = std::clamp(value, -1e6, 1e6);
-    return static_cast<int>(std::round(value));
-}
 
 TemperatureLayout LayoutTemperature(int t, platform::Color colour, bool largeFonts) {
     TemperatureLayout l{};
@@ -67,9 +46,9 @@ TemperatureLayout LayoutTemperature(int t, platform::Color colour, bool largeFon
     return l;
 }
 
-TrayImagePtr BuildTemperatureIcon(platform::Desktop& desktop, std::string_view text,
-                                  platform::Color colour, bool largeFonts) {
-    const TemperatureLayout l = LayoutTemperature(TemperatureFromText(text), colour, largeFonts);
+TrayImagePtr BuildTemperatureIcon(platform::Desktop& desktop, int t, platform::Color colour,
+                                  bool largeFonts) {
+    const TemperatureLayout l = LayoutTemperature(t, colour, largeFonts);
     auto image = desktop.createCanvas({l.size, l.size});
     if (!image || image->width() != l.size || image->height() != l.size)
         return nullptr;

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <string>
-#include <string_view>
 
 namespace ui::tray {
 
@@ -13,10 +12,6 @@ constexpr platform::Color kTrayKeyColour = 0x969696;
 constexpr platform::Color kTrayKeyColourAlt = 0x323232; // when the text itself is 0x969696
 constexpr platform::Color kTrayDefaultText = 0x0A0A0A;  // a colour of 0 means this
 constexpr platform::Color kTrayHotText = 0x0000FF;      // red, from 100 degrees on
-
-// The temperature a text shows: cut at the first unit letter (c, C, f, F), read the rest as a
-// leading decimal number (anything else reads as 0) and round half away from zero.
-int TemperatureFromText(std::string_view text);
 
 // How a temperature is laid out in the icon.
 struct TemperatureLayout {
@@ -30,9 +25,10 @@ struct TemperatureLayout {
 };
 TemperatureLayout LayoutTemperature(int t, platform::Color colour, bool largeFonts);
 
-// `BuildTemperatureIcon`: the temperature on a square of the key colour, with a mask that is
-// see-through exactly where the key colour remains. Null when no canvas could be made.
-TrayImagePtr BuildTemperatureIcon(platform::Desktop& desktop, std::string_view text,
-                                  platform::Color colour, bool largeFonts);
+// `BuildTemperatureIcon`: the temperature t (whole degrees) on a square of the key colour, with
+// a mask that is see-through exactly where the key colour remains. Null when no canvas could
+// be made.
+TrayImagePtr BuildTemperatureIcon(platform::Desktop& desktop, int t, platform::Color colour,
+                                  bool largeFonts);
 
 } // namespace ui::tray

@@ -1,6 +1,7 @@
 // The tray icon itself: adding, updating and refreshing it, balloons, tips and clicks.
 #include "ui/tray/TrayNotifier.h"
 
+#include "app/Numbers.h"
 #include "app/ProcessValues.h"
 #include "app/WindowsVersion.h"
 #include "platform/Messages.h"
@@ -104,10 +105,16 @@ void TrayNotifier::RemoveIcon() {
     tray_.hide();
 }
 
-void TrayNotifier::UpdateTemperatureIcon(const std::string& text, const std::string& tip) {
+void TrayNotifier::UpdateTemperatureIcon(std::optional<double> temperature,
+                                         const std::string& tip) {
     TrayImagePtr icon;
-    if (text != "--")
-        icon = BuildTemperatureIcon(desktop_, text, trayColor_, largeFonts_);
+    shownTemperature_.reset();
+    if (temperature) {
+        const int whole = app::RoundedWhole(*temperature);
+        icon = BuildTemperatureIcon(desktop_, whole, trayColor_, largeFonts_);
+        if (icon)
+            shownTemperature_ = whole;
+    }
     if (!icon)
         icon = StockIcon(kIconProgram);
     tip_ = tip;

@@ -11,6 +11,7 @@
 #include "ui/tray/TraySources.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace ui::tray {
@@ -54,9 +55,12 @@ public:
     // The icon appears with icon 297 and `tip`; RemoveIcon at exit.
     void AddIcon(const std::string& tip);
     void RemoveIcon();
-    // `UpdateTemperatureIcon`: the temperature icon (icon 128 for "--" or when it cannot be
-    // built) becomes the current icon and the window icon; `tip` the current tip.
-    void UpdateTemperatureIcon(const std::string& text, const std::string& tip);
+    // `UpdateTemperatureIcon`: the icon of the observation's temperature (icon 128 when there is
+    // none, or when it cannot be built) becomes the current icon and the window icon; `tip` the
+    // current tip.
+    void UpdateTemperatureIcon(std::optional<double> temperature, const std::string& tip);
+    // The whole degrees the temperature icon shows; nothing while it shows none.
+    std::optional<int> shownTemperature() const { return shownTemperature_; }
     // Icon 297 with the current tip followed by `suffix`, the current icon staying as it is
     // (connection switched off, failed checks).
     void ShowDisabled(const std::string& suffix);
@@ -136,6 +140,7 @@ private:
     platform::Color trayColor_ = 0xFFFFFF;
     bool largeFonts_ = false;
     TrayImagePtr currentIcon_;
+    std::optional<int> shownTemperature_;
     std::string tip_ = "Live Nimbolt";
     bool refreshed_ = false; // timer 217 moved to its hourly period
 

@@ -1,0 +1,172 @@
+// The main window with its live data on virtual time, against a real service and its request
+// log, the desktop faked: where the polls go after the place changes, what the tray shows.
+#include "app/CommandLine.h"
+#include "app/Numbers.h"
+#include "app/ProcessValues.h"
+#include "data/BodySink.h"
+#include "data/CurlExchange.h"
+#include "data/ObservationReplies.h"
+#include "data/RequestUrl.h"
+#include "data/ServerHosts.h"
+#include "tests/support/TaskEnvironment.h"
+#include "tests/support/TestServer.h"
+#include "tests/support/fakes/FakeDesktop.h"
+#include "ui/AltoviewDlg.h"
+#include "ui/tray/TrayNotifier.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The location dialog as the user fills it in: it stores the place it was told to.
+class LocationDialog : public ui::DialogLauncher {
+public:
+    explicit LocationDialog(app::Profile& profile) : profile_(profile) {}
+    bool Preferences(int) override { return true; }
+    bool Locations(const std::string&) override {
+        profile_.WriteProfileStringEncoded("Setup", "ZIPCode", nextZip);
+        profile_.WriteProfileStringEncoded("CurrentStation", "StationID", "");
+        return true;
+    }
+    bool InstallWizard(const std::string&) override { return true; }
+    bool UpgradeOffer(const std::string&) override { return true; }
+    std::string nextZip;
+
+private:
+    app::Profile& profile_;
+};
+
+class SilentSound : public platform::Sound {
+public:
+    bool playFile(const std::string&) override { return true; }
+    bool playResource(int) override { return true; }
+    void beep(std::span<const platform::Tone>) override {}
+};
+
+class LiveDataWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app::ResetProcessValues();
+        app::Process().programDir = "/opt/nimbolt";
+        data::Hosts() = {};
+        data::Hosts().fillMissing(server.baseUrl());
+    }
+    void TearDown() override {
+        window.reset();
+        server.stop();
+        env.runUntilIdle();
+        app::ResetProcessValues();
+    }
+    void start() {
+        app::Process().startMode = 1; // started by the user: the full display at once
+        window = std::make_unique<ui::CAltoviewDlg>(env.loop, profile, desktop, &dialog);
+        window->setSound(std::make_unique<SilentSound>());
+        ASSERT_TRUE(window->Create());
+    }
+    // The temperature the service gives a ZIP code now, in whole degrees as the tray shows it.
+    std::optional<int> serviceTemperature(const std::string& zip) {
+        const auto url = data::SplitRequestUrl(
+            server.baseUrl() + "/WxDataIsapi/WxDataIsapi.cgi?GetCData60&ZipCode=" + zip);
+        data::CurlExchange exchange(*url, 5000);
+        data::MemoryBody body(1000);
+        data::CompactReply reply;
+        if (!exchange.perform(body) || !data::ParseCompactData(body.text(), reply))
+            return std::nullopt;
+        const auto reading = data::ParseReading(reply.temperature);
+        return reading ? std::optional<int>(app::RoundedWhole(*reading)) : std::nullopt;
+    }
+    // Requests for live data, full or compact, from the log's line `from` on.
+    std::vector<std::string> liveRequests(size_t from) {
+        std::vector<std::string> out;
+        const auto lines = server.requests();
+        for (size_t i = from; i < lines.size(); ++i)
+            if (lines[i].find("/WxDataIsapi/") != std::string::npos)
+                out.push_back(lines[i]);
+        return out;
+    }
+    static bool names(const std::string& request, const std::string& zip) {
+        return request.find("ZipCode=" + zip + "&") != std::string::npos;
+    }
+    // Once the new place is asked for, no old one is, and the polls go on for the new one.
+    void expectMovedTo(const std::string& zip, const std::vector<std::string>& oldZips,
+                       size_t from) {
+        const auto requests = liveRequests(from);
+        const auto first = std::find_if(requests.begin(), requests.end(),
+                                        [&](const std::string& r) { return names(r, zip); });
+        ASSERT_NE(first, requests.end()) << "nothing asked for " << zip;
+        size_t polls = 0;
+        for (auto it = first; it != requests.end(); ++it) {
+            for (const auto& old : oldZips)
+                EXPECT_FALSE(names(*it, old)) << *it;
+            polls += names(*it, zip) && it->find("GetCData60&") != std::string::npos;
+        }
+        EXPECT_GE(polls, 2u) << "compact polls for " << zip;
+    }
+
+    testing_support::IsolatedDesktop isolated;
+    testing_support::TaskEnvironment env;
+    testing_support::TestServer server{env.clock.wallSeconds()};
+    platform::Registry registry{platform::Registry::defaultLocations()};
+    app::Profile profile{registry, env.clock};
+    fakes::FakeDesktop desktop;
+    LocationDialog dialog{profile};
+    std::unique_ptr<ui::CAltoviewDlg> window;
+};
+
+TEST_F(LiveDataWindowTest, ChangedLocationMovesThePollsAndTheTrayToTheNewPlace) {
+    const auto newYork = serviceTemperature("10001");
+    const auto chicago = serviceTemperature("60601");
+    const auto miami = serviceTemperature("33101");
+    ASSERT_TRUE(newYork && chicago && miami);
+    ASSERT_NE(*newYork, *chicago) << "the places must differ for the test to tell them apart";
+    ASSERT_NE(*chicago, *miami);
+
+    profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
+    start();
+    ASSERT_TRUE(env.fastForwardBy(10000));
+    expectMovedTo("10001", {}, 0);
+    EXPECT_EQ(window->trayNotifier->shownTemperature(), newYork);
+
+    // "Vederiv ZS 60601": the starting copy stores the place, then the running copy hears 32877.
+    size_t from = server.requests().size();
+    profile.WriteProfileStringEncoded("Setup", "ZIPCode", "60601");
+    profile.WriteProfileStringEncoded("CurrentStation", "StationID", "");
+    env.loop.post(window->id(), app::kMsgLocationChange);
+    ASSERT_TRUE(env.fastForwardBy(10000));
+    expectMovedTo("60601", {"10001"}, from);
+    EXPECT_EQ(window->trayNotifier->shownTemperature(), chicago);
+
+    // The location dialog.
+    from = server.requests().size();
+    dialog.nextZip = "33101";
+    window->ArmDeferredAction(ui::DeferredAction::Locations);
+    ASSERT_TRUE(env.fastForwardBy(10000));
+    expectMovedTo("33101", {"10001", "60601"}, from);
+    EXPECT_EQ(window->trayNotifier->shownTemperature(), miami);
+}
+
+// One reading of the temperature: what is saved, shown in the tray and drawn agree, also for a
+// text that some readers would take as a hexadecimal number.
+TEST_F(LiveDataWindowTest, TrayAndSavedTemperatureShowTheSameReading) {
+    const std::pair<const char*, std::optional<int>> cases[] = {
+        {"45.7", 46}, {"0x1A", std::nullopt}, {"72F", 72}};
+    profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
+    start();
+    for (const auto& [temperature, whole] : cases) {
+        std::string reply = "63514|t|d|" + std::string(temperature);
+        for (int i = 3; i < data::kReplyValues; ++i)
+            reply += "|" + std::to_string(i);
+        server.reset();
+        ASSERT_TRUE(server.override({{"kind", "data"}, {"body", reply + "|A|B|C|0|30|600"}}));
+        ASSERT_TRUE(server.override({{"kind", "compact"}, {"status", "404"}, {"body", "x"}}));
+        profile.WriteProfileString("Options", "Temperature", "none");
+        window->weatherData->FetchNow();
+        ASSERT_TRUE(env.fastForwardBy(5000));
+        EXPECT_EQ(window->trayNotifier->shownTemperature(), whole) << temperature;
+        EXPECT_EQ(profile.GetProfileString("Options", "Temperature"),
+                  whole ? std::to_string(*whole) + "°" : "none")
+            << temperature;
+    }
+}
+
+} // namespace
