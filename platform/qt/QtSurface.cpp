@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QHideEvent>
 #include <QIcon>
@@ -15,10 +16,17 @@
 #include <QPixmap>
 #include <QShowEvent>
 #include <QToolTip>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
+
+#ifdef NIMBOLT_HAVE_XCB
+#include <xcb/xcb.h>
+#endif
 
 namespace platform::qt {
 
@@ -34,6 +42,41 @@ MouseEvent toMouseEvent(const QMouseEvent* e) {
     m.state.shift = e->modifiers() & Qt::ShiftModifier;
     m.state.control = e->modifiers() & Qt::ControlModifier;
     return m;
+}
+
+// Qt writes the state a window starts in into its X hints only when the program changes the
+// state itself. After a minimise and a hide the hints can still ask for the iconic state while
+// Qt already counts the window as normal (or Qt maps it once, to leave the minimised state,
+// before it rewrites them), and a window manager that reads them at the map keeps the window
+// iconic. So a hidden window's hints ask for the normal state before it is shown.
+void requestNormalStartState(QWidget& widget) {
+#ifdef NIMBOLT_HAVE_XCB
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection())
+        return;
+    xcb_connection_t* connection = x11->connection();
+    const auto window = static_cast<xcb_window_t>(widget.winId());
+    constexpr uint32_t kStateHint = 1u << 1; // WM_HINTS flags: initial_state is set
+    constexpr uint32_t kNormalState = 1;
+    constexpr int kHintsLength = 9; // flags, input, initial_state, ..., window_group
+    uint32_t hints[kHintsLength] = {};
+    const xcb_get_property_cookie_t cookie = xcb_get_property(
+        connection, 0, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, kHintsLength);
+    if (xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr)) {
+        if (reply->format == 32) {
+            const int length = std::min(xcb_get_property_value_length(reply) / 4, kHintsLength);
+            std::memcpy(hints, xcb_get_property_value(reply), size_t(length) * 4);
+        }
+        std::free(reply);
+    }
+    hints[0] |= kStateHint;
+    hints[2] = kNormalState;
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_HINTS,
+                        XCB_ATOM_WM_HINTS, 32, kHintsLength, hints);
+    xcb_flush(connection);
+#else
+    (void)widget;
+#endif
 }
 
 } // namespace
@@ -162,6 +205,8 @@ QtSurface::QtSurface(Size size) : widget_(std::make_unique<SurfaceWidget>(size))
 QtSurface::~QtSurface() = default;
 
 void QtSurface::show() {
+    if (!widget_->isVisible())
+        requestNormalStartState(*widget_);
     widget_->showNormal();
     widget_->raise();
     widget_->activateWindow();
