@@ -260,6 +260,8 @@ void CAltoviewDlg::OnDeferredAction() {
         modalOpen = true;
         dialogs_->Locations(designData->locMan);
         modalOpen = false;
+        if (exiting())
+            break; // the exit closed the dialog: nothing restarts
         profile_.WriteProfileInt(
             "Options", "LocChangeTime",
             static_cast<int>(static_cast<uint32_t>(loop_.clock().wallSeconds())));
@@ -278,6 +280,8 @@ void CAltoviewDlg::OnDeferredAction() {
         else
             dialogs_->UpgradeOffer(designData->newVersionUrl);
         modalOpen = false;
+        if (exiting())
+            break;
         if (action == DeferredAction::UpgradeOffer) {
             profile_.WriteProfileInt("Design", "UpgradeCount", 5);
             break;

@@ -564,3 +564,22 @@ TEST_F(MainWindowTest, AStartWithAPlaceDoesNotAsk) {
 }
 
 } // namespace
+
+namespace {
+
+// The exit closes an open dialog; what follows the dialog must not start the data again.
+TEST_F(MainWindowTest, AnExitWhileTheLocationDialogIsOpenRestartsNothing) {
+    profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
+    start(1);
+    ASSERT_TRUE(env.fastForwardBy(1000));
+    dialogs.onLocations = [&] { window->handleMessage(app::kMsgExitProgram, 0, 0); };
+    window->ArmDeferredAction(ui::DeferredAction::Locations);
+    ASSERT_TRUE(env.fastForwardBy(200));
+    ASSERT_EQ(dialogs.calls, std::vector<std::string>{"locations"});
+    EXPECT_EQ(window->realtimeEnabled, 0);
+    EXPECT_EQ(window->weatherData->online, 0);
+    ASSERT_TRUE(env.fastForwardBy(ui::kExitTickMs));
+    EXPECT_EQ(app::Process().exitTicks, 2); // nothing to wait for
+}
+
+} // namespace
