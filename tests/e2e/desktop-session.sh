@@ -176,16 +176,21 @@ trace_count() {
 
 # --- windows ------------------------------------------------------------------------------------
 
-# The program's 940 × 715 main window (its own X window, not the window manager's frame).
+# The program's 940 × 715 main window (its own X window, not the window manager's frame),
+# waiting up to ten seconds for it to be created.
 program_window() {
-  local id
-  for id in $(xdotool search --pid "$program" 2>/dev/null); do
-    if xwininfo -id "$id" 2>/dev/null | grep -q "Width: 940" &&
-      xwininfo -id "$id" 2>/dev/null | grep -q "Height: 715"; then
-      echo "$id"
-      return 0
-    fi
+  local id i
+  for ((i = 0; i < 100; i++)); do
+    for id in $(xdotool search --pid "$program" 2>/dev/null); do
+      if xwininfo -id "$id" 2>/dev/null | grep -q "Width: 940" &&
+        xwininfo -id "$id" 2>/dev/null | grep -q "Height: 715"; then
+        echo "$id"
+        return 0
+      fi
+    done
+    sleep 0.1
   done
+  echo "the program has no 940x715 window" >&2
   return 1
 }
 
@@ -237,12 +242,12 @@ window_is_on_top() {
 }
 
 # A plain window of another program over the whole screen (ImageMagick's viewer), so that a
-# window shown later has to be raised above it. Prints its id.
+# window shown later has to be raised above it. Sets $cover to its id.
 cover_screen() {
   convert -size 1200x1000 xc:'#406040' "$work/cover.png"
-  display -title cover -geometry +0+0 "$work/cover.png" &
+  display -title cover -geometry +0+0 "$work/cover.png" >/dev/null 2>&1 &
   _session_pids+=($!)
-  wait_until 10 titled_window cover
+  cover="$(wait_until 10 titled_window cover)"
 }
 
 # "x y" of the window's top-left corner on the screen.

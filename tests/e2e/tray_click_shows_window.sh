@@ -13,7 +13,7 @@ start_desktop
 start_service
 set_setting Setup ZIPCode 10001 --encoded
 set_setting Options TaskbarOption 2 --dword
-cover_screen >/dev/null || { echo "no covering window"; exit 1; }
+cover_screen || { echo "no covering window"; exit 1; }
 
 # Fails with what the window manager shows of the window after a tray click.
 expect_shown_after_click() {
@@ -51,6 +51,12 @@ for round in 1 2 3 4 5; do
   wait_until 10 window_is_withdrawn "$win" || { echo "close left $(window_wm_state "$win")"; exit 1; }
   click_tray
   expect_shown_after_click "closed to the tray, round $round"
+done
+for round in 1 2 3; do
+  xdotool windowactivate --sync "$cover"
+  wait_until 5 window_is_on_top "$cover" || { echo "the cover did not come up"; exit 1; }
+  click_tray
+  expect_shown_after_click "covered by another window, round $round"
 done
 screenshot "$artifacts/tray-click-shown.png"
 stop_program
