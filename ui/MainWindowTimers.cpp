@@ -248,8 +248,8 @@ void CAltoviewDlg::OnDeferredAction() {
     loop_.killTimer(id_, kTimerDeferred);
     const DeferredAction action = deferredAction;
     deferredAction = DeferredAction::None;
-    if (modalOpen)
-        return; // one dialog at a time
+    if (modalOpen || exiting())
+        return; // one dialog at a time, and none once the program is ending
     switch (action) {
     case DeferredAction::Locations: {
         if (!dialogs_)

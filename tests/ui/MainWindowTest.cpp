@@ -582,4 +582,13 @@ TEST_F(MainWindowTest, AnExitWhileTheLocationDialogIsOpenRestartsNothing) {
     EXPECT_EQ(app::Process().exitTicks, 2); // nothing to wait for
 }
 
+// A dialog asked for just before the exit would hold the program in its own loop.
+TEST_F(MainWindowTest, NoDialogOpensOnceTheExitBegan) {
+    start(1); // no ZIP code: the location dialog is due 100 ms after the window shows
+    ASSERT_TRUE(env.fastForwardBy(20));
+    window->handleMessage(app::kMsgExitProgram, 0, 0);
+    ASSERT_TRUE(env.fastForwardBy(ui::kExitTickMs));
+    EXPECT_TRUE(dialogs.calls.empty());
+}
+
 } // namespace
