@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End to end: the controls drawn on the window's skin act when a user clicks them. The menu
 # button opens the menu (left click and right press), the brand logo opens its address in the
-# browser, the location link opens the location dialog, minimise leaves the window iconic,
+# browser, the location link opens the location dialog, the station link loads the station's
+# page into the window, minimise leaves the window iconic,
 # close takes it to the tray ("TaskbarOption" 2), a drag on the background moves the window
 # while a drag over a control does not, and the menu's Exit ends the program.
 set -euo pipefail
@@ -19,6 +20,7 @@ set_setting Setup ZIPCode 10001 --encoded
 set_setting Options TaskbarOption 2 --dword
 set_setting Design BrandImageFile "$work/brand.png"
 set_setting Design BrandClickURL "http://example.com/brand?id=1"
+set_setting Design StatClks "$service/station/details.aspx?id=KNYC"
 
 start_program
 wait_trace "main window: live data" 30
@@ -66,6 +68,13 @@ screenshot "$artifacts/controls-location-dialog.png"
 xdotool key Escape
 wait_until 5 not titled_window "Nimbolt Location" || fail "dialog stayed open"
 echo "location link: the location dialog opened"
+
+# The station link shows the station's page inside the window.
+mark="$(service_log_mark)"
+click_window "$win" 248 430
+station_page_asked() { service_log_since "$mark" | grep -q "^GET /station/details.aspx?id=KNYC"; }
+wait_until 15 station_page_asked || fail "the station link loaded no page"
+echo "station link: the window loaded the station page"
 
 # Minimise leaves the window iconic; the tray brings it back.
 wait_until 10 window_is_shown "$win" || fail "the window is not back after the dialog"
