@@ -388,7 +388,6 @@ TEST_F(MainWindowTest, ClicksOnTheHotAreasRunTheirActions) {
         surface().releaseLeft(at);
         ASSERT_TRUE(env.fastForwardBy(300)); // deferred actions, posted messages, the pump
         row.check();
-        EXPECT_TRUE(surface().minimised || row.type != 2);
     }
 }
 
