@@ -104,12 +104,14 @@ bool CAltoviewDlg::OnInitDialog() {
     surface->setTooltipsEnabled(settings_.visualToolTip != 0);
     surface->hide();
 
+    const std::string resources = app::Process().programDir + "/res";
+    trayIcons = std::make_unique<tray::ResourceIconLibrary>(desktop_.images(), resources);
+    if (const tray::TrayImagePtr icon = trayIcons->icon(tray::kIconProgram))
+        SetWindowIcon(*icon);
     tray = desktop_.createTray();
     if (tray) {
-        const std::string resources = app::Process().programDir + "/res";
         if (!sound)
             sound = std::make_unique<platform::CanberraSound>(resources);
-        trayIcons = std::make_unique<tray::ResourceIconLibrary>(desktop_.images(), resources);
         trayNotifier = std::make_unique<tray::TrayNotifier>(loop_, profile_, desktop_, *tray, *this,
                                                             *sound, *trayIcons);
         trayNotifier->SetTrayColor(settings_.trayColor);
@@ -127,6 +129,8 @@ void CAltoviewDlg::LoadSettings() {
     data::LoadProxySettings(profile_);
     if (trayNotifier)
         trayNotifier->SetTrayColor(settings_.trayColor);
+    if (surface)
+        surface->setTooltipsEnabled(settings_.visualToolTip != 0);
     position = ClampStoredPosition({settings_.x, settings_.y}, screen);
     profile_.WriteProfileInt("Setup", "x", position.x);
     profile_.WriteProfileInt("Setup", "y", position.y);
@@ -256,7 +260,12 @@ intptr_t CAltoviewDlg::handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lP
         if (lParam)
             QueueCentre(reinterpret_cast<const char*>(lParam));
         return 0;
-    case 32871:
+    case kMsgRedrawData:
+        face->RepaintData(true);
+        return -1;
+    case kMsgSelectHelp:
+        SelectTab("_TAB_HELP_");
+        return 0;
     case 32882:
     case 32884:
         return -1;
@@ -290,7 +299,7 @@ void CAltoviewDlg::OnCommand(uint32_t command) {
         break;
     case kCmdHelp:
     case kCmdHelpKey:
-        activeTab = "_TAB_HELP_";
+        SelectTab("_TAB_HELP_");
         break;
     case kCmdDisable:
         Disable();

@@ -40,6 +40,8 @@ constexpr uint32_t kCmdUpgrade = 7002;
 
 // Private messages the main window handles besides the data objects' own.
 constexpr uint32_t kMsgTrayCallback = 32868;
+constexpr intptr_t kTrayCallbackMenu = 32869; // lParam of 32868: open the context menu
+constexpr uint32_t kMsgRedrawData = 32871;
 constexpr uint32_t kMsgLoadingAnimation = 32901;
 constexpr uint32_t kMsgPreferencesClosed = 32902;
 constexpr uint32_t kMsgShowFullDisplay = 33001;
@@ -126,6 +128,13 @@ public:
     void Minimise();
     void CloseToTray();
     void ArmDeferredAction(DeferredAction action);
+    // Selects a tab by name ("_TAB_LIVE_", "_TAB_FORECAST_", ...).
+    void SelectTab(const std::string& name);
+    // Shows the centre pane in place of the weather-window pane and queues `url` for it (an
+    // empty address only rearranges the panes).
+    void ShowPage(const std::string& url);
+    // Opens an http: address in the user's web browser; anything else is ignored.
+    void OpenExternal(const std::string& url);
 
     // Connection.
     void Enable();
@@ -187,6 +196,8 @@ public:
     int popupState = -1;
     bool cleanupDone = false;
     std::function<void()> oldInstallCleanup; // the clean-up of an older installation
+    // Starts the user's web browser on an address (xdg-open unless replaced).
+    std::function<bool(const std::string&)> openInBrowser;
 
 private:
     bool OnInitDialog();
@@ -199,7 +210,7 @@ private:
     void OnCommand(uint32_t command);
     void OnTimer(uint32_t timerId);
     void OnStartupTick();
-    void DecideFirstDisplay(bool& decided);
+    void FinishStartPhase(bool shownNow);
     void SendIntroductionRequest();
     void OnMinuteTimer();
     void OnNavigationPump();
@@ -225,7 +236,10 @@ private:
     void PresentAll();
     void ApplyRegion(bool framelessRequest);
     std::string BottomPage() const; // the design's bottom page, or the local loading page
-    void RunHotArea(int index);
+    void RunHotArea(int type);
+    // What the mouse is over, for the cursor, dragging and clicks.
+    int HotAreaAt(platform::Point client) const;
+    const skin::CSkinPicture* LogoAt(platform::Point client) const;
 
     // What the tray asks of the window.
     void EndStartPhase() override;
@@ -244,6 +258,7 @@ private:
     void leftPressed(const platform::MouseEvent& event) override;
     void leftReleased(const platform::MouseEvent& event) override;
     void rightPressed(const platform::MouseEvent& event) override;
+    void rightReleased(const platform::MouseEvent& event) override;
     void moved(platform::Point topLeft) override;
     void minimised() override;
     void restored(platform::Size size) override;
@@ -262,6 +277,7 @@ private:
     platform::Point pressPoint_;
     platform::Point pressWindow_;
     bool dragging_ = false;
+    bool locationAsked_ = false; // the location dialog was offered for want of a ZIP code
 };
 
 } // namespace ui

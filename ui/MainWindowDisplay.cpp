@@ -1,11 +1,15 @@
 // Showing, minimising and closing the main window; mouse and tray events; drawing.
 #include "app/ProcessValues.h"
 #include "platform/Messages.h"
+#include "platform/Shell.h"
 #include "platform/Trace.h"
 #include "ui/AltoviewDlg.h"
 #include "ui/WindowPlacement.h"
 #include "ui/drawing/HotAreas.h"
 #include "ui/skin/SkinLoader.h"
+
+#include <cctype>
+#include <cstdio>
 
 namespace ui {
 
@@ -42,6 +46,11 @@ void CAltoviewDlg::ShowFullDisplay(bool promptsAllowed) {
     profile_.WriteProfileInt("Reg", "UA7", profile_.GetProfileInt("Reg", "UA7", 0) + 1);
     (void)promptsAllowed; // warnings, alerts and announcements to show instead arrive later
     platform::Trace("main window: full display shown");
+    // A first start knows no place yet: without one the window could only wait. Ask once.
+    if (!locationAsked_ && process.zipCode.empty()) {
+        locationAsked_ = true;
+        ArmDeferredAction(DeferredAction::Locations);
+    }
 }
 
 void CAltoviewDlg::Minimise() {
@@ -122,7 +131,19 @@ void CAltoviewDlg::WakeUp() {
     RestartBottomRefresh();
 }
 
+int CAltoviewDlg::HotAreaAt(Point client) const {
+    return drawing::HitHotArea(face->hotAreas, client);
+}
+
+const skin::CSkinPicture* CAltoviewDlg::LogoAt(Point client) const {
+    for (const skin::CSkinPicture* logo : {brandLogo.get(), affiliateLogo.get()})
+        if (logo && logo->shown && logo->rect.contains(client))
+            return logo;
+    return nullptr;
+}
+
 void CAltoviewDlg::mouseMoved(const platform::MouseEvent& event) {
+    userActive = true;
     if (!moveRetry && checkConnection->connectionStatus != 0) {
         moveRetry = true;
         if (realtimeEnabled)
@@ -132,11 +153,12 @@ void CAltoviewDlg::mouseMoved(const platform::MouseEvent& event) {
         return;
     lastMouse_ = event.screen;
     WakeUp();
-    const bool overArea = drawing::HitHotArea(face->hotAreas, event.client) >= 0;
-    surface->setStandardCursor(overArea ? platform::StandardCursor::Hand
-                                        : platform::StandardCursor::Arrow);
+    const bool overControl = HotAreaAt(event.client) >= 0 || LogoAt(event.client);
+    surface->setStandardCursor(overControl ? platform::StandardCursor::Hand
+                                           : platform::StandardCursor::Arrow);
     // Dragging from the plain background moves the window (it has no caption).
-    if (dragging_ && !overArea && event.state.left && !event.state.right && !event.state.middle) {
+    if (dragging_ && !overControl && event.state.left && !event.state.right &&
+        !event.state.middle) {
         position = {pressWindow_.x + event.screen.x - pressPoint_.x,
                     pressWindow_.y + event.screen.y - pressPoint_.y};
         surface->move(position);
@@ -144,6 +166,7 @@ void CAltoviewDlg::mouseMoved(const platform::MouseEvent& event) {
 }
 
 void CAltoviewDlg::leftPressed(const platform::MouseEvent& event) {
+    userActive = true;
     if (pressRetries < 2 && checkConnection->connectionStatus != 0) {
         ++pressRetries;
         if (realtimeEnabled)
@@ -153,14 +176,102 @@ void CAltoviewDlg::leftPressed(const platform::MouseEvent& event) {
     pressWindow_ = surface->position();
     lastMouse_ = event.screen;
     dragging_ = true;
-    lastAction = 11; // neither a tab nor a hot area
+    const int area = HotAreaAt(event.client);
+    if (area >= 0)
+        face->hotAreas[area].highlighted = true;
+    else
+        lastAction = 11; // a press on neither a tab nor a hot area
 }
 
-void CAltoviewDlg::leftReleased(const platform::MouseEvent&) {
+void CAltoviewDlg::leftReleased(const platform::MouseEvent& event) {
+    userActive = true;
     dragging_ = false;
+    // Logos open their click address with the point inside the picture.
+    if (const skin::CSkinPicture* logo = LogoAt(event.client)) {
+        const bool brand = logo == brandLogo.get();
+        const std::string& base = brand ? designData->brandClickUrl : designData->affiliateClick;
+        char point[48];
+        std::snprintf(point, sizeof point, brand ? "&x=%d&y=%d" : "x=%d&y=%d",
+                      event.client.x - logo->rect.left, event.client.y - logo->rect.top);
+        OpenExternal(base + point);
+        return;
+    }
+    const int area = HotAreaAt(event.client);
+    if (area >= 0)
+        RunHotArea(area);
 }
 
-void CAltoviewDlg::rightPressed(const platform::MouseEvent&) {}
+void CAltoviewDlg::rightPressed(const platform::MouseEvent& event) {
+    userActive = true;
+    const int area = HotAreaAt(event.client);
+    if (area >= 0)
+        surface->setStandardCursor(platform::StandardCursor::Hand);
+    if (drawing::ActionOf(area) == drawing::HotAreaAction::PopupMenu)
+        loop_.post(id_, kMsgTrayCallback, 0, kTrayCallbackMenu);
+}
+
+void CAltoviewDlg::rightReleased(const platform::MouseEvent&) {
+    userActive = true;
+}
+
+void CAltoviewDlg::RunHotArea(int type) {
+    using drawing::HotAreaAction;
+    switch (drawing::ActionOf(type)) {
+    case HotAreaAction::LocationManager:
+        ArmDeferredAction(DeferredAction::Locations);
+        break;
+    case HotAreaAction::Minimise:
+        Minimise();
+        break;
+    case HotAreaAction::Close:
+        CloseToTray();
+        break;
+    case HotAreaAction::PopupMenu:
+        loop_.post(id_, kMsgTrayCallback, 0, kTrayCallbackMenu);
+        break;
+    case HotAreaAction::StationPage:
+        activeTab = "_TAB_UNKOWN_";
+        ShowPage(designData->statClks);
+        break;
+    case HotAreaAction::ForecastTab:
+        SelectTab("_TAB_FORECAST_");
+        break;
+    case HotAreaAction::ShareLink:
+        OpenExternal(designData->shareLinkUrl);
+        break;
+    case HotAreaAction::LiveTab:
+        SelectTab("_TAB_LIVE_");
+        break;
+    case HotAreaAction::None:
+        break;
+    }
+}
+
+void CAltoviewDlg::SelectTab(const std::string& name) {
+    activeTab = name;
+    platform::Trace("main window: tab " + name);
+}
+
+void CAltoviewDlg::ShowPage(const std::string& url) {
+    weatherWindowPane->hide();
+    centrePane->setGeometry(kCentrePaneRect);
+    centrePane->show();
+    if (!url.empty())
+        QueueCentre(url);
+}
+
+void CAltoviewDlg::OpenExternal(const std::string& url) {
+    std::string scheme = url.substr(0, 5);
+    for (char& c : scheme)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (url.size() <= 9 || scheme != "http:")
+        return;
+    platform::Trace("main window: open outside " + url);
+    if (openInBrowser)
+        openInBrowser(url);
+    else
+        platform::OpenInBrowser(url);
+}
 
 void CAltoviewDlg::moved(Point topLeft) {
     if (!startPhaseOver || exiting())
@@ -199,8 +310,7 @@ void CAltoviewDlg::activated() {
 void CAltoviewDlg::EndStartPhase() {
     if (!loop_.hasTimer(id_, kTimerStartup))
         return;
-    loop_.killTimer(id_, kTimerStartup);
-    startPhaseOver = true;
+    FinishStartPhase(true);
 }
 
 void CAltoviewDlg::OpenContextMenu() {

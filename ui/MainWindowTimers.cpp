@@ -78,6 +78,7 @@ void CAltoviewDlg::OnStartupTick() {
         decided = true;
     } else if (process.startMode == 1 || process.upgradedFromOlder) {
         loop_.killTimer(id_, kTimerStartup);
+        userActive = true; // started by the user, or shown at once after an upgrade
         ShowFullDisplay(true);
         decided = shownNow = true;
     } else if (settings_.fullDisplay == 0) {
@@ -105,20 +106,25 @@ void CAltoviewDlg::OnStartupTick() {
         }
         decided = true;
     }
-    if (decided) {
-        loop_.killTimer(id_, kTimerStartup);
-        startPhaseOver = true;
-        if (trayNotifier)
-            trayNotifier->StartRefreshTimer();
-        loop_.setTimer(id_, kTimerMinute, kMinuteMs);
-        if (bottomPane->location().empty())
-            bottomPane->navigate(LocalPage("bot_loading.html"), 0);
-        weatherWindowPane->navigate(LocalPage("WxWindow_loading.html"), 0);
-        activeTab = "_TAB_LIVE_";
-        if (process.upgradedFromOlder && shownNow && process.connectionStatus == 0)
-            SendIntroductionRequest();
-    }
+    if (decided)
+        FinishStartPhase(shownNow);
     profile_.WriteProfileStringEncoded("Options", "OldVersion", "6.07");
+}
+
+// The first display is decided, by the start-up timer or by a tray click before it decided.
+void CAltoviewDlg::FinishStartPhase(bool shownNow) {
+    app::ProcessValues& process = app::Process();
+    loop_.killTimer(id_, kTimerStartup);
+    startPhaseOver = true;
+    if (trayNotifier)
+        trayNotifier->StartRefreshTimer();
+    loop_.setTimer(id_, kTimerMinute, kMinuteMs);
+    if (bottomPane->location().empty())
+        bottomPane->navigate(LocalPage("bot_loading.html"), 0);
+    weatherWindowPane->navigate(LocalPage("WxWindow_loading.html"), 0);
+    SelectTab("_TAB_LIVE_");
+    if (process.upgradedFromOlder && shownNow && process.connectionStatus == 0)
+        SendIntroductionRequest();
 }
 
 void CAltoviewDlg::SendIntroductionRequest() {
@@ -242,29 +248,45 @@ void CAltoviewDlg::OnDeferredAction() {
     loop_.killTimer(id_, kTimerDeferred);
     const DeferredAction action = deferredAction;
     deferredAction = DeferredAction::None;
-    if (modalOpen)
-        return; // one dialog at a time
+    if (modalOpen || exiting())
+        return; // one dialog at a time, and none once the program is ending
     switch (action) {
+    case DeferredAction::Locations: {
+        if (!dialogs_)
+            return;
+        // The old place's data stop while the user picks the new one.
+        SelectTab("_TAB_LIVE_");
+        modalOpen = true;
+        OpenLocationDialog();
+        modalOpen = false;
+        if (exiting())
+            break; // the exit closed the dialog: nothing restarts
+        profile_.WriteProfileInt(
+            "Options", "LocChangeTime",
+            static_cast<int>(static_cast<uint32_t>(loop_.clock().wallSeconds())));
+        ReloadAndRestart();
+        ComposeBackBuffer();
+        PresentAll();
+        break;
+    }
     case DeferredAction::Preferences:
-    case DeferredAction::Locations:
     case DeferredAction::UpgradeOffer: {
         if (!dialogs_)
             return;
         modalOpen = true;
         if (action == DeferredAction::Preferences)
             dialogs_->Preferences(prefsStartPage);
-        else if (action == DeferredAction::Locations)
-            OpenLocationDialog();
         else
             dialogs_->UpgradeOffer(designData->newVersionUrl);
         modalOpen = false;
+        if (exiting())
+            break;
         if (action == DeferredAction::UpgradeOffer) {
             profile_.WriteProfileInt("Design", "UpgradeCount", 5);
             break;
         }
         ReloadAndRestart();
-        if (action == DeferredAction::Preferences)
-            loop_.post(id_, kMsgPreferencesClosed);
+        loop_.post(id_, kMsgPreferencesClosed);
         break;
     }
     default:

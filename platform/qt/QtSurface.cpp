@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QHideEvent>
 #include <QIcon>
@@ -15,10 +16,18 @@
 #include <QPixmap>
 #include <QShowEvent>
 #include <QToolTip>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <vector>
+
+#ifdef NIMBOLT_HAVE_XCB
+#include <xcb/xcb.h>
+#endif
 
 namespace platform::qt {
 
@@ -34,6 +43,77 @@ MouseEvent toMouseEvent(const QMouseEvent* e) {
     m.state.shift = e->modifiers() & Qt::ShiftModifier;
     m.state.control = e->modifiers() & Qt::ControlModifier;
     return m;
+}
+
+#ifdef NIMBOLT_HAVE_XCB
+xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
+    const xcb_intern_atom_cookie_t cookie =
+        xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return atom;
+}
+
+// The 32-bit items of a window property (empty when it is absent).
+std::vector<uint32_t> readProperty(xcb_connection_t* connection, xcb_window_t window,
+                                   xcb_atom_t property, xcb_atom_t type, uint32_t maxItems) {
+    std::vector<uint32_t> items;
+    const xcb_get_property_cookie_t cookie =
+        xcb_get_property(connection, 0, window, property, type, 0, maxItems);
+    if (xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr)) {
+        if (reply->format == 32) {
+            const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+            items.assign(values, values + xcb_get_property_value_length(reply) / 4);
+        }
+        std::free(reply);
+    }
+    return items;
+}
+#endif
+
+// Before a hidden window is shown, its X properties ask the window manager for the normal
+// state. Qt writes the iconic start state into the hints, and _NET_WM_STATE_HIDDEN into the
+// state list, when the program minimises the window, but it clears neither when the window
+// manager changes the state or when the window is hidden: a window minimised and then hidden
+// could carry both into its next map, and openbox then kept it iconic although the program had
+// shown it (Qt also maps the window once, to leave the minimised state, before it rewrites the
+// hints).
+void requestNormalState(QWidget& widget) {
+#ifdef NIMBOLT_HAVE_XCB
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection())
+        return;
+    xcb_connection_t* connection = x11->connection();
+    const auto window = static_cast<xcb_window_t>(widget.winId());
+
+    constexpr uint32_t kStateHint = 1u << 1; // WM_HINTS flags: initial_state is set
+    constexpr uint32_t kNormalState = 1;
+    constexpr size_t kHintsLength = 9; // flags, input, initial_state, ..., window_group
+    std::vector<uint32_t> hints =
+        readProperty(connection, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, kHintsLength);
+    hints.resize(kHintsLength, 0);
+    hints[0] |= kStateHint;
+    hints[2] = kNormalState;
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_HINTS,
+                        XCB_ATOM_WM_HINTS, 32, kHintsLength, hints.data());
+
+    const xcb_atom_t netState = internAtom(connection, "_NET_WM_STATE");
+    const xcb_atom_t hidden = internAtom(connection, "_NET_WM_STATE_HIDDEN");
+    if (netState != XCB_ATOM_NONE && hidden != XCB_ATOM_NONE) {
+        std::vector<uint32_t> states =
+            readProperty(connection, window, netState, XCB_ATOM_ATOM, 1024);
+        const auto end = std::remove(states.begin(), states.end(), hidden);
+        if (end != states.end()) {
+            states.erase(end, states.end());
+            xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, netState, XCB_ATOM_ATOM,
+                                32, static_cast<uint32_t>(states.size()), states.data());
+        }
+    }
+    xcb_flush(connection);
+#else
+    (void)widget;
+#endif
 }
 
 } // namespace
@@ -162,6 +242,8 @@ QtSurface::QtSurface(Size size) : widget_(std::make_unique<SurfaceWidget>(size))
 QtSurface::~QtSurface() = default;
 
 void QtSurface::show() {
+    if (!widget_->isVisible())
+        requestNormalState(*widget_);
     widget_->showNormal();
     widget_->raise();
     widget_->activateWindow();

@@ -1,21 +1,372 @@
-# Shared by the end-to-end scripts and the start-up benchmark (sourced, not run).
+# The end-to-end harness, shared by the end-to-end scripts and the start-up benchmark (sourced,
+# not run). It drives the real program as a user does: a virtual X server with a window manager
+# (openbox) and a tray host (trayer), the reference service with its request log, xdotool for
+# the mouse and the keyboard, xprop/xwininfo for what the window manager shows, ImageMagick for
+# pixels. Every process it starts is ended, by its id, when the script exits.
+#
+# A script usually does:
+#   source tests/e2e/desktop-session.sh
+#   isolated_desktop; start_desktop; start_service; start_program ZS 10001
+#   wait_trace "main window: live data" 30; win=$(program_window)
+#   click_window "$win" 756 46; wait_until 10 window_is_iconic "$win"
+#   stop_program
+
+_harness_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+_session_pids=()
+
+_session_end() {
+  local i
+  for ((i = ${#_session_pids[@]} - 1; i >= 0; i--)); do
+    kill "${_session_pids[i]}" 2>/dev/null || true
+  done
+  for ((i = ${#_session_pids[@]} - 1; i >= 0; i--)); do
+    wait "${_session_pids[i]}" 2>/dev/null || true
+  done
+  [ -n "${work:-}" ] && rm -rf "$work"
+  return 0
+}
+
+# Ends a process of this session by its id, as the exit does for the rest.
+_session_forget() {
+  local pid="$1" i
+  for i in "${!_session_pids[@]}"; do
+    [ "${_session_pids[i]}" = "$pid" ] && unset '_session_pids[i]'
+  done
+  _session_pids=("${_session_pids[@]}")
+}
 
 # A private desktop for one run: settings, data, runtime folder and trace under $work, which is
 # removed at exit. Sets $work.
 isolated_desktop() {
   work="$(mktemp -d)"
-  trap 'rm -rf "$work"' EXIT
+  trap _session_end EXIT
   export XDG_CONFIG_HOME="$work/config" XDG_CONFIG_DIRS="$work/etc" XDG_DATA_HOME="$work/data"
   export XDG_RUNTIME_DIR="$work/run" NIMBOLT_TRACE="$work/trace"
   mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
   unset NIMBOLT_SERVER QT_QPA_PLATFORM WAYLAND_DISPLAY
 }
 
-# Whether a 940 × 715 window is on the screen (created windows stay listed while unmapped).
+# Runs "$@" every tenth of a second until it succeeds or the seconds have passed.
+wait_until() {
+  local seconds="$1" i
+  shift
+  for ((i = 0; i < seconds * 10; i++)); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  "$@"
+}
+
+# Succeeds when "$@" fails (its output dropped): wait_until 5 not popup_menu
+not() {
+  ! "$@" >/dev/null 2>&1
+}
+
+# Whether a file has at least n lines.
+has_lines() {
+  [ -f "$1" ] && [ "$(wc -l < "$1")" -ge "$2" ]
+}
+
+# --- the desktop --------------------------------------------------------------------------------
+
+# A virtual X server (1280 × 1024 unless given) with openbox and, when `tray` is the second
+# argument, trayer docked at the top right. Exports DISPLAY.
+start_desktop() {
+  local screen="${1:-1280x1024x24}" with_tray="${2:-tray}"
+  : > "$work/display"
+  Xvfb -displayfd 7 -screen 0 "$screen" -nolisten tcp 7>"$work/display" >/dev/null 2>&1 &
+  _session_pids+=($!)
+  wait_until 10 test -s "$work/display" || { echo "Xvfb did not start"; return 1; }
+  export DISPLAY=":$(head -n 1 "$work/display")"
+  openbox --sm-disable >/dev/null 2>&1 &
+  _session_pids+=($!)
+  wait_until 10 _wm_running || { echo "openbox did not start"; return 1; }
+  if [ "$with_tray" = tray ]; then
+    trayer --edge top --align right --widthtype request --height 32 --SetDockType true \
+      --transparent false --tint 0x202020 >/dev/null 2>&1 &
+    _session_pids+=($!)
+    wait_until 10 tray_panel_geometry >/dev/null || { echo "trayer did not start"; return 1; }
+  fi
+}
+
+_wm_running() {
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"
+}
+
+# --- the reference service ----------------------------------------------------------------------
+
+# Starts vederiv-server on a free loopback port; sets $service and points the program at it.
+start_service() {
+  "$bin/vederiv-server" --port 0 --control >"$work/service.out" 2>"$work/service.err" &
+  _session_pids+=($!)
+  wait_until 10 grep -qs "listening on" "$work/service.out" || { echo "no service"; return 1; }
+  service="$(sed -n 's/^listening on //p' "$work/service.out" | head -n 1)"
+  export NIMBOLT_SERVER="$service"
+}
+
+# The requests the service received, oldest first ("GET /path?query").
+service_log() {
+  curl -fsS "$service/_control/log"
+}
+
+# Lines of the request log that follow the first `marker` lines (see service_log_mark).
+service_log_since() {
+  service_log | tail -n +"$(($1 + 1))"
+}
+
+service_log_mark() {
+  service_log | wc -l
+}
+
+# A test override: service_override kind=data status=500 times=1
+service_override() {
+  local args=() field
+  for field in "$@"; do args+=(--data-urlencode "$field"); done
+  curl -fsS "${args[@]}" "$service/_control/override" >/dev/null
+}
+
+# --- the program --------------------------------------------------------------------------------
+
+# A stand-in for the user's web browser: addresses the program opens land in $work/opened.
+fake_browser() {
+  export PATH="$_harness_dir/../support/fake-browser:$PATH" NIMBOLT_OPENED_LOG="$work/opened"
+  : > "$work/opened"
+}
+
+# Sets a value in the program's settings store: set_setting Section Name value [--dword|--encoded]
+set_setting() {
+  "$bin/vederiv-reg" set "HKCU\\Software\\Orvex\\Vederiv\\$1" "$2" "$3" ${4:-}
+}
+
+# Prints a stored value (decoded when the third argument is --decoded).
+get_setting() {
+  "$bin/vederiv-reg" query "HKCU\\Software\\Orvex\\Vederiv\\$1" "$2" ${3:-} | cut -f 3-
+}
+
+# Starts the program with these arguments; sets $program.
+start_program() {
+  "$bin/Vederiv" "$@" 2>>"$work/stderr" &
+  program=$!
+  _session_pids+=("$program")
+}
+
+# Asks the running program to exit (as a second start with EXIT does) and waits for it.
+stop_program() {
+  "$bin/Vederiv" EXIT 2>>"$work/stderr" || true
+  if ! wait_until 40 _gone "$program"; then
+    echo "the program did not end"
+    return 1
+  fi
+  wait "$program" 2>/dev/null || true
+  _session_forget "$program"
+}
+
+_gone() { ! kill -0 "$1" 2>/dev/null; }
+
+# Waits until the trace has a line matching the pattern (seconds, default 20).
+wait_trace() {
+  wait_until "${2:-20}" grep -q -- "$1" "$NIMBOLT_TRACE" 2>/dev/null && return 0
+  echo "timed out waiting for the trace line: $1"
+  return 1
+}
+
+trace_count() {
+  grep -c -- "$1" "$NIMBOLT_TRACE" 2>/dev/null || true
+}
+
+# --- windows ------------------------------------------------------------------------------------
+
+# The program's 940 × 715 main window (its own X window, not the window manager's frame),
+# waiting up to ten seconds for it to be created.
+program_window() {
+  local id i
+  for ((i = 0; i < 100; i++)); do
+    for id in $(xdotool search --pid "$program" 2>/dev/null); do
+      if xwininfo -id "$id" 2>/dev/null | grep -q "Width: 940" &&
+        xwininfo -id "$id" 2>/dev/null | grep -q "Height: 715"; then
+        echo "$id"
+        return 0
+      fi
+    done
+    sleep 0.1
+  done
+  echo "the program has no 940x715 window" >&2
+  return 1
+}
+
+# ICCCM state the window manager gave the window: Normal, Iconic or Withdrawn.
+window_wm_state() {
+  local state
+  state="$(xprop -id "$1" WM_STATE 2>/dev/null | sed -n 's/.*window state: //p')"
+  echo "${state:-Withdrawn}"
+}
+
+window_net_state() {
+  xprop -id "$1" _NET_WM_STATE 2>/dev/null | sed -n 's/.*= //p'
+}
+
+window_viewable_id() {
+  xwininfo -id "$1" 2>/dev/null | grep -q "IsViewable"
+}
+
+# Shown as a user sees it: mapped, in the normal state and not hidden by the window manager.
+window_is_shown() {
+  window_viewable_id "$1" && [ "$(window_wm_state "$1")" = Normal ] &&
+    ! window_net_state "$1" | grep -q _NET_WM_STATE_HIDDEN
+}
+
+window_is_iconic() {
+  [ "$(window_wm_state "$1")" = Iconic ] && ! window_viewable_id "$1"
+}
+
+# Gone from the screen and from the taskbar: withdrawn (unmapped, no icon state).
+window_is_withdrawn() {
+  [ "$(window_wm_state "$1")" = Withdrawn ] && ! window_viewable_id "$1"
+}
+
+# The window manager's active window is this one.
+window_is_active() {
+  [ "$(xdotool getactivewindow 2>/dev/null)" = "$(( $1 ))" ]
+}
+
+# No managed window lies above it (docks such as the tray's panel aside).
+window_is_on_top() {
+  local id
+  for id in $(xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | sed 's/.*# //; s/,//g' |
+    tr ' ' '\n' | tac); do
+    xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_DOCK && continue
+    [ "$(( id ))" = "$(( $1 ))" ]
+    return
+  done
+  return 1
+}
+
+# A plain window of another program over the whole screen (ImageMagick's viewer), so that a
+# window shown later has to be raised above it. Sets $cover to its id.
+cover_screen() {
+  convert -size 1200x1000 xc:'#406040' "$work/cover.png"
+  display -title cover -geometry +0+0 "$work/cover.png" >/dev/null 2>&1 &
+  _session_pids+=($!)
+  cover="$(wait_until 10 titled_window cover)"
+}
+
+# "x y" of the window's top-left corner on the screen.
+window_position() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+    END {print x, y}'
+}
+
+# Whether any 940 × 715 window is on the screen (created windows stay listed while unmapped).
 window_viewable() {
   local id
   for id in $(xwininfo -root -tree 2>/dev/null | awk '/940x715/ {print $1}'); do
     xwininfo -id "$id" 2>/dev/null | grep -q "IsViewable" && return 0
   done
   return 1
+}
+
+# A viewable window of the program with this title (dialogs), printed as its id.
+titled_window() {
+  local id
+  for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+    echo "$id"
+    return 0
+  done
+  return 1
+}
+
+# An open pop-up menu of the program (printed as its id): a mapped window of the program that
+# the window manager does not manage.
+popup_menu() {
+  local id
+  for id in $(xwininfo -root -children 2>/dev/null | awk '$1 ~ /^0x/ {print $1}'); do
+    xwininfo -id "$id" 2>/dev/null | grep -q "Override Redirect State: yes" || continue
+    xwininfo -id "$id" 2>/dev/null | grep -q "IsViewable" || continue
+    xprop -id "$id" _NET_WM_PID 2>/dev/null | grep -q "= $program\$" || continue
+    echo "$id"
+    return 0
+  done
+  return 1
+}
+
+# --- mouse and keyboard -------------------------------------------------------------------------
+
+# Moves the pointer to a point of the window (window coordinates) and clicks there.
+click_window() {
+  local id="$1" x="$2" y="$3" button="${4:-1}"
+  xdotool mousemove --window "$id" "$x" "$y"
+  sleep 0.2
+  xdotool click "$button"
+}
+
+# A press and a release at different points of the window (a drag).
+drag_window() {
+  local id="$1" x1="$2" y1="$3" x2="$4" y2="$5"
+  xdotool mousemove --window "$id" "$x1" "$y1"
+  sleep 0.2
+  xdotool mousedown 1
+  sleep 0.1
+  xdotool mousemove --window "$id" "$(( (x1 + x2) / 2 ))" "$(( (y1 + y2) / 2 ))"
+  sleep 0.1
+  xdotool mousemove --window "$id" "$x2" "$y2"
+  sleep 0.2
+  xdotool mouseup 1
+}
+
+# Types text and then presses keys into the window that has the keyboard focus.
+type_keys() {
+  xdotool type --delay 40 "$1"
+  shift
+  [ $# -gt 0 ] && xdotool key --delay 40 "$@"
+  return 0
+}
+
+# --- the tray -----------------------------------------------------------------------------------
+
+# trayer's panel as WxH+X+Y on the screen.
+tray_panel_geometry() {
+  local id
+  id="$(xwininfo -root -tree 2>/dev/null | awk '/"panel"/ && !found {print $1; found = 1}')"
+  [ -n "$id" ] || return 1
+  xwininfo -id "$id" 2>/dev/null | awk '/Absolute upper-left X/ {x = $NF}
+    /Absolute upper-left Y/ {y = $NF} /Width:/ {w = $NF} /Height:/ {h = $NF}
+    END {if (w == "") exit 1; printf "%sx%s+%s+%s\n", w, h, x, y}'
+}
+
+# Whether an icon is docked (the panel is wider than its empty self).
+tray_has_icon() {
+  local geometry width
+  geometry="$(tray_panel_geometry)" || return 1
+  width="${geometry%%x*}"
+  [ "$width" -ge 16 ]
+}
+
+# Clicks the middle of the docked icon (the program's is the only one).
+click_tray() {
+  local button="${1:-1}" geometry size x y w h
+  geometry="$(tray_panel_geometry)" || return 1
+  size="${geometry%%+*}"
+  w="${size%x*}"
+  h="${size#*x}"
+  x="$(echo "$geometry" | cut -d+ -f2)"
+  y="$(echo "$geometry" | cut -d+ -f3)"
+  xdotool mousemove "$(( x + w / 2 ))" "$(( y + h / 2 ))"
+  sleep 0.2
+  xdotool click "$button"
+}
+
+# --- pixels -------------------------------------------------------------------------------------
+
+screenshot() {
+  import -window root "$1"
+}
+
+# The colour of one pixel of a picture, as ImageMagick names it ("srgb(12,34,56)").
+pixel() {
+  convert "$1" -format "%[pixel:p{$2,$3}]" info:
+}
+
+# How many pixels of a crop (WxH+X+Y) match an -fx condition.
+count_pixels() {
+  convert "$1" -crop "$2" +repage -fx "$3" -format '%[fx:round(mean*w*h)]' info:
 }

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using platform::Point;
@@ -19,10 +21,14 @@ class RecordingDialogs : public ui::DialogLauncher {
 public:
     bool Preferences(int page) override {
         calls.push_back("preferences " + std::to_string(page));
+        if (onPreferences)
+            onPreferences();
         return true;
     }
     bool Locations(const std::string&) override {
         calls.push_back("locations");
+        if (onLocations)
+            onLocations(); // the user's choice, as the dialog stores it
         return true;
     }
     bool InstallWizard(const std::string&) override {
@@ -34,6 +40,8 @@ public:
         return true;
     }
     std::vector<std::string> calls;
+    std::function<void()> onLocations;
+    std::function<void()> onPreferences;
 };
 
 class SilentSound : public platform::Sound {
@@ -65,6 +73,13 @@ protected:
         ASSERT_TRUE(window->Create());
     }
     fakes::FakeSurface& surface() { return desktop.surface(); }
+    // Addresses the window opens in the user's browser land in `opened`.
+    void watchBrowser() {
+        window->openInBrowser = [this](const std::string& url) {
+            opened.push_back(url);
+            return true;
+        };
+    }
 
     testing_support::IsolatedDesktop isolated;
     testing_support::TaskEnvironment env;
@@ -74,6 +89,7 @@ protected:
     fakes::FakeDesktop desktop;
     RecordingDialogs dialogs;
     std::unique_ptr<CAltoviewDlg> window;
+    std::vector<std::string> opened;
 };
 
 TEST_F(MainWindowTest, UserStartShowsTheFullDisplayAtOnce) {
@@ -155,6 +171,7 @@ TEST_F(MainWindowTest, DraggingMovesTheWindowButNotForJitter) {
 }
 
 TEST_F(MainWindowTest, OnlyTheLastDeferredActionRuns) {
+    profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
     start(1);
     window->ArmDeferredAction(ui::DeferredAction::Locations);
     window->prefsStartPage = 3;
@@ -304,6 +321,273 @@ TEST_F(MainWindowTest, ExitCancelsOpenDialogsAndEndsWithinTheWaitLimit) {
     ASSERT_TRUE(env.fastForwardBy(ui::kExitTickMs));
     EXPECT_EQ(app::Process().exitTicks, 2);
     EXPECT_FALSE(env.loop.hasTimer(window->id(), ui::kTimerExit));
+}
+
+} // namespace
+
+namespace {
+
+using ui::kTimerStartup;
+
+platform::Point centreOf(const platform::Rect& r) {
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+// The window's controls as a user clicks them: a press and a release over each hot area.
+TEST_F(MainWindowTest, ClicksOnTheHotAreasRunTheirActions) {
+    struct Row {
+        int type;
+        std::function<void()> check;
+    };
+    const std::vector<Row> rows{
+        {0, [this] { EXPECT_EQ(dialogs.calls, std::vector<std::string>{"locations"}); }},
+        {2,
+         [this] {
+             EXPECT_TRUE(surface().minimised);
+             EXPECT_EQ(app::Process().fullDisplayActive.load(), 0);
+             EXPECT_EQ(window->lastAction, 1);
+         }},
+        {3, [this] { EXPECT_FALSE(surface().visible); }}, // "TaskbarOption" 2
+        {4,
+         [this] {
+             ASSERT_EQ(desktop.popupMenu.shown.size(), 1u);
+             EXPECT_EQ(desktop.popupMenu.shown[0].items[0].id, ui::kCmdShowFullDisplay);
+         }},
+        {5,
+         [this] {
+             EXPECT_EQ(window->activeTab, "_TAB_UNKOWN_");
+             EXPECT_EQ(window->centrePane->location(), "http://example.com/station?id=7");
+             EXPECT_EQ(window->centrePane->geometry(), CAltoviewDlg::kCentrePaneRect);
+             EXPECT_FALSE(window->weatherWindowPane->isVisible());
+         }},
+        {9, [this] { EXPECT_EQ(window->activeTab, "_TAB_FORECAST_"); }},
+        {8, [this] { EXPECT_EQ(window->activeTab, "_TAB_FORECAST_"); }},
+        {12, [this] { EXPECT_EQ(window->activeTab, "_TAB_UNKOWN_"); }},
+        {13,
+         [this] {
+             EXPECT_EQ(opened, std::vector<std::string>{"http://example.com/share?from=7"});
+         }},
+        {14, [this] { EXPECT_EQ(window->activeTab, "_TAB_LIVE_"); }},
+    };
+    profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
+    profile.WriteProfileInt("Options", "TaskbarOption", 2);
+    profile.WriteProfileString("Design", "StatClks", "http://example.com/station?id=7");
+    for (const Row& row : rows) {
+        SCOPED_TRACE("hot area " + std::to_string(row.type));
+        window.reset();
+        dialogs.calls.clear();
+        desktop.popupMenu.shown.clear();
+        opened.clear();
+        start(1);
+        watchBrowser();
+        window->designData->shareLinkUrl = "http://example.com/share?from=7";
+        ASSERT_TRUE(env.fastForwardBy(100));
+        window->activeTab = "_TAB_HELP_";
+        const Point at = centreOf(window->face->hotAreas[row.type].rect);
+        surface().pressLeft(at);
+        surface().releaseLeft(at);
+        ASSERT_TRUE(env.fastForwardBy(300)); // deferred actions, posted messages, the pump
+        row.check();
+    }
+}
+
+TEST_F(MainWindowTest, AHotAreaActsOnlyWhereTheButtonIsReleased) {
+    profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
+    start(1);
+    ASSERT_TRUE(env.fastForwardBy(100));
+    const Point minimise = centreOf(window->face->hotAreas[2].rect);
+    surface().pressLeft(minimise);
+    surface().releaseLeft({600, 600}); // slid off the button
+    EXPECT_FALSE(surface().minimised);
+    EXPECT_EQ(window->lastAction, 0); // a press on a hot area is not a press on the background
+    surface().pressLeft({600, 600});
+    EXPECT_EQ(window->lastAction, 11);
+    surface().releaseLeft({600, 600});
+    EXPECT_FALSE(surface().minimised);
+    EXPECT_TRUE(surface().visible);
+}
+
+TEST_F(MainWindowTest, ARightPressOnTheMenuButtonOpensTheMenu) {
+    profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
+    start(1);
+    ASSERT_TRUE(env.fastForwardBy(100));
+    surface().pressRight({600, 600}); // the background has no menu
+    ASSERT_TRUE(env.runUntilIdle());
+    EXPECT_TRUE(desktop.popupMenu.shown.empty());
+    desktop.popupMenu.choices = {ui::kCmdMinimise};
+    surface().pressRight(centreOf(window->face->hotAreas[4].rect));
+    EXPECT_EQ(surface().standardCursor, platform::StandardCursor::Hand);
+    ASSERT_TRUE(env.runUntilIdle());
+    ASSERT_EQ(desktop.popupMenu.shown.size(), 1u);
+    EXPECT_TRUE(surface().minimised); // the menu's commands reach the window
+}
+
+// Logos open their click address with the point inside the logo; only web addresses open.
+TEST_F(MainWindowTest, LogoClicksOpenTheirAddressOutside) {
+    struct Row {
+        const char* brandUrl;
+        const char* affiliateUrl;
+        Point click;
+        std::vector<std::string> opened;
+    };
+    const std::vector<Row> rows{
+        {"http://example.com/brand?id=1",
+         "",
+         {680, 70},
+         {"http://example.com/brand?id=1&x=5&y=11"}},
+        {"", "HTTP://example.com/aff?", {50, 360}, {"HTTP://example.com/aff?x=9&y=7"}},
+        {"file:///etc/passwd?a=1", "", {680, 70}, {}},
+        {"javascript:alert(1)", "", {680, 70}, {}},
+    };
+    platform::MemoryCanvas logo(91, 34);
+    desktop.imageDecoder.add("/skins/brand.png", logo);
+    desktop.imageDecoder.add("/skins/affiliate.png", logo);
+    profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
+    profile.WriteProfileString("Design", "BrandImageFile", "/skins/brand.png");
+    profile.WriteProfileString("Design", "AffiliateLogoFile", "/skins/affiliate.png");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.brandUrl + std::string(row.affiliateUrl));
+        profile.WriteProfileString("Design", "BrandClickURL", row.brandUrl);
+        profile.WriteProfileString("Design", "AffiliateClick", row.affiliateUrl);
+        window.reset();
+        opened.clear();
+        start(1);
+        watchBrowser();
+        ASSERT_TRUE(env.fastForwardBy(100));
+        const Point before = surface().topLeft;
+        surface().moveMouse(row.click);
+        EXPECT_EQ(surface().standardCursor, platform::StandardCursor::Hand);
+        surface().pressLeft(row.click);
+        surface().moveMouse({row.click.x + 1, row.click.y + 1}, true);
+        surface().releaseLeft(row.click);
+        EXPECT_EQ(surface().topLeft, before); // no drag over a logo
+        EXPECT_EQ(opened, row.opened);
+    }
+}
+
+TEST_F(MainWindowTest, PrivateMessagesRedrawAndSelectHelp) {
+    desktop.imageDecoder.add("/opt/nimbolt/Local/background60.jpg",
+                             platform::MemoryCanvas(940, 715));
+    profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
+    start(1);
+    ASSERT_TRUE(env.fastForwardBy(100));
+    surface().presented.clear();
+    EXPECT_EQ(window->handleMessage(ui::kMsgRedrawData, 0, 0), -1);
+    EXPECT_FALSE(surface().presented.empty()); // the data area reached the screen again
+    window->handleMessage(ui::kMsgSelectHelp, 0, 0);
+    EXPECT_EQ(window->activeTab, "_TAB_HELP_");
+}
+
+TEST_F(MainWindowTest, TooltipsFollowTheSettingWhenItIsReloaded) {
+    profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
+    start(1);
+    ASSERT_TRUE(env.fastForwardBy(100));
+    ASSERT_TRUE(surface().tooltipsEnabled);
+    dialogs.onPreferences = [&] { profile.WriteProfileInt("Options", "VisualToolTip", 0); };
+    window->ArmDeferredAction(ui::DeferredAction::Preferences);
+    ASSERT_TRUE(env.fastForwardBy(200));
+    EXPECT_FALSE(surface().tooltipsEnabled);
+}
+
+TEST_F(MainWindowTest, TheWindowHasTheProgramIconFromTheStart) {
+    platform::MemoryCanvas icon(32, 32);
+    icon.fillRect(icon.bounds(), 0x00FF00);
+    desktop.imageDecoder.add("/opt/nimbolt/res/icon128.png", icon);
+    start(2);
+    ASSERT_TRUE(surface().icon.has_value());
+    EXPECT_EQ(surface().icon->pixel(16, 16), 0x00FF00u);
+}
+
+TEST_F(MainWindowTest, UserActiveAfterAUserStartOrUseOfTheMouse) {
+    profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
+    for (const int mode : {1, 0, 2}) {
+        SCOPED_TRACE("start mode " + std::to_string(mode));
+        window.reset();
+        start(mode);
+        ASSERT_TRUE(env.fastForwardBy(100));
+        EXPECT_EQ(window->userActive, mode == 1);
+        surface().moveMouse({600, 600});
+        EXPECT_TRUE(window->userActive);
+    }
+}
+
+// A tray click while the start-up timer still waits ends the start phase as the timer would.
+TEST_F(MainWindowTest, ATrayClickDuringTheStartPhaseEndsIt) {
+    server.stop(); // a logon start that waits for the service
+    profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
+    start(0);
+    ASSERT_TRUE(env.fastForwardBy(5000));
+    ASSERT_TRUE(env.loop.hasTimer(window->id(), kTimerStartup));
+    desktop.tray().click();
+    EXPECT_TRUE(surface().visible);
+    EXPECT_TRUE(window->userActive);
+    EXPECT_TRUE(window->startPhaseOver);
+    EXPECT_FALSE(env.loop.hasTimer(window->id(), kTimerStartup));
+    EXPECT_TRUE(env.loop.hasTimer(window->id(), ui::kTimerMinute));
+    EXPECT_TRUE(env.loop.hasTimer(window->trayNotifier->targetId(), ui::tray::kTimerTrayRefresh));
+    EXPECT_EQ(window->weatherWindowPane->location(), window->LocalPage("WxWindow_loading.html"));
+}
+
+// Without a ZIP code the window could only wait: the first showing asks for the place, and the
+// weather of the place chosen follows.
+TEST_F(MainWindowTest, AFirstStartWithoutAPlaceAsksForOne) {
+    dialogs.onLocations = [&] {
+        profile.WriteProfileStringEncoded("Setup", "ZIPCode", "60601");
+        profile.WriteProfileStringEncoded("CurrentStation", "StationID", "");
+    };
+    start(1);
+    ASSERT_TRUE(env.fastForwardBy(300));
+    EXPECT_EQ(dialogs.calls, std::vector<std::string>{"locations"});
+    ASSERT_TRUE(env.fastForwardBy(2000));
+    EXPECT_EQ(app::Process().zipCode, "60601");
+    EXPECT_GE(server.requestsTo("/WxDataIsapi/WxDataIsapi.cgi?GetData60&"), 1u);
+    bool asked = false;
+    for (const std::string& request : server.requests())
+        asked |= request.find("ZipCode=60601") != std::string::npos;
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(window->weatherData->hasData, 1);
+    EXPECT_EQ(desktop.tray().tip, "Live Nimbolt, Click for Details!");
+    EXPECT_GT(profile.GetProfileInt("Options", "LocChangeTime", 0), 0);
+
+    window->Minimise(); // shown again: the place is known now, and asked for only once anyway
+    window->ShowFullDisplay(true);
+    ASSERT_TRUE(env.fastForwardBy(300));
+    EXPECT_EQ(dialogs.calls.size(), 1u);
+}
+
+TEST_F(MainWindowTest, AStartWithAPlaceDoesNotAsk) {
+    profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
+    start(1);
+    ASSERT_TRUE(env.fastForwardBy(1000));
+    EXPECT_TRUE(dialogs.calls.empty());
+}
+
+} // namespace
+
+namespace {
+
+// The exit closes an open dialog; what follows the dialog must not start the data again.
+TEST_F(MainWindowTest, AnExitWhileTheLocationDialogIsOpenRestartsNothing) {
+    profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
+    start(1);
+    ASSERT_TRUE(env.fastForwardBy(1000));
+    dialogs.onLocations = [&] { window->handleMessage(app::kMsgExitProgram, 0, 0); };
+    window->ArmDeferredAction(ui::DeferredAction::Locations);
+    ASSERT_TRUE(env.fastForwardBy(200));
+    ASSERT_EQ(dialogs.calls, std::vector<std::string>{"locations"});
+    EXPECT_EQ(window->realtimeEnabled, 0);
+    EXPECT_EQ(window->weatherData->online, 0);
+    ASSERT_TRUE(env.fastForwardBy(ui::kExitTickMs));
+    EXPECT_EQ(app::Process().exitTicks, 2); // nothing to wait for
+}
+
+// A dialog asked for just before the exit would hold the program in its own loop.
+TEST_F(MainWindowTest, NoDialogOpensOnceTheExitBegan) {
+    start(1); // no ZIP code: the location dialog is due 100 ms after the window shows
+    ASSERT_TRUE(env.fastForwardBy(20));
+    window->handleMessage(app::kMsgExitProgram, 0, 0);
+    ASSERT_TRUE(env.fastForwardBy(ui::kExitTickMs));
+    EXPECT_TRUE(dialogs.calls.empty());
 }
 
 } // namespace
