@@ -18,8 +18,8 @@ run=(
   qt6-qpa-plugins   # Qt's X11 and offscreen platforms
   libgl1-mesa-dri   # software OpenGL, for the web engine when there is no GPU
   fonts-liberation  # Liberation Sans stands in for Arial in the drawing
-  ca-certificates   # https: the embedded service asks the public weather API (recommended only)
-  weather-util-data # ZIP code to station, zone and place for the public weather API
+  ca-certificates   # trust for https servers (libcurl only recommends it)
+  weather-util-data # the service's tables of ZIP codes, stations and places
 )
 headless=(
   xvfb xauth        # xvfb-run needs xauth, which xvfb only recommends
