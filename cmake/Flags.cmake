@@ -1,6 +1,9 @@
 # One INTERFACE target carries the project's warnings and sanitizer flags.
 add_library(nimbolt_flags INTERFACE)
-target_compile_options(nimbolt_flags INTERFACE -Wall -Wextra -Werror)
+target_compile_options(nimbolt_flags INTERFACE -Wall -Wextra)
+if(NIMBOLT_WERROR)
+  target_compile_options(nimbolt_flags INTERFACE -Werror)
+endif()
 target_compile_definitions(nimbolt_flags INTERFACE NIMBOLT_VERSION="6.07")
 
 if(NIMBOLT_SANITIZE)

@@ -38,8 +38,12 @@ CurlExchange::CurlExchange(const RequestUrl& url, uint32_t connectTimeoutMs) {
     const ProxySettings proxy = CurrentProxySettings();
     if (proxy.proxyEnabled) {
         std::string address = proxy.proxyAddress;
-        if (proxy.proxyPort != 0)
-            address += ":" + std::to_string(proxy.proxyPort);
+        if (proxy.proxyPort != 0) {
+            // Appended piece by piece: GCC 12 at -O3 warns wrongly (-Wrestrict) about
+            // "literal" + std::string.
+            address += ':';
+            address += std::to_string(proxy.proxyPort);
+        }
         curl_easy_setopt(curl, CURLOPT_PROXY, address.c_str());
         curl_easy_setopt(curl, CURLOPT_PROXYPORT, kProxyDefaultPort);
         // The configured proxy takes every request, whatever no_proxy says.

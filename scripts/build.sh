@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Configures and builds into ./build (executables in build/bin).
+# Configures ./build with the dev preset (tests, warnings as errors) and builds it (executables
+# in build/bin). Extra arguments go to cmake: scripts/run.sh builds the program alone with
+# -DNIMBOLT_TESTS=OFF -DNIMBOLT_WERROR=OFF.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+cmake --preset dev "$@" >/dev/null
 ninja -C build -j "$(nproc)"

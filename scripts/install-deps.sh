@@ -1,16 +1,51 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages Nimbolt needs to build, run and test; only what is missing.
+# Installs the Debian 12 packages Nimbolt needs; only those that are missing, and never what they
+# merely recommend (that would bring a mail server, cron and services onto the machine).
+#
+#   scripts/install-deps.sh              build and run the program on a desktop
+#   scripts/install-deps.sh --headless   and a virtual X server with a screenshot tool
+#   scripts/install-deps.sh --test       and everything the tests use (implies --headless)
+#
+# Packages that are only recommended by others but needed here are named in the lists.
 set -euo pipefail
 
-packages=(
-  build-essential cmake ninja-build pkg-config git
-  libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev zlib1g-dev openssl
-  libgtest-dev libgmock-dev libbenchmark-dev
-  clang clang-format libclang-rt-14-dev
-  tinyproxy weather-util-data
-  qt6-base-dev qt6-declarative-dev qt6-webengine-dev libgl-dev fonts-liberation libcanberra-dev
-  xvfb xauth x11-apps x11-utils trayer imagemagick
+build=(
+  build-essential cmake ninja-build pkg-config
+  libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev zlib1g-dev
+  qt6-base-dev qt6-declarative-dev qt6-webengine-dev libgl-dev libcanberra-dev
 )
+run=(
+  qt6-qpa-plugins   # Qt's X11 and offscreen platforms
+  libgl1-mesa-dri   # software OpenGL, for the web engine when there is no GPU
+  fonts-liberation  # Liberation Sans stands in for Arial in the drawing
+  ca-certificates   # trust for https servers (libcurl only recommends it)
+  weather-util-data # the service's tables of ZIP codes, stations and places
+)
+headless=(
+  xvfb xauth        # xvfb-run needs xauth, which xvfb only recommends
+  xkb-data          # the keyboard description Xvfb loads
+  imagemagick       # import takes the screenshot
+)
+tests=(
+  libgtest-dev libgmock-dev
+  clang libclang-rt-14-dev # the fuzz targets (libFuzzer)
+  clang-format git         # the format check (git lists the tracked files)
+  openssl                  # the https tests make their own certificate
+  tinyproxy-bin            # the proxy tests start their own proxy; no system service
+  x11-utils trayer openbox xdotool # end-to-end: window list, tray host, window manager, clicks
+)
+
+packages=("${build[@]}" "${run[@]}")
+for arg in "$@"; do
+  case "$arg" in
+  --headless) packages+=("${headless[@]}") ;;
+  --test) packages+=("${headless[@]}" "${tests[@]}") ;;
+  *)
+    echo "usage: $0 [--headless] [--test]" >&2
+    exit 2
+    ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
@@ -22,4 +57,4 @@ sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
 echo "Installing: ${missing[*]}"
 $sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -4,9 +4,12 @@
 # screenshot of its window once the live data arrived, says where, and ends it again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
-scripts/build.sh
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+headless=""
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then headless="--headless"; fi
+scripts/install-deps.sh $headless
+# The program alone, and a new compiler's warning does not stop a user's build.
+scripts/build.sh -DNIMBOLT_TESTS=OFF -DNIMBOLT_WERROR=OFF
+if [ -n "$headless" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" scripts/run-headless.sh "$@"
 fi
 exec build/bin/Vederiv "$@"
