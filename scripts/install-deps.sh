@@ -13,6 +13,7 @@ build=(
   build-essential cmake ninja-build pkg-config
   libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev zlib1g-dev
   qt6-base-dev qt6-declarative-dev qt6-webengine-dev libgl-dev libcanberra-dev
+  libxcb1-dev # the window's X properties, set back to normal before a hidden window shows
 )
 run=(
   qt6-qpa-plugins   # Qt's X11 and offscreen platforms
@@ -33,6 +34,8 @@ tests=(
   openssl                  # the https tests make their own certificate
   tinyproxy-bin            # the proxy tests start their own proxy; no system service
   x11-utils trayer openbox xdotool # end-to-end: window list, tray host, window manager, clicks
+  curl                     # end-to-end: the test service's request log and overrides
+  libbenchmark-dev         # the micro benchmarks are built with the tests, so they keep compiling
 )
 
 packages=("${build[@]}" "${run[@]}")
