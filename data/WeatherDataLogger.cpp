@@ -181,6 +181,10 @@ void CWeatherDataLogger::GoOffline() {
     samples.fromFullRecord = 1;
 }
 
+bool CWeatherDataLogger::WorkersRunning() const {
+    return CBoltData::WorkersRunning() || (pollWorker_ && !pollWorker_->finished());
+}
+
 bool CWeatherDataLogger::StartPolling() {
     if (!hasLocation() || localStation != 0 || polling->running != 0 || polling->finished != 1)
         return false;

@@ -110,8 +110,9 @@ public:
     const app::MainWindowSettings& settings() const { return settings_; }
     bool exiting() const;
 
-    // Fetch threads the exit sequence waits for (each object adds its own).
-    using FetchThreadSource = std::function<std::vector<platform::Worker>()>;
+    // What the exit sequence waits for: each source says whether workers of its object still
+    // run (each data object adds its own).
+    using FetchThreadSource = std::function<bool()>;
     void addExitWaitSource(FetchThreadSource source) {
         exitWaitSources_.push_back(std::move(source));
     }
@@ -187,6 +188,7 @@ public:
     int popupState = -1;
     bool cleanupDone = false;
     std::function<void()> oldInstallCleanup; // the clean-up of an older installation
+    std::function<void()> onExitBegins;      // told once, when the exit sequence starts
 
 private:
     bool OnInitDialog();
