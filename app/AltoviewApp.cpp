@@ -80,8 +80,10 @@ std::optional<int> CAltoviewApp::handOverToRunningCopy(platform::SingleInstance&
         if (command.message == kMsgExitProgram)
             return 0;
         const auto now = std::chrono::steady_clock::now();
-        if (!endingSince)
+        if (!endingSince) {
             endingSince = now;
+            platform::Trace("instance: waiting for the copy that ends");
+        }
         const auto left = std::chrono::milliseconds(kWaitForEndingCopyMs) - (now - *endingSince);
         if (left <= std::chrono::milliseconds(0)) {
             std::fprintf(stderr, "Nimbolt is still closing; start it again in a moment.\n");

@@ -356,6 +356,7 @@ void CAltoviewDlg::OnExitTick() {
     if (process.exitTicks > kMaxExitTicks || !fetchThreadsRunning()) {
         loop_.killTimer(id_, kTimerExit);
         platform::Trace("main window: exit after " + std::to_string(process.exitTicks) + " ticks");
+        desktop_.closeModalDialogs(); // a loop still open inside would outlive the window's
         loop_.endModal(modal_, 1);
     }
 }

@@ -242,8 +242,8 @@ void CAltoviewDlg::OnDeferredAction() {
     loop_.killTimer(id_, kTimerDeferred);
     const DeferredAction action = deferredAction;
     deferredAction = DeferredAction::None;
-    if (modalOpen)
-        return; // one dialog at a time
+    if (modalOpen || exiting())
+        return; // one dialog at a time, and none once the program is on its way out
     switch (action) {
     case DeferredAction::Preferences:
     case DeferredAction::Locations:
