@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#ifdef NIMBOLT_HAVE_QT
 namespace {
 
 bool isSet(const char* name) {
@@ -24,6 +25,7 @@ bool isSet(const char* name) {
 }
 
 } // namespace
+#endif
 
 int main(int argc, char** argv) {
     // Help and version touch nothing: no settings, no running copy.
