@@ -378,9 +378,14 @@ TEST_F(ExitWaitTest, ExitWaitsForThePollingLoop) {
     ASSERT_EQ(window->weatherData->polling->running.load(), 1);
     ASSERT_TRUE(server.override({{"kind", "compact"}, {"hang", "1"}}));
     const size_t before = server.requestsTo(kCompactRequest);
-    // Up to the next poll, which hangs (so virtual time cannot wait for it).
-    env.fastForwardBy(window->weatherData->polling->pollIntervalMs.load(), 100);
-    ASSERT_TRUE(settle([&] { return server.requestsTo(kCompactRequest) == before + 1; }));
+    // Virtual time moves on up to the next poll, which hangs: from then on it cannot wait for
+    // the poll any more, and stands still.
+    ASSERT_TRUE(testing_support::WaitUntil(
+        [&] {
+            env.fastForwardBy(CAltoviewDlg::kPumpTickMs, 50);
+            return server.requestsTo(kCompactRequest) == before + 1;
+        },
+        10000));
     expectExitWaitsUntilTheServiceLetsGo();
 }
 
