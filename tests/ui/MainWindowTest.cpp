@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -423,6 +424,16 @@ TEST_F(MainWindowTest, ExitDeletesCachedPicturesNotReadForTenDays) {
             ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
         }
     }
+    // Links lead out of the cache: what they point to is not the program's to delete.
+    const std::string outside = isolated.root().file("pictures");
+    ASSERT_TRUE(platform::MakeDirs(outside));
+    testing_support::WriteFile(outside + "/holiday.jpg", "picture");
+    const timespec longAgo[2] = {{now - 100 * 86400, 0}, {now - 100 * 86400, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (outside + "/holiday.jpg").c_str(), longAgo, 0), 0);
+    ASSERT_EQ(::symlink(outside.c_str(), (folders[1] + "/linked").c_str()), 0);
+    ASSERT_EQ(::symlink((outside + "/holiday.jpg").c_str(), (folders[1] + "/holiday.jpg").c_str()),
+              0);
+
     start(2);
     ASSERT_TRUE(env.fastForwardBy(1000));
     window->handleMessage(app::kMsgExitProgram, 0, 0);
@@ -431,6 +442,7 @@ TEST_F(MainWindowTest, ExitDeletesCachedPicturesNotReadForTenDays) {
             EXPECT_EQ(platform::FileExists(folder + "/" + c.file), c.kept) << folder << c.file;
         EXPECT_TRUE(platform::FileExists(folder + "/skins")); // folders stay
     }
+    EXPECT_TRUE(platform::FileExists(outside + "/holiday.jpg"));
 }
 
 } // namespace
