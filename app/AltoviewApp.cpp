@@ -15,7 +15,10 @@
 #include "server/ReferenceService.h"
 #include "ui/AltoviewDlg.h"
 
+#include <chrono>
 #include <cstdio>
+#include <optional>
+#include <thread>
 #include <unistd.h>
 
 namespace app {
@@ -55,6 +58,53 @@ void CAltoviewApp::forgetDirectoryOfEarlierService(const std::string& baseUrl) {
     }
 }
 
+// Runs this copy, or hands its command line to the one that runs. A copy that is ending takes
+// nothing: then this start waits for it to go and runs in its place (unless it asked for the
+// exit, which is already on its way). Returns the exit code when this copy ends here.
+std::optional<int> CAltoviewApp::handOverToRunningCopy(platform::SingleInstance& instance,
+                                                       const StartCommand& command) {
+    using Role = platform::SingleInstance::Role;
+    using HandOverResult = platform::SingleInstance::HandOverResult;
+    Role role = instance.claim();
+    std::optional<std::chrono::steady_clock::time_point> endingSince;
+    while (role == Role::Secondary) {
+        const HandOverResult result = instance.handOver(HandOverMessages(command));
+        if (result == HandOverResult::Taken)
+            return 0;
+        if (result == HandOverResult::Failed) {
+            std::fprintf(stderr, "Nimbolt is already running but did not take the request.\n");
+            return 1;
+        }
+        // The running copy is on its way out: an exit has nothing left to do; anything else
+        // runs once that copy has gone (here, or in a copy that started meanwhile).
+        if (command.message == kMsgExitProgram)
+            return 0;
+        const auto now = std::chrono::steady_clock::now();
+        if (!endingSince) {
+            endingSince = now;
+            platform::Trace("instance: waiting for the copy that ends");
+        }
+        const auto left = std::chrono::milliseconds(kWaitForEndingCopyMs) - (now - *endingSince);
+        if (left <= std::chrono::milliseconds(0)) {
+            std::fprintf(stderr, "Nimbolt is still closing; start it again in a moment.\n");
+            return 1;
+        }
+        std::this_thread::sleep_for(kEndingCopyPollMs);
+        role = instance.claim(
+            static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(left).count()));
+    }
+    if (role == Role::Failed && endingSince) {
+        std::fprintf(stderr, "Nimbolt is still closing; start it again in a moment.\n");
+        return 1;
+    }
+    if (role == Role::Failed) {
+        std::fprintf(stderr, "Nimbolt can't tell whether it is already running: %s\n",
+                     instance.error().c_str());
+        return 1;
+    }
+    return std::nullopt;
+}
+
 int CAltoviewApp::InitInstance() {
     if (!openStore())
         return 1;
@@ -71,26 +121,9 @@ int CAltoviewApp::InitInstance() {
     platform::SingleInstance instance(options_.instanceFolder.empty()
                                           ? platform::SingleInstance::defaultFolder()
                                           : options_.instanceFolder);
-    switch (instance.claim()) {
-    case platform::SingleInstance::Role::Secondary: {
-        std::vector<platform::HandOverMessage> messages{
-            {platform::kMsgCommand, kCmdShowFullDisplay, 0}};
-        if (command.message)
-            messages.push_back({command.message, 0, 0});
-        if (!instance.handOver(messages)) {
-            std::fprintf(stderr, "Nimbolt is already running but did not take the request.\n");
-            return 1;
-        }
-        return 0;
-    }
-    case platform::SingleInstance::Role::Failed:
-        std::fprintf(stderr, "Nimbolt can't tell whether it is already running: %s\n",
-                     instance.error().c_str());
-        return 1;
-    case platform::SingleInstance::Role::Primary:
-        classRegistered_ = true;
-        break;
-    }
+    if (const std::optional<int> handedOver = handOverToRunningCopy(instance, command))
+        return *handedOver;
+    classRegistered_ = true;
 
     process.programPath = options_.programPath;
     process.programDir = options_.programPath;
@@ -152,29 +185,50 @@ int CAltoviewApp::InitInstance() {
                                                  "Nimbolt", platform::MessageButtons::Ok,
                                                  platform::MessageIcon::Warning);
                                          });
-    ui::CAltoviewDlg dialog(loop_, *profile_, *desktop_,
-                            options_.dialogs ? options_.dialogs : &kitDialogs);
-    if (!dialog.Create())
-        return 0;
+    {
+        ui::CAltoviewDlg dialog(loop_, *profile_, *desktop_,
+                                options_.dialogs ? options_.dialogs : &kitDialogs);
+        if (!dialog.Create())
+            return 0;
+        runDialog(dialog, instance);
+    }
+    // The window is gone, so a hand-over still on its way is answered at once.
+    instance.stopServing();
+    return 0;
+}
+
+void CAltoviewApp::runDialog(ui::CAltoviewDlg& dialog, platform::SingleInstance& instance) {
     const platform::TargetId window = dialog.id();
     // Logging out ends the program through its exit sequence, as a termination signal does.
     desktop_->setSessionEndHandler([this, window] {
         loop_.post(window, platform::kMsgEndSession, 1, ui::kEndSessionCloseApp);
     });
-    instance.serve([this, window](const platform::HandOverMessage& m) {
-        loop_.send(window, m.msg, static_cast<uintptr_t>(m.wParam),
-                   static_cast<intptr_t>(m.lParam));
-    });
-    platform::Trace("instance: serving");
-    {
-        // The desktop's request to end the session runs the exit sequence.
-        platform::TerminationSignals signals([this, window](int) {
-            loop_.post(window, platform::kMsgEndSession, 1, ui::kEndSessionCloseApp);
+    // From the start of the exit on, later starts wait for this copy to end instead of handing
+    // their command line to a copy that is leaving.
+    dialog.onExitBegins = [&instance] {
+        instance.refuseHandOvers();
+        platform::Trace("instance: ending");
+    };
+    instance.serve(
+        [this, window](const platform::HandOverMessage& m, int position) {
+            if (!IsHandOverStep(position, m))
+                return false;
+            loop_.send(window, m.msg, static_cast<uintptr_t>(m.wParam),
+                       static_cast<intptr_t>(m.lParam));
+            return true;
+        },
+        [](const std::string& line) {
+            std::fprintf(stderr, "Nimbolt: ignored a request from another program: %s\n",
+                         line.c_str());
+            platform::Trace("instance: dropped " + line);
         });
-        dialog.RunModalLoop();
-    }
-    instance.stopServing();
-    return 0;
+    platform::Trace("instance: serving");
+    // The desktop's request to end the session runs the exit sequence.
+    platform::TerminationSignals signals([this, window](int) {
+        loop_.post(window, platform::kMsgEndSession, 1, ui::kEndSessionCloseApp);
+    });
+    dialog.RunModalLoop();
+    desktop_->setSessionEndHandler({});
 }
 
 } // namespace app

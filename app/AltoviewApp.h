@@ -7,14 +7,22 @@
 #include "ui/DialogLauncher.h"
 
 #include "platform/Registry.h"
+#include <chrono>
 #include <functional>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace vederiv {
 class ReferenceService;
+}
+namespace platform {
+class SingleInstance;
+}
+namespace ui {
+class CAltoviewDlg;
 }
 
 namespace app {
@@ -43,10 +51,16 @@ public:
 
 private:
     static constexpr int kEmbeddedServicePort = 8470;
+    // How long a start waits for a copy that is ending (its exit sequence takes a few seconds).
+    static constexpr int kWaitForEndingCopyMs = 10000;
+    static constexpr std::chrono::milliseconds kEndingCopyPollMs{50};
 
     bool openStore();
     void forgetDirectoryOfEarlierService(const std::string& baseUrl);
     void writeLocationSwitch(const StartCommand& command);
+    std::optional<int> handOverToRunningCopy(platform::SingleInstance& instance,
+                                             const StartCommand& command);
+    void runDialog(ui::CAltoviewDlg& dialog, platform::SingleInstance& instance);
 
     platform::EventLoop& loop_;
     Options options_;

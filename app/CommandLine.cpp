@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "platform/Messages.h"
+
 #include <strings.h>
 
 namespace app {
@@ -13,6 +15,8 @@ StartCommand ParseCommandLine(const std::vector<std::string>& args) {
             haveFileName = true;
             command.startMode = arg == "1" ? 0 : arg == "2" ? 2 : 1;
         }
+        command.showHelp |= arg == "-h" || arg == "--help";
+        command.showVersion |= arg == "--version";
         command.switches.push_back(flagged ? arg.substr(1) : arg);
     }
     if (command.switches.empty())
@@ -33,6 +37,71 @@ StartCommand ParseCommandLine(const std::vector<std::string>& args) {
             command.stationId = command.switches[2];
     }
     return command;
+}
+
+std::string UsageText() {
+    return R"(Usage: Vederiv [SWITCH] [1|2]
+Nimbolt shows the live weather in the tray and in its window. Started again while it runs, it
+hands its switch to the running copy, which shows its window, and ends.
+
+Switches (a leading - or / is allowed):
+  CL                 open the location dialog
+  SP                 open the preferences
+  EXIT               end the running copy
+  ZS ZIP [STATION]   change the location to this ZIP code and station
+  1                  start as at log-in (the window shows as the preferences say)
+  2                  start in the tray only
+  -h, --help         print this help and end
+  --version          print the version and end
+
+Environment:
+  NIMBOLT_SERVER     base URL of one server for every request, in place of hosts.ini
+  NIMBOLT_TRACE      file in which the program notes what its window handled
+  NIMBOLT_DEBUG=1    show the messages of the toolkit and the web engine
+  DISPLAY, WAYLAND_DISPLAY
+                     the desktop to show on; without one, Nimbolt runs without a window
+  XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_RUNTIME_DIR
+                     where the settings, the downloaded pictures and the running copy's
+                     socket live
+
+Files:
+  hosts.ini          beside the program: "kind = URL" lines naming the servers; without it
+                     Nimbolt starts its own weather service
+  download.txt, weather.adm, _cache.adm
+                     beside the program: install-time values and markers
+  $XDG_CONFIG_HOME/Nimbolt/user.db
+                     the settings (vederiv-reg reads and changes them)
+  $XDG_CONFIG_HOME/autostart/Vederiv.desktop
+                     start at log-in
+  $XDG_DATA_HOME/Nimbolt/
+                     downloaded pictures
+  $XDG_RUNTIME_DIR/nimbolt/
+                     the running copy's lock and socket
+)";
+}
+
+std::vector<platform::HandOverMessage> HandOverMessages(const StartCommand& command) {
+    std::vector<platform::HandOverMessage> messages{
+        {platform::kMsgCommand, kCmdShowFullDisplay, 0}};
+    if (command.message)
+        messages.push_back({command.message, 0, 0});
+    return messages;
+}
+
+bool IsHandOverStep(int position, const platform::HandOverMessage& message) {
+    if (position == 0)
+        return message == platform::HandOverMessage{platform::kMsgCommand, kCmdShowFullDisplay, 0};
+    if (position != 1 || message.wParam != 0 || message.lParam != 0)
+        return false;
+    switch (message.msg) {
+    case kMsgLocationChange:
+    case kMsgOpenLocationDialog:
+    case kMsgOpenPreferences:
+    case kMsgExitProgram:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace app

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SingleInstance.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,8 +23,22 @@ struct StartCommand {
     bool writesLocation = false;        // "ZS": store ZIP code and station before handing over
     std::optional<std::string> zipCode; // written only when given
     std::string stationId;              // written always, empty when not given
+    bool showHelp = false;              // "-h" or "--help" anywhere: print the usage and end
+    bool showVersion = false;           // "--version" anywhere: print the version and end
 };
 
 StartCommand ParseCommandLine(const std::vector<std::string>& args);
+
+// What "Vederiv --help" prints.
+std::string UsageText();
+
+// The messages a second start sends to the running copy, in order: the full display, then the
+// switch's message when there is one.
+std::vector<platform::HandOverMessage> HandOverMessages(const StartCommand& command);
+
+// Whether the running copy takes `message` at `position` (0 = first) of one connection: exactly
+// what a second start sends, and nothing else. Others could send any number with any
+// parameters, and some messages carry pointers in their parameters within this program.
+bool IsHandOverStep(int position, const platform::HandOverMessage& message);
 
 } // namespace app

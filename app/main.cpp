@@ -3,6 +3,7 @@
 #include "platform/qt/QtDesktop.h"
 #endif
 #include "app/AltoviewApp.h"
+#include "app/CommandLine.h"
 #include "data/Transport.h"
 #include "platform/Clock.h"
 #include "platform/EventLoop.h"
@@ -15,19 +16,40 @@
 #include <string>
 #include <vector>
 
+#ifdef NIMBOLT_HAVE_QT
+namespace {
+
+bool isSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+} // namespace
+#endif
+
 int main(int argc, char** argv) {
+    // Help and version touch nothing: no settings, no running copy.
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const app::StartCommand command = app::ParseCommandLine(args);
+    if (command.showHelp) {
+        std::fputs(app::UsageText().c_str(), stdout);
+        return 0;
+    }
+    if (command.showVersion) {
+        std::printf("Nimbolt %s\n", NIMBOLT_VERSION);
+        return 0;
+    }
+
     platform::TerminationSignals::Block(); // before any thread starts
     data::InitTransport();
     platform::SystemClock clock;
     platform::EventLoop loop(clock);
     app::CAltoviewApp::Options options;
-    options.args.assign(argv + 1, argv + argc);
+    options.args = args;
     options.programPath = platform::ExecutablePath();
     options.makeDesktop = [&]() -> std::unique_ptr<platform::Desktop> {
 #ifdef NIMBOLT_HAVE_QT
-        const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") ||
-                             std::getenv("QT_QPA_PLATFORM");
-        if (!display) {
+        if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY") && !isSet("QT_QPA_PLATFORM")) {
             // No screen to show on: run with an invisible one rather than not at all.
             std::fprintf(stderr, "Nimbolt: no display; running without a visible window\n");
             setenv("QT_QPA_PLATFORM", "offscreen", 1);

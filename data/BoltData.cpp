@@ -33,6 +33,13 @@ void CBoltData::MarkSuccess() {
     lastSuccess = now();
 }
 
+bool CBoltData::WorkersRunning() const {
+    for (const auto& block : blocks_)
+        if (block->exchangesRunning > 0)
+            return true;
+    return false;
+}
+
 intptr_t CBoltData::handleMessage(uint32_t, uintptr_t, intptr_t) {
     return 0;
 }
@@ -48,6 +55,7 @@ std::shared_ptr<CFetchRequest> CBoltData::NewRequestBlock(int32_t bufferSize,
     request->connectTimeoutMs = connectTimeoutMs;
     request->msgDone = msgDone;
     request->msgFailed = msgFailed;
+    blocks_.push_back(request);
     return request;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace data {
 
@@ -35,6 +36,10 @@ public:
     // Every successful parse ends with this: attempts = 0, lastSuccess = now.
     void MarkSuccess();
 
+    // Whether an exchange of any of the object's request blocks still runs (however many
+    // were started, and whether or not their completion arrived yet). The exit waits for it.
+    virtual bool WorkersRunning() const;
+
     platform::TargetId hwnd() const { return hwnd_; } // 0 until CreateDataWindow
     intptr_t handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
 
@@ -57,6 +62,7 @@ protected:
 private:
     platform::EventLoop& loop_;
     platform::TargetId hwnd_ = 0;
+    mutable std::vector<std::shared_ptr<CFetchRequest>> blocks_; // made by NewRequestBlock
 };
 
 } // namespace data

@@ -2,6 +2,7 @@
 
 #include "platform/EventLoop.h"
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -32,6 +33,7 @@ struct CFetchRequest {
     std::string postData; // URL-encoded form body
     std::mutex responseLock;
     std::mutex urlLock;
+    std::atomic<int> exchangesRunning{0}; // workers started on this block and not yet ended
 
     void setUrl(std::string text) {
         std::lock_guard lock(urlLock);

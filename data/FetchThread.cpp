@@ -70,8 +70,15 @@ platform::Worker StartFetch(const std::shared_ptr<CFetchRequest>& request,
     if (request) {
         std::lock_guard lock(request->responseLock);
         request->response.clear();
+        ++request->exchangesRunning;
     }
-    return loop.startWorker([request, &loop] { FetchThreadProc(request, loop); }, priority);
+    return loop.startWorker(
+        [request, &loop] {
+            FetchThreadProc(request, loop);
+            if (request)
+                --request->exchangesRunning;
+        },
+        priority);
 }
 
 } // namespace data

@@ -213,6 +213,10 @@ void CWeatherDataLogger::StopPolling() {
     samples.fromFullRecord = 1; // the samples were the ending loop's
 }
 
+bool CWeatherDataLogger::WorkersRunning() const {
+    return CBoltData::WorkersRunning() || (pollWorker_ && !pollWorker_->finished());
+}
+
 bool CWeatherDataLogger::StartPolling() {
     restartPollingIfMoved();
     if (!hasLocation() || localStation != 0 || polling->running != 0)

@@ -45,8 +45,8 @@ public:
 
     intptr_t handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
 
-    // The full-request worker, for the exit wait.
-    platform::Worker fetchWorker() const { return fetchWorker_; }
+    // The full requests and the polling loop.
+    bool WorkersRunning() const override;
 
     int64_t lastReceived = 0;
     int idle = 1;

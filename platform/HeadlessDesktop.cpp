@@ -88,6 +88,7 @@ public:
     Size size() const override { return {1280, 1024}; }
     Rect workArea() const override { return {0, 0, 1280, 1024}; }
     int dpi() const override { return 96; }
+    bool visibleToUser() const override { return false; }
 };
 
 class HeadlessDesktop final : public Desktop {

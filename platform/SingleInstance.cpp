@@ -39,32 +39,45 @@ bool fillAddress(const std::string& path, sockaddr_un& addr) {
     return true;
 }
 
-// Reads one line of at most `cap` bytes; false on time-out, EOF or an over-long line.
-bool readLine(int fd, std::string& line, size_t cap, int timeoutMs) {
+enum class LineRead { Line, TooLong, TimedOut, Closed };
+
+// Reads one line of at most `cap` bytes.
+LineRead readLine(int fd, std::string& line, size_t cap, int timeoutMs) {
     line.clear();
     const int64_t deadline = monoMs() + timeoutMs;
     for (;;) {
         int left = static_cast<int>(deadline - monoMs());
         if (left <= 0)
-            return false;
+            return LineRead::TimedOut;
         pollfd p{fd, POLLIN, 0};
         int r = poll(&p, 1, left);
         if (r < 0 && errno == EINTR)
             continue;
-        if (r <= 0)
-            return false;
+        if (r == 0)
+            return LineRead::TimedOut;
+        if (r < 0)
+            return LineRead::Closed;
         char c;
         ssize_t n = ::read(fd, &c, 1);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            return false;
+            return LineRead::Closed;
         if (c == '\n')
-            return true;
+            return LineRead::Line;
         if (line.size() >= cap)
-            return false;
+            return LineRead::TooLong;
         line += c;
     }
+}
+
+// A line from another process, fit for a log: control characters and other bytes outside
+// printable ASCII become '?'.
+std::string printable(std::string line) {
+    for (char& c : line)
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7e)
+            c = '?';
+    return line;
 }
 
 bool writeAll(int fd, const std::string& data) {
@@ -114,13 +127,9 @@ SingleInstance::SingleInstance(std::string folder)
       socketPath_(folder_ + "/instance.sock") {}
 
 SingleInstance::~SingleInstance() {
-    stopServing();
+    stopServing(); // closes and removes the socket while the lock is still held
     if (clientFd_ >= 0)
         ::close(clientFd_);
-    if (listenFd_ >= 0) {
-        ::close(listenFd_);
-        ::unlink(socketPath_.c_str());
-    }
     if (lockFd_ >= 0)
         ::close(lockFd_); // releases the lock
 }
@@ -147,12 +156,18 @@ bool SingleInstance::preparedFolder() {
 }
 
 SingleInstance::Role SingleInstance::claim(int timeoutMs) {
-    if (!preparedFolder())
-        return Role::Failed;
-    lockFd_ = ::open(lockPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (clientFd_ >= 0) { // asked again after a hand-over the running copy did not take
+        ::close(clientFd_);
+        clientFd_ = -1;
+    }
     if (lockFd_ < 0) {
-        error_ = "cannot open " + lockPath_ + ": " + std::strerror(errno);
-        return Role::Failed;
+        if (!preparedFolder())
+            return Role::Failed;
+        lockFd_ = ::open(lockPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (lockFd_ < 0) {
+            error_ = "cannot open " + lockPath_ + ": " + std::strerror(errno);
+            return Role::Failed;
+        }
     }
     sockaddr_un addr{};
     if (!fillAddress(socketPath_, addr)) {
@@ -161,19 +176,10 @@ SingleInstance::Role SingleInstance::claim(int timeoutMs) {
     }
     const int64_t deadline = monoMs() + timeoutMs;
     for (;;) {
-        if (flock(lockFd_, LOCK_EX | LOCK_NB) == 0) {
-            // We run. Whatever socket is left belongs to a copy that died.
-            ::unlink(socketPath_.c_str());
-            listenFd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-            if (listenFd_ < 0 ||
-                ::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-                ::listen(listenFd_, 16) != 0) {
-                error_ = "cannot listen on " + socketPath_ + ": " + std::strerror(errno);
-                return Role::Failed;
-            }
-            return Role::Primary;
-        }
-        // Another copy holds the lock: reach it (it may still be setting up its socket).
+        if (flock(lockFd_, LOCK_EX | LOCK_NB) == 0)
+            return listen() ? Role::Primary : Role::Failed;
+        // Another copy holds the lock: reach it (it may still be setting up its socket, or be
+        // ending, with its socket already gone).
         int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
             clientFd_ = fd;
@@ -189,37 +195,67 @@ SingleInstance::Role SingleInstance::claim(int timeoutMs) {
     }
 }
 
-bool SingleInstance::handOver(const std::vector<HandOverMessage>& messages, int timeoutMs) {
-    if (clientFd_ < 0)
+bool SingleInstance::listen() {
+    // We run. Whatever socket is left belongs to a copy that died.
+    sockaddr_un addr{};
+    fillAddress(socketPath_, addr);
+    ::unlink(socketPath_.c_str());
+    listenFd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (listenFd_ < 0 || ::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        ::listen(listenFd_, 16) != 0) {
+        error_ = "cannot listen on " + socketPath_ + ": " + std::strerror(errno);
         return false;
-    for (const auto& message : messages) {
-        if (!writeAll(clientFd_, FormatHandOver(message)))
-            return false;
-        std::string ack;
-        if (!readLine(clientFd_, ack, kMaxLineBytes, timeoutMs) || ack != "OK")
-            return false;
     }
     return true;
 }
 
-void SingleInstance::serve(std::function<void(const HandOverMessage&)> deliver) {
+SingleInstance::HandOverResult
+SingleInstance::handOver(const std::vector<HandOverMessage>& messages, int timeoutMs) {
+    if (clientFd_ < 0)
+        return HandOverResult::Failed;
+    for (size_t i = 0; i < messages.size(); ++i) {
+        const bool first = i == 0;
+        if (!writeAll(clientFd_, FormatHandOver(messages[i])))
+            return first ? HandOverResult::Ending : HandOverResult::Failed;
+        std::string answer;
+        const LineRead read = readLine(clientFd_, answer, kMaxLineBytes, timeoutMs);
+        if (read == LineRead::Line && answer == "OK")
+            continue;
+        if (read == LineRead::Line && answer == "ENDING")
+            return HandOverResult::Ending;
+        // Closed before it took anything: the copy went away (or is going) under us.
+        if (first && read == LineRead::Closed)
+            return HandOverResult::Ending;
+        return HandOverResult::Failed;
+    }
+    return HandOverResult::Taken;
+}
+
+void SingleInstance::serve(Deliver deliver, Dropped dropped) {
     if (listenFd_ < 0 || server_.joinable())
         return;
     deliver_ = std::move(deliver);
+    dropped_ = std::move(dropped);
     if (pipe2(wakePipe_, O_CLOEXEC) != 0)
         return;
     server_ = std::thread([this] { serveLoop(); });
 }
 
 void SingleInstance::stopServing() {
-    if (!server_.joinable())
-        return;
-    char c = 'x';
-    (void)!::write(wakePipe_[1], &c, 1);
-    server_.join();
-    ::close(wakePipe_[0]);
-    ::close(wakePipe_[1]);
-    wakePipe_[0] = wakePipe_[1] = -1;
+    if (server_.joinable()) {
+        char c = 'x';
+        (void)!::write(wakePipe_[1], &c, 1);
+        server_.join();
+        ::close(wakePipe_[0]);
+        ::close(wakePipe_[1]);
+        wakePipe_[0] = wakePipe_[1] = -1;
+    }
+    // Later starts find no socket and wait for the lock, which goes with this object.
+    if (listenFd_ >= 0) {
+        ::close(listenFd_);
+        listenFd_ = -1;
+        ::unlink(socketPath_.c_str());
+    }
 }
 
 void SingleInstance::serveLoop() {
@@ -247,13 +283,22 @@ void SingleInstance::servePeer(int fd) {
         return; // only this user's own starts may steer the program
     std::string line;
     for (int i = 0; i < kMaxMessagesPerPeer; ++i) {
-        if (!readLine(fd, line, kMaxLineBytes, kPeerTimeoutMs))
+        const LineRead read = readLine(fd, line, kMaxLineBytes, kPeerTimeoutMs);
+        if (read == LineRead::TooLong && dropped_)
+            dropped_(printable(line.substr(0, 40)) + "... (too long)");
+        if (read != LineRead::Line)
             return;
+        if (ending_) {
+            (void)writeAll(fd, "ENDING\n");
+            return;
+        }
         auto message = ParseHandOver(line);
-        if (!message)
+        if (!message || !deliver_ || !deliver_(*message, i)) {
+            if (dropped_)
+                dropped_(printable(line));
+            (void)writeAll(fd, "REFUSED\n");
             return;
-        if (deliver_)
-            deliver_(*message);
+        }
         if (!writeAll(fd, "OK\n"))
             return;
     }

@@ -27,9 +27,24 @@ std::optional<HandOverMessage> ParseHandOver(std::string_view line);
 // A lock file held with flock decides (the kernel drops it when a copy dies, so a stale
 // socket is simply replaced); the running copy listens on a Unix socket beside it, in a
 // folder only this user can enter, and serves only peers of the same user.
+//
+// Wire: the later start sends one line per message and waits for the answer to each: "OK" once
+// handled, "ENDING" when the running copy is on its way out and takes nothing any more, or
+// "REFUSED" for a line it does not take. After any answer but "OK" the connection is closed.
 class SingleInstance {
 public:
     enum class Role { Primary, Secondary, Failed };
+    enum class HandOverResult {
+        Taken,  // every message was handled
+        Ending, // the running copy is ending (it said so, or closed before taking anything)
+        Failed, // anything else: refused, or no answer in time
+    };
+    // Called on the serving thread for each message with its place in the connection (0 for
+    // the first); handles it and returns true, or returns false to refuse it.
+    using Deliver = std::function<bool(const HandOverMessage&, int position)>;
+    // Called on the serving thread with each line that was dropped: malformed, over-long or
+    // refused.
+    using Dropped = std::function<void(const std::string& line)>;
 
     explicit SingleInstance(std::string folder);
     ~SingleInstance();
@@ -39,16 +54,20 @@ public:
     static std::string defaultFolder(); // $XDG_RUNTIME_DIR/nimbolt
 
     // Primary: this copy holds the lock and listens. Secondary: connected to the running
-    // copy. Failed: neither within the time (error() says why).
+    // copy. Failed: neither within the time (error() says why). May be asked again after a
+    // hand-over that found the running copy ending.
     Role claim(int timeoutMs = 10000);
     const std::string& error() const { return error_; }
 
-    // Secondary: send the messages in order, each waiting for its acknowledgement.
-    bool handOver(const std::vector<HandOverMessage>& messages, int timeoutMs = 30000);
+    // Secondary: send the messages in order, each waiting for its answer.
+    HandOverResult handOver(const std::vector<HandOverMessage>& messages, int timeoutMs = 30000);
 
-    // Primary: serve connections on a thread of its own. `deliver` is called on that thread
-    // for each message and must return once the message was handled.
-    void serve(std::function<void(const HandOverMessage&)> deliver);
+    // Primary: serve connections on a thread of its own.
+    void serve(Deliver deliver, Dropped dropped = {});
+    // Primary, from any thread and without waiting: every later message is answered "ENDING"
+    // and delivered to nobody. The lock stays held until this object goes.
+    void refuseHandOvers() { ending_ = true; }
+    // Ends the serving thread and closes the socket; the lock stays held until this object goes.
     void stopServing();
 
     static constexpr size_t kMaxLineBytes = 128;
@@ -57,6 +76,7 @@ public:
 
 private:
     bool preparedFolder();
+    bool listen();
     void serveLoop();
     void servePeer(int fd);
 
@@ -68,7 +88,9 @@ private:
     int listenFd_ = -1;
     int clientFd_ = -1;
     int wakePipe_[2] = {-1, -1};
-    std::function<void(const HandOverMessage&)> deliver_;
+    Deliver deliver_;
+    Dropped dropped_;
+    std::atomic<bool> ending_{false};
     std::thread server_;
 };
 

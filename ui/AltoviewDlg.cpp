@@ -10,6 +10,9 @@
 #include "ui/MainWindowTips.h"
 #include "ui/WindowPlacement.h"
 #include "ui/drawing/ScreenRegions.h"
+#include "update/ImageCleanup.h"
+
+#include <initializer_list>
 
 namespace ui {
 
@@ -132,8 +135,11 @@ void CAltoviewDlg::LoadSettings() {
     if (surface)
         surface->setTooltipsEnabled(settings_.visualToolTip != 0);
     position = ClampStoredPosition({settings_.x, settings_.y}, screen);
-    profile_.WriteProfileInt("Setup", "x", position.x);
-    profile_.WriteProfileInt("Setup", "y", position.y);
+    // Pulled onto a stand-in screen (no display), the position would be lost for the real one.
+    if (desktop_.screen().visibleToUser()) {
+        profile_.WriteProfileInt("Setup", "x", position.x);
+        profile_.WriteProfileInt("Setup", "y", position.y);
+    }
 }
 
 std::unique_ptr<platform::BrowserPane> CAltoviewDlg::MakePane(const platform::Rect& rect) {
@@ -157,7 +163,9 @@ bool CAltoviewDlg::CreateDataObjects() {
         !designData->CreateDataWindow() || !checkConnection->CreateDataWindow())
         return false;
     designData->LoadFromSettings();
-    addExitWaitSource([this] { return std::vector<platform::Worker>{weatherData->fetchWorker()}; });
+    for (data::CBoltData* object : std::initializer_list<data::CBoltData*>{
+             commandData.get(), weatherData.get(), designData.get(), checkConnection.get()})
+        addExitWaitSource([object] { return object->WorkersRunning(); });
     return true;
 }
 
@@ -322,6 +330,8 @@ void CAltoviewDlg::RunExitSequence() {
     if (process.exitTicks > 0)
         return; // already on its way out
     process.exitTicks = 1;
+    if (onExitBegins)
+        onExitBegins();
     // A dialog still open would keep its own loop, and so the program, running.
     desktop_.closeModalDialogs();
     Disable();
@@ -338,14 +348,14 @@ void CAltoviewDlg::RunExitSequence() {
         centrePane->stop();
     if (bottomPane)
         bottomPane->stop();
+    update::CleanUpCachedImages(loop_.clock().wallSeconds());
     profile_.WriteProfileInt("Options", "CheckInstance", 0);
 }
 
 bool CAltoviewDlg::fetchThreadsRunning() const {
     for (const auto& source : exitWaitSources_)
-        for (const auto& worker : source())
-            if (worker && !worker->finished())
-                return true;
+        if (source())
+            return true;
     return false;
 }
 
@@ -355,6 +365,7 @@ void CAltoviewDlg::OnExitTick() {
     if (process.exitTicks > kMaxExitTicks || !fetchThreadsRunning()) {
         loop_.killTimer(id_, kTimerExit);
         platform::Trace("main window: exit after " + std::to_string(process.exitTicks) + " ticks");
+        desktop_.closeModalDialogs(); // a loop still open inside would outlive the window's
         loop_.endModal(modal_, 1);
     }
 }

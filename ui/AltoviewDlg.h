@@ -112,8 +112,9 @@ public:
     const app::MainWindowSettings& settings() const { return settings_; }
     bool exiting() const;
 
-    // Fetch threads the exit sequence waits for (each object adds its own).
-    using FetchThreadSource = std::function<std::vector<platform::Worker>()>;
+    // What the exit sequence waits for: each source says whether workers of its object still
+    // run (each data object adds its own).
+    using FetchThreadSource = std::function<bool()>;
     void addExitWaitSource(FetchThreadSource source) {
         exitWaitSources_.push_back(std::move(source));
     }
@@ -198,6 +199,7 @@ public:
     std::function<void()> oldInstallCleanup; // the clean-up of an older installation
     // Starts the user's web browser on an address (xdg-open unless replaced).
     std::function<bool(const std::string&)> openInBrowser;
+    std::function<void()> onExitBegins; // told once, when the exit sequence starts
 
 private:
     bool OnInitDialog();

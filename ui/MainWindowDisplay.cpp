@@ -278,7 +278,8 @@ void CAltoviewDlg::moved(Point topLeft) {
         return;
     if (topLeft.x >= -939 && topLeft.y >= -714)
         position = topLeft;
-    if (app::Process().fullDisplayActive && surface->isVisible()) {
+    if (app::Process().fullDisplayActive && surface->isVisible() &&
+        desktop_.screen().visibleToUser()) {
         const auto area = desktop_.screen().workArea();
         const Point stored = StoredAfterMove(topLeft, {area.width(), area.height()});
         profile_.WriteProfileInt("Setup", "x", stored.x);

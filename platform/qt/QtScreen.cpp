@@ -22,4 +22,9 @@ int QtScreen::dpi() const {
     return s ? int(s->logicalDotsPerInchY() + 0.5) : 96;
 }
 
+bool QtScreen::visibleToUser() const {
+    const QString platform = QGuiApplication::platformName();
+    return platform != "offscreen" && platform != "minimal";
+}
+
 } // namespace platform::qt

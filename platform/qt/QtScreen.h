@@ -9,6 +9,7 @@ public:
     Size size() const override;
     Rect workArea() const override;
     int dpi() const override;
+    bool visibleToUser() const override;
 };
 
 } // namespace platform::qt

@@ -3,6 +3,7 @@
 #include "platform/Messages.h"
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDialog>
 #include <QMenu>
@@ -10,8 +11,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include <chrono>
-#include <thread>
+#include <future>
+#include <utility>
 
 namespace {
 
@@ -20,6 +21,8 @@ using namespace platform;
 constexpr uint32_t kMsgPing = kAppMessageBase + 1;
 constexpr uint32_t kMsgOpenDialog = kAppMessageBase + 2;
 constexpr uint32_t kTimerTick = 77;
+// Ends a run that should have ended by itself; only a fault gets there, so it is generous.
+constexpr int kGuardMs = 30000;
 
 // A message target whose handlers the test supplies.
 struct Target : MessageTarget {
@@ -67,27 +70,32 @@ TEST_F(LoopBridgeTest, QtEventsRunWhileTheProgramLoopIsIdle) {
     };
     // A Qt timer that posts to the program: both sides must get a turn.
     QTimer::singleShot(50, [&] { loop.post(id, kMsgPing); });
-    EXPECT_TRUE(runFor(run, 5000));
+    EXPECT_TRUE(runFor(run, kGuardMs));
     EXPECT_EQ(run.result, 1);
 }
 
-TEST_F(LoopBridgeTest, AWorkerPostWakesAnIdleLoopPromptly) {
+TEST_F(LoopBridgeTest, AWorkerPostWakesAnIdleLoop) {
+    // Nothing else is due: without the worker's wake-up the loop would sleep until the guard
+    // ends it. How fast it wakes is the benchmarks' business.
     ModalRun run;
-    std::chrono::steady_clock::time_point handled;
     target.onMessage = [&](uint32_t msg, uintptr_t) {
-        if (msg == kMsgPing) {
-            handled = std::chrono::steady_clock::now();
+        if (msg == kMsgPing)
             loop.endModal(run, 1);
-        }
     };
-    std::chrono::steady_clock::time_point posted;
-    loop.startWorker([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        posted = std::chrono::steady_clock::now();
+    std::promise<void> idle;
+    bool told = false;
+    QObject whileThisTestRuns;
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                     &whileThisTestRuns, [&] {
+                         if (!std::exchange(told, true))
+                             idle.set_value(); // Qt is about to sleep inside the program's wait
+                     });
+    loop.startWorker([&, asleep = idle.get_future().share()] {
+        asleep.wait();
         loop.post(id, kMsgPing);
     });
-    ASSERT_TRUE(runFor(run, 5000));
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(handled - posted).count(), 200);
+    EXPECT_TRUE(runFor(run, kGuardMs));
+    EXPECT_EQ(run.result, 1);
 }
 
 TEST_F(LoopBridgeTest, ProgramTimersAndPostsKeepRunningInsideAQtModalDialog) {
@@ -115,7 +123,7 @@ TEST_F(LoopBridgeTest, ProgramTimersAndPostsKeepRunningInsideAQtModalDialog) {
         }
     };
     loop.post(id, kMsgOpenDialog);
-    ASSERT_TRUE(runFor(run, 5000));
+    ASSERT_TRUE(runFor(run, kGuardMs));
     EXPECT_EQ(run.result, 42);
     EXPECT_EQ(ticksWhileOpen, 3);
     EXPECT_TRUE(workerMessageSeen);
@@ -141,7 +149,7 @@ TEST_F(LoopBridgeTest, AProgramModalLoopStartedFromAQtEventKeepsBothSidesRunning
         loop.runModal(inner);
         loop.post(id, kMsgPing);
     });
-    ASSERT_TRUE(runFor(outer, 5000));
+    ASSERT_TRUE(runFor(outer, kGuardMs));
     EXPECT_EQ(inner.result, 7);
     EXPECT_EQ(innerTicks, 3);
     EXPECT_TRUE(qtEventInside);
@@ -176,7 +184,7 @@ TEST_F(LoopBridgeTest, MessageBoxAndMenuAnswersComeBackWhileTheLoopKeepsGoing) {
         }
     };
     loop.post(id, kMsgOpenDialog);
-    ASSERT_TRUE(runFor(run, 5000));
+    ASSERT_TRUE(runFor(run, kGuardMs));
     EXPECT_EQ(answer, MessageResult::No);
     EXPECT_EQ(chosen, 8005);
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <map>
 #include <memory>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -17,17 +18,26 @@ namespace {
 using testing_support::BuiltProgram;
 using testing_support::ProgramProcess;
 using testing_support::ReadFile;
+using testing_support::RunProgram;
 using testing_support::WaitUntil;
 using testing_support::WriteFile;
 
 class StartupProcessesTest : public ::testing::Test {
 protected:
+    // Starts the program (`program`, the built one unless given) with the test's trace and an
+    // invisible screen, plus `env`. A shell `setup` runs first when given (to remove variables,
+    // or to send standard error to a file).
     std::unique_ptr<ProgramProcess> start(const std::vector<std::string>& args,
-                                          const std::string& program = BuiltProgram("Vederiv"),
-                                          std::map<std::string, std::string> env = {}) {
+                                          std::map<std::string, std::string> env = {},
+                                          const std::string& setup = "",
+                                          const std::string& program = BuiltProgram("Vederiv")) {
         env["NIMBOLT_TRACE"] = trace();
-        env["QT_QPA_PLATFORM"] = "offscreen";
-        return std::make_unique<ProgramProcess>(program, args, env);
+        env.emplace("QT_QPA_PLATFORM", "offscreen");
+        if (setup.empty())
+            return std::make_unique<ProgramProcess>(program, args, env);
+        std::vector<std::string> shell{"-c", setup + "; exec \"$0\" \"$@\"", program};
+        shell.insert(shell.end(), args.begin(), args.end());
+        return std::make_unique<ProgramProcess>("/bin/sh", shell, env);
     }
     std::string trace() const { return desktop.root().file("trace.log"); }
     size_t traced(const std::string& line) const {
@@ -37,9 +47,32 @@ protected:
             ++n;
         return n;
     }
-    // The running copy says in its trace when it takes hand-overs.
-    void waitUntilServing() {
-        ASSERT_TRUE(WaitUntil([&] { return traced("instance: serving") == 1; }, 15000));
+    // The running copy says in its trace when it takes hand-overs (the n-th copy so far).
+    void waitUntilServing(size_t copies = 1) {
+        ASSERT_TRUE(WaitUntil([&] { return traced("instance: serving") == copies; }, 15000));
+    }
+    // Ends the running copy as a user would.
+    void endRunningCopy(ProgramProcess& running) {
+        EXPECT_EQ(start({"EXIT"})->waitFor(15000), 0);
+        EXPECT_EQ(running.waitFor(40000), 0);
+    }
+    // A raw connection to the running copy, as any local program could make.
+    int connectToRunningCopy() {
+        int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        const std::string path = desktop.runtimeDir() + "/nimbolt/instance.sock";
+        std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
+        EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        return fd;
+    }
+    // Everything the running copy answers until it closes the connection.
+    static std::string answers(int fd) {
+        std::string all;
+        char buffer[64];
+        for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+            all.append(buffer, static_cast<size_t>(n));
+        return all;
     }
     // What `vederiv-reg` prints for one value, as a user would see it.
     std::string query(const std::string& key, const std::string& value) {
@@ -149,18 +182,18 @@ TEST_F(StartupProcessesTest, PlainSettingsMarkerHoldsForTheLocationSwitch) {
     };
 
     // The first copy stores its place plain, and reads it back.
-    auto running = start({"ZS", "12345"}, program, env);
+    auto running = start({"ZS", "12345"}, env, "", program);
     waitUntilServing();
     EXPECT_EQ(stored("Setup", "ZIPCode"), "ZIPCode\tREG_SZ\t12345\n");
     EXPECT_TRUE(asksFor("12345")) << ReadFile(trace());
 
     // A second start does the same before it hands over.
-    auto second = start({"ZS", "60601"}, program, env);
+    auto second = start({"ZS", "60601"}, env, "", program);
     EXPECT_EQ(second->waitFor(15000), 0);
     EXPECT_EQ(stored("Setup", "ZIPCode"), "ZIPCode\tREG_SZ\t60601\n");
     EXPECT_TRUE(asksFor("60601")) << ReadFile(trace());
 
-    EXPECT_EQ(start({"EXIT"}, program, env)->waitFor(15000), 0);
+    EXPECT_EQ(start({"EXIT"}, env, "", program)->waitFor(15000), 0);
     EXPECT_EQ(running->waitFor(40000), 0);
 }
 
@@ -202,6 +235,119 @@ TEST_F(StartupProcessesTest, StaleSocketOfADeadCopyIsReplaced) {
     auto running = start({});
     waitUntilServing();
     EXPECT_TRUE(running->running());
+}
+
+TEST_F(StartupProcessesTest, RunningCopyDropsWhatNoSecondStartSends) {
+    auto running = start({});
+    waitUntilServing();
+    struct Case {
+        std::string sent;
+        std::string answered;
+    };
+    const Case cases[] = {
+        {"MSG 32910 0 1\n", "REFUSED\n"}, // the window would read a text at address 1
+        {"MSG 273 8012 0\nMSG 32910 0 1\n", "OK\nREFUSED\n"},
+        {"MSG 273 8012 0\nMSG 32916 0 1\n", "OK\nREFUSED\n"},
+        {"MSG 273 8012 0\nMSG 32929 7 0\n", "OK\nREFUSED\n"},
+        {"MSG 273 8012 0\nMSG 32929 0 0\nMSG 32930 0 0\n", "OK\nOK\nREFUSED\n"},
+    };
+    for (const Case& c : cases) {
+        const int fd = connectToRunningCopy();
+        ASSERT_EQ(::write(fd, c.sent.data(), c.sent.size()), static_cast<ssize_t>(c.sent.size()));
+        EXPECT_EQ(answers(fd), c.answered) << c.sent;
+        ::close(fd);
+    }
+    EXPECT_TRUE(running->running());
+    EXPECT_EQ(traced("instance: dropped"), 5u);
+    EXPECT_EQ(traced("message 32910"), 0u);
+    EXPECT_EQ(traced("message 32916"), 0u);
+    EXPECT_EQ(traced("message 32929"), 1u);
+    EXPECT_EQ(traced("message 32930"), 0u);
+    // A real second start is still served.
+    EXPECT_EQ(start({"SP"})->waitFor(15000), 0);
+    EXPECT_EQ(traced("message 32929 0 0"), 2u);
+    endRunningCopy(*running);
+}
+
+TEST_F(StartupProcessesTest, StartDuringTheExitWaitsForTheEndingCopyAndThenRuns) {
+    // A live request that hangs holds the first copy in its exit sequence until the service
+    // goes away.
+    testing_support::TestServer server;
+    ASSERT_TRUE(server.override({{"kind", "data"}, {"hang", "1"}}));
+    const std::map<std::string, std::string> env{{"NIMBOLT_SERVER", server.baseUrl()}};
+    auto ending = start({"ZS", "10001"}, env);
+    waitUntilServing();
+    ASSERT_TRUE(WaitUntil(
+        [&] { return server.requestsTo("/WxDataIsapi/WxDataIsapi.cgi?GetData60") > 0; }, 15000));
+    EXPECT_EQ(start({"EXIT"})->waitFor(15000), 0);
+    ASSERT_TRUE(ending->running());
+
+    // A second exit has nothing left to do: it ends without starting a copy of its own.
+    EXPECT_EQ(start({"EXIT"})->waitFor(15000), 0);
+    EXPECT_EQ(traced("message 32930"), 1u);
+
+    auto next = start({"SP"}, env);
+    ASSERT_TRUE(
+        WaitUntil([&] { return traced("instance: waiting for the copy that ends") == 1; }, 15000));
+    server.stop(); // the hung request fails; the exit goes on
+    EXPECT_EQ(ending->waitFor(40000), 0);
+    waitUntilServing(2);
+    EXPECT_TRUE(next->running());
+    EXPECT_EQ(traced("message 32929"), 0u); // handed to nobody: the new copy runs in its place
+    endRunningCopy(*next);
+}
+
+TEST_F(StartupProcessesTest, HelpAndVersionPrintAndLeaveTheRunningCopyAlone) {
+    auto running = start({});
+    waitUntilServing();
+    for (const char* ask : {"--help", "-h"}) {
+        const auto help = RunProgram(BuiltProgram("Vederiv"), {ask});
+        EXPECT_EQ(help.status, 0) << ask;
+        for (const char* mention : {"Usage: Vederiv", "EXIT", "ZS ZIP", "NIMBOLT_DEBUG",
+                                    "NIMBOLT_SERVER", "hosts.ini", "user.db"})
+            EXPECT_NE(help.out.find(mention), std::string::npos) << ask << " " << mention;
+    }
+    const auto version = RunProgram(BuiltProgram("Vederiv"), {"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "Nimbolt 6.07\n");
+    EXPECT_EQ(traced("message 273"), 0u); // the running copy was not asked to show itself
+    EXPECT_TRUE(running->running());
+    endRunningCopy(*running);
+}
+
+TEST_F(StartupProcessesTest, ToolkitMessagesReachTheTerminalOnlyWhenAskedFor) {
+    size_t copies = 0;
+    for (const bool debug : {false, true}) {
+        const std::string errors = desktop.root().file(debug ? "debug.err" : "quiet.err");
+        std::map<std::string, std::string> env;
+        if (debug)
+            env["NIMBOLT_DEBUG"] = "1";
+        // The window shows at once; the invisible screen complains about its shape.
+        auto running = start({}, env, "exec 2>'" + errors + "'");
+        waitUntilServing(++copies);
+        ASSERT_TRUE(WaitUntil([&] { return traced("full display shown") == copies; }, 15000));
+        endRunningCopy(*running);
+        const std::string said = ReadFile(errors);
+        if (debug)
+            EXPECT_NE(said.find("This plugin does not support"), std::string::npos) << said;
+        else
+            EXPECT_EQ(said, "");
+    }
+}
+
+TEST_F(StartupProcessesTest, RunWithoutADisplayKeepsTheSavedWindowPosition) {
+    for (const auto& [name, value] : {std::pair{"x", "1500"}, {"y", "900"}})
+        ASSERT_EQ(
+            RunProgram(BuiltProgram("vederiv-reg"),
+                       {"set", "HKCU\\Software\\Orvex\\Vederiv\\Setup", name, value, "--dword"})
+                .status,
+            0);
+    auto running = start({}, {}, "unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM");
+    waitUntilServing();
+    ASSERT_TRUE(WaitUntil([&] { return traced("full display shown") == 1; }, 15000));
+    endRunningCopy(*running);
+    EXPECT_EQ(query("Setup", "x"), "x\tREG_DWORD\t1500\n");
+    EXPECT_EQ(query("Setup", "y"), "y\tREG_DWORD\t900\n");
 }
 
 } // namespace

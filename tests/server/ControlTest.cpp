@@ -2,13 +2,11 @@
 
 #include <chrono>
 #include <future>
-#include <thread>
 
 namespace vederiv::test {
 namespace {
 
 using std::chrono::milliseconds;
-using std::chrono::steady_clock;
 using ControlTest = ServiceTest;
 
 const std::string kCheck = "/connection/connectionv6.07.htm?t=1";
@@ -71,14 +69,34 @@ TEST_F(ControlTest, OverridesOfOneKindServeInOrderAndLeaveOtherKindsAlone) {
         EXPECT_EQ(get(kCheck), expected);
 }
 
+// A request far longer held than this test may run: it can only end by being answered after
+// its delay (it is not) or by the service releasing it. So no clock is needed to tell.
+constexpr const char* kLongerThanAnyTest = "3600000";
+
+// A client that waits longer than any test may run, so that only the service ends its wait.
+httplib::Client patientClient(const std::string& baseUrl) {
+    httplib::Client cli(baseUrl);
+    cli.set_read_timeout(7200);
+    return cli;
+}
+
 TEST_F(ControlTest, DelayHoldsOnlyTheOverriddenRequest) {
-    ASSERT_EQ(addOverride({{"kind", "check"}, {"delay_ms", "400"}, {"times", "1"}}), 200);
-    auto started = steady_clock::now();
-    auto delayed = std::async(std::launch::async, [&] { return get(kCheck); });
+    ASSERT_EQ(addOverride({{"kind", "check"}, {"delay_ms", kLongerThanAnyTest}, {"times", "1"}}),
+              200);
+    auto held = std::async(std::launch::async, [this] {
+        return patientClient(service->baseUrl()).Get(kCheck).error();
+    });
+    ASSERT_TRUE(waitForLoggedRequests(1));
     EXPECT_EQ(get(kDirectory).substr(0, 3), "44|");
-    EXPECT_LT(steady_clock::now() - started, milliseconds(350));
-    EXPECT_EQ(delayed.get(), "22|0");
-    EXPECT_GE(steady_clock::now() - started, milliseconds(400));
+    EXPECT_EQ(get(kCheck), "22|0"); // the same kind, once the override is used up
+    EXPECT_EQ(held.wait_for(milliseconds(0)), std::future_status::timeout);
+
+    // A delay that runs out ends in the normal reply.
+    ASSERT_EQ(addOverride({{"kind", "check"}, {"delay_ms", "50"}, {"times", "1"}}), 200);
+    EXPECT_EQ(get(kCheck), "22|0");
+
+    service->stop();
+    EXPECT_NE(held.get(), httplib::Error::Success) << "a held request must not be answered";
 }
 
 TEST_F(ControlTest, HungRequestsBlockNothingElseAndStopReleasesThem) {
@@ -87,9 +105,8 @@ TEST_F(ControlTest, HungRequestsBlockNothingElseAndStopReleasesThem) {
     std::vector<std::future<bool>> hung;
     for (int i = 0; i < kHung; ++i) {
         hung.push_back(std::async(std::launch::async, [this] {
-            httplib::Client cli(service->baseUrl());
-            cli.set_read_timeout(20);
-            auto res = cli.Get("/WxDataIsapi/WxDataIsapi.cgi?GetData60&Magic=63514");
+            auto res = patientClient(service->baseUrl())
+                           .Get("/WxDataIsapi/WxDataIsapi.cgi?GetData60&Magic=63514");
             return res && res->status == 200;
         }));
     }
@@ -98,27 +115,20 @@ TEST_F(ControlTest, HungRequestsBlockNothingElseAndStopReleasesThem) {
     for (auto& request : hung)
         EXPECT_EQ(request.wait_for(milliseconds(0)), std::future_status::timeout);
 
-    auto stopping = steady_clock::now();
+    // Stopping returns although they hang, and lets each of them go without an answer.
     service->stop();
-    EXPECT_LT(steady_clock::now() - stopping, milliseconds(1500));
-    for (auto& request : hung) {
-        ASSERT_EQ(request.wait_for(std::chrono::seconds(2)), std::future_status::ready);
+    for (auto& request : hung)
         EXPECT_FALSE(request.get()) << "a hung request must never be answered normally";
-    }
 }
 
 TEST_F(ControlTest, StopInterruptsADelay) {
-    ASSERT_EQ(addOverride({{"kind", "check"}, {"delay_ms", "60000"}}), 200);
+    ASSERT_EQ(addOverride({{"kind", "check"}, {"delay_ms", kLongerThanAnyTest}}), 200);
     auto delayed = std::async(std::launch::async, [this] {
-        httplib::Client cli(service->baseUrl());
-        cli.set_read_timeout(20);
-        return cli.Get(kCheck).error();
+        return patientClient(service->baseUrl()).Get(kCheck).error();
     });
     ASSERT_TRUE(waitForLoggedRequests(1));
-    auto stopping = steady_clock::now();
-    service->stop();
-    EXPECT_LT(steady_clock::now() - stopping, milliseconds(1500));
-    ASSERT_EQ(delayed.wait_for(std::chrono::seconds(2)), std::future_status::ready);
+    service->stop(); // returns only once the delayed request was let go
+    EXPECT_NE(delayed.get(), httplib::Error::Success);
 }
 
 TEST_F(ControlTest, LogListsRequestsInOrderWithoutControlRequests) {

@@ -3,6 +3,8 @@
 #include "app/ProcessValues.h"
 #include "data/ServerHosts.h"
 #include "platform/Messages.h"
+#include "platform/Paths.h"
+#include "tests/support/ProgramProcess.h"
 #include "tests/support/TaskEnvironment.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/fakes/FakeDesktop.h"
@@ -10,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -588,6 +593,139 @@ TEST_F(MainWindowTest, NoDialogOpensOnceTheExitBegan) {
     window->handleMessage(app::kMsgExitProgram, 0, 0);
     ASSERT_TRUE(env.fastForwardBy(ui::kExitTickMs));
     EXPECT_TRUE(dialogs.calls.empty());
+}
+
+} // namespace
+
+namespace {
+
+// The exit waits for the workers of the data objects. A worker whose request hangs on the
+// service must not stop virtual time here, so these tests step the exit timer by hand.
+class ExitWaitTest : public MainWindowTest {
+protected:
+    static constexpr const char* kFullRequest = "/WxDataIsapi/WxDataIsapi.cgi?GetData60&";
+    static constexpr const char* kCompactRequest = "/WxDataIsapi/WxDataIsapi.cgi?GetCData60&";
+
+    // Handles what is posted meanwhile until `condition` holds (real requests on their way).
+    bool settle(const std::function<bool()>& condition) {
+        return testing_support::WaitUntil(
+            [&] {
+                while (env.loop.dispatchOnce()) {
+                }
+                return condition();
+            },
+            10000);
+    }
+    // One exit tick, without waiting for the hung worker.
+    void exitTickWithoutWaiting() {
+        env.clock.advanceMs(ui::kExitTickMs);
+        while (env.loop.dispatchOnce()) {
+        }
+    }
+    bool exitWaits() const { return env.loop.hasTimer(window->id(), ui::kTimerExit); }
+
+    // Starts the exit while one worker hangs; it holds the exit until the service lets go.
+    void expectExitWaitsUntilTheServiceLetsGo() {
+        window->handleMessage(app::kMsgExitProgram, 0, 0);
+        for (int tick = 2; tick <= 4; ++tick) {
+            exitTickWithoutWaiting();
+            EXPECT_EQ(app::Process().exitTicks, tick);
+            EXPECT_TRUE(exitWaits()) << "tick " << tick;
+        }
+        server.stop(); // the hung request fails, its worker ends
+        ASSERT_TRUE(env.runUntilIdle());
+        ASSERT_TRUE(env.fastForwardBy(ui::kExitTickMs));
+        EXPECT_FALSE(exitWaits());
+        EXPECT_EQ(app::Process().exitTicks, 5);
+    }
+};
+
+TEST_F(ExitWaitTest, ExitWaitsForAFetchThatFetchNowReplaced) {
+    profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
+    start(2); // tray only: no polling loop
+    ASSERT_TRUE(env.fastForwardBy(2000));
+    ASSERT_TRUE(server.override({{"kind", "data"}, {"hang", "1"}, {"times", "1"}}));
+    const size_t before = server.requestsTo(kFullRequest);
+    window->weatherData->FetchNow(); // hangs
+    ASSERT_TRUE(settle([&] { return server.requestsTo(kFullRequest) == before + 1; }));
+    window->weatherData->FetchNow(); // answered: only the first one still runs
+    ASSERT_TRUE(settle([&] { return env.loop.workersInFlight() == 1; }));
+    ASSERT_TRUE(settle([&] { return window->weatherData->idle == 1; })); // the answer arrived
+    expectExitWaitsUntilTheServiceLetsGo();
+}
+
+TEST_F(ExitWaitTest, ExitWaitsForThePollingLoop) {
+    profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
+    start(1); // the window shows: the live object polls
+    ASSERT_TRUE(env.fastForwardBy(1000));
+    ASSERT_EQ(window->weatherData->polling->running.load(), 1);
+    ASSERT_TRUE(server.override({{"kind", "compact"}, {"hang", "1"}}));
+    const size_t before = server.requestsTo(kCompactRequest);
+    // Virtual time moves on up to the next poll, which hangs: from then on it cannot wait for
+    // the poll any more, and stands still.
+    ASSERT_TRUE(testing_support::WaitUntil(
+        [&] {
+            env.fastForwardBy(CAltoviewDlg::kPumpTickMs, 50);
+            return server.requestsTo(kCompactRequest) == before + 1;
+        },
+        10000));
+    expectExitWaitsUntilTheServiceLetsGo();
+}
+
+TEST_F(MainWindowTest, DialogAskedForJustBeforeTheExitNeverOpens) {
+    profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001"); // no first-start dialog
+    start(1);
+    ASSERT_TRUE(env.fastForwardBy(1000));
+    window->handleMessage(app::kMsgOpenPreferences, 0, 0); // the dialog opens 100 ms later
+    window->handleMessage(app::kMsgExitProgram, 0, 0);
+    ASSERT_TRUE(env.fastForwardBy(ui::kExitTickMs));
+    EXPECT_TRUE(dialogs.calls.empty());
+    EXPECT_FALSE(env.loop.hasTimer(window->id(), ui::kTimerExit));
+}
+
+TEST_F(MainWindowTest, ExitDeletesCachedPicturesNotReadForTenDays) {
+    struct Case {
+        std::string file;
+        int daysSinceRead;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"back.jpg", 11, false},       {"OLD.JPG", 11, false},  {"Cond157.bmp", 30, false},
+        {"skins/deep.Bmp", 11, false}, {"recent.jpg", 9, true}, {"logo.png", 30, true},
+        {"notes.jpg.txt", 30, true},
+    };
+    const std::vector<std::string> folders{isolated.configHome() + "/Nimbolt",
+                                           isolated.dataHome() + "/Nimbolt"};
+    const int64_t now = env.clock.wallSeconds();
+    for (const std::string& folder : folders) {
+        ASSERT_TRUE(platform::MakeDirs(folder + "/skins"));
+        for (const Case& c : cases) {
+            const std::string path = folder + "/" + c.file;
+            testing_support::WriteFile(path, "picture");
+            const timespec times[2] = {{now - c.daysSinceRead * 86400, 0},
+                                       {now - c.daysSinceRead * 86400, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+        }
+    }
+    // Links lead out of the cache: what they point to is not the program's to delete.
+    const std::string outside = isolated.root().file("pictures");
+    ASSERT_TRUE(platform::MakeDirs(outside));
+    testing_support::WriteFile(outside + "/holiday.jpg", "picture");
+    const timespec longAgo[2] = {{now - 100 * 86400, 0}, {now - 100 * 86400, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (outside + "/holiday.jpg").c_str(), longAgo, 0), 0);
+    ASSERT_EQ(::symlink(outside.c_str(), (folders[1] + "/linked").c_str()), 0);
+    ASSERT_EQ(::symlink((outside + "/holiday.jpg").c_str(), (folders[1] + "/holiday.jpg").c_str()),
+              0);
+
+    start(2);
+    ASSERT_TRUE(env.fastForwardBy(1000));
+    window->handleMessage(app::kMsgExitProgram, 0, 0);
+    for (const std::string& folder : folders) {
+        for (const Case& c : cases)
+            EXPECT_EQ(platform::FileExists(folder + "/" + c.file), c.kept) << folder << c.file;
+        EXPECT_TRUE(platform::FileExists(folder + "/skins")); // folders stay
+    }
+    EXPECT_TRUE(platform::FileExists(outside + "/holiday.jpg"));
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -69,20 +71,39 @@ TEST_F(EventLoopTest, CrossThreadSendWaitsUntilHandled) {
     ASSERT_EQ(target.log.size(), 1u);
 }
 
+// Tells when the loop was woken, which a cross-thread send does once its message is queued.
+class WakeLatch : public platform::IdleWaiter {
+public:
+    void wait(int64_t) override {}
+    void wake() override {
+        std::lock_guard lock(mutex_);
+        woken_ = true;
+        cv_.notify_all();
+    }
+    void waitForWake() {
+        std::unique_lock lock(mutex_);
+        cv_.wait(lock, [this] { return woken_; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    bool woken_ = false;
+};
+
 TEST_F(EventLoopTest, SendToTargetRemovedMeanwhileReturnsZero) {
     auto target = std::make_unique<RecordingTarget>(env.loop);
-    std::atomic<bool> done{false};
+    WakeLatch queued;
+    env.loop.setIdleWaiter(&queued);
     std::atomic<intptr_t> result{-1};
     const platform::TargetId id = target->id;
-    std::thread sender([&] {
-        result = env.loop.send(id, 0x8010, 5, 0);
-        done = true;
-    });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    target.reset();
+    std::thread sender([&] { result = env.loop.send(id, 0x8010, 5, 0); });
+    queued.waitForWake();
+    EXPECT_EQ(result.load(), -1); // queued, and the sender waits for it to be handled
+    target.reset();               // the target goes before the loop got to it
     sender.join();
-    EXPECT_TRUE(done);
-    EXPECT_EQ(result.load(), 0);
+    EXPECT_EQ(result.load(), 0); // handled, it would have answered 5
+    env.loop.setIdleWaiter(nullptr);
 }
 
 TEST_F(EventLoopTest, NestedModalLoopKeepsDispatching) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -36,18 +38,48 @@ protected:
         EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
         return fd;
     }
+    // Serves, taking every message whose position `accepts` allows and noting the rest.
+    void serve(SingleInstance& primary, std::function<bool(int)> accepts = {}) {
+        primary.serve(
+            [this, accepts](const HandOverMessage& m, int position) {
+                if (accepts && !accepts(position))
+                    return false;
+                std::lock_guard lock(mutex);
+                delivered.push_back(m);
+                return true;
+            },
+            [this](const std::string& line) {
+                std::lock_guard lock(mutex);
+                dropped.push_back(line);
+            });
+    }
+    std::vector<HandOverMessage> deliveredSoFar() {
+        std::lock_guard lock(mutex);
+        return delivered;
+    }
+    std::vector<std::string> droppedSoFar() {
+        std::lock_guard lock(mutex);
+        return dropped;
+    }
+    // Everything the peer answers until it closes.
+    static std::string answers(int fd) {
+        std::string all;
+        char buffer[64];
+        for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+            all.append(buffer, static_cast<size_t>(n));
+        return all;
+    }
+
     testing_support::TempDir dir;
     std::mutex mutex;
     std::vector<HandOverMessage> delivered;
+    std::vector<std::string> dropped;
 };
 
 TEST_F(SingleInstanceTest, SilentOrRudePeersDoNotBlockLaterStarts) {
     SingleInstance primary(dir.path());
     ASSERT_EQ(primary.claim(1000), SingleInstance::Role::Primary);
-    primary.serve([&](const HandOverMessage& m) {
-        std::lock_guard lock(mutex);
-        delivered.push_back(m);
-    });
+    serve(primary);
     int silent = rawConnect(); // says nothing at all
     int rude = rawConnect();
     const std::string tooLong = "MSG " + std::string(500, '1') + " 0 0\n";
@@ -55,15 +87,63 @@ TEST_F(SingleInstanceTest, SilentOrRudePeersDoNotBlockLaterStarts) {
 
     SingleInstance second(dir.path());
     ASSERT_EQ(second.claim(1000), SingleInstance::Role::Secondary);
-    EXPECT_TRUE(second.handOver({{273, 8012, 0}, {32929, 0, 0}}, 10000));
-    {
-        std::lock_guard lock(mutex);
-        EXPECT_EQ(delivered, (std::vector<HandOverMessage>{{273, 8012, 0}, {32929, 0, 0}}));
-    }
-    char c;
-    EXPECT_LE(::read(rude, &c, 1), 0); // closed (or reset) without an acknowledgement
+    EXPECT_EQ(second.handOver({{273, 8012, 0}, {32929, 0, 0}}, 10000),
+              SingleInstance::HandOverResult::Taken);
+    EXPECT_EQ(deliveredSoFar(), (std::vector<HandOverMessage>{{273, 8012, 0}, {32929, 0, 0}}));
+    EXPECT_EQ(answers(rude), ""); // closed (or reset) without an acknowledgement
+    EXPECT_EQ(droppedSoFar().size(), 1u);
     ::close(silent);
     ::close(rude);
+}
+
+TEST_F(SingleInstanceTest, RefusedOrMalformedLinesEndTheConversationAndAreReported) {
+    SingleInstance primary(dir.path());
+    ASSERT_EQ(primary.claim(1000), SingleInstance::Role::Primary);
+    serve(primary, [](int position) { return position == 0; }); // takes the first only
+    struct Case {
+        std::string sent;
+        std::string answered;
+        std::string dropped;
+    };
+    const Case cases[] = {
+        {"MSG 273 8012 0\nMSG 32910 0 1\nMSG 273 8012 0\n", "OK\nREFUSED\n", "MSG 32910 0 1"},
+        {"MSG 1 2\nMSG 273 8012 0\n", "REFUSED\n", "MSG 1 2"},
+        {std::string("MSG \x01\xff 0\n", 11), "REFUSED\n", "MSG ?? 0"},
+    };
+    size_t expectedDelivered = 0;
+    for (const Case& c : cases) {
+        int fd = rawConnect();
+        ASSERT_EQ(::write(fd, c.sent.data(), c.sent.size()), static_cast<ssize_t>(c.sent.size()));
+        EXPECT_EQ(answers(fd), c.answered) << c.dropped;
+        ::close(fd);
+        expectedDelivered += c.answered.starts_with("OK") ? 1 : 0;
+        EXPECT_EQ(deliveredSoFar().size(), expectedDelivered) << c.dropped;
+        EXPECT_EQ(droppedSoFar().back(), c.dropped);
+    }
+
+    // A start whose message is refused learns it at once.
+    SingleInstance second(dir.path());
+    ASSERT_EQ(second.claim(1000), SingleInstance::Role::Secondary);
+    EXPECT_EQ(second.handOver({{273, 8012, 0}, {32929, 5, 0}}, 10000),
+              SingleInstance::HandOverResult::Failed);
+}
+
+TEST_F(SingleInstanceTest, EndingCopyTakesNothingAndTheNextStartRunsOnceItHasGone) {
+    auto primary = std::make_unique<SingleInstance>(dir.path());
+    ASSERT_EQ(primary->claim(1000), SingleInstance::Role::Primary);
+    serve(*primary);
+    primary->refuseHandOvers();
+
+    SingleInstance next(dir.path());
+    ASSERT_EQ(next.claim(1000), SingleInstance::Role::Secondary);
+    EXPECT_EQ(next.handOver({{273, 8012, 0}}, 10000), SingleInstance::HandOverResult::Ending);
+    EXPECT_TRUE(deliveredSoFar().empty());
+
+    // Still ending, with its socket already gone: asked again, the start waits for the lock.
+    primary->stopServing();
+    EXPECT_EQ(next.claim(100), SingleInstance::Role::Failed);
+    primary.reset();
+    EXPECT_EQ(next.claim(1000), SingleInstance::Role::Primary);
 }
 
 TEST_F(SingleInstanceTest, LockFreedByTheRunningCopyLetsTheNextOneRun) {

@@ -87,6 +87,54 @@ TEST(CommandLineTest, LocationSwitchCarriesZipAndStation) {
     EXPECT_FALSE(bare.zipCode.has_value());
 }
 
+TEST(CommandLineTest, HelpAndVersionAreSeenAnywhere) {
+    struct Case {
+        std::vector<std::string> args;
+        bool help, version;
+    };
+    const Case cases[] = {
+        {{"--help"}, true, false},    {{"-h"}, true, false},  {{"SP", "--help"}, true, false},
+        {{"--version"}, false, true}, {{"/h"}, false, false}, {{"-help"}, false, false},
+        {{"h"}, false, false},
+    };
+    for (const auto& c : cases) {
+        const auto command = app::ParseCommandLine(c.args);
+        EXPECT_EQ(command.showHelp, c.help) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(command.showVersion, c.version) << ::testing::PrintToString(c.args);
+    }
+}
+
+// What the running copy takes from a connection: exactly what a second start sends.
+TEST(CommandLineTest, RunningCopyTakesOnlyWhatASecondStartSends) {
+    using platform::HandOverMessage;
+    // Everything a start can send is taken, in its order.
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {}, {"SP"}, {"CL"}, {"EXIT"}, {"ZS", "12345"}, {"2"}}) {
+        const auto messages = app::HandOverMessages(app::ParseCommandLine(args));
+        for (size_t i = 0; i < messages.size(); ++i)
+            EXPECT_TRUE(app::IsHandOverStep(static_cast<int>(i), messages[i]))
+                << ::testing::PrintToString(args) << " " << i;
+    }
+    struct Refused {
+        int position;
+        HandOverMessage message;
+    };
+    const Refused refused[] = {
+        {0, {32910, 0, 1}},  // a message whose parameter the window reads as a pointer
+        {0, {32929, 0, 0}},  // a switch without the full display first
+        {0, {273, 8012, 1}}, // parameters other than 0
+        {0, {273, 8005, 0}}, // another command
+        {1, {273, 8012, 0}}, // the full display twice
+        {1, {32929, 1, 0}},  // a switch with parameters
+        {1, {32930, 0, 5}},   {1, {32916, 0, 4096}}, // a message no start sends
+        {2, {32929, 0, 0}},                          // more than one switch
+        {-1, {273, 8012, 0}},
+    };
+    for (const auto& r : refused)
+        EXPECT_FALSE(app::IsHandOverStep(r.position, r.message))
+            << r.position << ": " << platform::FormatHandOver(r.message);
+}
+
 class MainWindowSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override { app::ResetProcessValues(); }
