@@ -96,7 +96,6 @@ bool CAltoviewDlg::OnInitDialog() {
     profile_.WriteProfileInt("Options", "CheckInstance", 1);
     surface->move(position);
     loop_.setTimer(id_, kTimerStartup, 10);
-    loop_.setTimer(id_, kTimerNavigationPump, kPumpTickMs);
     ComposeBackBuffer();
     if (realtimeEnabled)
         checkConnection->StartChecking();

@@ -214,6 +214,10 @@ private:
     void SendIntroductionRequest();
     void OnMinuteTimer();
     void OnNavigationPump();
+    void RunNavigationPumpTick();
+    // Timer 215 runs only while a queued page can be started; otherwise the window sleeps.
+    bool NavigationPumpCanAct() const;
+    void ArmNavigationPump();
     void OnDeferredAction();
     void OnConnectionStatus();
     void OnDirectoryArrived();

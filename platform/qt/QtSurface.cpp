@@ -253,6 +253,12 @@ void QtSurface::hide() {
     widget_->hide();
 }
 void QtSurface::minimise() {
+    // A hidden window only takes the minimised state: showMinimized() would map it, and without
+    // a window manager (or before one iconifies it) the whole window flashes on the screen.
+    if (!widget_->isVisible()) {
+        widget_->setWindowState((widget_->windowState() & ~Qt::WindowActive) | Qt::WindowMinimized);
+        return;
+    }
     widget_->showMinimized();
 }
 bool QtSurface::isVisible() const {
