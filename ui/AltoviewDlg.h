@@ -201,6 +201,7 @@ public:
 
 private:
     bool OnInitDialog();
+    void CreateTrayIcon(); // once
     void LoadSettings();
     bool CreatePanes();
     bool CreateDataObjects();
@@ -281,6 +282,7 @@ private:
     platform::Point pressPoint_;
     platform::Point pressWindow_;
     bool dragging_ = false;
+    bool trayAdded_ = false;
     bool locationAsked_ = false; // the location dialog was offered for want of a ZIP code
 };
 

@@ -107,6 +107,7 @@ void CAltoviewDlg::OnStartupTick() {
         }
         decided = true;
     }
+    CreateTrayIcon(); // unless it was added with the window
     if (decided)
         FinishStartPhase(shownNow);
     profile_.WriteProfileStringEncoded("Options", "OldVersion", "6.07");

@@ -116,6 +116,16 @@ void requestNormalState(QWidget& widget) {
 #endif
 }
 
+// Sends what is queued for the display server now: the caller goes on with work that can wait
+// (data, settings), and the window should reach the screen first.
+void flushToDisplay() {
+#ifdef NIMBOLT_HAVE_XCB
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (x11 && x11->connection())
+        xcb_flush(x11->connection());
+#endif
+}
+
 } // namespace
 
 SurfaceWidget::SurfaceWidget(Size size)
@@ -247,6 +257,7 @@ void QtSurface::show() {
     widget_->showNormal();
     widget_->raise();
     widget_->activateWindow();
+    flushToDisplay();
 }
 
 void QtSurface::hide() {
