@@ -24,7 +24,12 @@ bool Poll(const PollingOrder& order, PollingFlags& flags, platform::EventLoop& l
             return false;
         if (order.parser && order.parser(body.text()))
             loop.post(order.target, kMsgCompactData, 0, 0);
-        loop.workerSleep(flags.pollIntervalMs.load(), keepGoing);
+        // Virtual time in tests follows the loop's clock; a real wait blocks until the interval
+        // is over or the owner stops the loop.
+        if (loop.clock().isManual())
+            loop.workerSleep(flags.pollIntervalMs.load(), keepGoing);
+        else
+            flags.running.waitWhileSet(flags.pollIntervalMs.load());
     }
     return true;
 }

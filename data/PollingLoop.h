@@ -3,9 +3,12 @@
 #include "platform/EventLoop.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace data {
@@ -17,10 +20,40 @@ constexpr uint32_t kMsgPollingEnded = 32914;  // 0x8092: the loop has ended, for
 constexpr int kPollReplyMax = 1000; // bytes of each reply handed to the parser
 constexpr uint32_t kPollConnectTimeoutMs = 1500;
 
+// The loop's run flag. Clearing it also wakes the worker from its wait between polls, so the
+// worker can block for the whole interval instead of looking at the flag again and again.
+class RunFlag {
+public:
+    explicit RunFlag(int value) : value_(value) {}
+    RunFlag& operator=(int value) {
+        store(value);
+        return *this;
+    }
+    void store(int value) {
+        {
+            std::lock_guard lock(mutex_);
+            value_.store(value);
+        }
+        changed_.notify_all();
+    }
+    int load() const { return value_.load(); }
+    operator int() const { return load(); }
+    // Blocks for up to `ms` of real time while the flag stays set.
+    void waitWhileSet(int64_t ms) {
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return value_ == 0; });
+    }
+
+private:
+    std::atomic<int> value_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+};
+
 // Shared by the live object (UI thread) and its polling worker. The object sets
 // `pollIntervalMs` and clears `running` to stop the loop; the worker sets `finished` last.
 struct PollingFlags {
-    std::atomic<int> running{0};
+    RunFlag running{0};
     std::atomic<int> finished{1};
     std::atomic<int> pollIntervalMs{1000};
 };

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <functional>
 #include <thread>
 
@@ -17,7 +16,8 @@ public:
     TerminationSignals& operator=(const TerminationSignals&) = delete;
 
 private:
-    std::atomic<bool> stop_{false};
+    int signalFd_ = -1; // the blocked signals, readable when one is pending
+    int stopFd_ = -1;   // written once by the destructor
     std::thread thread_;
 };
 

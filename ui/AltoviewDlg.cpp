@@ -99,7 +99,6 @@ bool CAltoviewDlg::OnInitDialog() {
     profile_.WriteProfileInt("Options", "CheckInstance", 1);
     surface->move(position);
     loop_.setTimer(id_, kTimerStartup, 10);
-    loop_.setTimer(id_, kTimerNavigationPump, kPumpTickMs);
     ComposeBackBuffer();
     if (realtimeEnabled)
         checkConnection->StartChecking();
@@ -111,18 +110,28 @@ bool CAltoviewDlg::OnInitDialog() {
     trayIcons = std::make_unique<tray::ResourceIconLibrary>(desktop_.images(), resources);
     if (const tray::TrayImagePtr icon = trayIcons->icon(tray::kIconProgram))
         SetWindowIcon(*icon);
-    tray = desktop_.createTray();
-    if (tray) {
-        if (!sound)
-            sound = std::make_unique<platform::CanberraSound>(resources);
-        trayNotifier = std::make_unique<tray::TrayNotifier>(loop_, profile_, desktop_, *tray, *this,
-                                                            *sound, *trayIcons);
-        trayNotifier->SetTrayColor(settings_.trayColor);
-        trayNotifier->SetLargeFonts(desktop_.screen().dpi() > 96);
-        trayNotifier->AddIcon(trayTip);
-    }
+    // A start that shows the window at once adds the tray icon right after the window is shown.
+    const app::ProcessValues& process = app::Process();
+    if (process.startMode != 1 && !process.upgradedFromOlder)
+        CreateTrayIcon();
     loop_.setTimer(id_, kTimerTrim, 60000);
     return true;
+}
+
+void CAltoviewDlg::CreateTrayIcon() {
+    if (trayAdded_)
+        return;
+    trayAdded_ = true;
+    tray = desktop_.createTray();
+    if (!tray)
+        return;
+    if (!sound)
+        sound = std::make_unique<platform::CanberraSound>(app::Process().programDir + "/res");
+    trayNotifier = std::make_unique<tray::TrayNotifier>(loop_, profile_, desktop_, *tray, *this,
+                                                        *sound, *trayIcons);
+    trayNotifier->SetTrayColor(settings_.trayColor);
+    trayNotifier->SetLargeFonts(desktop_.screen().dpi() > 96);
+    trayNotifier->AddIcon(trayTip);
 }
 
 void CAltoviewDlg::LoadSettings() {

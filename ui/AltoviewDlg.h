@@ -203,6 +203,7 @@ public:
 
 private:
     bool OnInitDialog();
+    void CreateTrayIcon(); // once
     void LoadSettings();
     bool CreatePanes();
     bool CreateDataObjects();
@@ -216,6 +217,10 @@ private:
     void SendIntroductionRequest();
     void OnMinuteTimer();
     void OnNavigationPump();
+    void RunNavigationPumpTick();
+    // Timer 215 runs only while a queued page can be started; otherwise the window sleeps.
+    bool NavigationPumpCanAct() const;
+    void ArmNavigationPump();
     void OnDeferredAction();
     void OnConnectionStatus();
     void OnDirectoryArrived();
@@ -279,6 +284,7 @@ private:
     platform::Point pressPoint_;
     platform::Point pressWindow_;
     bool dragging_ = false;
+    bool trayAdded_ = false;
     bool locationAsked_ = false; // the location dialog was offered for want of a ZIP code
 };
 

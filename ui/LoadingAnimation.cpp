@@ -28,6 +28,11 @@ void LoadingAnimation::Play() {
     loop_.setTimer(id_, kTimerLoadingFrame, kFrameMs);
 }
 
+void LoadingAnimation::WindowShown() {
+    if (playing_ && !loop_.hasTimer(id_, kTimerLoadingFrame))
+        loop_.setTimer(id_, kTimerLoadingFrame, kFrameMs);
+}
+
 void LoadingAnimation::Stop() {
     if (!playing_)
         return;
@@ -39,6 +44,10 @@ void LoadingAnimation::Stop() {
 
 intptr_t LoadingAnimation::handleMessage(uint32_t msg, uintptr_t wParam, intptr_t) {
     if (msg == platform::kMsgTimer && wParam == kTimerLoadingFrame && playing_) {
+        if (!surface_.isVisible() || surface_.isMinimised()) {
+            loop_.killTimer(id_, kTimerLoadingFrame);
+            return 0;
+        }
         frame_ = (frame_ + 1) % kFrames;
         DrawFrame();
     }

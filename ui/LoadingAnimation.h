@@ -30,6 +30,9 @@ public:
 
     void Play(); // from the first frame, repeating
     void Stop(); // hidden, the skin restored
+    // Frames stop while the window is hidden or minimised; showing it again resumes a playing
+    // spinner.
+    void WindowShown();
     bool playing() const { return playing_; }
     int frame() const { return frame_; }
 

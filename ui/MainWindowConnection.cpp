@@ -37,7 +37,7 @@ void CAltoviewDlg::Enable() {
     PassAddresses();
     weatherData->FetchNow();
     StartTimerIfStopped(kTimerMinute, 60000);
-    StartTimerIfStopped(kTimerNavigationPump, kPumpTickMs);
+    ArmNavigationPump();
 }
 
 void CAltoviewDlg::SetTrayDisabled(const std::string& suffix) {
@@ -56,6 +56,7 @@ void CAltoviewDlg::Disable() {
     }
     SetTrayDisabled(" Disabled: Click to Enable!");
     realtimeEnabled = 0;
+    ArmNavigationPump();
     checkConnection->StopChecking();
 }
 

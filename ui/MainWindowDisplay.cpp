@@ -29,9 +29,11 @@ void CAltoviewDlg::ShowFullDisplay(bool promptsAllowed) {
     surface->show();
     PresentAll();
     ApplyRegion(false);
+    loadingAnimation->WindowShown();
 
     process.fullDisplayActive = 1;
     process.dormant = 0;
+    ArmNavigationPump();
     RestartBottomRefresh();
     Enable();
     if (process.connectionStatus == 0) {
@@ -56,6 +58,7 @@ void CAltoviewDlg::ShowFullDisplay(bool promptsAllowed) {
 void CAltoviewDlg::Minimise() {
     lastAction = 1;
     app::Process().fullDisplayActive = 0;
+    ArmNavigationPump();
     surface->minimise();
     if (realtimeEnabled)
         checkConnection->StartChecking();
@@ -128,6 +131,7 @@ void CAltoviewDlg::WakeUp() {
     idleMs = 0;
     weatherData->GoOnline();
     process.dormant = 0;
+    ArmNavigationPump();
     RestartBottomRefresh();
 }
 

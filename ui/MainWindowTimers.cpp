@@ -75,6 +75,7 @@ void CAltoviewDlg::OnStartupTick() {
         surface->minimise();
         surface->hide();
         process.fullDisplayActive = 0;
+        ArmNavigationPump();
         decided = true;
     } else if (process.startMode == 1 || process.upgradedFromOlder) {
         loop_.killTimer(id_, kTimerStartup);
@@ -106,6 +107,7 @@ void CAltoviewDlg::OnStartupTick() {
         }
         decided = true;
     }
+    CreateTrayIcon(); // unless it was added with the window
     if (decided)
         FinishStartPhase(shownNow);
     profile_.WriteProfileStringEncoded("Options", "OldVersion", "6.07");
@@ -167,6 +169,7 @@ void CAltoviewDlg::OnMinuteTimer() {
     idleMs += kMinuteMs;
     if (!process.dormant && idleMs >= static_cast<int64_t>(designData->timeToDormant) * 1000) {
         process.dormant = 1;
+        ArmNavigationPump();
         if (realtimeEnabled) {
             checkConnection->StartChecking();
             weatherData->ApplyRefreshMode();
@@ -188,12 +191,33 @@ void CAltoviewDlg::OnMinuteTimer() {
 
 void CAltoviewDlg::QueueCentre(const std::string& url) {
     pendingCentre = url;
+    ArmNavigationPump();
 }
 void CAltoviewDlg::QueueBottom(const std::string& url) {
     pendingBottom = url;
+    ArmNavigationPump();
 }
 void CAltoviewDlg::QueueWeatherWindow(const std::string& url) {
     pendingWeatherWindow = url;
+    ArmNavigationPump();
+}
+
+bool CAltoviewDlg::NavigationPumpCanAct() const {
+    const app::ProcessValues& process = app::Process();
+    if (!realtimeEnabled || !(process.fullDisplayActive || process.dormant))
+        return false;
+    return !pendingCentre.empty() || !pendingBottom.empty() ||
+           (!pendingWeatherWindow.empty() && process.fullDisplayActive);
+}
+
+// A running pump keeps its phase, so a page queued meanwhile still waits for the next tick.
+void CAltoviewDlg::ArmNavigationPump() {
+    if (!id_)
+        return;
+    if (NavigationPumpCanAct())
+        StartTimerIfStopped(kTimerNavigationPump, kPumpTickMs);
+    else
+        loop_.killTimer(id_, kTimerNavigationPump);
 }
 
 std::string CAltoviewDlg::LocalPage(const std::string& name) const {
@@ -201,6 +225,11 @@ std::string CAltoviewDlg::LocalPage(const std::string& name) const {
 }
 
 void CAltoviewDlg::OnNavigationPump() {
+    RunNavigationPumpTick();
+    ArmNavigationPump();
+}
+
+void CAltoviewDlg::RunNavigationPumpTick() {
     app::ProcessValues& process = app::Process();
     if (!realtimeEnabled || !(process.fullDisplayActive || process.dormant))
         return;

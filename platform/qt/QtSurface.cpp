@@ -116,6 +116,16 @@ void requestNormalState(QWidget& widget) {
 #endif
 }
 
+// Sends what is queued for the display server now: the caller goes on with work that can wait
+// (data, settings), and the window should reach the screen first.
+void flushToDisplay() {
+#ifdef NIMBOLT_HAVE_XCB
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (x11 && x11->connection())
+        xcb_flush(x11->connection());
+#endif
+}
+
 } // namespace
 
 SurfaceWidget::SurfaceWidget(Size size)
@@ -247,12 +257,19 @@ void QtSurface::show() {
     widget_->showNormal();
     widget_->raise();
     widget_->activateWindow();
+    flushToDisplay();
 }
 
 void QtSurface::hide() {
     widget_->hide();
 }
 void QtSurface::minimise() {
+    // A hidden window only takes the minimised state: showMinimized() would map it, and without
+    // a window manager (or before one iconifies it) the whole window flashes on the screen.
+    if (!widget_->isVisible()) {
+        widget_->setWindowState((widget_->windowState() & ~Qt::WindowActive) | Qt::WindowMinimized);
+        return;
+    }
     widget_->showMinimized();
 }
 bool QtSurface::isVisible() const {

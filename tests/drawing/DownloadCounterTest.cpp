@@ -99,10 +99,14 @@ TEST_F(DownloadCounterTest, PaintsOnlyWhileTheFullDisplayIsShownAndConnected) {
     ASSERT_TRUE(env.fastForwardBy(5000));
     EXPECT_TRUE(canvas.texts.empty());
 
+    EXPECT_FALSE(timerRunning()); // nothing to paint in the tray: the timer sleeps
+
     app::Process().fullDisplayActive = 1;
+    counter.Draw(canvas); // showing the window draws the face again
+    EXPECT_TRUE(timerRunning());
     ASSERT_TRUE(env.fastForwardBy(5000));
-    EXPECT_EQ(canvas.texts.size(), 1u);
-    EXPECT_EQ(regionPosts(), 1u);
+    EXPECT_EQ(canvas.texts.size(), 2u);
+    EXPECT_EQ(regionPosts(), 2u);
 }
 
 TEST_F(DownloadCounterTest, NoRegionIsAskedForOnceTheOwnerIsGone) {

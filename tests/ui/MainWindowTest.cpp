@@ -254,6 +254,54 @@ TEST_F(MainWindowTest, BottomPageStuckBehindABusyPaneGetsANewPane) {
     EXPECT_EQ(window->bottomPane->location(), "http://example.invalid/bottom");
 }
 
+// Timer 215 wakes the program every 30 ms, so it runs only while a queued page can start: one
+// page per tick as before, and nothing at all in the tray or once every page has started.
+TEST_F(MainWindowTest, TheNavigationPumpRunsOnlyWhileAPageCanStart) {
+    const auto pumpArmed = [&] {
+        return env.loop.hasTimer(window->id(), ui::kTimerNavigationPump);
+    };
+    const auto finishLoads = [&] {
+        for (fakes::FakeBrowserPane* pane : desktop.panes())
+            if (pane->isBusy)
+                pane->finishLoad();
+    };
+    start(2);
+    ASSERT_TRUE(env.fastForwardBy(5000));
+    EXPECT_FALSE(pumpArmed());
+    window->QueueCentre("http://example.invalid/centre");
+    window->QueueWeatherWindow("http://example.invalid/td");
+    EXPECT_FALSE(pumpArmed()); // pages wait while the program lives in the tray
+
+    window->ShowFullDisplay(true); // also queues the bottom page
+    EXPECT_TRUE(pumpArmed());
+    fakes::FakeBrowserPane* centre = desktop.panes()[0];
+    fakes::FakeBrowserPane* weatherWindow = desktop.panes()[2];
+    const size_t weatherWindowBefore = weatherWindow->navigations.size();
+    ASSERT_TRUE(env.fastForwardBy(CAltoviewDlg::kPumpTickMs));
+    ASSERT_EQ(centre->navigations.size(), 1u);
+    EXPECT_EQ(centre->navigations[0].url, "http://example.invalid/centre");
+    EXPECT_EQ(weatherWindow->navigations.size(), weatherWindowBefore); // the next tick's turn
+    ASSERT_TRUE(env.fastForwardBy(CAltoviewDlg::kPumpTickMs));
+    ASSERT_EQ(weatherWindow->navigations.size(), weatherWindowBefore + 1);
+    EXPECT_EQ(weatherWindow->navigations.back().url, "http://example.invalid/td");
+
+    // The bottom page waits, ticking, behind the busy centre pane; then the pump stops.
+    ASSERT_TRUE(env.fastForwardBy(10 * CAltoviewDlg::kPumpTickMs));
+    EXPECT_TRUE(pumpArmed());
+    finishLoads();
+    ASSERT_TRUE(env.fastForwardBy(CAltoviewDlg::kPumpTickMs));
+    EXPECT_TRUE(window->pendingBottom.empty());
+    EXPECT_FALSE(pumpArmed());
+
+    window->Minimise(); // a page queued in the tray starts when the window shows again
+    window->QueueCentre("http://example.invalid/later");
+    EXPECT_FALSE(pumpArmed());
+    finishLoads();
+    window->ShowFullDisplay(true);
+    ASSERT_TRUE(env.fastForwardBy(CAltoviewDlg::kPumpTickMs));
+    EXPECT_EQ(centre->navigations.back().url, "http://example.invalid/later");
+}
+
 TEST_F(MainWindowTest, CloseWithoutATrayKeepsTheWindowReachable) {
     desktop.trayAvailable = false;
     profile.WriteProfileInt("Options", "TaskbarOption", 2);
@@ -293,6 +341,36 @@ TEST_F(MainWindowTest, LoadingAnimationPlaysOnlyWhileConnected) {
     app::Process().connectionStatus = -9; // not while the service is out of reach
     window->handleMessage(ui::kMsgLoadingAnimation, 1, 0);
     EXPECT_FALSE(window->loadingAnimation->playing());
+}
+
+// A window minimised or hidden paints nothing, so neither the spinner nor the download counter
+// (timer 233) keeps a timer running; both come back when the window shows again.
+TEST_F(MainWindowTest, AHiddenWindowRunsNoRepaintTimer) {
+    start(1);
+    ASSERT_TRUE(env.fastForwardBy(2000));
+    ui::drawing::CBoltDrawingTotalDownload& counter = window->face->downloadCounter;
+    const auto counterTimer = [&] {
+        return env.loop.hasTimer(counter.id(), ui::drawing::CBoltDrawingTotalDownload::kTimerId);
+    };
+    window->designData->startCount = 1000; // a design that shows the counter
+    window->designData->endCount = 2000;
+    window->face->FullRepaint();
+    ASSERT_TRUE(counterTimer());
+    window->handleMessage(ui::kMsgLoadingAnimation, 1, 0);
+    ASSERT_TRUE(window->loadingAnimation->playing());
+
+    window->CloseToTray(); // minimised: the desktop keeps it in the taskbar by default
+    ASSERT_TRUE(surface().minimised);
+    ASSERT_TRUE(env.fastForwardBy(ui::drawing::CBoltDrawingTotalDownload::kPeriodMs));
+    EXPECT_FALSE(counterTimer());
+    const int frame = window->loadingAnimation->frame();
+    ASSERT_TRUE(env.fastForwardBy(10 * 60 * 1000));
+    EXPECT_EQ(window->loadingAnimation->frame(), frame);
+
+    window->ShowFullDisplay(true);
+    EXPECT_TRUE(counterTimer());
+    ASSERT_TRUE(env.fastForwardBy(2 * ui::LoadingAnimation::kFrameMs));
+    EXPECT_NE(window->loadingAnimation->frame(), frame);
 }
 
 } // namespace

@@ -67,8 +67,15 @@ void CBoltDrawingTotalDownload::Paint() {
 }
 
 intptr_t CBoltDrawingTotalDownload::handleMessage(uint32_t msg, uintptr_t, intptr_t) {
-    if (msg == platform::kMsgTimer)
-        Paint();
+    if (msg != platform::kMsgTimer)
+        return 0;
+    if (!app::Process().fullDisplayActive) {
+        // Nothing to paint in the tray: sleep until the next Draw (showing the window) re-arms.
+        loop_.killTimer(id_, timerId);
+        timerId = 0;
+        return 0;
+    }
+    Paint();
     return 0;
 }
 

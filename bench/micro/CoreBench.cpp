@@ -1,0 +1,174 @@
+// What the program's own hot paths cost on the real desktop canvas (Qt, offscreen): composing
+// the back buffer, the tray's temperature icon, the window region from the skin mask, and the
+// parsers of the replies it polls (fed with the reference service's own replies).
+#include "app/ProcessValues.h"
+#include "app/Profile.h"
+#include "data/DesignData.h"
+#include "data/DirectoryReplies.h"
+#include "data/ObservationReplies.h"
+#include "data/WeatherDataLogger.h"
+#include "platform/Clock.h"
+#include "platform/EventLoop.h"
+#include "platform/Registry.h"
+#include "platform/qt/QtDesktop.h"
+#include "server/handlers/KindHandler.h"
+#include "server/http/QueryText.h"
+#include "ui/drawing/WindowFace.h"
+#include "ui/skin/RegionFromMask.h"
+#include "ui/skin/SkinFiles.h"
+#include "ui/skin/SkinPicture.h"
+#include "ui/tray/TemperatureIcon.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr std::int64_t kNoon = 1780315200; // 2026-06-01 12:00 UTC
+
+class NoTarget : public platform::MessageTarget {
+public:
+    intptr_t handleMessage(uint32_t, uintptr_t, intptr_t) override { return 0; }
+};
+
+// The desktop, a private settings store and the program folder beside this executable.
+struct World {
+    World() {
+        folder = std::filesystem::temp_directory_path() /
+                 ("nimbolt-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
+        std::filesystem::create_directories(folder / "run");
+        std::filesystem::permissions(folder / "run", std::filesystem::perms::owner_all);
+        setenv("XDG_RUNTIME_DIR", (folder / "run").c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        app::Process().programDir = std::filesystem::canonical("/proc/self/exe").parent_path();
+        registry = std::make_unique<platform::Registry>(platform::Registry::defaultLocations());
+        profile = std::make_unique<app::Profile>(*registry, clock);
+        static int argc = 0;
+        desktop = platform::qt::createQtDesktop(argc, nullptr, loop);
+        owner = loop.addTarget(&ownerTarget);
+    }
+    ~World() {
+        desktop.reset();
+        std::filesystem::remove_all(folder);
+    }
+
+    std::filesystem::path folder;
+    platform::SystemClock clock;
+    platform::EventLoop loop{clock};
+    std::unique_ptr<platform::Registry> registry;
+    std::unique_ptr<app::Profile> profile;
+    std::unique_ptr<platform::Desktop> desktop;
+    NoTarget ownerTarget;
+    platform::TargetId owner = 0;
+};
+
+World& world() {
+    static World w;
+    return w;
+}
+
+// A reply of the reference service, as the program receives it.
+std::string serviceReply(vederiv::KindHandler handler, const std::string& path,
+                         const std::string& query) {
+    static vederiv::PlaceDirectory places("/usr/share/weather-util");
+    static vederiv::ServiceContext context{places};
+    vederiv::ServiceRequest request{
+        "GET", path, query, vederiv::parseQueryText(query), "http://127.0.0.1", kNoon};
+    return handler(request, context).body;
+}
+
+void ParseFullObservation(benchmark::State& state) {
+    const std::string reply =
+        serviceReply(vederiv::replyObservation, "/WxDataIsapi/WxDataIsapi.cgi",
+                     "GetData60&Magic=63514&RegNum=0&ZipCode=10001&Units=0");
+    const data::ObservationContext context{"12:00:00 PM", "06/01/26", false};
+    for (auto _ : state) {
+        data::ObservationTexts texts;
+        benchmark::DoNotOptimize(data::ParseObservation(reply, texts, context));
+    }
+}
+BENCHMARK(ParseFullObservation);
+
+void ParseCompactObservation(benchmark::State& state) {
+    const std::string reply =
+        serviceReply(vederiv::replyCompactObservation, "/WxDataIsapi/WxDataIsapi.cgi",
+                     "GetCData60&Magic=63514&RegNum=0&ZipCode=10001&Units=0");
+    for (auto _ : state) {
+        data::CompactReply out;
+        benchmark::DoNotOptimize(data::ParseCompactData(reply, out));
+    }
+}
+BENCHMARK(ParseCompactObservation);
+
+void ParseDirectory(benchmark::State& state) {
+    const std::string reply = serviceReply(vederiv::replyDirectory, "/command/", "");
+    for (auto _ : state) {
+        data::DirectoryUrls urls;
+        benchmark::DoNotOptimize(data::ParseDirectoryReply(reply, urls));
+    }
+}
+BENCHMARK(ParseDirectory);
+
+void TemperatureIcon(benchmark::State& state) {
+    World& w = world();
+    int t = -20;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ui::tray::BuildTemperatureIcon(*w.desktop, t, 0xFFFFFF, false));
+        t = t >= 110 ? -20 : t + 1; // one, two and three characters
+    }
+}
+BENCHMARK(TemperatureIcon);
+
+void WindowRegionFromMask(benchmark::State& state) {
+    World& w = world();
+    const auto mask = w.desktop->images().decodeFile(ui::skin::ProgramFile(data::kLocalMaskFile));
+    if (!mask) {
+        state.SkipWithError("no skin mask beside the executable (build the assets)");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ui::skin::RegionFromMask(*mask));
+}
+BENCHMARK(WindowRegionFromMask);
+
+// The whole face as the window shows it: skin, readings, compass, forecast strip, title line.
+void ComposeBackBuffer(benchmark::State& state) {
+    World& w = world();
+    app::Process().fullDisplayActive = 1;
+    app::Process().connectionStatus = 0;
+    data::CDesignData design(w.loop, w.owner, *w.profile);
+    design.LoadFromSettings();
+    data::CWeatherDataLogger live(w.loop, w.owner, *w.profile);
+    live.CreateDataWindow();
+    const std::string reply =
+        serviceReply(vederiv::replyObservation, "/WxDataIsapi/WxDataIsapi.cgi",
+                     "GetData60&Magic=63514&RegNum=0&ZipCode=10001&Units=0");
+    data::ParseObservation(reply, live.texts, {"12:00:00 PM", "06/01/26", false});
+    auto backBuffer = w.desktop->createCanvas({940, 715});
+    ui::skin::CSkinPicture background(w.desktop->images());
+    ui::drawing::CWindowFace face(w.loop, w.owner, w.desktop->images());
+    face.Create();
+    face.backBuffer = backBuffer.get();
+    face.background = &background;
+    face.live = &live;
+    face.design = &design;
+    if (!face.ReloadBackground()) {
+        state.SkipWithError("no skin background beside the executable (build the assets)");
+        return;
+    }
+    for (auto _ : state)
+        face.FullRepaint();
+    app::Process().fullDisplayActive = 0;
+}
+BENCHMARK(ComposeBackBuffer);
+
+} // namespace
+
+BENCHMARK_MAIN();
