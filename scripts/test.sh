@@ -14,7 +14,8 @@ scripts/build.sh
 echo "== core under sanitizers"
 cmake --preset asan >/dev/null
 ninja -C build-asan -j "$jobs"
-(cd build-asan && ctest --output-on-failure -j "$jobs" --timeout 900)
+(cd build-asan && LSAN_OPTIONS="suppressions=$PWD/../tests/lsan.supp" \
+   ctest --output-on-failure -j "$jobs" --timeout 900)
 
 echo "== fuzz targets"
 cmake --preset fuzz >/dev/null

@@ -316,6 +316,9 @@ TEST_F(StartupProcessesTest, HelpAndVersionPrintAndLeaveTheRunningCopyAlone) {
 }
 
 TEST_F(StartupProcessesTest, ToolkitMessagesReachTheTerminalOnlyWhenAskedFor) {
+#ifndef NIMBOLT_PROGRAM_HAS_TOOLKIT
+    GTEST_SKIP() << "the program was built without its desktop toolkit";
+#endif
     size_t copies = 0;
     for (const bool debug : {false, true}) {
         const std::string errors = desktop.root().file(debug ? "debug.err" : "quiet.err");

@@ -108,7 +108,7 @@ TEST_F(SingleInstanceTest, RefusedOrMalformedLinesEndTheConversationAndAreReport
     const Case cases[] = {
         {"MSG 273 8012 0\nMSG 32910 0 1\nMSG 273 8012 0\n", "OK\nREFUSED\n", "MSG 32910 0 1"},
         {"MSG 1 2\nMSG 273 8012 0\n", "REFUSED\n", "MSG 1 2"},
-        {std::string("MSG \x01\xff 0\n", 11), "REFUSED\n", "MSG ?? 0"},
+        {std::string("MSG \x01\xff 0\n"), "REFUSED\n", "MSG ?? 0"},
     };
     size_t expectedDelivered = 0;
     for (const Case& c : cases) {
