@@ -85,7 +85,8 @@ void CCommandData::Fetch() {
 }
 
 void CCommandData::FetchNow() {
-    start();
+    // The directory is the same whoever asks: one exchange at a time is enough.
+    Fetch();
 }
 
 intptr_t CCommandData::handleMessage(uint32_t msg, uintptr_t, intptr_t) {

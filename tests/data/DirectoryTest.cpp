@@ -183,6 +183,18 @@ TEST_F(DirectoryObjectsTest, DirectoryRefreshSavesTheSevenKeysAndTellsTheMainWin
     EXPECT_EQ(log[0].rfind("GET /command/Commandv6.07.asp?Key=&t=", 0), 0u) << log[0];
 }
 
+TEST_F(DirectoryObjectsTest, OneDirectoryExchangeAtATime) {
+    CCommandData command(env.loop, main.id, profile);
+    ASSERT_EQ(command.CreateDataWindow(), 1);
+    command.SetCommandUrl();
+    ASSERT_TRUE(server.override({{"kind", "directory"}, {"delay_ms", "1000"}, {"times", "1"}}));
+    for (int i = 0; i < 4; ++i)
+        command.FetchNow();
+    ASSERT_TRUE(env.runUntilIdle());
+    EXPECT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(main.count(data::kMsgDirectoryArrived, 1), 1u);
+}
+
 TEST_F(DirectoryObjectsTest, BadOrFailedDirectoryChangesNothingSaved) {
     CCommandData command(env.loop, main.id, profile);
     ASSERT_EQ(command.CreateDataWindow(), 1);

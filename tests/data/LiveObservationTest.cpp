@@ -274,6 +274,19 @@ TEST_F(LiveObjectTest, RejectedReplyChangesNothingVisible) {
     EXPECT_EQ(profile.GetProfileString("Options", "Temperature"), saved);
 }
 
+TEST_F(LiveObjectTest, AskingAgainWhileAnExchangeRunsMakesOneMoreAfterIt) {
+    // Each showing of the window and each hand-over asks for fresh data at once.
+    ASSERT_TRUE(server.override({{"kind", "data"}, {"delay_ms", "1500"}, {"times", "1"}}));
+    for (int i = 0; i < 5; ++i)
+        live.FetchNow();
+    ASSERT_TRUE(env.runUntilIdle());
+    EXPECT_EQ(server.requestsTo("/WxDataIsapi/WxDataIsapi.cgi?GetData60&"), 2u);
+    EXPECT_EQ(main.count(data::kMsgLiveData), 2u);
+    live.FetchNow(); // nothing runs now: at once
+    ASSERT_TRUE(env.runUntilIdle());
+    EXPECT_EQ(server.requestsTo("/WxDataIsapi/WxDataIsapi.cgi?GetData60&"), 3u);
+}
+
 TEST_F(LiveObjectTest, ShortFrequencyFromTheServerIsRaised) {
     showWindow(true);
     ASSERT_TRUE(server.override({{"kind", "data"}, {"body", fullReply() + "|K1"}}));
