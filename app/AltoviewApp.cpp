@@ -27,21 +27,35 @@ CAltoviewApp::~CAltoviewApp() = default;
 
 bool CAltoviewApp::openStore() {
     try {
-        registry_ = std::make_unique<platform::Registry>(platform::Registry::defaultLocations());
+        platform::Registry::Locations locations = platform::Registry::defaultLocations();
+        // The window must not freeze while another process holds the store: a write waits
+        // briefly, then is kept and tried again later.
+        locations.busyTimeoutMs = kStoreWaitMs;
+        registry_ = std::make_unique<platform::Registry>(locations);
     } catch (const platform::StoreError& e) {
         std::fprintf(stderr, "Nimbolt can't open its settings: %s\n", e.what());
+        // No window exists yet: a desktop user learns of it only from a message box.
+        desktop_ =
+            options_.makeDesktop ? options_.makeDesktop() : platform::CreateHeadlessDesktop();
+        platform::Trace(std::string("store: ") + e.what());
+        desktop_->messageBox().show(
+            std::string("Nimbolt can't open its settings file.\n\n") + e.what(), "Nimbolt",
+            platform::MessageButtons::Ok, platform::MessageIcon::Error);
         return false;
     }
     profile_ = std::make_unique<Profile>(*registry_, loop_.clock());
+    storeNotice_ = std::make_unique<StoreNotice>(loop_, *profile_);
     return true;
 }
 
-void CAltoviewApp::writeLocationSwitch(const StartCommand& command) {
+bool CAltoviewApp::writeLocationSwitch(const StartCommand& command) {
     if (!command.writesLocation)
-        return;
+        return true;
+    bool stored = true;
     if (command.zipCode)
-        profile_->WriteProfileStringEncoded("Setup", "ZIPCode", *command.zipCode);
-    profile_->WriteProfileStringEncoded("CurrentStation", "StationID", command.stationId);
+        stored = profile_->WriteProfileStringEncoded("Setup", "ZIPCode", *command.zipCode);
+    return profile_->WriteProfileStringEncoded("CurrentStation", "StationID", command.stationId) &&
+           stored;
 }
 
 // A directory saved while an earlier run's built-in service listened on another port points
@@ -65,7 +79,7 @@ int CAltoviewApp::InitInstance() {
     // Decided before anything is written: the location of "ZS" is stored as the running copy,
     // beside the same marker, reads it.
     profile_->setEncodeValues(!HasPlainSettingsMarker(options_.programPath));
-    writeLocationSwitch(command);
+    const bool locationStored = writeLocationSwitch(command);
 
     // Single instance: the copy that holds the lock runs; a later start hands over and ends.
     platform::SingleInstance instance(options_.instanceFolder.empty()
@@ -75,10 +89,18 @@ int CAltoviewApp::InitInstance() {
     case platform::SingleInstance::Role::Secondary: {
         std::vector<platform::HandOverMessage> messages{
             {platform::kMsgCommand, kCmdShowFullDisplay, 0}};
-        if (command.message)
+        // A location that was not saved is not announced: the running copy would read the
+        // old one.
+        if (command.message && locationStored)
             messages.push_back({command.message, 0, 0});
         if (!instance.handOver(messages)) {
             std::fprintf(stderr, "Nimbolt is already running but did not take the request.\n");
+            return 1;
+        }
+        if (!locationStored) {
+            std::fprintf(stderr, "Nimbolt could not save the new location in %s: %s\n",
+                         registry_->locations().currentUserFile.c_str(),
+                         registry_->lastError(platform::Hive::CurrentUser).c_str());
             return 1;
         }
         return 0;
@@ -138,6 +160,7 @@ int CAltoviewApp::InitInstance() {
     data::Hosts() = hosts;
 
     desktop_ = options_.makeDesktop ? options_.makeDesktop() : platform::CreateHeadlessDesktop();
+    storeNotice_->showIn(desktop_->messageBox());
     if (!hostsError.empty()) {
         desktop_->messageBox().show(
             "Nimbolt can't use the server address it was given.\n\n" + hostsError, "Nimbolt",
@@ -174,6 +197,9 @@ int CAltoviewApp::InitInstance() {
         dialog.RunModalLoop();
     }
     instance.stopServing();
+    if (!profile_->flushPending())
+        std::fprintf(stderr, "Nimbolt: some settings could not be saved before the end: %s\n",
+                     registry_->lastError(platform::Hive::CurrentUser).c_str());
     return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Profile.h"
+#include "app/StoreNotice.h"
 #include "platform/Desktop.h"
 #include "platform/EventLoop.h"
 #include "ui/DialogLauncher.h"
@@ -43,15 +44,17 @@ public:
 
 private:
     static constexpr int kEmbeddedServicePort = 8470;
+    static constexpr int kStoreWaitMs = 250; // longest wait of a write for another process
 
     bool openStore();
     void forgetDirectoryOfEarlierService(const std::string& baseUrl);
-    void writeLocationSwitch(const StartCommand& command);
+    bool writeLocationSwitch(const StartCommand& command); // false when it was not stored
 
     platform::EventLoop& loop_;
     Options options_;
     std::unique_ptr<platform::Registry> registry_;
     std::unique_ptr<Profile> profile_;
+    std::unique_ptr<StoreNotice> storeNotice_;
     bool classRegistered_ = false;
     std::unique_ptr<vederiv::ReferenceService> embeddedService_; // when no hosts are configured
     std::unique_ptr<platform::Desktop> desktop_;

@@ -104,7 +104,7 @@ void CWeatherDataLogger::LoadObservation() {
 
 void CWeatherDataLogger::SaveObservation() {
     // One flush for the whole observation instead of one per key.
-    platform::Registry::Batch batch(profile_.registry());
+    app::Profile::Batch batch(profile_);
     for (int i = 0; i < kSavedValues; ++i)
         profile_.WriteProfileString(kSection, "Data" + std::to_string(i), texts.values[i]);
     profile_.WriteProfileString(kSection, "StationName1", texts.stationName1);
