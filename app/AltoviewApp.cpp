@@ -30,21 +30,35 @@ CAltoviewApp::~CAltoviewApp() = default;
 
 bool CAltoviewApp::openStore() {
     try {
-        registry_ = std::make_unique<platform::Registry>(platform::Registry::defaultLocations());
+        platform::Registry::Locations locations = platform::Registry::defaultLocations();
+        // The window must not freeze while another process holds the store: a write waits
+        // briefly, then is kept and tried again later.
+        locations.busyTimeoutMs = kStoreWaitMs;
+        registry_ = std::make_unique<platform::Registry>(locations);
     } catch (const platform::StoreError& e) {
         std::fprintf(stderr, "Nimbolt can't open its settings: %s\n", e.what());
+        // No window exists yet: a desktop user learns of it only from a message box.
+        desktop_ =
+            options_.makeDesktop ? options_.makeDesktop() : platform::CreateHeadlessDesktop();
+        platform::Trace(std::string("store: ") + e.what());
+        desktop_->messageBox().show(
+            std::string("Nimbolt can't open its settings file.\n\n") + e.what(), "Nimbolt",
+            platform::MessageButtons::Ok, platform::MessageIcon::Error);
         return false;
     }
     profile_ = std::make_unique<Profile>(*registry_, loop_.clock());
+    storeNotice_ = std::make_unique<StoreNotice>(loop_, *profile_);
     return true;
 }
 
-void CAltoviewApp::writeLocationSwitch(const StartCommand& command) {
+bool CAltoviewApp::writeLocationSwitch(const StartCommand& command) {
     if (!command.writesLocation)
-        return;
+        return true;
+    bool stored = true;
     if (command.zipCode)
-        profile_->WriteProfileStringEncoded("Setup", "ZIPCode", *command.zipCode);
-    profile_->WriteProfileStringEncoded("CurrentStation", "StationID", command.stationId);
+        stored = profile_->WriteProfileStringEncoded("Setup", "ZIPCode", *command.zipCode);
+    return profile_->WriteProfileStringEncoded("CurrentStation", "StationID", command.stationId) &&
+           stored;
 }
 
 // A directory saved while an earlier run's built-in service listened on another port points
@@ -62,13 +76,24 @@ void CAltoviewApp::forgetDirectoryOfEarlierService(const std::string& baseUrl) {
 // nothing: then this start waits for it to go and runs in its place (unless it asked for the
 // exit, which is already on its way). Returns the exit code when this copy ends here.
 std::optional<int> CAltoviewApp::handOverToRunningCopy(platform::SingleInstance& instance,
-                                                       const StartCommand& command) {
+                                                       const StartCommand& command,
+                                                       bool locationStored) {
     using Role = platform::SingleInstance::Role;
     using HandOverResult = platform::SingleInstance::HandOverResult;
     Role role = instance.claim();
     std::optional<std::chrono::steady_clock::time_point> endingSince;
+    // A location that was not saved is not announced: the running copy would read the old one.
+    std::vector<platform::HandOverMessage> messages = HandOverMessages(command);
+    if (!locationStored && messages.size() > 1)
+        messages.erase(messages.begin() + 1, messages.end());
     while (role == Role::Secondary) {
-        const HandOverResult result = instance.handOver(HandOverMessages(command));
+        const HandOverResult result = instance.handOver(messages);
+        if (result == HandOverResult::Taken && !locationStored) {
+            std::fprintf(stderr, "Nimbolt could not save the new location in %s: %s\n",
+                         registry_->locations().currentUserFile.c_str(),
+                         registry_->lastError(platform::Hive::CurrentUser).c_str());
+            return 1;
+        }
         if (result == HandOverResult::Taken)
             return 0;
         if (result == HandOverResult::Failed) {
@@ -115,13 +140,14 @@ int CAltoviewApp::InitInstance() {
     // Decided before anything is written: the location of "ZS" is stored as the running copy,
     // beside the same marker, reads it.
     profile_->setEncodeValues(!HasPlainSettingsMarker(options_.programPath));
-    writeLocationSwitch(command);
+    const bool locationStored = writeLocationSwitch(command);
 
     // Single instance: the copy that holds the lock runs; a later start hands over and ends.
     platform::SingleInstance instance(options_.instanceFolder.empty()
                                           ? platform::SingleInstance::defaultFolder()
                                           : options_.instanceFolder);
-    if (const std::optional<int> handedOver = handOverToRunningCopy(instance, command))
+    if (const std::optional<int> handedOver =
+            handOverToRunningCopy(instance, command, locationStored))
         return *handedOver;
     classRegistered_ = true;
 
@@ -171,6 +197,7 @@ int CAltoviewApp::InitInstance() {
     data::Hosts() = hosts;
 
     desktop_ = options_.makeDesktop ? options_.makeDesktop() : platform::CreateHeadlessDesktop();
+    storeNotice_->showIn(desktop_->messageBox());
     if (!hostsError.empty()) {
         desktop_->messageBox().show(
             "Nimbolt can't use the server address it was given.\n\n" + hostsError, "Nimbolt",
@@ -194,6 +221,9 @@ int CAltoviewApp::InitInstance() {
     }
     // The window is gone, so a hand-over still on its way is answered at once.
     instance.stopServing();
+    if (!profile_->flushPending())
+        std::fprintf(stderr, "Nimbolt: some settings could not be saved before the end: %s\n",
+                     registry_->lastError(platform::Hive::CurrentUser).c_str());
     return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Profile.h"
+#include "app/StoreNotice.h"
 #include "platform/Desktop.h"
 #include "platform/EventLoop.h"
 #include "ui/DialogLauncher.h"
@@ -54,18 +55,20 @@ private:
     // How long a start waits for a copy that is ending (its exit sequence takes a few seconds).
     static constexpr int kWaitForEndingCopyMs = 10000;
     static constexpr std::chrono::milliseconds kEndingCopyPollMs{50};
+    static constexpr int kStoreWaitMs = 250; // longest wait of a write for another process
 
     bool openStore();
     void forgetDirectoryOfEarlierService(const std::string& baseUrl);
-    void writeLocationSwitch(const StartCommand& command);
+    bool writeLocationSwitch(const StartCommand& command); // false when it was not stored
     std::optional<int> handOverToRunningCopy(platform::SingleInstance& instance,
-                                             const StartCommand& command);
+                                             const StartCommand& command, bool locationStored);
     void runDialog(ui::CAltoviewDlg& dialog, platform::SingleInstance& instance);
 
     platform::EventLoop& loop_;
     Options options_;
     std::unique_ptr<platform::Registry> registry_;
     std::unique_ptr<Profile> profile_;
+    std::unique_ptr<StoreNotice> storeNotice_;
     bool classRegistered_ = false;
     std::unique_ptr<vederiv::ReferenceService> embeddedService_; // when no hosts are configured
     std::unique_ptr<platform::Desktop> desktop_;

@@ -3,14 +3,28 @@
 #include "platform/Clock.h"
 #include "platform/Registry.h"
 
+#include <functional>
+#include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
 
 constexpr const char* kProfileRoot = "Software\\Orvex\\Vederiv";
 
+// A write the store did not take: which key, and why (the store's own words).
+struct WriteFailure {
+    std::string key; // "Section\\Name"
+    std::string reason;
+    bool busy = false; // only another process held the store too long
+};
+
 // The application's profile: sections of integer and string keys under
-// HKEY_CURRENT_USER\Software\Orvex\Vederiv. Nothing is cached; every call goes to the store.
+// HKEY_CURRENT_USER\Software\Orvex\Vederiv. Every call goes to the store, except that a write
+// the store did not take (a full disk, another process holding the store too long) is kept
+// here: reads see it, and it is written again with the next write a while later, or by
+// flushPending().
 class Profile {
 public:
     Profile(platform::Registry& registry, const platform::Clock& clock,
@@ -29,6 +43,27 @@ public:
     bool WriteProfileStringEncoded(const std::string& section, const std::string& key,
                                    const std::string& value);
 
+    // Called for each write that failed, after it was kept for later.
+    void setWriteFailureHandler(std::function<void(const WriteFailure&)> handler) {
+        failureHandler_ = std::move(handler);
+    }
+    // Writes what was kept; true when nothing is left over.
+    bool flushPending();
+    bool hasPending() const { return !pending_.empty(); }
+
+    // Many writes as one durable step; writes that it could not store are kept as above.
+    class Batch {
+    public:
+        explicit Batch(Profile& profile);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        Profile& profile_;
+        platform::Registry::Batch batch_;
+    };
+
     bool encodeValues() const { return encodeValues_; }
     void setEncodeValues(bool on) { encodeValues_ = on; }
 
@@ -37,6 +72,23 @@ public:
 
 private:
     std::string sectionKey(const std::string& section) const { return root_ + "\\" + section; }
+
+    struct PendingWrite {
+        std::string section;
+        std::string key;
+        platform::RegValue value;
+    };
+    static std::string pendingId(const std::string& section, const std::string& key);
+    std::optional<platform::RegValue> read(const std::string& section, const std::string& key);
+    bool write(const std::string& section, const std::string& key, platform::RegValue value);
+    void keep(PendingWrite write);
+
+    std::map<std::string, PendingWrite> pending_; // by lower-case "section\\key"
+    int64_t lastRetryMs_ = 0;
+    int batchDepth_ = 0;
+    bool batchBegun_ = false; // the store's transaction of the outermost batch is open
+    std::vector<PendingWrite> batchWrites_;
+    std::function<void(const WriteFailure&)> failureHandler_;
 
     platform::Registry& registry_;
     const platform::Clock& clock_;

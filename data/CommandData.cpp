@@ -55,8 +55,11 @@ int CCommandData::CreateDataWindow() {
 
 void CCommandData::LoadDirectory() {
     const DirectoryUrls defaults = Defaults();
-    for (const auto& key : kKeys)
-        urls.*key.field = profile_.GetProfileString(kSection, key.name, defaults.*key.field);
+    for (const auto& key : kKeys) {
+        // A saved address that cannot be sent would stop that kind of data for good.
+        std::string url = profile_.GetProfileString(kSection, key.name, defaults.*key.field);
+        urls.*key.field = UsableRequestUrl(url) ? std::move(url) : defaults.*key.field;
+    }
 }
 
 void CCommandData::SaveDirectory() {
@@ -82,7 +85,8 @@ void CCommandData::Fetch() {
 }
 
 void CCommandData::FetchNow() {
-    start();
+    // The directory is the same whoever asks: one exchange at a time is enough.
+    Fetch();
 }
 
 intptr_t CCommandData::handleMessage(uint32_t msg, uintptr_t, intptr_t) {
@@ -90,10 +94,10 @@ intptr_t CCommandData::handleMessage(uint32_t msg, uintptr_t, intptr_t) {
         worker.reset();
         idle = 1;
         const DirectoryParse parse = ParseDirectoryReply(request->responseText(), urls);
-        if (parse.changed)
-            changed = 1;
         if (!parse.accepted)
             return 0;
+        if (parse.changed)
+            changed = 1;
         MarkSuccess();
         SaveDirectory();
         directoryStatus = 1;

@@ -2,6 +2,8 @@
 
 #include "app/Numbers.h"
 #include "data/NextToken.h"
+#include "data/RequestUrl.h"
+#include "data/ServerHosts.h"
 
 #include <algorithm>
 #include <strings.h>
@@ -23,8 +25,14 @@ std::vector<char> mutableText(const std::string& reply, size_t limit) {
 }
 } // namespace
 
-DirectoryParse ParseDirectoryReply(const std::string& reply, DirectoryUrls& urls) {
+bool UsableRequestUrl(const std::string& url) {
+    return CheckHostUrl(url).empty() && SplitRequestUrl(url).has_value();
+}
+
+DirectoryParse ParseDirectoryReply(const std::string& reply, DirectoryUrls& live) {
     DirectoryParse result;
+    // Read into a copy: the addresses in use change only when the whole reply is good.
+    DirectoryUrls urls = live;
     auto text = mutableText(reply, kDirectoryReplyBytes);
     char* cursor = text.data();
     const char* tag = NextToken(&cursor, kTagChars, '|');
@@ -36,13 +44,14 @@ DirectoryParse ParseDirectoryReply(const std::string& reply, DirectoryUrls& urls
     bool first = true;
     for (std::string* field : fields) {
         const char* value = NextToken(&cursor, kUrlChars, '|');
-        if (!value)
-            return result;
+        if (!value || !UsableRequestUrl(value))
+            return {};
         if (!first && strcasecmp(field->c_str(), value) != 0)
             result.changed = true;
         *field = value;
         first = false;
     }
+    live = std::move(urls);
     result.accepted = true;
     return result;
 }

@@ -20,8 +20,12 @@ struct DirectoryParse {
     bool changed = false; // a URL after the first differs (letter case aside)
 };
 
-// "44|station|design|data|compact|forecast|warning|designAsp". Fields are stored into `urls`
-// as they are read, so a reply cut short leaves the fields before the gap in place.
+// Whether a request prefix from the directory can be sent: http:// or https://, a host, and
+// a "/" that starts the path.
+bool UsableRequestUrl(const std::string& url);
+
+// "44|station|design|data|compact|forecast|warning|designAsp". `urls` changes only when the
+// reply is accepted: the tag, all seven fields, and every one a usable request URL.
 DirectoryParse ParseDirectoryReply(const std::string& reply, DirectoryUrls& urls);
 
 // "22|status": true and the status when the reply has that form.

@@ -54,10 +54,12 @@ std::optional<double> ParseReading(std::string_view text) {
     return value;
 }
 
-bool ParseObservation(std::string_view reply, ObservationTexts& texts,
+bool ParseObservation(std::string_view reply, ObservationTexts& live,
                       const ObservationContext& context) {
     if (reply.empty())
         return false;
+    // Read into a copy: a reply cut short or malformed must not show half of itself.
+    ObservationTexts texts = live;
     Fields fields(reply, kFullReplyBytes);
     const char* magic = fields.next();
     if (!magic || std::string_view(magic) != kLiveMagic)
@@ -107,10 +109,12 @@ bool ParseObservation(std::string_view reply, ObservationTexts& texts,
         texts.activeFrequency = 30;
     if (static_cast<unsigned>(texts.inactiveFrequency) < 600)
         texts.inactiveFrequency = 600;
+    live = std::move(texts);
     return true;
 }
 
-bool ParseCompactData(std::string_view reply, CompactReply& out) {
+bool ParseCompactData(std::string_view reply, CompactReply& accepted) {
+    CompactReply out;
     Fields fields(reply, kCompactReplyBytes);
     const char* tag = fields.next(1);
     if (!tag || std::string_view(tag) != "2")
@@ -126,7 +130,6 @@ bool ParseCompactData(std::string_view reply, CompactReply& out) {
     out.low = f[4];
     out.pollIntervalSeconds = integer(f[6]);
     out.count = std::clamp(integer(f[7]), 0, CLiveSamples::kMaxSamples);
-    out.samples.clear();
     for (int i = 0; i < out.count; ++i) {
         const char* direction = fields.next();
         const char* speed = direction ? fields.next() : nullptr;
@@ -136,6 +139,7 @@ bool ParseCompactData(std::string_view reply, CompactReply& out) {
         const double degrees = ParseReading(direction).value_or(0);
         out.samples.push_back({static_cast<float>(degrees), speed, extra});
     }
+    accepted = std::move(out);
     return true;
 }
 

@@ -46,14 +46,13 @@ struct ObservationContext {
 };
 
 // The full reply: "63514", 34 values, six trailer fields, then up to two optional fields
-// (station id, place of the ZIP code). Fields are stored as they are read, so a reply cut
-// short keeps what came before the gap. Returns true when accepted.
+// (station id, place of the ZIP code). Returns true when accepted; `texts` changes only then.
 bool ParseObservation(std::string_view reply, ObservationTexts& texts,
                       const ObservationContext& context);
 
 // One compact reply: "2", temperature, gust direction and speed, high, low, a skipped field,
 // the poll interval in seconds, the sample count, then that many direction|speed|extra triples
-// (at most 20 are kept).
+// (at most 20 are kept). `out` changes only when the reply is accepted.
 struct CompactReply {
     std::string temperature;
     std::string gustDirection;

@@ -104,7 +104,7 @@ void CWeatherDataLogger::LoadObservation() {
 
 void CWeatherDataLogger::SaveObservation() {
     // One flush for the whole observation instead of one per key.
-    platform::Registry::Batch batch(profile_.registry());
+    app::Profile::Batch batch(profile_);
     for (int i = 0; i < kSavedValues; ++i)
         profile_.WriteProfileString(kSection, "Data" + std::to_string(i), texts.values[i]);
     profile_.WriteProfileString(kSection, "StationName1", texts.stationName1);
@@ -189,7 +189,27 @@ void CWeatherDataLogger::FetchNow() {
         ReadLocalStation();
         return;
     }
+    if (!idle) {
+        // One exchange per block at a time; the one asked for now follows the running one,
+        // which may still be for an earlier place.
+        fetchAgain_ = true;
+        return;
+    }
+    idle = 0;
+    watchdogTotalMs = 0;
     fetchWorker_ = StartFetch(fetchRequest, loop());
+}
+
+void CWeatherDataLogger::fetchEnded() {
+    idle = 1;
+    fetchWorker_.reset();
+}
+
+void CWeatherDataLogger::fetchAgainIfAsked() {
+    if (!fetchAgain_)
+        return;
+    fetchAgain_ = false;
+    FetchNow();
 }
 
 void CWeatherDataLogger::GoOnline() {
@@ -325,9 +345,10 @@ void CWeatherDataLogger::ReadLocalStation() {
 }
 
 void CWeatherDataLogger::OnObservation() {
-    idle = 1;
-    fetchWorker_.reset();
-    if (!ParseObservation(fetchRequest->responseText(), texts, contextNow()))
+    fetchEnded();
+    const bool accepted = ParseObservation(fetchRequest->responseText(), texts, contextNow());
+    fetchAgainIfAsked();
+    if (!accepted)
         return;
     lastReceived = now();
     ComposeWindTexts();
@@ -380,8 +401,8 @@ intptr_t CWeatherDataLogger::handleMessage(uint32_t msg, uintptr_t, intptr_t) {
         OnObservation();
         break;
     case kMsgFetchFailed:
-        idle = 1;
-        fetchWorker_.reset();
+        fetchEnded();
+        fetchAgainIfAsked();
         break;
     case kMsgCompactData:
         OnCompactData();

@@ -28,7 +28,7 @@ public:
 
     int CreateDataWindow() override;
     void Fetch() override;
-    void FetchNow() override;
+    void FetchNow() override; // at once, or right after the exchange that runs
     void GoOnline() override;
     void GoOffline() override;
 
@@ -80,7 +80,11 @@ private:
     bool hasLocation() const;
 
     app::Profile& profile_;
+    void fetchEnded();
+    void fetchAgainIfAsked();
+
     platform::Worker fetchWorker_;
+    bool fetchAgain_ = false; // FetchNow was asked while an exchange ran
     platform::Worker pollWorker_;
     // The polling loop copies its address when it starts: a loop for another place, units or
     // directory is stopped, and a new one starts once it has ended (one loop at a time).

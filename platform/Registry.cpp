@@ -3,7 +3,9 @@
 #include "platform/Paths.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -12,8 +14,6 @@
 namespace platform {
 
 namespace {
-
-constexpr int kBusyTimeoutMs = 15000;
 
 class Statement {
 public:
@@ -145,7 +145,7 @@ std::string NormalizeKeyPath(const std::string& key) {
     return out;
 }
 
-HiveFile::HiveFile(std::string path, Access access)
+HiveFile::HiveFile(std::string path, Access access, int busyTimeoutMs)
     : path_(std::move(path)), readOnly_(access == Access::ReadOnly) {
     if (readOnly_) {
         openReadOnly();
@@ -153,12 +153,16 @@ HiveFile::HiveFile(std::string path, Access access)
     }
     const std::string dir = DirName(path_);
     if (!MakeDirs(dir, 0700))
-        throw StoreError("cannot create the settings folder " + dir);
+        throw StoreError("cannot open the settings file " + path_ + ": cannot make its folder " +
+                         dir + ": " + std::strerror(errno));
+    struct stat st {};
+    if (::stat(path_.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !mayWriteFile(path_, st))
+        throw StoreError("cannot open the settings file " + path_ + ": the file is read-only");
     // Create the file ourselves so that it is private from the first byte; SQLite gives its
     // journal files the same permissions.
     int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
-        throw StoreError("cannot open the settings file " + path_);
+        throw StoreError("cannot open the settings file " + path_ + ": " + std::strerror(errno));
     ::close(fd);
     if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX,
                         nullptr) != SQLITE_OK) {
@@ -167,19 +171,34 @@ HiveFile::HiveFile(std::string path, Access access)
         db_ = nullptr;
         throw StoreError("cannot open the settings file " + path_ + ": " + reason);
     }
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db_, busyTimeoutMs);
     // WAL with full sync: a write is on disk when the call returns, readers never block.
-    if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=FULL") ||
-        !exec("CREATE TABLE IF NOT EXISTS keys(path TEXT PRIMARY KEY COLLATE NOCASE) "
-              "WITHOUT ROWID") ||
-        !exec("CREATE TABLE IF NOT EXISTS vals(path TEXT NOT NULL COLLATE NOCASE, "
-              "name TEXT NOT NULL COLLATE NOCASE, type INTEGER NOT NULL, data BLOB NOT NULL, "
-              "PRIMARY KEY(path, name)) WITHOUT ROWID")) {
+    // A store that is ready already is only read here, so that opening it never waits on a
+    // writer in another process.
+    if (!exec("PRAGMA synchronous=FULL") || (!schemaReady() && !createSchema())) {
         std::string reason = sqlite3_errmsg(db_);
         sqlite3_close(db_);
         db_ = nullptr;
-        throw StoreError("cannot prepare the settings file " + path_ + ": " + reason);
+        throw StoreError("cannot open the settings file " + path_ + ": " + reason);
     }
+}
+
+bool HiveFile::schemaReady() {
+    Statement mode(db_, "PRAGMA journal_mode");
+    if (mode.step() != SQLITE_ROW || mode.text(0) != "wal")
+        return false;
+    Statement tables(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
+                          "name IN ('keys', 'vals')");
+    return tables.step() == SQLITE_ROW && tables.integer(0) == 2;
+}
+
+bool HiveFile::createSchema() {
+    return exec("PRAGMA journal_mode=WAL") &&
+           exec("CREATE TABLE IF NOT EXISTS keys(path TEXT PRIMARY KEY COLLATE NOCASE) "
+                "WITHOUT ROWID") &&
+           exec("CREATE TABLE IF NOT EXISTS vals(path TEXT NOT NULL COLLATE NOCASE, "
+                "name TEXT NOT NULL COLLATE NOCASE, type INTEGER NOT NULL, data BLOB NOT NULL, "
+                "PRIMARY KEY(path, name)) WITHOUT ROWID");
 }
 
 HiveFile::~HiveFile() {
@@ -189,6 +208,7 @@ HiveFile::~HiveFile() {
 void HiveFile::openReadOnly() {
     // A database in WAL mode needs its shared-memory file even for reading; where that cannot
     // be made either, the file is read as one that does not change while it is open.
+    std::string reason;
     for (const char* how : {"?mode=ro", "?immutable=1"}) {
         const std::string uri = "file:" + uriPath(path_) + how;
         sqlite3* db = nullptr;
@@ -197,12 +217,13 @@ void HiveFile::openReadOnly() {
             sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) ==
                 SQLITE_OK) {
             db_ = db;
-            sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+            sqlite3_busy_timeout(db_, kDefaultBusyTimeoutMs);
             return;
         }
+        reason = db ? sqlite3_errmsg(db) : "out of memory";
         sqlite3_close(db);
     }
-    throw StoreError("cannot read the settings file " + path_);
+    throw StoreError("cannot read the settings file " + path_ + ": " + reason);
 }
 
 bool HiveFile::exec(const char* sql) {
@@ -219,8 +240,21 @@ bool HiveFile::exec(const char* sql) {
 }
 
 void HiveFile::reportError(const char* what, const std::string& key) {
+    lastError_ = sqlite3_errmsg(db_);
+    lastErrorCode_ = sqlite3_errcode(db_);
     std::fprintf(stderr, "Nimbolt: cannot %s \"%s\" in %s: %s\n", what, key.c_str(), path_.c_str(),
-                 sqlite3_errmsg(db_));
+                 lastError_.c_str());
+}
+
+bool HiveFile::lastErrorWasBusy() {
+    std::lock_guard lock(mutex_);
+    return lastErrorCode_ == SQLITE_BUSY || lastErrorCode_ == SQLITE_LOCKED;
+}
+
+std::string HiveFile::lastError() {
+    std::lock_guard lock(mutex_);
+    return readOnly_ && lastError_.empty() ? "the settings file is open for reading only"
+                                           : lastError_;
 }
 
 bool HiveFile::writeTransaction(const char* what, const std::string& key,
@@ -231,6 +265,7 @@ bool HiveFile::writeTransaction(const char* what, const std::string& key,
     if (batchDepth_ > 0) {
         // Inside a batch: the batch's transaction takes the write; a write that fails half-way
         // is undone on its own.
+        batchKeys_.push_back(key);
         sqlite3_exec(db_, "SAVEPOINT one_write", nullptr, nullptr, nullptr);
         const bool ok = body();
         if (!ok) {
@@ -268,6 +303,7 @@ bool HiveFile::beginBatch() {
     }
     batchDepth_ = 1;
     batchFailed_ = false;
+    batchKeys_.clear();
     return true;
 }
 
@@ -276,7 +312,10 @@ bool HiveFile::endBatch() {
     if (--batchDepth_ == 0) {
         // A write that failed inside stays failed; the others are kept.
         if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-            reportError("write settings", "");
+            std::string names;
+            for (const std::string& key : batchKeys_)
+                names += (names.empty() ? "" : "\", \"") + key;
+            reportError("write settings", names);
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
             ok = false;
         }
@@ -415,7 +454,11 @@ Registry::Locations Registry::defaultLocations() {
 }
 
 Registry::Registry(Locations locations) : locations_(std::move(locations)) {
-    user_ = std::make_unique<HiveFile>(locations_.currentUserFile);
+    using Access = HiveFile::Access;
+    user_ = std::make_unique<HiveFile>(locations_.currentUserFile,
+                                       locations_.currentUserReadOnly ? Access::ReadOnly
+                                                                      : Access::ReadWrite,
+                                       locations_.busyTimeoutMs);
 }
 
 Registry::Batch::Batch(Registry& registry) : file_(registry.file(Hive::CurrentUser)) {
@@ -423,8 +466,24 @@ Registry::Batch::Batch(Registry& registry) : file_(registry.file(Hive::CurrentUs
 }
 
 Registry::Batch::~Batch() {
-    if (begun_)
-        file_->endBatch();
+    end();
+}
+
+bool Registry::Batch::end() {
+    if (!begun_)
+        return false;
+    begun_ = false;
+    return file_->endBatch();
+}
+
+bool Registry::lastErrorWasBusy(Hive hive) {
+    HiveFile* f = file(hive);
+    return f && f->lastErrorWasBusy();
+}
+
+std::string Registry::lastError(Hive hive) {
+    HiveFile* f = file(hive);
+    return f ? f->lastError() : "the settings file cannot be opened";
 }
 
 HiveFile* Registry::file(Hive hive) {

@@ -50,15 +50,22 @@ bool ModeAllowsWriting(mode_t mode, uid_t owner, gid_t group, uid_t user,
 class HiveFile {
 public:
     enum class Access { ReadWrite, ReadOnly };
+    static constexpr int kDefaultBusyTimeoutMs = 15000;
     // Read-write creates the file (private) and its tables when missing; read-only opens an
-    // existing file and refuses every write. Throws StoreError.
-    explicit HiveFile(std::string path, Access access = Access::ReadWrite);
+    // existing file and refuses every write. `busyTimeoutMs`: how long a write waits for
+    // another process's lock before it fails. Throws StoreError naming the file and the reason.
+    explicit HiveFile(std::string path, Access access = Access::ReadWrite,
+                      int busyTimeoutMs = kDefaultBusyTimeoutMs);
     ~HiveFile();
     HiveFile(const HiveFile&) = delete;
     HiveFile& operator=(const HiveFile&) = delete;
 
     const std::string& path() const { return path_; }
     bool readOnly() const { return readOnly_; }
+    // Why the last write failed (SQLite's text), empty before any failure.
+    std::string lastError();
+    // Whether it failed only because another process held the file for too long.
+    bool lastErrorWasBusy();
     bool keyExists(const std::string& key);
     bool createKey(const std::string& key);
     std::optional<RegValue> query(const std::string& key, const std::string& name);
@@ -80,8 +87,13 @@ private:
     void reportError(const char* what, const std::string& key);
 
     void openReadOnly();
+    bool schemaReady();
+    bool createSchema();
 
     std::string path_;
+    std::string lastError_;
+    int lastErrorCode_ = 0;
+    std::vector<std::string> batchKeys_; // names written in the open batch, for its report
     bool readOnly_ = false;
     sqlite3* db_ = nullptr;
     std::recursive_mutex mutex_; // held for the whole of a batch
@@ -96,6 +108,9 @@ public:
         std::string currentUserFile;
         std::string localMachineFile;
         bool localMachineReadOnly = false; // read it, never write it
+        bool currentUserReadOnly = false;  // read the user's hive only (it must exist)
+        // How long a write to the user's hive waits for another process's lock.
+        int busyTimeoutMs = HiveFile::kDefaultBusyTimeoutMs;
     };
     // Where the program keeps its hives: $XDG_CONFIG_HOME/Nimbolt/user.db, and the machine
     // hive in the first $XDG_CONFIG_DIRS folder: read-only when the file is there but not ours
@@ -114,12 +129,18 @@ public:
     bool deleteKey(Hive hive, const std::string& key);
     std::vector<NamedValue> listValues(Hive hive, const std::string& key);
     std::vector<std::string> listSubkeys(Hive hive, const std::string& key);
+    // Why the last failed write to the hive failed, and whether only for another's lock.
+    std::string lastError(Hive hive);
+    bool lastErrorWasBusy(Hive hive);
 
     // Many writes to the user's hive as one durable step (see HiveFile::beginBatch).
     class Batch {
     public:
         explicit Batch(Registry& registry);
         ~Batch();
+        bool begun() const { return begun_; }
+        // Commits now; false when any write of the batch is not on disk. Once only.
+        bool end();
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
 

@@ -3,14 +3,27 @@
 #include "tools/RegTool.h"
 
 #include <iostream>
+#include <memory>
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    platform::Registry::Locations locations = platform::Registry::defaultLocations();
+    std::unique_ptr<platform::Registry> registry;
     try {
-        platform::Registry registry(platform::Registry::defaultLocations());
-        return tools::RunRegTool(registry, std::vector<std::string>(argv + 1, argv + argc),
-                                 std::cout, std::cerr);
+        registry = std::make_unique<platform::Registry>(locations);
     } catch (const platform::StoreError& e) {
-        std::cerr << "vederiv-reg: " << e.what() << '\n';
-        return 1;
+        // A store this user may not write (or in a folder he may not write) is still read.
+        if (args.empty() || args[0] != "query") {
+            std::cerr << "vederiv-reg: " << e.what() << '\n';
+            return 1;
+        }
+        try {
+            locations.currentUserReadOnly = true;
+            registry = std::make_unique<platform::Registry>(locations);
+        } catch (const platform::StoreError& again) {
+            std::cerr << "vederiv-reg: " << again.what() << '\n';
+            return 1;
+        }
     }
+    return tools::RunRegTool(*registry, args, std::cout, std::cerr);
 }

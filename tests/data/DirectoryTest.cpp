@@ -21,33 +21,69 @@ using data::ParseCheckReply;
 using data::ParseDirectoryReply;
 using testing_support::RecordingTarget;
 
-TEST(DirectoryReplyTest, SixUrlFieldsAreRejectedButKeptInMemory) {
-    DirectoryUrls urls;
-    const auto parse = ParseDirectoryReply("44|s|d|da|c|f|w", urls);
-    EXPECT_FALSE(parse.accepted);
-    EXPECT_EQ(urls.warningUrl, "w"); // fields read before the gap stay
-    EXPECT_EQ(urls.designAspUrl, "");
+bool operator==(const DirectoryUrls& a, const DirectoryUrls& b) {
+    return a.stationUrl == b.stationUrl && a.designUrl == b.designUrl && a.dataUrl == b.dataUrl &&
+           a.compactDataUrl == b.compactDataUrl && a.forecastUrl == b.forecastUrl &&
+           a.warningUrl == b.warningUrl && a.designAspUrl == b.designAspUrl;
+}
+
+std::string directoryReply(const std::string& host = "http://h:1") {
+    std::string reply = "44";
+    for (const char* path : {"/s?", "/d?", "/da?", "/c?", "/f?", "/w?", "/a?"})
+        reply += "|" + host + path;
+    return reply;
+}
+
+TEST(DirectoryReplyTest, ARejectedReplyLeavesTheAddressesInUse) {
+    const DirectoryUrls inUse{"http://o/s?", "http://o/d?", "http://o/da?", "http://o/c?",
+                              "http://o/f?", "http://o/w?", "http://o/a?"};
+    const std::string good = directoryReply();
+    const char* cases[] = {
+        "44|http://h/s?|http://h/d?|http://h/da?|http://h/c?|http://h/f?|http://h/w?", // six
+        "44|http://h/s?|http://h/d?|http://127.0.0", // cut inside the third address
+        "44|x0|x1|x2|x3|x4|x5|x6",                   // no addresses at all
+        "44|http://h/s?|http://h/d?|http://h/da?|http://h/c?|http://h/f?|http://h/w?|http://h",
+        "44|http://h/s?|ftp://h/d?|http://h/da?|http://h/c?|http://h/f?|http://h/w?|http://h/a?",
+        "44|http://h/s?|http:///d?|http://h/da?|http://h/c?|http://h/f?|http://h/w?|http://h/a?",
+        "45|http://h/s?|http://h/d?|http://h/da?|http://h/c?|http://h/f?|http://h/w?|http://h/a?",
+        "",
+    };
+    for (const char* reply : cases) {
+        DirectoryUrls urls = inUse;
+        const auto parse = ParseDirectoryReply(reply, urls);
+        EXPECT_FALSE(parse.accepted) << reply;
+        EXPECT_FALSE(parse.changed) << reply;
+        EXPECT_TRUE(urls == inUse) << reply;
+    }
+    DirectoryUrls urls = inUse;
+    EXPECT_TRUE(ParseDirectoryReply(good, urls).accepted);
+    EXPECT_EQ(urls.designAspUrl, "http://h:1/a?");
+    EXPECT_TRUE(ParseDirectoryReply("44|HTTPS://h/s|http://h:8/d?|https://h/da?|http://h/c?|"
+                                    "http://h/f?|http://h/w?|http://h/a?",
+                                    urls)
+                    .accepted);
 }
 
 TEST(DirectoryReplyTest, ChangedIgnoresLetterCaseAndTheStationUrl) {
-    DirectoryUrls urls{"s", "http://a/D?", "http://a/d?", "c", "f", "w", "x"};
-    auto same = ParseDirectoryReply("44|S2|HTTP://A/d?|http://A/D?|C|F|W|X", urls);
+    DirectoryUrls urls{"http://s/", "http://a/D?", "http://a/d?", "http://c/",
+                       "http://f/", "http://w/",   "http://x/"};
+    auto same = ParseDirectoryReply(
+        "44|http://s2/|HTTP://A/d?|http://A/D?|http://C/|http://F/|http://W/|http://X/", urls);
     EXPECT_TRUE(same.accepted);
     EXPECT_FALSE(same.changed);
-    EXPECT_EQ(urls.stationUrl, "S2");
-    auto moved = ParseDirectoryReply("44|S2|HTTP://A/d?|http://b/D?|C|F|W|X", urls);
+    EXPECT_EQ(urls.stationUrl, "http://s2/");
+    auto moved = ParseDirectoryReply(
+        "44|http://s2/|HTTP://A/d?|http://b/D?|http://C/|http://F/|http://W/|http://X/", urls);
     EXPECT_TRUE(moved.changed);
 }
 
 TEST(DirectoryReplyTest, RejectsWrongTagAndOverlongFields) {
     DirectoryUrls urls;
-    EXPECT_FALSE(ParseDirectoryReply("45|a|b|c|d|e|f|g", urls).accepted);
-    EXPECT_FALSE(ParseDirectoryReply("444|a|b|c|d|e|f|g", urls).accepted);
-    EXPECT_FALSE(ParseDirectoryReply("", urls).accepted);
-    const std::string tooLong(1025, 'u');
-    EXPECT_FALSE(ParseDirectoryReply("44|" + tooLong + "|b|c|d|e|f|g", urls).accepted);
+    EXPECT_FALSE(ParseDirectoryReply("444" + directoryReply().substr(2), urls).accepted);
+    const std::string tooLong = "http://h/" + std::string(1025, 'u');
+    EXPECT_FALSE(ParseDirectoryReply("44|" + tooLong + directoryReply().substr(12), urls).accepted);
     // The last field runs to the end of the text, with no limit of its own.
-    EXPECT_TRUE(ParseDirectoryReply("44|a|b|c|d|e|f|" + tooLong, urls).accepted);
+    EXPECT_TRUE(ParseDirectoryReply(directoryReply() + tooLong, urls).accepted);
 }
 
 TEST(CheckReplyTest, Table) {
@@ -147,17 +183,37 @@ TEST_F(DirectoryObjectsTest, DirectoryRefreshSavesTheSevenKeysAndTellsTheMainWin
     EXPECT_EQ(log[0].rfind("GET /command/Commandv6.07.asp?Key=&t=", 0), 0u) << log[0];
 }
 
+TEST_F(DirectoryObjectsTest, OneDirectoryExchangeAtATime) {
+    CCommandData command(env.loop, main.id, profile);
+    ASSERT_EQ(command.CreateDataWindow(), 1);
+    command.SetCommandUrl();
+    ASSERT_TRUE(server.override({{"kind", "directory"}, {"delay_ms", "1000"}, {"times", "1"}}));
+    for (int i = 0; i < 4; ++i)
+        command.FetchNow();
+    ASSERT_TRUE(env.runUntilIdle());
+    EXPECT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(main.count(data::kMsgDirectoryArrived, 1), 1u);
+}
+
 TEST_F(DirectoryObjectsTest, BadOrFailedDirectoryChangesNothingSaved) {
     CCommandData command(env.loop, main.id, profile);
     ASSERT_EQ(command.CreateDataWindow(), 1);
     command.SetCommandUrl();
-    ASSERT_TRUE(
-        server.override({{"kind", "directory"}, {"body", "44|a|b|c|d|e|f"}, {"times", "1"}}));
-    command.FetchNow();
-    ASSERT_TRUE(env.runUntilIdle());
-    EXPECT_EQ(main.count(data::kMsgDirectoryArrived), 0u);
-    EXPECT_EQ(profile.GetProfileString("Command", "GetDataURL6", "unset"), "unset");
-    EXPECT_EQ(command.urls.dataUrl, "c"); // in memory only
+    const std::string dataUrl = command.urls.dataUrl;
+    for (const char* bad : {"44|a|b|c|d|e|f", "44|x0|x1|x2|x3|x4|x5|x6"}) {
+        ASSERT_TRUE(server.override({{"kind", "directory"}, {"body", bad}, {"times", "1"}}));
+        command.FetchNow();
+        ASSERT_TRUE(env.runUntilIdle());
+        EXPECT_EQ(main.count(data::kMsgDirectoryArrived), 0u) << bad;
+        EXPECT_EQ(profile.GetProfileString("Command", "GetDataURL6", "unset"), "unset") << bad;
+        EXPECT_EQ(command.urls.dataUrl, dataUrl) << bad;
+        EXPECT_EQ(command.changed, 0) << bad;
+    }
+    // A saved address that cannot be sent is not taken at the next start.
+    profile.WriteProfileString("Command", "GetDataURL6", "x2");
+    CCommandData next(env.loop, main.id, profile);
+    ASSERT_EQ(next.CreateDataWindow(), 1);
+    EXPECT_EQ(next.urls.dataUrl, dataUrl);
 
     server.stop(); // the next exchange fails
     command.directoryStatus = 1;

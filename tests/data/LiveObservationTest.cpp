@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <tuple>
 
 namespace {
 
@@ -58,20 +59,37 @@ TEST(ObservationReplyTest, StationIdOnlyWhenNoneIsKnownOrChosen) {
     EXPECT_EQ(fresh.stationId, "");
 }
 
-TEST(ObservationReplyTest, RejectsWrongMagicOrMissingFieldKeepingWhatCameBefore) {
-    ObservationTexts texts;
-    EXPECT_FALSE(ParseObservation(fullReply("63515"), texts, {}));
-    EXPECT_EQ(texts.values[2], "");
-    EXPECT_FALSE(ParseObservation("", texts, {}));
-    // Cut after value 20: values up to it are in, later ones and the trailer are not.
-    std::string cut = "63514";
+void ExpectSameTexts(const ObservationTexts& a, const ObservationTexts& b, const std::string& why) {
+    EXPECT_EQ(a.values, b.values) << why;
+    EXPECT_EQ(a.numbers, b.numbers) << why;
+    EXPECT_EQ(std::tie(a.stationName1, a.stationName2, a.cityState, a.stationId, a.zipCityState),
+              std::tie(b.stationName1, b.stationName2, b.cityState, b.stationId, b.zipCityState))
+        << why;
+    EXPECT_EQ(std::tie(a.liveFlag, a.activeFrequency, a.inactiveFrequency),
+              std::tie(b.liveFlag, b.activeFrequency, b.inactiveFrequency))
+        << why;
+}
+
+TEST(ObservationReplyTest, ARejectedReplyLeavesTheTextsUnchanged) {
+    ObservationTexts shown;
+    ASSERT_TRUE(ParseObservation(fullReply(), shown, {"02:03:04 PM", "06/01/26", false}));
+    std::string cutInValues = "63514";
     for (int i = 0; i <= 20; ++i)
-        cut += "|w" + std::to_string(i);
-    EXPECT_FALSE(ParseObservation(cut, texts, {}));
-    EXPECT_EQ(texts.values[19], "w19");
-    EXPECT_EQ(texts.values[21], "");
-    // A field over 30 characters ends the reply too.
-    EXPECT_FALSE(ParseObservation("63514|" + std::string(31, 'x') + "|a", texts, {}));
+        cutInValues += "|w" + std::to_string(i);
+    const std::string full = fullReply("63514", "S|L|P|1|10");
+    const std::string cases[] = {
+        "63514|x|y|-999.9|BAD|BAD",             // far too short
+        fullReply("63515", "N|N|N|0|30|600"),   // wrong magic
+        "",                                     // nothing
+        cutInValues,                            // cut among the values
+        full,                                   // cut in the trailer
+        "63514|" + std::string(31, 'x') + "|a", // a field over 30 characters
+    };
+    for (const std::string& reply : cases) {
+        ObservationTexts texts = shown;
+        EXPECT_FALSE(ParseObservation(reply, texts, {"09:09:09 AM", "01/01/01", false})) << reply;
+        ExpectSameTexts(texts, shown, reply);
+    }
 }
 
 TEST(CompactReplyTest, KeepsTwentySamplesOfTwentyFive) {
@@ -88,11 +106,17 @@ TEST(CompactReplyTest, KeepsTwentySamplesOfTwentyFive) {
     EXPECT_EQ(parsed.temperature, "71");
 }
 
-TEST(CompactReplyTest, Rejects) {
+TEST(CompactReplyTest, RejectsAndLeavesTheLastReplyUnchanged) {
     CompactReply parsed;
+    ASSERT_TRUE(ParseCompactData("2|71|180|22|75|60|x|3|1|90|s|e", parsed));
     for (const char* bad : {"", "3|71|180|22|75|60|x|3|0", "22|71|180|22|75|60|x|3|0",
-                            "2|71|180|22|75|60|x|3", "2|71|180|22|75|60|x|3|2|10|a|b|20|c"})
+                            "2|71|180|22|75|60|x|3", "2|-5|0|1|2|3|x|9|2|10|a|b|20|c"}) {
         EXPECT_FALSE(ParseCompactData(bad, parsed)) << bad;
+        EXPECT_EQ(parsed.temperature, "71") << bad;
+        EXPECT_EQ(parsed.pollIntervalSeconds, 3) << bad;
+        ASSERT_EQ(parsed.samples.size(), 1u) << bad;
+        EXPECT_EQ(parsed.samples[0].speed, "s") << bad;
+    }
     EXPECT_TRUE(ParseCompactData("2|71|180|22|75|60|x|3|0", parsed));
 }
 
@@ -234,6 +258,33 @@ TEST_F(LiveObjectTest, RejectedReplyChangesNothingVisible) {
     EXPECT_EQ(main.count(data::kMsgLiveData), 0u);
     EXPECT_EQ(live.hasData, 0);
     EXPECT_EQ(profile.GetProfileString("Options", "Temperature", "none"), "none");
+
+    // After a good reply, a short one with the right magic shows nothing of itself.
+    server.reset();
+    live.FetchNow();
+    ASSERT_TRUE(env.runUntilIdle());
+    ASSERT_EQ(main.count(data::kMsgLiveData), 1u);
+    const ObservationTexts shown = live.texts;
+    const std::string saved = profile.GetProfileString("Options", "Temperature");
+    ASSERT_TRUE(server.override({{"kind", "data"}, {"body", "63514|x|y|-999.9|BAD|BAD"}}));
+    live.FetchNow();
+    ASSERT_TRUE(env.runUntilIdle());
+    EXPECT_EQ(main.count(data::kMsgLiveData), 1u);
+    ExpectSameTexts(live.texts, shown, "short reply");
+    EXPECT_EQ(profile.GetProfileString("Options", "Temperature"), saved);
+}
+
+TEST_F(LiveObjectTest, AskingAgainWhileAnExchangeRunsMakesOneMoreAfterIt) {
+    // Each showing of the window and each hand-over asks for fresh data at once.
+    ASSERT_TRUE(server.override({{"kind", "data"}, {"delay_ms", "1500"}, {"times", "1"}}));
+    for (int i = 0; i < 5; ++i)
+        live.FetchNow();
+    ASSERT_TRUE(env.runUntilIdle());
+    EXPECT_EQ(server.requestsTo("/WxDataIsapi/WxDataIsapi.cgi?GetData60&"), 2u);
+    EXPECT_EQ(main.count(data::kMsgLiveData), 2u);
+    live.FetchNow(); // nothing runs now: at once
+    ASSERT_TRUE(env.runUntilIdle());
+    EXPECT_EQ(server.requestsTo("/WxDataIsapi/WxDataIsapi.cgi?GetData60&"), 3u);
 }
 
 TEST_F(LiveObjectTest, ShortFrequencyFromTheServerIsRaised) {

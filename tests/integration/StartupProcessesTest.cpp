@@ -1,4 +1,5 @@
 // Starting the real program: one copy runs, later starts hand their command line over.
+#include "platform/Registry.h"
 #include "tests/support/ProgramProcess.h"
 #include "tests/support/TaskEnvironment.h"
 #include "tests/support/TestServer.h"
@@ -148,6 +149,27 @@ TEST_F(StartupProcessesTest, LocationSwitchIsStoredBeforeTheHandOver) {
     EXPECT_EQ(exit->waitFor(15000), 0);
     EXPECT_EQ(running->waitFor(40000), 0);
     EXPECT_EQ(query("Options", "CheckInstance"), "CheckInstance\tREG_DWORD\t0\n");
+}
+
+TEST_F(StartupProcessesTest, StoreHeldByAnotherProcessDoesNotHoldUpASecondStart) {
+    auto running = start({});
+    waitUntilServing();
+    {
+        platform::Registry other(platform::Registry::defaultLocations());
+        platform::Registry::Batch holding(other); // another process in the middle of writing
+        ASSERT_TRUE(holding.begun());
+        // Each used to wait out the store's 15 s busy time, and more.
+        auto preferences = start({"SP"});
+        EXPECT_EQ(preferences->waitFor(10000), 0);
+        // A location that could not be saved is an error the caller hears of.
+        auto location = start({"ZS", "90210"});
+        EXPECT_EQ(location->waitFor(10000), 1);
+    }
+    EXPECT_NE(query("Setup", "ZIPCode"), "ZIPCode\tREG_SZ\t90210\n");
+    EXPECT_EQ(traced("message 32877 0 0"), 0u); // the old place stays in use
+    auto exit = start({"EXIT"});
+    EXPECT_EQ(exit->waitFor(15000), 0);
+    EXPECT_EQ(running->waitFor(40000), 0);
 }
 
 TEST_F(StartupProcessesTest, LocationSwitchWithNoCopyRunningStartsNormally) {

@@ -73,12 +73,70 @@ TEST_F(SettingsStoreTest, HiveFilesArePrivateAndSeparate) {
               desktop.systemConfig() + "/Nimbolt/machine.db");
 }
 
-TEST_F(SettingsStoreTest, StoreThatCannotBeOpenedIsReported) {
+TEST_F(SettingsStoreTest, StoreThatCannotBeOpenedIsReportedWithItsPathAndReason) {
     testing_support::WriteFile(desktop.root().file("not-a-folder"), "x");
-    platform::Registry::Locations bad{desktop.root().file("not-a-folder") + "/user.db", ""};
-    EXPECT_THROW(platform::Registry{bad}, platform::StoreError);
     testing_support::WriteFile(desktop.root().file("garbage.db"), std::string(4096, 'g'));
-    EXPECT_THROW(platform::Registry({desktop.root().file("garbage.db"), ""}), platform::StoreError);
+    const std::string folderInPlace = desktop.root().file("folder.db");
+    ASSERT_EQ(mkdir(folderInPlace.c_str(), 0700), 0);
+    const std::string readOnly = desktop.root().file("read-only.db");
+    { platform::Registry made({readOnly, ""}); }
+    ASSERT_EQ(chmod(readOnly.c_str(), 0400), 0);
+    const std::pair<std::string, std::string> cases[] = {
+        {desktop.root().file("not-a-folder") + "/user.db", "cannot make its folder"},
+        {desktop.root().file("garbage.db"), "file is not a database"},
+        {folderInPlace, "Is a directory"},
+        {readOnly, "read-only"},
+    };
+    for (const auto& [path, reason] : cases) {
+        try {
+            platform::Registry opened({path, ""});
+            ADD_FAILURE() << path << " opened";
+        } catch (const platform::StoreError& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find(path), std::string::npos) << what;
+            EXPECT_NE(what.find(reason), std::string::npos) << what;
+        }
+    }
+    // A read-only store is still read where only reading is asked for.
+    platform::Registry::Locations reading{readOnly, ""};
+    reading.currentUserReadOnly = true;
+    platform::Registry reader(reading);
+    EXPECT_TRUE(reader.listValues(Hive::CurrentUser, "x").empty());
+    EXPECT_FALSE(reader.setValue(Hive::CurrentUser, "x", "y", platform::RegValue::sz("z")));
+}
+
+TEST_F(SettingsStoreTest, AWriteBlockedByAnotherProcessIsKeptAndWrittenLater) {
+    platform::Registry::Locations quick = registry.locations();
+    quick.busyTimeoutMs = 100;
+    platform::Registry program(quick);
+    app::Profile programProfile(program, clock);
+    std::vector<app::WriteFailure> failures;
+    programProfile.setWriteFailureHandler(
+        [&](const app::WriteFailure& failure) { failures.push_back(failure); });
+    {
+        platform::Registry::Batch otherProcess(registry); // holds the store's write lock
+        ASSERT_TRUE(otherProcess.begun());
+        EXPECT_FALSE(programProfile.WriteProfileString("Setup", "ZIPCode", "90210"));
+        {
+            app::Profile::Batch batch(programProfile);
+            programProfile.WriteProfileInt("Options", "ObTime", 5);
+        }
+        ASSERT_EQ(failures.size(), 2u);
+        EXPECT_EQ(failures[0].key, "Setup\\ZIPCode");
+        EXPECT_TRUE(failures[0].busy);
+        EXPECT_NE(failures[0].reason.find("locked"), std::string::npos) << failures[0].reason;
+        EXPECT_EQ(failures[1].key, "Options\\ObTime");
+        // The program goes on with the values it could not store yet.
+        EXPECT_EQ(programProfile.GetProfileString("setup", "zipcode"), "90210");
+        EXPECT_EQ(programProfile.GetProfileInt("Options", "ObTime", 0), 5);
+        EXPECT_TRUE(programProfile.hasPending());
+    }
+    // A later write, once the store is free again, takes the kept ones along.
+    clock.advanceMs(60000);
+    EXPECT_TRUE(programProfile.WriteProfileInt("Options", "Other", 1));
+    EXPECT_FALSE(programProfile.hasPending());
+    EXPECT_EQ(profile.GetProfileString("Setup", "ZIPCode"), "90210");
+    EXPECT_EQ(profile.GetProfileInt("Options", "ObTime", 0), 5);
 }
 
 TEST_F(SettingsStoreTest, EncodedStringsReadBackDecodedAndPlainOnesUnchanged) {
