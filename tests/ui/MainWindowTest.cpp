@@ -718,7 +718,7 @@ protected:
     }
 };
 
-TEST_F(ExitWaitTest, ExitWaitsForAFetchThatFetchNowReplaced) {
+TEST_F(ExitWaitTest, ExitWaitsForAFetchAskedForAgainWhileItRuns) {
     profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
     start(2); // tray only: no polling loop
     ASSERT_TRUE(env.fastForwardBy(2000));
@@ -726,9 +726,8 @@ TEST_F(ExitWaitTest, ExitWaitsForAFetchThatFetchNowReplaced) {
     const size_t before = server.requestsTo(kFullRequest);
     window->weatherData->FetchNow(); // hangs
     ASSERT_TRUE(settle([&] { return server.requestsTo(kFullRequest) == before + 1; }));
-    window->weatherData->FetchNow(); // answered: only the first one still runs
+    window->weatherData->FetchNow(); // waits for the running one, which still hangs
     ASSERT_TRUE(settle([&] { return env.loop.workersInFlight() == 1; }));
-    ASSERT_TRUE(settle([&] { return window->weatherData->idle == 1; })); // the answer arrived
     expectExitWaitsUntilTheServiceLetsGo();
 }
 
