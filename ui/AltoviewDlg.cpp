@@ -175,6 +175,7 @@ bool CAltoviewDlg::CreateDataObjects() {
     for (data::CBoltData* object : std::initializer_list<data::CBoltData*>{
              commandData.get(), weatherData.get(), designData.get(), checkConnection.get()})
         addExitWaitSource([object] { return object->WorkersRunning(); });
+    addExitWaitSource([this] { return reachabilityCheck_ && !reachabilityCheck_->finished(); });
     return true;
 }
 
@@ -282,6 +283,9 @@ intptr_t CAltoviewDlg::handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lP
         return -1;
     case kMsgSelectHelp:
         SelectTab("_TAB_HELP_");
+        return 0;
+    case kMsgReachabilityChecked:
+        OnReachabilityChecked(wParam != 0);
         return 0;
     case 32882:
     case 32884:

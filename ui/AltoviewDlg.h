@@ -47,6 +47,8 @@ constexpr uint32_t kMsgPreferencesClosed = 32902;
 constexpr uint32_t kMsgShowFullDisplay = 33001;
 constexpr uint32_t kMsgAlternateDesign = 32905;
 constexpr uint32_t kMsgSelectHelp = 32908;
+// The start phase's last reachability check ended on its worker; wParam 1: the site answered.
+constexpr uint32_t kMsgReachabilityChecked = 33010;
 constexpr uint32_t kMsgAnnouncementText = 32910;
 constexpr uint32_t kMsgCopyRegion = 32913;
 constexpr uint32_t kMsgOpenInCentre = 32916;
@@ -214,6 +216,8 @@ private:
     void OnTimer(uint32_t timerId);
     void OnStartupTick();
     void FinishStartPhase(bool shownNow);
+    void StartReachabilityCheck();
+    void OnReachabilityChecked(bool reachable);
     void SendIntroductionRequest();
     void OnMinuteTimer();
     void OnNavigationPump();
@@ -280,6 +284,7 @@ private:
     platform::ModalRun modal_;
     app::MainWindowSettings settings_;
     std::vector<FetchThreadSource> exitWaitSources_;
+    platform::Worker reachabilityCheck_; // the start phase's last check, while it runs
     platform::Point lastMouse_{-1000, -1000};
     platform::Point pressPoint_;
     platform::Point pressWindow_;

@@ -96,21 +96,43 @@ void CAltoviewDlg::OnStartupTick() {
             ShowFullDisplay(true);
             decided = shownNow = true;
         }
+    } else if (process.connectionStatus == 0) {
+        ShowFullDisplay(true);
+        decided = shownNow = true;
     } else {
-        if (process.connectionStatus == 0 ||
-            data::CheckInternetReachable(data::Hosts().website + "/")) {
-            ShowFullDisplay(true);
-            shownNow = true;
-        } else {
-            surface->minimise();
-            surface->hide();
-        }
-        decided = true;
+        // The web site decides; asking it can take seconds, so a worker asks and its answer
+        // (kMsgReachabilityChecked) decides, while the window stays responsive.
+        loop_.killTimer(id_, kTimerStartup);
+        StartReachabilityCheck();
     }
     CreateTrayIcon(); // unless it was added with the window
     if (decided)
         FinishStartPhase(shownNow);
     profile_.WriteProfileStringEncoded("Options", "OldVersion", "6.07");
+}
+
+void CAltoviewDlg::StartReachabilityCheck() {
+    if (reachabilityCheck_ && !reachabilityCheck_->finished())
+        return;
+    const std::string site = data::Hosts().website + "/";
+    platform::EventLoop& loop = loop_;
+    const platform::TargetId window = id_;
+    reachabilityCheck_ = loop_.startWorker([&loop, window, site] {
+        const bool reachable = data::CheckInternetReachable(site);
+        loop.post(window, kMsgReachabilityChecked, reachable ? 1 : 0, 0);
+    });
+}
+
+void CAltoviewDlg::OnReachabilityChecked(bool reachable) {
+    if (startPhaseOver || exiting())
+        return; // a tray click or the exit decided meanwhile
+    if (reachable) {
+        ShowFullDisplay(true);
+    } else {
+        surface->minimise();
+        surface->hide();
+    }
+    FinishStartPhase(reachable);
 }
 
 // The first display is decided, by the start-up timer or by a tray click before it decided.

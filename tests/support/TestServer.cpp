@@ -54,7 +54,8 @@ std::vector<std::string> TestServer::requests() {
 size_t TestServer::requestsTo(const std::string& prefix) {
     size_t n = 0;
     for (const auto& line : requests())
-        n += line.rfind("GET " + prefix, 0) == 0 || line.rfind("POST " + prefix, 0) == 0;
+        n += line.rfind("GET " + prefix, 0) == 0 || line.rfind("POST " + prefix, 0) == 0 ||
+             line.rfind("HEAD " + prefix, 0) == 0;
     return n;
 }
 

@@ -749,6 +749,26 @@ TEST_F(ExitWaitTest, ExitWaitsForThePollingLoop) {
     expectExitWaitsUntilTheServiceLetsGo();
 }
 
+// A logon start whose servers never answered asks the web site at its last tick: on a worker, so
+// a hanging site leaves the window responsive, and the answer decides the first display.
+TEST_F(ExitWaitTest, TheStartsLastCheckOfTheSiteRunsOnAWorker) {
+    profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
+    ASSERT_TRUE(server.override({{"kind", "check"}, {"status", "500"}, {"body", ""}})); // down
+    ASSERT_TRUE(server.override({{"kind", "page"}, {"hang", "1"}, {"times", "1"}}));
+    start(0);
+    ASSERT_TRUE(env.fastForwardBy(600 * 1000)); // the start phase's first 600 ticks
+    ASSERT_FALSE(window->startPhaseOver);
+    const size_t before = server.requestsTo("/");
+    env.clock.advanceMs(1000); // the last tick asks the site, which hangs
+    while (env.loop.dispatchOnce()) {
+    }
+    ASSERT_TRUE(settle([&] { return server.requestsTo("/") > before; }));
+    EXPECT_FALSE(window->startPhaseOver); // undecided, and the window's thread is free
+    window->handleMessage(ui::kMsgRedrawData, 0, 0);
+    server.reset(); // the site lets go
+    ASSERT_TRUE(settle([&] { return window->startPhaseOver; }));
+}
+
 TEST_F(MainWindowTest, DialogAskedForJustBeforeTheExitNeverOpens) {
     profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001"); // no first-start dialog
     start(1);
