@@ -241,11 +241,15 @@ void CAltoviewApp::runDialog(ui::CAltoviewDlg& dialog, platform::SingleInstance&
     };
     instance.serve(
         [this, window](const platform::HandOverMessage& m, int position) {
+            using Delivery = platform::SingleInstance::Delivery;
             if (!IsHandOverStep(position, m))
-                return false;
-            loop_.send(window, m.msg, static_cast<uintptr_t>(m.wParam),
-                       static_cast<intptr_t>(m.lParam));
-            return true;
+                return Delivery::Refused;
+            // Queued in the order of the hand-over, not waited for: a handler that opens a menu
+            // or a dialog must not keep later starts waiting.
+            if (!loop_.post(window, m.msg, static_cast<uintptr_t>(m.wParam),
+                            static_cast<intptr_t>(m.lParam)))
+                return Delivery::Ending; // the window is already gone
+            return Delivery::Queued;
         },
         [](const std::string& line) {
             std::fprintf(stderr, "Nimbolt: ignored a request from another program: %s\n",

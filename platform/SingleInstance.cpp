@@ -2,6 +2,7 @@
 
 #include "platform/Paths.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -200,9 +201,9 @@ bool SingleInstance::listen() {
     sockaddr_un addr{};
     fillAddress(socketPath_, addr);
     ::unlink(socketPath_.c_str());
-    listenFd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    listenFd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (listenFd_ < 0 || ::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        ::listen(listenFd_, 16) != 0) {
+        ::listen(listenFd_, 64) != 0) {
         error_ = "cannot listen on " + socketPath_ + ": " + std::strerror(errno);
         return false;
     }
@@ -258,50 +259,116 @@ void SingleInstance::stopServing() {
     }
 }
 
+struct SingleInstance::Peer {
+    int fd = -1;
+    int64_t deadline = 0; // dropped then, whatever it has said so far
+    std::string pending;  // bytes after the last whole line
+    int messages = 0;     // taken so far
+};
+
 void SingleInstance::serveLoop() {
+    std::vector<Peer> peers;
+    std::vector<pollfd> fds;
     for (;;) {
-        pollfd fds[2] = {{listenFd_, POLLIN, 0}, {wakePipe_[0], POLLIN, 0}};
-        int r = poll(fds, 2, -1);
+        fds.assign({{wakePipe_[0], POLLIN, 0}, {listenFd_, POLLIN, 0}});
+        int64_t nextDeadline = -1;
+        for (const Peer& peer : peers) {
+            fds.push_back({peer.fd, POLLIN, 0});
+            if (nextDeadline < 0 || peer.deadline < nextDeadline)
+                nextDeadline = peer.deadline;
+        }
+        const int timeout =
+            nextDeadline < 0 ? -1 : static_cast<int>(std::max<int64_t>(0, nextDeadline - monoMs()));
+        const int r = poll(fds.data(), fds.size(), timeout);
         if (r < 0 && errno == EINTR)
             continue;
-        if (r < 0 || (fds[1].revents & POLLIN))
-            return;
-        if (!(fds[0].revents & POLLIN))
-            continue;
-        int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (r < 0 || (fds[0].revents & POLLIN))
+            break;
+        // Back to front, so that dropping a peer leaves the places of those still to look at.
+        const int64_t now = monoMs();
+        for (size_t i = peers.size(); i-- > 0;) {
+            bool keep = fds[2 + i].revents == 0 || takeInput(peers[i]);
+            if (keep && now >= peers[i].deadline)
+                keep = false; // said too little in its time
+            if (!keep) {
+                ::close(peers[i].fd);
+                peers.erase(peers.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+        }
+        if (fds[1].revents & POLLIN)
+            acceptPeers(peers);
+    }
+    for (const Peer& peer : peers)
+        ::close(peer.fd);
+}
+
+void SingleInstance::acceptPeers(std::vector<Peer>& peers) {
+    // A few per round, so that peers already in keep being read during a flood.
+    for (int i = 0; i < 8; ++i) {
+        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd < 0)
+            return; // none left (the listening socket does not block), or a failed one
+        ucred cred{};
+        socklen_t len = sizeof cred;
+        if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || cred.uid != getuid()) {
+            ::close(fd); // only this user's own starts may steer the program
             continue;
-        servePeer(fd);
-        ::close(fd);
+        }
+        if (peers.size() >= static_cast<size_t>(kMaxPeers)) {
+            // Full: the oldest has had the longest to speak.
+            ::close(peers.front().fd);
+            peers.erase(peers.begin());
+        }
+        peers.push_back({fd, monoMs() + kPeerTimeoutMs, {}, 0});
     }
 }
 
-void SingleInstance::servePeer(int fd) {
-    ucred cred{};
-    socklen_t len = sizeof cred;
-    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || cred.uid != getuid())
-        return; // only this user's own starts may steer the program
-    std::string line;
-    for (int i = 0; i < kMaxMessagesPerPeer; ++i) {
-        const LineRead read = readLine(fd, line, kMaxLineBytes, kPeerTimeoutMs);
-        if (read == LineRead::TooLong && dropped_)
-            dropped_(printable(line.substr(0, 40)) + "... (too long)");
-        if (read != LineRead::Line)
-            return;
-        if (ending_) {
-            (void)writeAll(fd, "ENDING\n");
-            return;
-        }
-        auto message = ParseHandOver(line);
-        if (!message || !deliver_ || !deliver_(*message, i)) {
+// Reads what the peer sent and answers each whole line; false once the conversation is over.
+bool SingleInstance::takeInput(Peer& peer) {
+    char buffer[256];
+    const ssize_t n = ::recv(peer.fd, buffer, sizeof buffer, MSG_DONTWAIT);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+        return true;
+    if (n <= 0)
+        return false; // closed, or reset
+    peer.pending.append(buffer, static_cast<size_t>(n));
+    for (;;) {
+        const size_t end = peer.pending.find('\n');
+        const size_t lineBytes = end == std::string::npos ? peer.pending.size() : end;
+        if (lineBytes > kMaxLineBytes) {
             if (dropped_)
-                dropped_(printable(line));
-            (void)writeAll(fd, "REFUSED\n");
-            return;
+                dropped_(printable(peer.pending.substr(0, 40)) + "... (too long)");
+            return false;
         }
-        if (!writeAll(fd, "OK\n"))
-            return;
+        if (end == std::string::npos)
+            return true; // the rest of the line is still on its way
+        const std::string line = peer.pending.substr(0, end);
+        peer.pending.erase(0, end + 1);
+        if (!answer(peer, line) || ++peer.messages >= kMaxMessagesPerPeer)
+            return false;
     }
+}
+
+// Answers one line; false when the conversation ends with it.
+bool SingleInstance::answer(Peer& peer, const std::string& line) {
+    if (ending_) {
+        (void)writeAll(peer.fd, "ENDING\n");
+        return false;
+    }
+    const auto message = ParseHandOver(line);
+    const Delivery delivery =
+        message && deliver_ ? deliver_(*message, peer.messages) : Delivery::Refused;
+    if (delivery == Delivery::Ending) {
+        (void)writeAll(peer.fd, "ENDING\n");
+        return false;
+    }
+    if (delivery == Delivery::Refused) {
+        if (dropped_)
+            dropped_(printable(line));
+        (void)writeAll(peer.fd, "REFUSED\n");
+        return false;
+    }
+    return writeAll(peer.fd, "OK\n");
 }
 
 } // namespace platform

@@ -19,7 +19,7 @@ struct HandOverMessage {
     bool operator==(const HandOverMessage&) const = default;
 };
 
-// Wire form: one line "MSG <msg> <wParam> <lParam>\n", answered by "OK\n" once handled.
+// Wire form: one line "MSG <msg> <wParam> <lParam>\n", answered by "OK\n" once queued.
 std::string FormatHandOver(const HandOverMessage& message);
 std::optional<HandOverMessage> ParseHandOver(std::string_view line);
 
@@ -29,19 +29,28 @@ std::optional<HandOverMessage> ParseHandOver(std::string_view line);
 // folder only this user can enter, and serves only peers of the same user.
 //
 // Wire: the later start sends one line per message and waits for the answer to each: "OK" once
-// handled, "ENDING" when the running copy is on its way out and takes nothing any more, or
-// "REFUSED" for a line it does not take. After any answer but "OK" the connection is closed.
+// queued for the program, "ENDING" when the running copy is on its way out and takes nothing
+// any more, or "REFUSED" for a line it does not take. After any answer but "OK" the connection
+// is closed.
+//
+// One thread serves every peer at once (at most kMaxPeers; a new one pushes out the oldest),
+// each within kPeerTimeoutMs from its connection: a peer that says nothing holds up nobody.
 class SingleInstance {
 public:
     enum class Role { Primary, Secondary, Failed };
     enum class HandOverResult {
-        Taken,  // every message was handled
+        Taken,  // every message was taken
         Ending, // the running copy is ending (it said so, or closed before taking anything)
         Failed, // anything else: refused, or no answer in time
     };
+    enum class Delivery {
+        Queued,  // taken: the program handles it in its own time
+        Refused, // not something a later start sends
+        Ending,  // nobody is left to take it
+    };
     // Called on the serving thread for each message with its place in the connection (0 for
-    // the first); handles it and returns true, or returns false to refuse it.
-    using Deliver = std::function<bool(const HandOverMessage&, int position)>;
+    // the first). It queues the message and returns at once: every peer waits on this thread.
+    using Deliver = std::function<Delivery(const HandOverMessage&, int position)>;
     // Called on the serving thread with each line that was dropped: malformed, over-long or
     // refused.
     using Dropped = std::function<void(const std::string& line)>;
@@ -72,13 +81,18 @@ public:
 
     static constexpr size_t kMaxLineBytes = 128;
     static constexpr int kMaxMessagesPerPeer = 8;
-    static constexpr int kPeerTimeoutMs = 2000;
+    static constexpr int kMaxPeers = 32;
+    static constexpr int kPeerTimeoutMs = 2000; // for the whole conversation
 
 private:
+    struct Peer;
+
     bool preparedFolder();
     bool listen();
     void serveLoop();
-    void servePeer(int fd);
+    void acceptPeers(std::vector<Peer>& peers);
+    bool takeInput(Peer& peer);
+    bool answer(Peer& peer, const std::string& line);
 
     std::string folder_;
     std::string lockPath_;

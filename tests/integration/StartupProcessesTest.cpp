@@ -1,17 +1,26 @@
 // Starting the real program: one copy runs, later starts hand their command line over.
+#include "app/AltoviewApp.h"
+#include "app/CommandLine.h"
+#include "platform/Clock.h"
+#include "platform/EventLoop.h"
 #include "platform/Registry.h"
+#include "platform/SingleInstance.h"
 #include "tests/support/ProgramProcess.h"
 #include "tests/support/TaskEnvironment.h"
 #include "tests/support/TestServer.h"
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <csignal>
+#include <cstdlib>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -47,6 +56,10 @@ protected:
         for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
             ++n;
         return n;
+    }
+    // A hand-over is answered once queued: the running copy notes the messages soon after.
+    bool tracedSoon(const std::string& line, size_t times) const {
+        return WaitUntil([&] { return traced(line) == times; }, 15000);
     }
     // The running copy says in its trace when it takes hand-overs (the n-th copy so far).
     void waitUntilServing(size_t copies = 1) {
@@ -105,8 +118,8 @@ TEST_F(StartupProcessesTest, SecondStartHandsPreferencesSwitchToTheRunningCopy) 
     auto ignored = start({"cl"});
     EXPECT_EQ(ignored->waitFor(15000), 0);
     // Each start shows the full display first, then passes its switch; "cl" passes none.
-    EXPECT_EQ(traced("message 273 8012 0"), 4u);
-    EXPECT_EQ(traced("message 32929 0 0"), 3u);
+    EXPECT_TRUE(tracedSoon("message 273 8012 0", 4u));
+    EXPECT_TRUE(tracedSoon("message 32929 0 0", 3u));
     EXPECT_EQ(traced("message 32928"), 0u);
     const std::string text = ReadFile(trace());
     EXPECT_LT(text.find("message 273 8012"), text.find("message 32929"));
@@ -138,7 +151,7 @@ TEST_F(StartupProcessesTest, LocationSwitchIsStoredBeforeTheHandOver) {
     EXPECT_EQ(second->waitFor(15000), 0);
     EXPECT_EQ(query("Setup", "ZIPCode"), "ZIPCode\tREG_SZ\t12345\n");
     EXPECT_EQ(query("CurrentStation", "StationID"), "StationID\tREG_SZ\tKXYZ\n");
-    EXPECT_EQ(traced("message 32877 0 0"), 1u);
+    EXPECT_TRUE(tracedSoon("message 32877 0 0", 1u));
 
     auto zipOnly = start({"ZS", "54321"});
     EXPECT_EQ(zipOnly->waitFor(15000), 0);
@@ -239,7 +252,7 @@ TEST_F(StartupProcessesTest, TenSimultaneousStartsLeaveOneRunning) {
             EXPECT_EQ(c->waitFor(0), 0);
     }
     EXPECT_EQ(running, 1);
-    EXPECT_EQ(traced("message 273 8012 0"), 9u);
+    EXPECT_TRUE(tracedSoon("message 273 8012 0", 9u));
 }
 
 TEST_F(StartupProcessesTest, StaleSocketOfADeadCopyIsReplaced) {
@@ -281,13 +294,13 @@ TEST_F(StartupProcessesTest, RunningCopyDropsWhatNoSecondStartSends) {
     }
     EXPECT_TRUE(running->running());
     EXPECT_EQ(traced("instance: dropped"), 5u);
+    EXPECT_TRUE(tracedSoon("message 32929", 1u));
     EXPECT_EQ(traced("message 32910"), 0u);
     EXPECT_EQ(traced("message 32916"), 0u);
-    EXPECT_EQ(traced("message 32929"), 1u);
     EXPECT_EQ(traced("message 32930"), 0u);
     // A real second start is still served.
     EXPECT_EQ(start({"SP"})->waitFor(15000), 0);
-    EXPECT_EQ(traced("message 32929 0 0"), 2u);
+    EXPECT_TRUE(tracedSoon("message 32929 0 0", 2u));
     endRunningCopy(*running);
 }
 
@@ -302,6 +315,7 @@ TEST_F(StartupProcessesTest, StartDuringTheExitWaitsForTheEndingCopyAndThenRuns)
     ASSERT_TRUE(WaitUntil(
         [&] { return server.requestsTo("/WxDataIsapi/WxDataIsapi.cgi?GetData60") > 0; }, 15000));
     EXPECT_EQ(start({"EXIT"})->waitFor(15000), 0);
+    ASSERT_TRUE(tracedSoon("instance: ending", 1u));
     ASSERT_TRUE(ending->running());
 
     // A second exit has nothing left to do: it ends without starting a copy of its own.
@@ -317,6 +331,108 @@ TEST_F(StartupProcessesTest, StartDuringTheExitWaitsForTheEndingCopyAndThenRuns)
     EXPECT_TRUE(next->running());
     EXPECT_EQ(traced("message 32929"), 0u); // handed to nobody: the new copy runs in its place
     endRunningCopy(*next);
+}
+
+TEST_F(StartupProcessesTest, SilentConnectionsDoNotHoldUpASecondStart) {
+    auto running = start({});
+    waitUntilServing();
+    // As many connections as the socket queues, each saying nothing.
+    std::vector<int> silent;
+    for (int i = 0; i < 16; ++i)
+        silent.push_back(connectToRunningCopy());
+    EXPECT_EQ(start({"SP"})->waitFor(60000), 0);
+    EXPECT_TRUE(tracedSoon("message 32929 0 0", 1u));
+    for (int fd : silent)
+        ::close(fd);
+    endRunningCopy(*running);
+}
+
+// Preferences that hold the window's thread until let go, as a dialog whose own loop runs none
+// of the program's messages would.
+class HoldingDialogs : public ui::DialogLauncher {
+public:
+    bool Preferences(int) override {
+        std::unique_lock lock(mutex_);
+        open_ = true;
+        changed_.wait(lock, [&] { return released_; });
+        open_ = false;
+        return false;
+    }
+    bool Locations(const std::string&) override { return false; }
+    bool InstallWizard(const std::string&) override { return false; }
+    bool UpgradeOffer(const std::string&) override { return false; }
+
+    bool isOpen() {
+        std::lock_guard lock(mutex_);
+        return open_;
+    }
+    void release() {
+        std::lock_guard lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool open_ = false;
+    bool released_ = false;
+};
+
+// The program in this process (without a screen), its dialogs held by the test.
+class ProgramInThisProcess {
+public:
+    ProgramInThisProcess(const std::string& folder, const std::string& serverUrl)
+        : folder_(folder) {
+        ::setenv("NIMBOLT_SERVER", serverUrl.c_str(), 1);
+        thread_ = std::thread([this] {
+            platform::SystemClock clock;
+            platform::EventLoop loop(clock);
+            app::CAltoviewApp::Options options;
+            options.programPath = folder_ + "/Vederiv";
+            options.instanceFolder = instanceFolder();
+            options.dialogs = &dialogs;
+            app::CAltoviewApp application(loop, std::move(options));
+            status_ = application.InitInstance();
+        });
+    }
+    ~ProgramInThisProcess() {
+        dialogs.release();
+        EXPECT_EQ(handOver({"EXIT"}), platform::SingleInstance::HandOverResult::Taken);
+        thread_.join();
+        EXPECT_EQ(status_, 0);
+        ::unsetenv("NIMBOLT_SERVER");
+    }
+    std::string instanceFolder() const { return folder_ + "/instance"; }
+    bool listening() const {
+        return ::access((instanceFolder() + "/instance.sock").c_str(), F_OK) == 0;
+    }
+    // What a later start with `args` does.
+    platform::SingleInstance::HandOverResult handOver(const std::vector<std::string>& args) {
+        platform::SingleInstance later(instanceFolder());
+        if (later.claim(15000) != platform::SingleInstance::Role::Secondary)
+            return platform::SingleInstance::HandOverResult::Failed;
+        return later.handOver(app::HandOverMessages(app::ParseCommandLine(args)), 15000);
+    }
+
+    HoldingDialogs dialogs;
+
+private:
+    std::string folder_;
+    std::thread thread_;
+    int status_ = -1;
+};
+
+TEST_F(StartupProcessesTest, HandOverIsAnsweredWhileAHandedOverDialogHoldsTheWindow) {
+    testing_support::TestServer server;
+    ProgramInThisProcess program(desktop.root().path(), server.baseUrl());
+    ASSERT_TRUE(WaitUntil([&] { return program.listening(); }, 15000));
+    ASSERT_EQ(program.handOver({"SP"}), platform::SingleInstance::HandOverResult::Taken);
+    ASSERT_TRUE(WaitUntil([&] { return program.dialogs.isOpen(); }, 15000));
+    // The preferences are still open, and the window's thread is inside them.
+    EXPECT_EQ(program.handOver({}), platform::SingleInstance::HandOverResult::Taken);
+    EXPECT_EQ(program.handOver({"CL"}), platform::SingleInstance::HandOverResult::Taken);
+    EXPECT_TRUE(program.dialogs.isOpen());
 }
 
 TEST_F(StartupProcessesTest, HelpAndVersionPrintAndLeaveTheRunningCopyAlone) {

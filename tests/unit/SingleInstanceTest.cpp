@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <sys/socket.h>
@@ -30,8 +34,8 @@ TEST(HandOverWireTest, ParsesOnlyWellFormedLines) {
 
 class SingleInstanceTest : public ::testing::Test {
 protected:
-    int rawConnect() {
-        int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    int rawConnect(int flags = 0) {
+        int fd = ::socket(AF_UNIX, SOCK_STREAM | flags, 0);
         sockaddr_un addr{};
         addr.sun_family = AF_UNIX;
         std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s/instance.sock", dir.path().c_str());
@@ -43,10 +47,10 @@ protected:
         primary.serve(
             [this, accepts](const HandOverMessage& m, int position) {
                 if (accepts && !accepts(position))
-                    return false;
+                    return SingleInstance::Delivery::Refused;
                 std::lock_guard lock(mutex);
                 delivered.push_back(m);
-                return true;
+                return SingleInstance::Delivery::Queued;
             },
             [this](const std::string& line) {
                 std::lock_guard lock(mutex);
@@ -68,6 +72,21 @@ protected:
         for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
             all.append(buffer, static_cast<size_t>(n));
         return all;
+    }
+
+    // Whether the other side closed the connection (false when it stays silent for 15 s).
+    static bool closedByOtherSide(int fd) {
+        ::fcntl(fd, F_SETFL, 0);
+        timeval wait{15, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        char c;
+        const ssize_t n = ::read(fd, &c, 1);
+        return n == 0 || (n < 0 && errno == ECONNRESET);
+    }
+    static size_t threadCount() {
+        return static_cast<size_t>(
+            std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                          std::filesystem::directory_iterator()));
     }
 
     testing_support::TempDir dir;
@@ -94,6 +113,48 @@ TEST_F(SingleInstanceTest, SilentOrRudePeersDoNotBlockLaterStarts) {
     EXPECT_EQ(droppedSoFar().size(), 1u);
     ::close(silent);
     ::close(rude);
+}
+
+TEST_F(SingleInstanceTest, ManySilentPeersNeitherHoldUpAStartNorAddThreads) {
+    SingleInstance primary(dir.path());
+    ASSERT_EQ(primary.claim(1000), SingleInstance::Role::Primary);
+    serve(primary);
+    const size_t threads = threadCount();
+
+    // More silent peers than are served at once; none of them waits to connect.
+    std::vector<int> silent;
+    for (int i = 0; i < SingleInstance::kMaxPeers + 4; ++i)
+        silent.push_back(rawConnect(SOCK_NONBLOCK));
+    // An honest peer whose line comes in two pieces, around a whole hand-over.
+    const int slow = rawConnect();
+    ASSERT_EQ(::write(slow, "MSG 273 ", 8), 8);
+
+    SingleInstance second(dir.path());
+    ASSERT_EQ(second.claim(1000), SingleInstance::Role::Secondary);
+    EXPECT_EQ(second.handOver({{273, 8012, 0}, {32929, 0, 0}}, 10000),
+              SingleInstance::HandOverResult::Taken);
+    ASSERT_EQ(::write(slow, "8012 0\n", 7), 7);
+    EXPECT_EQ(answers(slow), "OK\n"); // then closed at its deadline
+    EXPECT_EQ(deliveredSoFar(),
+              (std::vector<HandOverMessage>{{273, 8012, 0}, {32929, 0, 0}, {273, 8012, 0}}));
+    EXPECT_EQ(threadCount(), threads); // one serving thread for everyone
+
+    // Each silent peer is let go: pushed out by newer ones, or at its deadline.
+    for (size_t i = 0; i < silent.size(); ++i) {
+        EXPECT_TRUE(closedByOtherSide(silent[i])) << i;
+        ::close(silent[i]);
+    }
+    ::close(slow);
+    EXPECT_TRUE(droppedSoFar().empty());
+}
+
+TEST_F(SingleInstanceTest, MessageNobodyIsLeftToTakeIsAnsweredEnding) {
+    SingleInstance primary(dir.path());
+    ASSERT_EQ(primary.claim(1000), SingleInstance::Role::Primary);
+    primary.serve([](const HandOverMessage&, int) { return SingleInstance::Delivery::Ending; });
+    SingleInstance next(dir.path());
+    ASSERT_EQ(next.claim(1000), SingleInstance::Role::Secondary);
+    EXPECT_EQ(next.handOver({{273, 8012, 0}}, 10000), SingleInstance::HandOverResult::Ending);
 }
 
 TEST_F(SingleInstanceTest, RefusedOrMalformedLinesEndTheConversationAndAreReported) {
