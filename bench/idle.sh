@@ -33,10 +33,19 @@ cpu_ticks() { # utime + stime of the tree
   done
   echo "$total"
 }
-switches() { # context switches of every thread of the tree: each is a wake-up or a preemption
-  local pid
-  for pid in $(tree "$1"); do cat /proc/"$pid"/task/*/status 2>/dev/null; done |
-    awk '/^(voluntary|nonvoluntary)_ctxt_switches/ {s += $2} END {print s + 0}'
+switches() { # "thread count" of context switches (each a wake-up or a preemption), per thread
+  local pid task
+  for pid in $(tree "$1"); do
+    for task in /proc/"$pid"/task/*; do
+      awk -v t="${task##*/}" '/^(voluntary|nonvoluntary)_ctxt_switches/ {s += $2} END {print t, s + 0}' \
+        "$task/status" 2>/dev/null
+    done
+  done
+}
+# Switches between two samples: threads seen in both count their difference, new threads all of
+# theirs (threads that ended meanwhile are not counted).
+switch_delta() {
+  awk 'NR == FNR {before[$1] = $2; next} {d += ($1 in before) ? $2 - before[$1] : $2} END {print d + 0}' "$1" "$2"
 }
 threads() { local pid n=0; for pid in $(tree "$1"); do n=$(( n + $(ls /proc/"$pid"/task | wc -l) )); done; echo "$n"; }
 memory() { # PSS and USS of the tree in MiB
@@ -50,12 +59,12 @@ measure() { # label, command...
   "$@" >/dev/null 2>&1 &
   local program=$!
   sleep "$settle"
-  local cpu0 sw0 cpu1 sw1
-  cpu0=$(cpu_ticks "$program"); sw0=$(switches "$program")
+  local cpu0 cpu1
+  cpu0=$(cpu_ticks "$program"); switches "$program" > "$work/switches0"
   sleep "$watch"
-  cpu1=$(cpu_ticks "$program"); sw1=$(switches "$program")
+  cpu1=$(cpu_ticks "$program"); switches "$program" > "$work/switches1"
   local mem; mem=$(memory "$program")
-  echo "$label $(( (cpu1 - cpu0) * 1000 * 60 / hz / watch )) $(( (sw1 - sw0) * 60 / watch )) $(threads "$program") $mem"
+  echo "$label $(( (cpu1 - cpu0) * 1000 * 60 / hz / watch )) $(( $(switch_delta "$work/switches0" "$work/switches1") * 60 / watch )) $(threads "$program") $mem"
   if [ "$label" != "${label#nimbolt}" ]; then "$bin/Vederiv" EXIT; fi
   kill "$program" 2>/dev/null || true
   wait "$program" 2>/dev/null || true
