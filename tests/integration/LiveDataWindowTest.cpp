@@ -11,6 +11,7 @@
 #include "tests/support/TaskEnvironment.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/fakes/FakeDesktop.h"
+#include "tests/support/fakes/SilentSound.h"
 #include "ui/AltoviewDlg.h"
 #include "ui/tray/TrayNotifier.h"
 
@@ -36,12 +37,7 @@ private:
     app::Profile& profile_;
 };
 
-class SilentSound : public platform::Sound {
-public:
-    bool playFile(const std::string&) override { return true; }
-    bool playResource(int) override { return true; }
-    void beep(std::span<const platform::Tone>) override {}
-};
+using fakes::SilentSound;
 
 class LiveDataWindowTest : public ::testing::Test {
 protected:

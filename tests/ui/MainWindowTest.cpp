@@ -8,6 +8,7 @@
 #include "tests/support/TaskEnvironment.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/fakes/FakeDesktop.h"
+#include "tests/support/fakes/SilentSound.h"
 #include "ui/AltoviewDlg.h"
 
 #include <gtest/gtest.h>
@@ -49,12 +50,7 @@ public:
     std::function<void()> onPreferences;
 };
 
-class SilentSound : public platform::Sound {
-public:
-    bool playFile(const std::string&) override { return true; }
-    bool playResource(int) override { return true; }
-    void beep(std::span<const platform::Tone>) override {}
-};
+using fakes::SilentSound;
 
 class MainWindowTest : public ::testing::Test {
 protected:
