@@ -37,6 +37,15 @@ _session_forget() {
 
 # A private desktop for one run: settings, data, runtime folder and trace under $work, which is
 # removed at exit. Sets $work.
+# The start of every end-to-end script: its arguments are the folder of the built programs and
+# the folder for screenshots. Sets $bin and $artifacts and makes the private desktop.
+e2e_begin() {
+  bin="$1"
+  artifacts="$2"
+  mkdir -p "$artifacts"
+  isolated_desktop
+}
+
 isolated_desktop() {
   work="$(mktemp -d)"
   trap _session_end EXIT

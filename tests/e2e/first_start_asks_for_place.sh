@@ -4,11 +4,8 @@
 # is asked for that place, the window shows its weather and the tray its temperature (the tray
 # colour is red so that the digits can be told from the panel).
 set -euo pipefail
-bin="$1"
-artifacts="$2"
-mkdir -p "$artifacts"
 source "$(dirname "$0")/desktop-session.sh"
-isolated_desktop
+e2e_begin "$@"
 start_desktop
 start_service
 set_setting Setup TrayColor 255 --dword

@@ -4,11 +4,8 @@
 # second start with "ZS 33101", then through the location dialog ("Vederiv CL", typing 99501).
 # The three places lie far apart, so their temperatures differ.
 set -euo pipefail
-bin="$1"
-artifacts="$2"
-mkdir -p "$artifacts"
 source "$(dirname "$0")/desktop-session.sh"
-isolated_desktop
+e2e_begin "$@"
 start_desktop
 start_service
 

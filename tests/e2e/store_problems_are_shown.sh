@@ -3,11 +3,8 @@
 # is shown to the desktop user in a message box that names the file and the reason; pressing
 # Enter closes it and the program ends with status 1.
 set -euo pipefail
-bin="$1"
-artifacts="$2"
-mkdir -p "$artifacts"
 source "$(dirname "$0")/desktop-session.sh"
-isolated_desktop
+e2e_begin "$@"
 start_desktop 1280x1024x24 notray
 store="$XDG_CONFIG_HOME/Nimbolt/user.db"
 

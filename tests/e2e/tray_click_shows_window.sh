@@ -4,11 +4,8 @@
 # ("Vederiv 2"), and five times after the window's close button took it to the tray
 # ("TaskbarOption" 2).
 set -euo pipefail
-bin="$1"
-artifacts="$2"
-mkdir -p "$artifacts"
 source "$(dirname "$0")/desktop-session.sh"
-isolated_desktop
+e2e_begin "$@"
 start_desktop
 start_service
 set_setting Setup ZIPCode 10001 --encoded

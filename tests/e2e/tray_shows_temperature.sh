@@ -3,11 +3,8 @@
 # a virtual X server) and the icon shows the temperature the service sent. The tray colour is
 # set to red so the digits can be told from anything else in the panel.
 set -euo pipefail
-bin="$1"
-artifacts="$2"
-mkdir -p "$artifacts"
 source "$(dirname "$0")/desktop-session.sh"
-isolated_desktop
+e2e_begin "$@"
 
 "$bin/vederiv-reg" set 'HKCU\Software\Orvex\Vederiv\Setup' ZIPCode 10001 --encoded
 "$bin/vederiv-reg" set 'HKCU\Software\Orvex\Vederiv\Setup' TrayColor 255 --dword

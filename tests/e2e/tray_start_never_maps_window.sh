@@ -4,11 +4,8 @@
 # MapNotify of the program's window on the root is recorded (xev) from before the start until
 # the tray shows live data.
 set -euo pipefail
-bin="$1"
-artifacts="$2"
-mkdir -p "$artifacts"
 source "$(dirname "$0")/desktop-session.sh"
-isolated_desktop
+e2e_begin "$@"
 
 : > "$work/display"
 Xvfb -displayfd 7 -screen 0 1280x1024x24 -nolisten tcp 7>"$work/display" >/dev/null 2>&1 &

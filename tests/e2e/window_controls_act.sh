@@ -6,11 +6,8 @@
 # close takes it to the tray ("TaskbarOption" 2), a drag on the background moves the window
 # while a drag over a control does not, and the menu's Exit ends the program.
 set -euo pipefail
-bin="$1"
-artifacts="$2"
-mkdir -p "$artifacts"
 source "$(dirname "$0")/desktop-session.sh"
-isolated_desktop
+e2e_begin "$@"
 start_desktop
 start_service
 fake_browser
