@@ -8,10 +8,10 @@
 #include "data/ObservationReplies.h"
 #include "data/RequestUrl.h"
 #include "data/ServerHosts.h"
+#include "tests/support/MainWindowFixture.h"
 #include "tests/support/TaskEnvironment.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/fakes/FakeDesktop.h"
-#include "tests/support/fakes/SilentSound.h"
 #include "ui/AltoviewDlg.h"
 #include "ui/tray/TrayNotifier.h"
 
@@ -37,28 +37,9 @@ private:
     app::Profile& profile_;
 };
 
-using fakes::SilentSound;
-
-class LiveDataWindowTest : public ::testing::Test {
+class LiveDataWindowTest : public testing_support::MainWindowFixture {
 protected:
-    void SetUp() override {
-        app::ResetProcessValues();
-        app::Process().programDir = "/opt/nimbolt";
-        data::Hosts() = {};
-        data::Hosts().fillMissing(server.baseUrl());
-    }
-    void TearDown() override {
-        window.reset();
-        server.stop();
-        env.runUntilIdle();
-        app::ResetProcessValues();
-    }
-    void start() {
-        app::Process().startMode = 1; // started by the user: the full display at once
-        window = std::make_unique<ui::CAltoviewDlg>(env.loop, profile, desktop, &dialog);
-        window->setSound(std::make_unique<SilentSound>());
-        ASSERT_TRUE(window->Create());
-    }
+    void start() { startWindow(1, dialog); } // started by the user: the full display at once
     // The temperature the service gives a ZIP code now, in whole degrees as the tray shows it.
     std::optional<int> serviceTemperature(const std::string& zip) {
         const auto url = data::SplitRequestUrl(
@@ -99,14 +80,7 @@ protected:
         EXPECT_GE(polls, 2u) << "compact polls for " << zip;
     }
 
-    testing_support::IsolatedDesktop isolated;
-    testing_support::TaskEnvironment env;
-    testing_support::TestServer server{env.clock.wallSeconds()};
-    platform::Registry registry{platform::Registry::defaultLocations()};
-    app::Profile profile{registry, env.clock};
-    fakes::FakeDesktop desktop;
     LocationDialog dialog{profile};
-    std::unique_ptr<ui::CAltoviewDlg> window;
 };
 
 TEST_F(LiveDataWindowTest, ChangedLocationMovesThePollsAndTheTrayToTheNewPlace) {

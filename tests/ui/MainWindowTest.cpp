@@ -4,11 +4,11 @@
 #include "data/ServerHosts.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
+#include "tests/support/MainWindowFixture.h"
 #include "tests/support/ProgramProcess.h"
 #include "tests/support/TaskEnvironment.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/fakes/FakeDesktop.h"
-#include "tests/support/fakes/SilentSound.h"
 #include "ui/AltoviewDlg.h"
 
 #include <gtest/gtest.h>
@@ -50,29 +50,10 @@ public:
     std::function<void()> onPreferences;
 };
 
-using fakes::SilentSound;
-
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public testing_support::MainWindowFixture {
 protected:
-    void SetUp() override {
-        app::ResetProcessValues();
-        app::Process().programDir = "/opt/nimbolt";
-        data::Hosts() = {};
-        data::Hosts().fillMissing(server.baseUrl());
-    }
-    void TearDown() override {
-        window.reset();
-        server.stop();
-        env.runUntilIdle();
-        app::ResetProcessValues();
-    }
     // Starts the window the way the program does, with this start mode.
-    void start(int startMode = 1) {
-        app::Process().startMode = startMode;
-        window = std::make_unique<CAltoviewDlg>(env.loop, profile, desktop, &dialogs);
-        window->setSound(std::make_unique<SilentSound>());
-        ASSERT_TRUE(window->Create());
-    }
+    void start(int startMode = 1) { startWindow(startMode, dialogs); }
     fakes::FakeSurface& surface() { return desktop.surface(); }
     // Addresses the window opens in the user's browser land in `opened`.
     void watchBrowser() {
@@ -82,14 +63,7 @@ protected:
         };
     }
 
-    testing_support::IsolatedDesktop isolated;
-    testing_support::TaskEnvironment env;
-    testing_support::TestServer server{env.clock.wallSeconds()};
-    platform::Registry registry{platform::Registry::defaultLocations()};
-    app::Profile profile{registry, env.clock};
-    fakes::FakeDesktop desktop;
     RecordingDialogs dialogs;
-    std::unique_ptr<CAltoviewDlg> window;
     std::vector<std::string> opened;
 };
 

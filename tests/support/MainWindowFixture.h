@@ -1,0 +1,53 @@
+#pragma once
+
+#include "app/ProcessValues.h"
+#include "app/Profile.h"
+#include "data/ServerHosts.h"
+#include "platform/Registry.h"
+#include "tests/support/TaskEnvironment.h"
+#include "tests/support/TestServer.h"
+#include "tests/support/fakes/FakeDesktop.h"
+#include "tests/support/fakes/SilentSound.h"
+#include "ui/AltoviewDlg.h"
+#include "ui/DialogLauncher.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace testing_support {
+
+// The main window on virtual time, its desktop faked, its settings in a private store and its
+// servers a real reference service: what the window tests and the live-data tests share.
+class MainWindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app::ResetProcessValues();
+        app::Process().programDir = "/opt/nimbolt";
+        data::Hosts() = {};
+        data::Hosts().fillMissing(server.baseUrl());
+    }
+    void TearDown() override {
+        window.reset();
+        server.stop();
+        env.runUntilIdle();
+        app::ResetProcessValues();
+    }
+    // Starts the window the way the program does, with this start mode and these dialogs.
+    void startWindow(int startMode, ui::DialogLauncher& dialogs) {
+        app::Process().startMode = startMode;
+        window = std::make_unique<ui::CAltoviewDlg>(env.loop, profile, desktop, &dialogs);
+        window->setSound(std::make_unique<fakes::SilentSound>());
+        ASSERT_TRUE(window->Create());
+    }
+
+    IsolatedDesktop isolated;
+    TaskEnvironment env;
+    TestServer server{env.clock.wallSeconds()};
+    platform::Registry registry{platform::Registry::defaultLocations()};
+    app::Profile profile{registry, env.clock};
+    fakes::FakeDesktop desktop;
+    std::unique_ptr<ui::CAltoviewDlg> window;
+};
+
+} // namespace testing_support
