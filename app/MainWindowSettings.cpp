@@ -8,7 +8,7 @@
 namespace app {
 
 namespace {
-constexpr const char* kRunningVersion = "6.07";
+constexpr const char* kRunningVersion = NIMBOLT_VERSION;
 constexpr size_t kStationIdChars = 19;
 
 uint32_t defaultTrayColor() {

@@ -4,7 +4,8 @@ target_compile_options(nimbolt_flags INTERFACE -Wall -Wextra)
 if(NIMBOLT_WERROR)
   target_compile_options(nimbolt_flags INTERFACE -Werror)
 endif()
-target_compile_definitions(nimbolt_flags INTERFACE NIMBOLT_VERSION="6.07")
+# The version the program sends, stores and shows, from the project() line.
+target_compile_definitions(nimbolt_flags INTERFACE NIMBOLT_VERSION="${PROJECT_VERSION}")
 
 if(NIMBOLT_SANITIZE)
   target_compile_options(nimbolt_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer

@@ -23,8 +23,8 @@ int CCheckConnection::CreateDataWindow() {
 }
 
 void CCheckConnection::SetCheckUrl() {
-    request->setUrl(Hosts().command +
-                    "/connection/connectionv6.07.htm?t=" + std::to_string(std::rand() % 32768));
+    request->setUrl(Hosts().command + "/connection/connectionv" NIMBOLT_VERSION ".htm?t=" +
+                    std::to_string(std::rand() % 32768));
 }
 
 void CCheckConnection::StartChecking() {

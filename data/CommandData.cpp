@@ -10,7 +10,7 @@ namespace data {
 
 namespace {
 constexpr const char* kSection = "Command";
-constexpr const char* kVersion = "6.07";
+constexpr const char* kVersion = NIMBOLT_VERSION;
 constexpr size_t kClientKeyChars = 99;
 
 struct DirectoryKey {

@@ -137,7 +137,7 @@ std::string CWeatherDataLogger::requestUrl(const std::string& prefix) const {
                   "Magic=%s&RegNum=%s&ZipCode=%s&StationID=%s&Units=%d&Version=%s&Fore=%d&t=%d"
                   "&lv=%d",
                   kLiveMagic, process.clientNumber.c_str(), process.zipCode.c_str(),
-                  process.stationId.c_str(), process.units.load(), "6.07",
+                  process.stationId.c_str(), process.units.load(), NIMBOLT_VERSION,
                   process.fullDisplayActive.load(), static_cast<int>(now()), process.level.load());
     return prefix + query;
 }

@@ -108,7 +108,7 @@ void CAltoviewDlg::OnStartupTick() {
     CreateTrayIcon(); // unless it was added with the window
     if (decided)
         FinishStartPhase(shownNow);
-    profile_.WriteProfileStringEncoded("Options", "OldVersion", "6.07");
+    profile_.WriteProfileStringEncoded("Options", "OldVersion", NIMBOLT_VERSION);
 }
 
 void CAltoviewDlg::StartReachabilityCheck() {
@@ -157,9 +157,10 @@ void CAltoviewDlg::SendIntroductionRequest() {
     std::snprintf(query, sizeof query,
                   "PreVer=%s&CurVer=%s&Download=%d&RegID=%s&PromoCode=%s&Zip=%s&MiniReg=%s"
                   "&UserName=%s&Speciial=%d&Components=%s",
-                  profile_.GetProfileStringDecoded("Options", "OldVersion", "0").c_str(), "6.07",
-                  process.downloadId, process.clientNumber.c_str(), process.promoCode.c_str(),
-                  process.zipCode.c_str(), "", "", profile_.GetProfileInt("Options", "Special", 0),
+                  profile_.GetProfileStringDecoded("Options", "OldVersion", "0").c_str(),
+                  NIMBOLT_VERSION, process.downloadId, process.clientNumber.c_str(),
+                  process.promoCode.c_str(), process.zipCode.c_str(), "", "",
+                  profile_.GetProfileInt("Options", "Special", 0),
                   profile_.GetProfileStringDecoded("Options", "Components", "").c_str());
     profile_.WriteProfileStringEncoded("Options", "Components", "");
     QueueCentre(data::Hosts().website + "/introduction/introduction.asp?" + query);
