@@ -6,6 +6,7 @@
 #include "platform/Registry.h"
 #include "platform/SingleInstance.h"
 #include "tests/support/ProgramProcess.h"
+#include "tests/support/RawSocket.h"
 #include "tests/support/TaskEnvironment.h"
 #include "tests/support/TestServer.h"
 
@@ -72,22 +73,13 @@ protected:
     }
     // A raw connection to the running copy, as any local program could make.
     int connectToRunningCopy() {
-        int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un addr{};
-        addr.sun_family = AF_UNIX;
-        const std::string path = desktop.runtimeDir() + "/nimbolt/instance.sock";
-        std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
-        EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        const int fd =
+            testing_support::ConnectUnixSocket(desktop.runtimeDir() + "/nimbolt/instance.sock");
+        EXPECT_GE(fd, 0);
         return fd;
     }
     // Everything the running copy answers until it closes the connection.
-    static std::string answers(int fd) {
-        std::string all;
-        char buffer[64];
-        for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
-            all.append(buffer, static_cast<size_t>(n));
-        return all;
-    }
+    static std::string answers(int fd) { return testing_support::ReadUntilClosed(fd); }
     // What `vederiv-reg` prints for one value, as a user would see it.
     std::string query(const std::string& key, const std::string& value) {
         auto result = testing_support::RunProgram(

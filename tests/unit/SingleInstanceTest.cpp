@@ -1,4 +1,5 @@
 #include "platform/SingleInstance.h"
+#include "tests/support/RawSocket.h"
 #include "tests/support/TaskEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -35,11 +36,8 @@ TEST(HandOverWireTest, ParsesOnlyWellFormedLines) {
 class SingleInstanceTest : public ::testing::Test {
 protected:
     int rawConnect(int flags = 0) {
-        int fd = ::socket(AF_UNIX, SOCK_STREAM | flags, 0);
-        sockaddr_un addr{};
-        addr.sun_family = AF_UNIX;
-        std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s/instance.sock", dir.path().c_str());
-        EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        const int fd = testing_support::ConnectUnixSocket(dir.path() + "/instance.sock", flags);
+        EXPECT_GE(fd, 0);
         return fd;
     }
     // Serves, taking every message whose position `accepts` allows and noting the rest.
@@ -66,13 +64,7 @@ protected:
         return dropped;
     }
     // Everything the peer answers until it closes.
-    static std::string answers(int fd) {
-        std::string all;
-        char buffer[64];
-        for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
-            all.append(buffer, static_cast<size_t>(n));
-        return all;
-    }
+    static std::string answers(int fd) { return testing_support::ReadUntilClosed(fd); }
 
     // Whether the other side closed the connection (false when it stays silent for 15 s).
     static bool closedByOtherSide(int fd) {
