@@ -1,8 +1,6 @@
 #include "app/AltoviewApp.h"
 
 #include "app/CommandLine.h"
-#include "app/ProcessValues.h"
-#include "app/RegistryHelpers.h"
 #include "app/StartupFiles.h"
 #include "data/ServerHosts.h"
 #include "dlgkit/KitDialogLauncher.h"
@@ -13,6 +11,8 @@
 #include "platform/TerminationSignals.h"
 #include "platform/Trace.h"
 #include "server/ReferenceService.h"
+#include "settings/ProcessValues.h"
+#include "settings/RegistryHelpers.h"
 #include "ui/AltoviewDlg.h"
 
 #include <chrono>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/CommandLine.h"
-#include "app/Profile.h"
 #include "app/StoreNotice.h"
 #include "platform/Desktop.h"
 #include "platform/EventLoop.h"
+#include "settings/Profile.h"
 #include "ui/DialogLauncher.h"
 
 #include "platform/Registry.h"

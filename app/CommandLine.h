@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/SingleInstance.h"
+#include "ui/HandOverMessages.h"
 
 #include <cstdint>
 #include <optional>
@@ -9,12 +10,12 @@
 
 namespace app {
 
-// Messages a second start hands to the running copy.
-constexpr uint32_t kMsgLocationChange = 32877;     // "ZS"
-constexpr uint32_t kMsgOpenLocationDialog = 32928; // "CL"
-constexpr uint32_t kMsgOpenPreferences = 32929;    // "SP"
-constexpr uint32_t kMsgExitProgram = 32930;        // "EXIT"
-constexpr uint32_t kCmdShowFullDisplay = 8012;
+// Messages a second start hands to the running copy (the main window's own numbers).
+using ui::kCmdShowFullDisplay;
+using ui::kMsgExitProgram;
+using ui::kMsgLocationChange;
+using ui::kMsgOpenLocationDialog;
+using ui::kMsgOpenPreferences;
 
 struct StartCommand {
     int startMode = 1;                  // from the first argument not starting with - or /

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/Profile.h"
 #include "platform/EventLoop.h"
 #include "platform/MessageBox.h"
+#include "settings/Profile.h"
 
 #include <optional>
 #include <string>

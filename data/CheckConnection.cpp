@@ -1,10 +1,10 @@
 #include "data/CheckConnection.h"
 
-#include "app/ProcessValues.h"
 #include "data/DirectoryReplies.h"
 #include "data/FetchThread.h"
 #include "data/ServerHosts.h"
 #include "platform/Messages.h"
+#include "settings/ProcessValues.h"
 
 #include <cstdlib>
 

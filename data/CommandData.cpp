@@ -1,8 +1,8 @@
 #include "data/CommandData.h"
 
-#include "app/ProcessValues.h"
 #include "data/FetchThread.h"
 #include "data/ServerHosts.h"
+#include "settings/ProcessValues.h"
 
 #include <cstdlib>
 

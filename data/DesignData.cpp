@@ -1,7 +1,7 @@
 #include "data/DesignData.h"
 
-#include "app/ProcessValues.h"
 #include "data/ServerHosts.h"
+#include "settings/ProcessValues.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/Profile.h"
 #include "assets/ResourceNames.h"
 #include "data/BoltData.h"
+#include "settings/Profile.h"
 
 #include <array>
 #include <string>

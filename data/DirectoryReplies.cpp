@@ -1,9 +1,9 @@
 #include "data/DirectoryReplies.h"
 
-#include "app/Numbers.h"
 #include "data/NextToken.h"
 #include "data/RequestUrl.h"
 #include "data/ServerHosts.h"
+#include "settings/Numbers.h"
 
 #include <algorithm>
 #include <strings.h>

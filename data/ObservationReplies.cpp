@@ -1,7 +1,7 @@
 #include "data/ObservationReplies.h"
 
-#include "app/Numbers.h"
 #include "data/NextToken.h"
+#include "settings/Numbers.h"
 
 #include <algorithm>
 #include <vector>

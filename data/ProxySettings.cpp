@@ -1,6 +1,6 @@
 #include "data/ProxySettings.h"
 
-#include "app/Profile.h"
+#include "settings/Profile.h"
 
 #include <mutex>
 

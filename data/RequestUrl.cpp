@@ -1,6 +1,6 @@
 #include "data/RequestUrl.h"
 
-#include "app/Numbers.h"
+#include "settings/Numbers.h"
 
 #include <algorithm>
 #include <cctype>

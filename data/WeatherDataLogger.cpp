@@ -1,10 +1,10 @@
 #include "data/WeatherDataLogger.h"
 
-#include "app/Numbers.h"
-#include "app/ProcessValues.h"
 #include "data/FetchThread.h"
 #include "data/ServerHosts.h"
 #include "platform/Messages.h"
+#include "settings/Numbers.h"
+#include "settings/ProcessValues.h"
 
 #include <algorithm>
 #include <cmath>

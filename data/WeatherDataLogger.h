@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/Profile.h"
 #include "data/BoltData.h"
 #include "data/LiveSamples.h"
 #include "data/ObservationReplies.h"
 #include "data/PollingLoop.h"
+#include "settings/Profile.h"
 
 #include <array>
 #include <mutex>

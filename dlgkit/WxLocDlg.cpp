@@ -1,8 +1,8 @@
-#include "app/Profile.h"
 #include "dlgkit/DesktopApplication.h"
 #include "dlgkit/Dlgkit.h"
 #include "dlgkit/LocationDialog.h"
 #include "dlgkit/PageboxClient.h"
+#include "settings/Profile.h"
 
 CWxLocDlg::CWxLocDlg(app::Profile& app, std::string locationManagerUrl)
     : CDLL(app), url_(std::move(locationManagerUrl)) {}

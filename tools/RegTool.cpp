@@ -1,6 +1,6 @@
 #include "tools/RegTool.h"
 
-#include "app/SettingsEncoding.h"
+#include "settings/SettingsEncoding.h"
 
 #include <charconv>
 #include <cstdio>

@@ -1,12 +1,11 @@
 #include "ui/AltoviewDlg.h"
 
-#include "app/CommandLine.h"
-#include "app/ProcessValues.h"
 #include "data/Autodial.h"
 #include "data/ProxySettings.h"
 #include "platform/Messages.h"
 #include "platform/Trace.h"
 #include "platform/sound/CanberraSound.h"
+#include "settings/ProcessValues.h"
 #include "ui/MainWindowTips.h"
 #include "ui/WindowPlacement.h"
 #include "ui/drawing/ScreenRegions.h"
@@ -205,17 +204,17 @@ intptr_t CAltoviewDlg::handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lP
     case data::kMsgDirectoryArrived:
         OnDirectoryArrived();
         return 0;
-    case app::kMsgLocationChange:
+    case kMsgLocationChange:
         OnLocationChange();
         return 0;
-    case app::kMsgOpenLocationDialog:
+    case kMsgOpenLocationDialog:
         ArmDeferredAction(DeferredAction::Locations);
         return 0;
-    case app::kMsgOpenPreferences:
+    case kMsgOpenPreferences:
         prefsStartPage = 0;
         ArmDeferredAction(DeferredAction::Preferences);
         return 0;
-    case app::kMsgExitProgram:
+    case kMsgExitProgram:
     case 32904:
     case 32907:
     case 33000:

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "app/MainWindowSettings.h"
-#include "app/Profile.h"
 #include "data/CheckConnection.h"
 #include "data/CommandData.h"
 #include "data/DesignData.h"
@@ -9,7 +7,10 @@
 #include "platform/Desktop.h"
 #include "platform/EventLoop.h"
 #include "platform/Sound.h"
+#include "settings/MainWindowSettings.h"
+#include "settings/Profile.h"
 #include "ui/DialogLauncher.h"
+#include "ui/HandOverMessages.h"
 #include "ui/LoadingAnimation.h"
 #include "ui/drawing/WindowFace.h"
 #include "ui/skin/SkinPicture.h"
@@ -26,7 +27,6 @@ namespace ui {
 
 // Commands.
 constexpr uint32_t kCmdExitProgram = 8005;
-constexpr uint32_t kCmdShowFullDisplay = 8012;
 constexpr uint32_t kCmdMinimise = 32783;
 constexpr uint32_t kCmdClose = 8010;
 constexpr uint32_t kCmdChangeLocation = 8002;

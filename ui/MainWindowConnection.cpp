@@ -1,8 +1,8 @@
 // The connection and the data: enable and disable, connection status, directory, live data,
 // reload and restart.
-#include "app/ProcessValues.h"
 #include "data/Autodial.h"
 #include "platform/Trace.h"
+#include "settings/ProcessValues.h"
 #include "ui/AltoviewDlg.h"
 #include "ui/skin/SkinLoader.h"
 

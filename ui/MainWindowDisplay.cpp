@@ -1,8 +1,8 @@
 // Showing, minimising and closing the main window; mouse and tray events; drawing.
-#include "app/ProcessValues.h"
 #include "platform/Messages.h"
 #include "platform/Shell.h"
 #include "platform/Trace.h"
+#include "settings/ProcessValues.h"
 #include "ui/AltoviewDlg.h"
 #include "ui/WindowPlacement.h"
 #include "ui/drawing/HotAreas.h"

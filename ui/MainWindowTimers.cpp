@@ -1,9 +1,9 @@
 // The main window's timers: start-up decision, minute timer, navigation pump, deferred actions.
-#include "app/ProcessValues.h"
-#include "app/RegistryHelpers.h"
 #include "data/Reachability.h"
 #include "data/ServerHosts.h"
 #include "platform/Trace.h"
+#include "settings/ProcessValues.h"
+#include "settings/RegistryHelpers.h"
 #include "ui/AltoviewDlg.h"
 #include "ui/WindowPlacement.h"
 

@@ -1,8 +1,6 @@
 // What the program's own hot paths cost on the real desktop canvas (Qt, offscreen): composing
 // the back buffer, the tray's temperature icon, the window region from the skin mask, and the
 // parsers of the replies it polls (fed with the reference service's own replies).
-#include "app/ProcessValues.h"
-#include "app/Profile.h"
 #include "data/DesignData.h"
 #include "data/DirectoryReplies.h"
 #include "data/ObservationReplies.h"
@@ -13,6 +11,8 @@
 #include "platform/qt/QtDesktop.h"
 #include "server/handlers/KindHandler.h"
 #include "server/http/QueryText.h"
+#include "settings/ProcessValues.h"
+#include "settings/Profile.h"
 #include "ui/drawing/WindowFace.h"
 #include "ui/skin/RegionFromMask.h"
 #include "ui/skin/SkinFiles.h"

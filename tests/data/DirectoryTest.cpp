@@ -1,9 +1,9 @@
 // The server directory and the connection check, against a real reference service.
-#include "app/ProcessValues.h"
 #include "data/CheckConnection.h"
 #include "data/CommandData.h"
 #include "data/ServerHosts.h"
 #include "platform/Messages.h"
+#include "settings/ProcessValues.h"
 #include "tests/support/RecordingTarget.h"
 #include "tests/support/TaskEnvironment.h"
 #include "tests/support/TestServer.h"

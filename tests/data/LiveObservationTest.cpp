@@ -1,11 +1,11 @@
 // The live observation: reply parsers, refresh modes on virtual time against a real service,
 // the local station.
-#include "app/ProcessValues.h"
 #include "data/CommandData.h"
 #include "data/ObservationReplies.h"
 #include "data/ServerHosts.h"
 #include "data/WeatherDataLogger.h"
 #include "platform/Messages.h"
+#include "settings/ProcessValues.h"
 #include "tests/support/CommaLocale.h"
 #include "tests/support/ProgramProcess.h"
 #include "tests/support/RecordingTarget.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/Profile.h"
 #include "platform/Clock.h"
 #include "platform/Registry.h"
+#include "settings/Profile.h"
 #include "tests/support/TaskEnvironment.h"
 
 #include <gtest/gtest.h>

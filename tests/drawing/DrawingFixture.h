@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app/ProcessValues.h"
-#include "app/Profile.h"
 #include "data/DesignData.h"
 #include "data/ServerHosts.h"
 #include "data/WeatherDataLogger.h"
 #include "platform/MemoryCanvas.h"
 #include "platform/Registry.h"
+#include "settings/ProcessValues.h"
+#include "settings/Profile.h"
 #include "tests/support/TaskEnvironment.h"
 
 #include <gtest/gtest.h>

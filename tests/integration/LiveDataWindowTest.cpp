@@ -1,13 +1,13 @@
 // The main window with its live data on virtual time, against a real service and its request
 // log, the desktop faked: where the polls go after the place changes, what the tray shows.
 #include "app/CommandLine.h"
-#include "app/Numbers.h"
-#include "app/ProcessValues.h"
 #include "data/BodySink.h"
 #include "data/CurlExchange.h"
 #include "data/ObservationReplies.h"
 #include "data/RequestUrl.h"
 #include "data/ServerHosts.h"
+#include "settings/Numbers.h"
+#include "settings/ProcessValues.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/TaskEnvironment.h"
 #include "tests/support/TestServer.h"

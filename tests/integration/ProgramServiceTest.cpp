@@ -1,6 +1,6 @@
 // The real program against the reference service: as a separate server, and built in.
-#include "app/Profile.h"
 #include "platform/Registry.h"
+#include "settings/Profile.h"
 #include "tests/support/CommaLocale.h"
 #include "tests/support/ProgramProcess.h"
 #include "tests/support/TaskEnvironment.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/ProcessValues.h"
-#include "app/Profile.h"
 #include "data/ServerHosts.h"
 #include "platform/Registry.h"
+#include "settings/ProcessValues.h"
+#include "settings/Profile.h"
 #include "tests/support/TaskEnvironment.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/fakes/FakeDesktop.h"

@@ -1,6 +1,6 @@
 // Loading the proxy settings from the settings store.
 #include "data/ProxySettings.h"
-#include "app/Profile.h"
+#include "settings/Profile.h"
 #include "tests/support/TaskEnvironment.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/ProcessValues.h"
-#include "app/Profile.h"
 #include "platform/MemoryCanvas.h"
 #include "platform/Registry.h"
 #include "platform/Sound.h"
+#include "settings/ProcessValues.h"
+#include "settings/Profile.h"
 #include "tests/support/TaskEnvironment.h"
 #include "tests/support/fakes/FakeDesktop.h"
 #include "ui/tray/TemperatureIcon.h"

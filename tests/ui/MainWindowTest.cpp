@@ -1,9 +1,9 @@
 // The main window's behaviour on virtual time, with the desktop faked and a real service.
 #include "app/CommandLine.h"
-#include "app/ProcessValues.h"
 #include "data/ServerHosts.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
+#include "settings/ProcessValues.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/ProgramProcess.h"
 #include "tests/support/TaskEnvironment.h"

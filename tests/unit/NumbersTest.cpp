@@ -1,8 +1,8 @@
 // Numbers in replies, settings and files are read and written the C way, whatever the user's
 // locale says.
-#include "app/Numbers.h"
-#include "app/MainWindowSettings.h"
+#include "settings/Numbers.h"
 #include "server/model/UnitText.h"
+#include "settings/MainWindowSettings.h"
 #include "tests/support/CommaLocale.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // Files the program writes are never written through a link someone planted at their name, and
 // a write that fails leaves the old file as it was.
 #include "platform/SafeFile.h"
-#include "app/RegistryHelpers.h"
 #include "data/BodySink.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
+#include "settings/RegistryHelpers.h"
 #include "tests/support/TaskEnvironment.h"
 
 #include <filesystem>

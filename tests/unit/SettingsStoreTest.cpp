@@ -1,8 +1,8 @@
-#include "app/Profile.h"
-#include "app/RegistryHelpers.h"
-#include "app/SettingsEncoding.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
+#include "settings/Profile.h"
+#include "settings/RegistryHelpers.h"
+#include "settings/SettingsEncoding.h"
 #include "tests/support/TaskEnvironment.h"
 
 #include <gtest/gtest.h>

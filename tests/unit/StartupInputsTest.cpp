@@ -1,8 +1,8 @@
 #include "app/CommandLine.h"
-#include "app/MainWindowSettings.h"
-#include "app/ProcessValues.h"
 #include "app/StartupFiles.h"
-#include "app/WindowsVersion.h"
+#include "platform/WindowsVersion.h"
+#include "settings/MainWindowSettings.h"
+#include "settings/ProcessValues.h"
 #include "tests/support/TaskEnvironment.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "ui/drawing/TotalDownload.h"
 
-#include "app/ProcessValues.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
+#include "settings/ProcessValues.h"
 #include "ui/drawing/ScreenRegions.h"
 
 #include <cstdio>

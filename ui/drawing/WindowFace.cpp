@@ -1,6 +1,6 @@
 #include "ui/drawing/WindowFace.h"
 
-#include "app/ProcessValues.h"
+#include "settings/ProcessValues.h"
 #include "ui/drawing/ScreenRegions.h"
 
 #include <iterator>

@@ -1,6 +1,6 @@
 #include "ui/skin/SkinFiles.h"
 
-#include "app/ProcessValues.h"
+#include "settings/ProcessValues.h"
 
 namespace ui::skin {
 

@@ -1,11 +1,11 @@
 // The tray icon itself: adding, updating and refreshing it, balloons, tips and clicks.
 #include "ui/tray/TrayNotifier.h"
 
-#include "app/Numbers.h"
-#include "app/ProcessValues.h"
-#include "app/WindowsVersion.h"
 #include "platform/Messages.h"
 #include "platform/Trace.h"
+#include "platform/WindowsVersion.h"
+#include "settings/Numbers.h"
+#include "settings/ProcessValues.h"
 #include "ui/tray/TemperatureIcon.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/Profile.h"
 #include "platform/Desktop.h"
 #include "platform/EventLoop.h"
 #include "platform/Sound.h"
 #include "platform/Tray.h"
+#include "settings/Profile.h"
 #include "ui/tray/FlashSound.h"
 #include "ui/tray/IconLibrary.h"
 #include "ui/tray/TrayOwner.h"

@@ -1,5 +1,5 @@
 // The severe-weather warning flash: timer 201, its balloon rule and its sound.
-#include "app/ProcessValues.h"
+#include "settings/ProcessValues.h"
 #include "ui/tray/TrayNotifier.h"
 
 namespace ui::tray {

@@ -1,4 +1,4 @@
-#include "app/RegistryHelpers.h"
+#include "settings/RegistryHelpers.h"
 
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"

@@ -1,9 +1,9 @@
-#include "app/MainWindowSettings.h"
+#include "settings/MainWindowSettings.h"
 
-#include "app/Numbers.h"
-#include "app/ProcessValues.h"
-#include "app/RegistryHelpers.h"
-#include "app/WindowsVersion.h"
+#include "platform/WindowsVersion.h"
+#include "settings/Numbers.h"
+#include "settings/ProcessValues.h"
+#include "settings/RegistryHelpers.h"
 
 namespace app {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Profile.h"
 #include "platform/Registry.h"
+#include "settings/Profile.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "app/Profile.h"
+#include "settings/Profile.h"
 
-#include "app/SettingsEncoding.h"
+#include "settings/SettingsEncoding.h"
 
 #include <cctype>
 

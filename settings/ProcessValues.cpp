@@ -1,4 +1,4 @@
-#include "app/ProcessValues.h"
+#include "settings/ProcessValues.h"
 
 namespace app {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Profile.h"
+#include "settings/Profile.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "app/Numbers.h"
+#include "settings/Numbers.h"
 
 #include <algorithm>
 #include <charconv>

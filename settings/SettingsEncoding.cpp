@@ -1,4 +1,4 @@
-#include "app/SettingsEncoding.h"
+#include "settings/SettingsEncoding.h"
 
 #include <algorithm>
 #include <utility>
