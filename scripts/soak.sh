@@ -20,6 +20,9 @@
 #            program runs; faults of the directory and the check begin before it starts, since
 #            it asks for those at start-up.
 #
+# A program that found the servers unreachable goes offline and checks again five minutes later;
+# a full run waits for that check, --short (or SOAK_NUDGE=1) brings it forward with a start.
+#
 # Environment: SOAK_BIN (default build/bin), SOAK_MATRIX_ROUNDS (default 1), SOAK_ONLY (some of
 # "writers starts matrix"), SOAK_KEEP=1 keeps the work folder. Every process the script starts is ended by its id when it exits.
 set -uo pipefail
@@ -28,6 +31,7 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 bin="${SOAK_BIN:-$here/build/bin}"
 short=0
 rounds=5
+nudge="${SOAK_NUDGE:-0}"
 for arg in "$@"; do
   case "$arg" in
   --short) short=1 ;;
@@ -45,6 +49,7 @@ done
 matrix_rounds="${SOAK_MATRIX_ROUNDS:-1}"
 if ((short)); then
   rounds=2
+  nudge=1
   hold=6             # seconds a fault lasts
   answer_limit=10000 # ms a second start may take (the machine may be busy with other work)
   recovery_limit=90  # seconds from clearing a fault to live data
@@ -409,11 +414,24 @@ round_fault() {
     tail -n +"$((marks + 1))" "$NIMBOLT_TRACE" | grep -q "main window: live data" &&
       service_log | grep -q "GetC\?Data60&"
   }
-  if wait_until "$recovery_limit" recovered; then
+  # A program that found the servers unreachable is offline and checks again after five
+  # minutes (or when it is shown again): then one period is the check's.
+  local limit="$recovery_limit" how=""
+  if [ "$(grep "connection status" "$NIMBOLT_TRACE" | tail -n 1)" = \
+    "main window: connection status -9" ]; then
+    if ((nudge)); then
+      second_start >/dev/null
+      how=" (offline: a start brought the check forward)"
+    else
+      limit=$((300 + recovery_limit))
+      how=" (offline: waited for the next check)"
+    fi
+  fi
+  if wait_until "$limit" recovered; then
     recovery="$(($(now_ms) - cleared))"
   else
     ok=0
-    note="no live data ${recovery_limit} s after the fault was cleared"
+    note="no live data $limit s after the fault was cleared$how"
   fi
   "$bin/Vederiv" EXIT 2>>"$dir/stderr"
   if wait_until 60 gone "$program"; then
@@ -434,7 +452,7 @@ round_fault() {
   [ -n "$recovery" ] && ((recovery > ${max_recovery_seen[$row]:-0})) &&
     max_recovery_seen[$row]=$recovery
   base="max rss $((${max_rss_seen[$row]} / 1024)) MB, threads ${max_threads_seen[$row]}"
-  base="$base, recovery ${max_recovery_seen[$row]:-none} ms"
+  base="$base, recovery ${max_recovery_seen[$row]:-none} ms$how"
   if ((!ok)); then
     cp "$dir/stderr" "$work/$kind-$fault.stderr" 2>/dev/null
     cp "$NIMBOLT_TRACE" "$work/$kind-$fault.trace" 2>/dev/null
