@@ -320,14 +320,10 @@ apply_fault() {
     reply="$(normal_reply "$kind")"
     override kind="$kind" truncate=$((${#reply} / 2))
     ;;
-  10MB)
-    if [ ! -f "$work/10MB" ]; then
-      head -c $((10 * 1024 * 1024)) /dev/zero | tr '\0' '7' >"$work/10MB"
-    fi
-    override kind="$kind" body@"$work/10MB"
-    ;;
+  10MB) override kind="$kind" body="$(printf '%01024d' 7)" repeat=10240 ;;
   garbage)
-    head -c 3000 /dev/urandom >"$work/garbage"
+    # Random bytes; a form carries at most 8 kB, so 2 kB of them (up to three times that encoded).
+    head -c 2048 /dev/urandom >"$work/garbage"
     override kind="$kind" body@"$work/garbage"
     ;;
   wrong-first)
@@ -370,7 +366,10 @@ round_fault() {
   set_zip 10001
   local at_start=0
   case "$kind" in directory | check) at_start=1 ;; esac
-  ((at_start)) && apply_fault "$kind" "$fault"
+  if ((at_start)) && ! apply_fault "$kind" "$fault"; then
+    ok=0
+    note="the fault could not be set"
+  fi
   "$bin/Vederiv" 2>>"$dir/stderr" &
   program=$!
   pids+=("$program")
@@ -380,7 +379,7 @@ round_fault() {
       ok=0
       note="no live data before the fault"
     fi
-    apply_fault "$kind" "$fault"
+    apply_fault "$kind" "$fault" || { ok=0; note="the fault could not be set"; }
   else
     wait_until 30 grep -q "instance: serving" "$NIMBOLT_TRACE" || { ok=0; note="no start"; }
   fi
