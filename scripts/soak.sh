@@ -24,7 +24,9 @@
 # a full run waits for that check, --short (or SOAK_NUDGE=1) brings it forward with a start.
 #
 # Environment: SOAK_BIN (default build/bin), SOAK_MATRIX_ROUNDS (default 1), SOAK_ONLY (some of
-# "writers starts matrix"), SOAK_KEEP=1 keeps the work folder. Every process the script starts is ended by its id when it exits.
+# "writers starts matrix"), SOAK_CELLS (cells of a full run's matrix: "check/hang data/500"),
+# SOAK_KEEP=1 keeps the work folder. Every process the script starts is ended by its id when it
+# exits.
 set -uo pipefail
 
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -483,6 +485,7 @@ for ((pass = 1; pass <= matrix_rounds; pass++)); do
   else
     for kind in "${kinds[@]}"; do
       for fault in "${faults[@]}"; do
+        [ -z "${SOAK_CELLS:-}" ] || [[ " $SOAK_CELLS " == *" $kind/$fault "* ]] || continue
         round_fault "$kind" "$fault"
         echo "  $kind/$fault done"
       done
