@@ -45,7 +45,10 @@ ServiceReply answerControl(const ControlRequest& request, OverrideBoard& overrid
 
 void applyOverride(const Override& override, ServiceReply& reply) {
     if (override.body) {
-        reply.body = *override.body;
+        reply.body.clear();
+        reply.body.reserve(override.body->size() * override.repeat);
+        for (std::size_t i = 0; i < override.repeat; ++i)
+            reply.body += *override.body;
         reply.status = 200;
     }
     if (override.status)

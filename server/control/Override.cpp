@@ -15,6 +15,8 @@ std::optional<long long> parseWhole(const std::string& text, long long min, long
     return value;
 }
 
+constexpr std::size_t kMaxBody = std::size_t{64} << 20;
+
 ParsedOverride refuse(std::string why) {
     return ParsedOverride{std::nullopt, std::move(why)};
 }
@@ -33,6 +35,12 @@ ParsedOverride parseOverrideForm(const QueryFields& form) {
             haveKind = true;
         } else if (name == "body") {
             order.override.body = value;
+        } else if (name == "repeat") {
+            // A form carries at most a few kilobytes: long replies are a short body repeated.
+            auto repeat = parseWhole(value, 1, 1LL << 24);
+            if (!repeat)
+                return refuse("repeat must be 1 to 16777216");
+            order.override.repeat = static_cast<std::size_t>(*repeat);
         } else if (name == "status") {
             auto status = parseWhole(value, 100, 599);
             if (!status)
@@ -64,6 +72,8 @@ ParsedOverride parseOverrideForm(const QueryFields& form) {
     }
     if (!haveKind)
         return refuse("kind is missing");
+    if (order.override.body && order.override.body->size() * order.override.repeat > kMaxBody)
+        return refuse("body times repeat must stay within 64 MiB");
     return ParsedOverride{order, {}};
 }
 

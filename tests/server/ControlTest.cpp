@@ -24,6 +24,7 @@ TEST_F(ControlTest, StatusAndBodyReplaceTheNormalReply) {
         {{{"body", "22|600"}}, 200, "22|600"},
         {{{"body", ""}}, 200, ""},
         {{{"body", "oops"}, {"status", "404"}}, 404, "oops"},
+        {{{"body", "ab|"}, {"repeat", "3"}}, 200, "ab|ab|ab|"},
     };
     for (const auto& c : cases) {
         auto fields = c.fields;
@@ -157,7 +158,9 @@ TEST_F(ControlTest, RefusesBadOrdersAndKeepsNothingOfThem) {
         {{"kind", "check"}, {"times", "0"}},
         {{"kind", "check"}, {"hang", "2"}},
         {{"kind", "check"}, {"truncate", "-1"}},
-        {{"kind", "check"}, {"delay", "100"}}, // misspelt field
+        {{"kind", "check"}, {"body", "x"}, {"repeat", "0"}},
+        {{"kind", "check"}, {"body", "wxyz1234"}, {"repeat", "16777216"}}, // 128 MiB
+        {{"kind", "check"}, {"delay", "100"}},                             // misspelt field
     };
     for (const auto& fields : refused)
         EXPECT_EQ(addOverride(fields), 400) << fields.begin()->first;

@@ -1,0 +1,507 @@
+#!/usr/bin/env bash
+# Reliability soak of the built programs (build/bin), printed as a table with one row per round
+# kind: rounds, passed, failed, worst time and notes. A failing row makes the script end with
+# status 1.
+#
+#   scripts/soak.sh [rounds]     # rounds of the writer and start kinds (default 5) and one pass
+#                                # of the whole network fault matrix (SOAK_MATRIX_ROUNDS passes)
+#   scripts/soak.sh --short      # what CTest runs: two rounds of each kind, each fault once
+#
+# Round kinds:
+#   writers  two vederiv-reg processes write numbered values into one store and are killed with
+#            SIGKILL after a random short time; the store must pass SQLite's integrity check and
+#            hold every value whose write returned 0 before the kill
+#   starts   ten simultaneous starts of Vederiv: exactly one keeps running, the others end 0;
+#            then `Vederiv EXIT` ends it with status 0
+#   KIND/FAULT  the network fault matrix against vederiv-server --control: the program runs
+#            offscreen, a second start every few seconds is answered in time, its memory and
+#            threads stay bounded, and after the fault is cleared live data arrive again
+#            within one refresh period. Faults of the live data (data, compact) begin while the
+#            program runs; faults of the directory and the check begin before it starts, since
+#            it asks for those at start-up.
+#
+# A program that found the servers unreachable goes offline and checks again five minutes later;
+# a full run waits for that check, --short (or SOAK_NUDGE=1) brings it forward with a start.
+#
+# Environment: SOAK_BIN (default build/bin), SOAK_MATRIX_ROUNDS (default 1), SOAK_ONLY (some of
+# "writers starts matrix"), SOAK_CELLS (cells of a full run's matrix: "check/hang data/500"),
+# SOAK_KEEP=1 keeps the work folder. Every process the script starts is ended by its id when it
+# exits.
+set -uo pipefail
+
+here="$(cd "$(dirname "$0")/.." && pwd)"
+bin="${SOAK_BIN:-$here/build/bin}"
+short=0
+rounds=5
+nudge="${SOAK_NUDGE:-0}"
+for arg in "$@"; do
+  case "$arg" in
+  --short) short=1 ;;
+  -h | --help)
+    sed -n '2,/^set -uo/p' "$0" | sed '$d; s/^# \{0,1\}//'
+    exit 0
+    ;;
+  *[!0-9]* | '')
+    echo "soak.sh: unknown argument: $arg" >&2
+    exit 2
+    ;;
+  *) rounds="$arg" ;;
+esac
+done
+matrix_rounds="${SOAK_MATRIX_ROUNDS:-1}"
+if ((short)); then
+  rounds=2
+  nudge=1
+  hold=6             # seconds a fault lasts
+  answer_limit=10000 # ms a second start may take (the machine may be busy with other work)
+  recovery_limit=90  # seconds from clearing a fault to live data
+else
+  hold=20
+  answer_limit=1000
+  recovery_limit=45 # one refresh period (30 s) and the exchange
+fi
+rss_limit_kb=$((512 * 1024))
+threads_limit=64
+
+for program in Vederiv vederiv-reg vederiv-server; do
+  [ -x "$bin/$program" ] || { echo "soak.sh: $bin/$program is missing (build first)" >&2; exit 2; }
+done
+command -v python3 >/dev/null || { echo "soak.sh: python3 is needed" >&2; exit 2; }
+command -v curl >/dev/null || { echo "soak.sh: curl is needed" >&2; exit 2; }
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/soak.XXXXXX")"
+pids=()    # processes to end at exit
+groups=()  # process groups (writers) to end at exit
+
+cleanup() {
+  local pid
+  for pid in "${groups[@]}"; do kill -9 -- "-$pid" 2>/dev/null; done
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  for pid in "${pids[@]}"; do
+    for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+  done
+  for pid in "${groups[@]}"; do wait "$pid" 2>/dev/null; done
+  if [ "${SOAK_KEEP:-0}" = 1 ]; then echo "work folder kept: $work"; else rm -rf "$work"; fi
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+forget() {
+  local pid="$1" i
+  for i in "${!pids[@]}"; do [ "${pids[i]}" = "$pid" ] && unset 'pids[i]'; done
+  pids=("${pids[@]}")
+}
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# Runs "$@" every tenth of a second until it succeeds or the seconds have passed.
+wait_until() {
+  local seconds="$1" i
+  shift
+  for ((i = 0; i < seconds * 10; i++)); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  "$@"
+}
+gone() { ! kill -0 "$1" 2>/dev/null; }
+
+# A private desktop: settings, data, runtime folder and trace under the given folder.
+desktop() {
+  local dir="$1"
+  rm -rf "$dir"
+  mkdir -p "$dir/run" "$dir/config"
+  chmod 700 "$dir/run"
+  export XDG_CONFIG_HOME="$dir/config" XDG_CONFIG_DIRS="$dir/etc" XDG_DATA_HOME="$dir/data"
+  export XDG_RUNTIME_DIR="$dir/run" NIMBOLT_TRACE="$dir/trace" QT_QPA_PLATFORM=offscreen
+  unset DISPLAY WAYLAND_DISPLAY
+  : >"$NIMBOLT_TRACE"
+}
+
+set_zip() {
+  "$bin/vederiv-reg" set 'HKCU\Software\Orvex\Vederiv\Setup' ZIPCode "$1" --encoded
+}
+
+# --- results ------------------------------------------------------------------------------------
+
+declare -A r_rounds r_passed r_failed r_worst r_notes
+rows=()
+record() { # row, passed (0/1), worst time text, note
+  local row="$1"
+  if [ -z "${r_rounds[$row]+x}" ]; then
+    rows+=("$row")
+    r_rounds[$row]=0 r_passed[$row]=0 r_failed[$row]=0 r_worst[$row]=0 r_notes[$row]=""
+  fi
+  r_rounds[$row]=$((r_rounds[$row] + 1))
+  if [ "$2" = 1 ]; then
+    r_passed[$row]=$((r_passed[$row] + 1))
+  else
+    r_failed[$row]=$((r_failed[$row] + 1))
+  fi
+  [ "$3" -gt "${r_worst[$row]}" ] && r_worst[$row]="$3"
+  [ -n "$4" ] && r_notes[$row]="$4"
+}
+
+print_table() {
+  local row
+  printf '\n%-22s %6s %6s %6s %10s  %s\n' "round kind" rounds passed failed "worst ms" notes
+  for row in "${rows[@]}"; do
+    printf '%-22s %6s %6s %6s %10s  %s\n' "$row" "${r_rounds[$row]}" "${r_passed[$row]}" \
+      "${r_failed[$row]}" "${r_worst[$row]}" "${r_notes[$row]}"
+  done
+}
+
+# --- the reference service ----------------------------------------------------------------------
+
+service_pid=""
+service_port=0
+start_service() { # [port]
+  local out="$work/service.out"
+  : >"$out"
+  "$bin/vederiv-server" --port "${1:-0}" --control >"$out" 2>"$work/service.err" &
+  service_pid=$!
+  pids+=("$service_pid")
+  wait_until 20 grep -qs "listening on" "$out" || { echo "soak.sh: no service" >&2; return 1; }
+  service="$(sed -n 's/^listening on //p' "$out" | head -n 1)"
+  service_port="${service##*:}"
+  export NIMBOLT_SERVER="$service"
+}
+stop_service() {
+  [ -n "$service_pid" ] || return 0
+  kill "$service_pid" 2>/dev/null
+  wait "$service_pid" 2>/dev/null
+  forget "$service_pid"
+  service_pid=""
+}
+override() { # field=value ...
+  local args=() field
+  for field in "$@"; do args+=(--data-urlencode "$field"); done
+  curl -fsS "${args[@]}" "$service/_control/override" >/dev/null
+}
+reset_service() { curl -fsS -d '' "$service/_control/reset" >/dev/null; }
+service_log() { curl -fsS "$service/_control/log"; }
+
+# --- writers: kill -9 mid-burst -----------------------------------------------------------------
+
+# One writer: numbered values into its own key, each noted in its acknowledgement file once
+# vederiv-reg has returned 0.
+writer() {
+  local n="$1" acks="$2" i
+  for ((i = 1; ; i++)); do
+    "$bin/vederiv-reg" set "HKCU\\Software\\Soak\\Writer$n" "v$i" "$i" --dword >/dev/null 2>&1 &&
+      echo "$i" >>"$acks"
+  done
+}
+
+round_writers() {
+  local dir="$work/writers" w pid ms started note="" ok=1 missing check
+  local -a writer_pids=()
+  desktop "$dir"
+  started="$(now_ms)"
+  for w in 1 2; do
+    : >"$dir/acks$w"
+    setsid bash -c "$(declare -f writer); bin='$bin'; writer $w '$dir/acks$w'" &
+    writer_pids+=($!)
+    groups+=($!)
+  done
+  # A random short time: 0.3 to 1.3 s.
+  sleep "0.$((RANDOM % 10))$((RANDOM % 10))"
+  sleep 0.3
+  for pid in "${writer_pids[@]}"; do kill -9 -- "-$pid" 2>/dev/null; done
+  for pid in "${writer_pids[@]}"; do
+    wait "$pid" 2>/dev/null
+    local i
+    for i in "${!groups[@]}"; do [ "${groups[i]}" = "$pid" ] && unset 'groups[i]'; done
+  done
+  groups=("${groups[@]}")
+  # Writers of the group may still be ending.
+  sleep 0.2
+  ms=$(($(now_ms) - started))
+  check="$(python3 - "$XDG_CONFIG_HOME/Nimbolt/user.db" <<'PY'
+import sqlite3, sys
+try:
+    db = sqlite3.connect(sys.argv[1])
+    print(db.execute("PRAGMA integrity_check").fetchone()[0])
+except Exception as error:  # a damaged file is a failed check, not a crash of the soak
+    print("error: %s" % error)
+PY
+)"
+  [ "$check" = ok ] || { ok=0; note="integrity: $check"; }
+  local acked=0
+  for w in 1 2; do
+    "$bin/vederiv-reg" query "HKCU\\Software\\Soak\\Writer$w" >"$dir/stored$w" 2>"$dir/query.err" ||
+      { [ -s "$dir/acks$w" ] && { ok=0; note="query failed: $(head -n 1 "$dir/query.err")"; }; }
+    acked=$((acked + $(wc -l <"$dir/acks$w")))
+    missing="$(awk -F'\t' 'NR == FNR {have[$1] = $3; next}
+      have["v" $1] != $1 {n++} END {print n + 0}' "$dir/stored$w" "$dir/acks$w")"
+    [ "$missing" = 0 ] || { ok=0; note="writer $w lost $missing acknowledged values"; }
+  done
+  [ -n "$note" ] || note="last round: $acked acknowledged writes, all present"
+  record "writers kill -9" "$ok" "$ms" "$note"
+}
+
+# --- ten simultaneous starts --------------------------------------------------------------------
+
+round_starts() {
+  local dir="$work/starts" i pid ok=1 note="" running=0 ended_bad=0 started ms survivor=""
+  local -a start_pids=()
+  desktop "$dir"
+  set_zip 10001
+  started="$(now_ms)"
+  for i in $(seq 1 10); do
+    "$bin/Vederiv" 2>>"$dir/stderr" &
+    start_pids+=($!)
+    pids+=($!)
+  done
+  # Nine hand their start over and end; wait for that (generously: the machine may be busy).
+  local deadline=$((SECONDS + 60))
+  while ((SECONDS < deadline)); do
+    running=0
+    for pid in "${start_pids[@]}"; do kill -0 "$pid" 2>/dev/null && running=$((running + 1)); done
+    ((running <= 1)) && break
+    sleep 0.2
+  done
+  ms=$(($(now_ms) - started))
+  for pid in "${start_pids[@]}"; do
+    if kill -0 "$pid" 2>/dev/null; then
+      survivor="$survivor $pid"
+    else
+      wait "$pid"
+      local status=$?
+      [ "$status" = 0 ] || ended_bad=$((ended_bad + 1))
+      forget "$pid"
+    fi
+  done
+  [ "$running" = 1 ] || { ok=0; note="$running copies running"; }
+  [ "$ended_bad" = 0 ] || { ok=0; note="$note; $ended_bad starts ended non-zero"; }
+  "$bin/Vederiv" EXIT 2>>"$dir/stderr" || { ok=0; note="$note; EXIT failed"; }
+  for pid in $survivor; do
+    if wait_until 40 gone "$pid"; then
+      wait "$pid"
+      local status=$?
+      [ "$status" = 0 ] || { ok=0; note="$note; the running copy ended $status"; }
+    else
+      ok=0
+      note="$note; the running copy did not end on EXIT"
+      kill -9 "$pid" 2>/dev/null
+      wait "$pid" 2>/dev/null
+    fi
+    forget "$pid"
+  done
+  ((ok)) && note="one copy ran, nine ended 0, EXIT ended it"
+  if ((!ok)); then cp "$dir/stderr" "$work/starts-failure.stderr" 2>/dev/null; fi
+  record "ten starts" "$ok" "$ms" "${note#; }"
+}
+
+# --- the network fault matrix -------------------------------------------------------------------
+
+kinds=(data compact directory check)
+faults=(refused hang slow 500 truncated 10MB garbage wrong-first)
+
+# The normal reply of a kind, fetched from the service (for truncation and the wrong first field).
+normal_reply() {
+  case "$1" in
+  data) curl -fsS "$service/WxDataIsapi/WxDataIsapi.cgi?GetData60&ZipCode=10001&Units=0" ;;
+  compact) curl -fsS "$service/WxDataIsapi/WxDataIsapi.cgi?GetCData60&ZipCode=10001&Units=0" ;;
+  directory) curl -fsS "$service/command/Commandv6.07.asp?Key=&t=1" ;;
+  check) curl -fsS "$service/connection/connectionv6.07.htm?t=1" ;;
+  esac
+}
+
+# Puts the fault in place (refused: the service stops).
+apply_fault() {
+  local kind="$1" fault="$2" reply
+  case "$fault" in
+  refused) stop_service ;;
+  hang) override kind="$kind" hang=1 ;;
+  slow) override kind="$kind" delay_ms=$((hold * 1000 + 5000)) ;;
+  500) override kind="$kind" status=500 body="<html><body>Internal Server Error</body></html>" ;;
+  truncated)
+    reply="$(normal_reply "$kind")"
+    override kind="$kind" truncate=$((${#reply} / 2))
+    ;;
+  10MB) override kind="$kind" body="$(printf '%01024d' 7)" repeat=10240 ;;
+  garbage)
+    # Random bytes; a form carries at most 8 kB, so 2 kB of them (up to three times that encoded).
+    head -c 2048 /dev/urandom >"$work/garbage"
+    override kind="$kind" body@"$work/garbage"
+    ;;
+  wrong-first)
+    reply="$(normal_reply "$kind")"
+    override kind="$kind" body="9${reply}"
+    ;;
+  esac
+}
+
+clear_fault() {
+  if [ "$1" = refused ]; then
+    start_service "$service_port"
+  else
+    reset_service
+  fi
+}
+
+# Memory (kB) and thread count of a process: "rss threads".
+usage() {
+  awk '/^VmRSS:/ {r = $2} /^Threads:/ {t = $2} END {print r + 0, t + 0}' "/proc/$1/status" 2>/dev/null
+}
+
+# A second start, timed (ms); fails when it does not end 0.
+second_start() {
+  local started status
+  started="$(now_ms)"
+  timeout 30 "$bin/Vederiv" 2>>"$dir/stderr"
+  status=$?
+  echo $(($(now_ms) - started))
+  return "$status"
+}
+
+round_fault() {
+  local kind="$1" fault="$2" ok=1 note="" worst=0 max_rss=0 max_threads=0 ms u rss threads
+  local program="" cleared marks recovery="" end
+  dir="$work/fault"
+  desktop "$dir"
+  [ -n "$service_pid" ] || start_service || return 1
+  reset_service
+  set_zip 10001
+  local at_start=0
+  case "$kind" in directory | check) at_start=1 ;; esac
+  if ((at_start)) && ! apply_fault "$kind" "$fault"; then
+    ok=0
+    note="the fault could not be set"
+  fi
+  "$bin/Vederiv" 2>>"$dir/stderr" &
+  program=$!
+  pids+=("$program")
+  if ((!at_start)); then
+    # The fault begins once live data flow (the poll loop and the full request both run).
+    if ! wait_until 60 grep -q "main window: live data" "$NIMBOLT_TRACE"; then
+      ok=0
+      note="no live data before the fault"
+    fi
+    apply_fault "$kind" "$fault" || { ok=0; note="the fault could not be set"; }
+  else
+    wait_until 30 grep -q "instance: serving" "$NIMBOLT_TRACE" || { ok=0; note="no start"; }
+  fi
+  end=$((SECONDS + hold))
+  while ((SECONDS < end)); do
+    if ms="$(second_start)"; then
+      ((ms > worst)) && worst=$ms
+      ((ms > answer_limit)) && { ok=0; note="a second start took $ms ms"; }
+    else
+      ok=0
+      note="a second start failed after ${ms} ms"
+    fi
+    if u="$(usage "$program")" && [ -n "$u" ]; then
+      rss="${u% *}" threads="${u#* }"
+      ((rss > max_rss)) && max_rss=$rss
+      ((threads > max_threads)) && max_threads=$threads
+    fi
+    sleep 2
+  done
+  if gone "$program"; then
+    ok=0
+    note="the program ended during the fault"
+  fi
+  ((max_rss > rss_limit_kb)) && { ok=0; note="memory grew to $((max_rss / 1024)) MB"; }
+  ((max_threads > threads_limit)) && { ok=0; note="$max_threads threads"; }
+  # Cleared: live data arrive again, fetched after the fault (the log was cleared with it).
+  marks="$(wc -l <"$NIMBOLT_TRACE")"
+  cleared="$(now_ms)"
+  clear_fault "$fault"
+  recovered() {
+    tail -n +"$((marks + 1))" "$NIMBOLT_TRACE" | grep -q "main window: live data" &&
+      service_log | grep -q "GetC\?Data60&"
+  }
+  # A program that found the servers unreachable is offline and checks again after five
+  # minutes (or when it is shown again): then one period is the check's.
+  local limit="$recovery_limit" how=""
+  if [ "$(grep "connection status" "$NIMBOLT_TRACE" | tail -n 1)" = \
+    "main window: connection status -9" ]; then
+    if ((nudge)); then
+      second_start >/dev/null
+      how=" (offline: a start brought the check forward)"
+    else
+      limit=$((300 + recovery_limit))
+      how=" (offline: waited for the next check)"
+    fi
+  fi
+  if wait_until "$limit" recovered; then
+    recovery="$(($(now_ms) - cleared))"
+  else
+    ok=0
+    note="no live data $limit s after the fault was cleared$how"
+  fi
+  "$bin/Vederiv" EXIT 2>>"$dir/stderr"
+  if wait_until 60 gone "$program"; then
+    wait "$program"
+    local status=$?
+    [ "$status" = 0 ] || { ok=0; note="exit status $status"; }
+  else
+    ok=0
+    note="the program did not end on EXIT"
+    kill -9 "$program" 2>/dev/null
+    wait "$program" 2>/dev/null
+  fi
+  forget "$program"
+  local row="$kind/$fault"
+  local base="rss ${max_rss_seen[$row]:-0} kB"
+  ((max_rss > ${max_rss_seen[$row]:-0})) && max_rss_seen[$row]=$max_rss
+  ((max_threads > ${max_threads_seen[$row]:-0})) && max_threads_seen[$row]=$max_threads
+  [ -n "$recovery" ] && ((recovery > ${max_recovery_seen[$row]:-0})) &&
+    max_recovery_seen[$row]=$recovery
+  base="max rss $((${max_rss_seen[$row]} / 1024)) MB, threads ${max_threads_seen[$row]}"
+  base="$base, recovery ${max_recovery_seen[$row]:-none} ms$how"
+  if ((!ok)); then
+    cp "$dir/stderr" "$work/$kind-$fault.stderr" 2>/dev/null
+    cp "$NIMBOLT_TRACE" "$work/$kind-$fault.trace" 2>/dev/null
+  fi
+  record "$row" "$ok" "$worst" "$base${note:+; $note}"
+}
+declare -A max_rss_seen max_threads_seen max_recovery_seen
+
+# --- run ----------------------------------------------------------------------------------------
+
+echo "soak: $rounds rounds of writers and starts, $matrix_rounds pass(es) of the fault matrix" \
+  "(fault $hold s, second start within $answer_limit ms, recovery within $recovery_limit s)"
+only="${SOAK_ONLY:-writers starts matrix}"
+if [[ " $only " == *" writers "* ]]; then
+  for ((round = 1; round <= rounds; round++)); do round_writers; done
+fi
+start_service || exit 1
+if [[ " $only " == *" starts "* ]]; then
+  for ((round = 1; round <= rounds; round++)); do round_starts; done
+fi
+[[ " $only " == *" matrix "* ]] || matrix_rounds=0
+for ((pass = 1; pass <= matrix_rounds; pass++)); do
+  if ((short)); then
+    # Each fault once, the kinds taking turns.
+    for i in "${!faults[@]}"; do
+      round_fault "${kinds[i % ${#kinds[@]}]}" "${faults[i]}"
+      echo "  ${kinds[i % ${#kinds[@]}]}/${faults[i]} done"
+    done
+  else
+    for kind in "${kinds[@]}"; do
+      for fault in "${faults[@]}"; do
+        [ -z "${SOAK_CELLS:-}" ] || [[ " $SOAK_CELLS " == *" $kind/$fault "* ]] || continue
+        round_fault "$kind" "$fault"
+        echo "  $kind/$fault done"
+      done
+    done
+  fi
+done
+stop_service
+
+print_table
+failed=0
+for row in "${rows[@]}"; do
+  ((r_failed[$row] > 0)) && failed=1
+done
+if ((failed)); then
+  SOAK_KEEP=1
+  echo "soak: FAILED (see the rows above)"
+  exit 1
+fi
+echo "soak: all rows passed"
