@@ -4,11 +4,8 @@
 # stays, and the running program tells the desktop user once, in a message box.
 # Needs to mount a tmpfs (root); without that it is skipped (status 77).
 set -euo pipefail
-bin="$1"
-artifacts="$2"
-mkdir -p "$artifacts"
 source "$(dirname "$0")/desktop-session.sh"
-isolated_desktop
+e2e_begin "$@"
 mkdir -p "$XDG_CONFIG_HOME"
 if ! mount -t tmpfs -o size=256k,mode=700 soak-full "$XDG_CONFIG_HOME" 2>"$work/mount.err"; then
   echo "SKIP: cannot mount a tmpfs as the settings folder: $(cat "$work/mount.err")"
