@@ -35,6 +35,7 @@ tests=(
   tinyproxy-bin            # the proxy tests start their own proxy; no system service
   x11-utils trayer openbox xdotool # end-to-end: window list, tray host, window manager, clicks
   curl                     # end-to-end: the test service's request log and overrides
+  python3                  # the soak's store integrity check (its sqlite3 module)
   libbenchmark-dev         # the micro benchmarks are built with the tests, so they keep compiling
 )
 
