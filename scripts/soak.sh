@@ -108,6 +108,23 @@ wait_until() {
 }
 gone() { ! kill -0 "$1" 2>/dev/null; }
 
+# Waits up to the seconds for the program to end after an EXIT hand-over; sets exit_problem to
+# why not, or empty when it ended with status 0. A copy that does not end is killed. (Not run in
+# a command substitution: only this shell can wait for its children.)
+ended_on_exit() { # pid seconds
+  local pid="$1" seconds="$2" status
+  exit_problem=""
+  if wait_until "$seconds" gone "$pid"; then
+    wait "$pid" && status=0 || status=$?
+    [ "$status" = 0 ] || exit_problem="it ended with status $status"
+  else
+    exit_problem="it did not end on EXIT"
+    kill -9 "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+  fi
+  forget "$pid"
+}
+
 # A private desktop: settings, data, runtime folder and trace under the given folder.
 desktop() {
   local dir="$1"
@@ -278,17 +295,8 @@ round_starts() {
   [ "$ended_bad" = 0 ] || { ok=0; note="$note; $ended_bad starts ended non-zero"; }
   "$bin/Vederiv" EXIT 2>>"$dir/stderr" || { ok=0; note="$note; EXIT failed"; }
   for pid in $survivor; do
-    if wait_until 40 gone "$pid"; then
-      wait "$pid"
-      local status=$?
-      [ "$status" = 0 ] || { ok=0; note="$note; the running copy ended $status"; }
-    else
-      ok=0
-      note="$note; the running copy did not end on EXIT"
-      kill -9 "$pid" 2>/dev/null
-      wait "$pid" 2>/dev/null
-    fi
-    forget "$pid"
+    ended_on_exit "$pid" 40
+    [ -z "$exit_problem" ] || { ok=0; note="$note; the running copy: $exit_problem"; }
   done
   ((ok)) && note="one copy ran, nine ended 0, EXIT ended it"
   if ((!ok)); then cp "$dir/stderr" "$work/starts-failure.stderr" 2>/dev/null; fi
@@ -435,17 +443,8 @@ round_fault() {
     note="no live data $limit s after the fault was cleared$how"
   fi
   "$bin/Vederiv" EXIT 2>>"$dir/stderr"
-  if wait_until 60 gone "$program"; then
-    wait "$program"
-    local status=$?
-    [ "$status" = 0 ] || { ok=0; note="exit status $status"; }
-  else
-    ok=0
-    note="the program did not end on EXIT"
-    kill -9 "$program" 2>/dev/null
-    wait "$program" 2>/dev/null
-  fi
-  forget "$program"
+  ended_on_exit "$program" 60
+  [ -z "$exit_problem" ] || { ok=0; note="$exit_problem"; }
   local row="$kind/$fault"
   local base="rss ${max_rss_seen[$row]:-0} kB"
   ((max_rss > ${max_rss_seen[$row]:-0})) && max_rss_seen[$row]=$max_rss
