@@ -37,6 +37,7 @@ public:
     // Ends the polling loop at its next check; what it still delivers is dropped.
     void StopPolling();
     void ApplyRefreshMode();
+    // The wind texts of the observation, and the compass's one sample when it is to be rebuilt.
     void ComposeWindTexts();
     bool ReadLocalStationSettings();
     void ReadLocalStation();
@@ -48,16 +49,15 @@ public:
     // The full requests and the polling loop.
     bool WorkersRunning() const override;
 
-    int64_t lastReceived = 0;
     int idle = 1;
     int timerPeriodMs = 30;
     std::shared_ptr<CFetchRequest> fetchRequest;
     std::string dataRequestUrl;
     std::string compactRequestUrl;
-    ObservationTexts texts; // values, station names, frequencies, station id, ZIP place
-    std::array<std::pair<int, int>, 42> screenPositions;
-    std::string windText;
-    std::string gustText;
+    // The last observation: readings, station texts, frequencies, station id, ZIP place,
+    // time of receipt and the wind texts.
+    Observation observation;
+    ScreenPositions screenPositions;
     std::string compactLoopUrl;
     std::shared_ptr<PollingFlags> polling = std::make_shared<PollingFlags>();
     CLiveSamples samples;

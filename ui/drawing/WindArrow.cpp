@@ -41,10 +41,11 @@ int CBoltDrawingWindArrow::ApplyDesign(const data::CDesignData* design) {
     return 1;
 }
 
-void CBoltDrawingWindArrow::SetData(platform::Canvas& canvas,
-                                    const data::CWeatherDataLogger& liveObject) {
+void CBoltDrawingWindArrow::SetData(platform::Canvas& canvas, const data::Observation& shown,
+                                    const data::CLiveSamples& windSamples) {
     target = &canvas;
-    live = &liveObject;
+    observation = &shown;
+    samples = &windSamples;
 }
 
 intptr_t CBoltDrawingWindArrow::handleMessage(uint32_t, uintptr_t, intptr_t) {
