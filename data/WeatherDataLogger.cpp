@@ -162,9 +162,8 @@ void CWeatherDataLogger::Fetch() {
             idle = 1; // the request never reported: give up on it
     }
     if (idle) {
-        idle = 0;
         watchdogTotalMs = 0;
-        fetchWorker_ = StartFetch(fetchRequest, loop());
+        StartExchange(fetchRequest);
     }
 }
 
@@ -181,14 +180,8 @@ void CWeatherDataLogger::FetchNow() {
         fetchAgain_ = true;
         return;
     }
-    idle = 0;
     watchdogTotalMs = 0;
-    fetchWorker_ = StartFetch(fetchRequest, loop());
-}
-
-void CWeatherDataLogger::fetchEnded() {
-    idle = 1;
-    fetchWorker_.reset();
+    StartExchange(fetchRequest);
 }
 
 void CWeatherDataLogger::fetchAgainIfAsked() {
@@ -330,7 +323,7 @@ void CWeatherDataLogger::ReadLocalStation() {
 }
 
 void CWeatherDataLogger::OnObservation() {
-    fetchEnded();
+    ExchangeEnded();
     const bool accepted = ParseObservation(fetchRequest->responseText(), observation, contextNow());
     fetchAgainIfAsked();
     if (!accepted)
@@ -386,7 +379,7 @@ intptr_t CWeatherDataLogger::handleMessage(uint32_t msg, uintptr_t, intptr_t) {
         OnObservation();
         break;
     case kMsgFetchFailed:
-        fetchEnded();
+        ExchangeEnded();
         fetchAgainIfAsked();
         break;
     case kMsgCompactData:

@@ -49,7 +49,6 @@ public:
     // The full requests and the polling loop.
     bool WorkersRunning() const override;
 
-    int idle = 1;
     int timerPeriodMs = 30;
     std::shared_ptr<CFetchRequest> fetchRequest;
     std::string dataRequestUrl;
@@ -80,10 +79,8 @@ private:
     bool hasLocation() const;
 
     app::Profile& profile_;
-    void fetchEnded();
     void fetchAgainIfAsked();
 
-    platform::Worker fetchWorker_;
     bool fetchAgain_ = false; // FetchNow was asked while an exchange ran
     platform::Worker pollWorker_;
     // The polling loop copies its address when it starts: a loop for another place, units or

@@ -18,8 +18,7 @@ public:
         int64_t atMs;
     };
 
-    explicit RecordingTarget(platform::EventLoop& loop) : loop_(loop), id(loop.addTarget(this)) {}
-    ~RecordingTarget() override { loop_.removeTarget(id); }
+    explicit RecordingTarget(platform::EventLoop& loop) : loop_(loop), id(loop, this) {}
 
     intptr_t handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) override {
         log.push_back({msg, wParam, lParam, loop_.clock().nowMs()});
@@ -41,7 +40,7 @@ public:
     }
 
     platform::EventLoop& loop_;
-    platform::TargetId id;
+    platform::TargetHandle id;
     std::vector<Received> log;
     std::function<void(uint32_t, uintptr_t)> onMessage;
 };
