@@ -26,6 +26,13 @@ public:
             onMessage(msg, wParam);
         return static_cast<intptr_t>(wParam) + lParam;
     }
+    // The message numbers received, in order.
+    std::vector<uint32_t> ids() const {
+        std::vector<uint32_t> out;
+        for (const auto& r : log)
+            out.push_back(r.msg);
+        return out;
+    }
     size_t count(uint32_t msg) const {
         size_t n = 0;
         for (const auto& r : log)
