@@ -25,12 +25,12 @@ int CBoltData::CreateDataWindow() {
     return hwnd_.add(loop_, this) != 0 ? 1 : 0;
 }
 
-void CBoltData::StartExchange(const std::shared_ptr<CFetchRequest>& block) {
+void CBoltData::startExchange(const std::shared_ptr<CFetchRequest>& block) {
     idle = 0;
     worker_ = StartFetch(block, loop_);
 }
 
-void CBoltData::ExchangeEnded() {
+void CBoltData::exchangeEnded() {
     idle = 1;
     worker_.reset();
 }

@@ -59,15 +59,15 @@ protected:
                                                    uint32_t msgFailed = kMsgFetchFailed) const;
     // The object's one exchange at a time: starting it makes the object busy, its end (the
     // block's done or failed message) idle again.
-    void StartExchange(const std::shared_ptr<CFetchRequest>& block);
-    void ExchangeEnded();
+    void startExchange(const std::shared_ptr<CFetchRequest>& block);
+    void exchangeEnded();
     platform::EventLoop& loop() const { return loop_; }
     int64_t now() const { return loop_.clock().wallSeconds(); }
 
 private:
     platform::EventLoop& loop_;
     platform::TargetHandle hwnd_;
-    platform::Worker worker_; // the exchange StartExchange started
+    platform::Worker worker_; // the exchange startExchange started
     mutable std::vector<std::shared_ptr<CFetchRequest>> blocks_; // made by NewRequestBlock
 };
 

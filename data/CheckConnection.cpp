@@ -48,7 +48,7 @@ void CCheckConnection::Fetch() {
     SetCheckUrl();
     if (idle) {
         watchdog = 0;
-        StartExchange(request);
+        startExchange(request);
         return;
     }
     watchdog += kWatchdogStep;
@@ -72,7 +72,7 @@ intptr_t CCheckConnection::handleMessage(uint32_t msg, uintptr_t, intptr_t) {
             StartChecking();
         return 0;
     case kMsgCheckDone: {
-        ExchangeEnded();
+        exchangeEnded();
         process.connectionStatus = connectionStatus;
         if (checkTimerId == 0)
             return 0; // checking stopped meanwhile: the reply is dropped
@@ -87,7 +87,7 @@ intptr_t CCheckConnection::handleMessage(uint32_t msg, uintptr_t, intptr_t) {
         return 0;
     }
     case kMsgCheckFailed:
-        ExchangeEnded();
+        exchangeEnded();
         connectionStatus = kStatusUnknown;
         process.connectionStatus = connectionStatus;
         loop().post(hwndParent, kMsgCheckDone, 1, 0);

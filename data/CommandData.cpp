@@ -76,7 +76,7 @@ void CCommandData::SetCommandUrl() {
 void CCommandData::Fetch() {
     if (!idle)
         return;
-    StartExchange(request);
+    startExchange(request);
 }
 
 void CCommandData::FetchNow() {
@@ -86,7 +86,7 @@ void CCommandData::FetchNow() {
 
 intptr_t CCommandData::handleMessage(uint32_t msg, uintptr_t, intptr_t) {
     if (msg == kMsgFetchDone) {
-        ExchangeEnded();
+        exchangeEnded();
         const DirectoryParse parse = ParseDirectoryReply(request->responseText(), urls);
         if (!parse.accepted)
             return 0;
@@ -97,7 +97,7 @@ intptr_t CCommandData::handleMessage(uint32_t msg, uintptr_t, intptr_t) {
         directoryStatus = 1;
         loop().post(hwndParent, kMsgDirectoryArrived, 1, 0);
     } else if (msg == kMsgFetchFailed) {
-        ExchangeEnded();
+        exchangeEnded();
         directoryStatus = 0;
     }
     return 0;

@@ -70,7 +70,7 @@ std::optional<double> ParseReading(std::string_view text) {
     return value;
 }
 
-std::string Observation::Text(int position) const {
+std::string Observation::textAt(int position) const {
     if (position < 0 || position >= kObservationValues)
         return {};
     if (position == 0)
@@ -82,7 +82,7 @@ std::string Observation::Text(int position) const {
     return further_[position];
 }
 
-void Observation::SetText(int position, std::string text) {
+void Observation::setTextAt(int position, std::string text) {
     if (position < 0 || position >= kObservationValues)
         return;
     if (position == 0)
@@ -95,9 +95,9 @@ void Observation::SetText(int position, std::string text) {
         further_[position] = std::move(text);
 }
 
-void Observation::FillSaved(const std::string& text) {
+void Observation::fillSaved(const std::string& text) {
     for (int i = 0; i < kSavedObservationValues; ++i)
-        SetText(i, text);
+        setTextAt(i, text);
 }
 
 ScreenPositions FixedScreenPositions() {

@@ -77,12 +77,12 @@ struct Observation {
     std::string gustText;
 
     // The value at a position as text; empty beyond the last position.
-    std::string Text(int position) const;
+    std::string textAt(int position) const;
     // Sets the value at a position (the named field where there is one); nothing beyond the
     // last position.
-    void SetText(int position, std::string text);
+    void setTextAt(int position, std::string text);
     // Every saved position shows `text` (data too old to show: "--").
-    void FillSaved(const std::string& text);
+    void fillSaved(const std::string& text);
 
     bool operator==(const Observation&) const = default;
 

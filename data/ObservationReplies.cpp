@@ -49,7 +49,7 @@ bool ParseObservation(std::string_view reply, Observation& live,
         const char* value = fields.next();
         if (!value)
             return false;
-        parsed.SetText(i, value);
+        parsed.setTextAt(i, value);
     }
     parsed.timeText = context.localTime;
     parsed.dateText = context.localDate;

@@ -44,7 +44,7 @@ std::string localDateText(int64_t seconds) {
 CWeatherDataLogger::CWeatherDataLogger(platform::EventLoop& loop, platform::TargetId parent,
                                        app::Profile& profile)
     : CBoltData(loop, parent), profile_(profile) {
-    observation.FillSaved("--");
+    observation.fillSaved("--");
     observation.stationName1 = "Connecting....";
     observation.stationName2 = "Please wait....";
     observation.cityState = "make sure your Internet connection is up";
@@ -74,7 +74,8 @@ int CWeatherDataLogger::CreateDataWindow() {
 
 void CWeatherDataLogger::LoadObservation() {
     for (int i = 0; i < kSavedObservationValues; ++i)
-        observation.SetText(i, profile_.GetProfileString(kSection, "Data" + std::to_string(i), ""));
+        observation.setTextAt(i,
+                              profile_.GetProfileString(kSection, "Data" + std::to_string(i), ""));
     observation.stationName1 =
         profile_.GetProfileString(kSection, "StationName1", "Nimbolt Station");
     observation.stationName2 = profile_.GetProfileString(kSection, "StationName2", "");
@@ -92,7 +93,7 @@ void CWeatherDataLogger::SaveObservation() {
     // One flush for the whole observation instead of one per key.
     app::Profile::Batch batch(profile_);
     for (int i = 0; i < kSavedObservationValues; ++i)
-        profile_.WriteProfileString(kSection, "Data" + std::to_string(i), observation.Text(i));
+        profile_.WriteProfileString(kSection, "Data" + std::to_string(i), observation.textAt(i));
     profile_.WriteProfileString(kSection, "StationName1", observation.stationName1);
     profile_.WriteProfileString(kSection, "StationName2", observation.stationName2);
     profile_.WriteProfileString(kSection, "CityState", observation.cityState);
@@ -163,7 +164,7 @@ void CWeatherDataLogger::Fetch() {
     }
     if (idle) {
         watchdogTotalMs = 0;
-        StartExchange(fetchRequest);
+        startExchange(fetchRequest);
     }
 }
 
@@ -181,7 +182,7 @@ void CWeatherDataLogger::FetchNow() {
         return;
     }
     watchdogTotalMs = 0;
-    StartExchange(fetchRequest);
+    startExchange(fetchRequest);
 }
 
 void CWeatherDataLogger::fetchAgainIfAsked() {
@@ -309,7 +310,7 @@ bool CWeatherDataLogger::ReadLocalStationSettings() {
 void CWeatherDataLogger::ReadLocalStation() {
     observation.receivedAt = now();
     for (int i = 0; i < kSavedObservationValues; ++i)
-        observation.SetText(
+        observation.setTextAt(
             i, profile_.GetProfileString(kLocalSection, "Data" + std::to_string(i), ""));
     samples.fromFullRecord = 1;
     ComposeWindTexts();
@@ -323,7 +324,7 @@ void CWeatherDataLogger::ReadLocalStation() {
 }
 
 void CWeatherDataLogger::OnObservation() {
-    ExchangeEnded();
+    exchangeEnded();
     const bool accepted = ParseObservation(fetchRequest->responseText(), observation, contextNow());
     fetchAgainIfAsked();
     if (!accepted)
@@ -379,7 +380,7 @@ intptr_t CWeatherDataLogger::handleMessage(uint32_t msg, uintptr_t, intptr_t) {
         OnObservation();
         break;
     case kMsgFetchFailed:
-        ExchangeEnded();
+        exchangeEnded();
         fetchAgainIfAsked();
         break;
     case kMsgCompactData:

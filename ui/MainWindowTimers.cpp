@@ -201,7 +201,7 @@ void CAltoviewDlg::OnMinuteTimer() {
         RestartBottomRefresh();
     }
     if (loop_.clock().wallSeconds() - weatherData->observation.receivedAt >= kStaleDataSeconds) {
-        weatherData->observation.FillSaved("--");
+        weatherData->observation.fillSaved("--");
         ComposeBackBuffer();
         PresentAll();
     }

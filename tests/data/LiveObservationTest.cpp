@@ -39,8 +39,8 @@ TEST(ObservationReplyTest, AcceptsAndReplacesTimeAndDate) {
     data::ObservationContext context{"02:03:04 PM", "06/01/26", false};
     ASSERT_TRUE(ParseObservation(fullReply() + "|KNYC|New York, NY", texts, context));
     EXPECT_EQ(texts.timeText, "02:03:04 PM");
-    EXPECT_EQ(texts.Text(1), "06/01/26");
-    EXPECT_EQ(texts.Text(33), "v33");
+    EXPECT_EQ(texts.textAt(1), "06/01/26");
+    EXPECT_EQ(texts.textAt(33), "v33");
     EXPECT_EQ(texts.stationName1, "Station A");
     EXPECT_EQ(texts.liveFlag, 1);
     EXPECT_EQ(texts.activeFrequency, 30); // raised to the floors
@@ -61,7 +61,7 @@ TEST(ObservationReplyTest, StationIdOnlyWhenNoneIsKnownOrChosen) {
 
 void ExpectSameTexts(const Observation& a, const Observation& b, const std::string& why) {
     for (int i = 0; i < data::kObservationValues; ++i)
-        EXPECT_EQ(a.Text(i), b.Text(i)) << why << " at " << i;
+        EXPECT_EQ(a.textAt(i), b.textAt(i)) << why << " at " << i;
     EXPECT_EQ(a.temperature.value(), b.temperature.value()) << why;
     EXPECT_EQ(std::tie(a.stationName1, a.stationName2, a.cityState, a.stationId, a.zipCityState),
               std::tie(b.stationName1, b.stationName2, b.cityState, b.stationId, b.zipCityState))
@@ -152,7 +152,7 @@ TEST(ReadingTest, EachPositionLandsInItsNamedReading) {
     Observation texts;
     ASSERT_TRUE(ParseObservation(fullReply(), texts, {}));
     EXPECT_FALSE(texts.temperature.value()); // "v2"
-    texts.SetText(2, "45.7");
+    texts.setTextAt(2, "45.7");
     EXPECT_EQ(texts.temperature.value(), 45.7);
     std::string reply = "63514";
     for (int i = 0; i < data::kObservationValues; ++i)
@@ -165,9 +165,9 @@ TEST(ReadingTest, EachPositionLandsInItsNamedReading) {
     EXPECT_EQ(texts.sustainedWindDirection.value(), 25.5);
     EXPECT_EQ(texts.sustainedWindSpeed.value(), 26.5);
     for (int i = 2; i < data::kObservationValues; ++i)
-        EXPECT_EQ(texts.Text(i), std::to_string(i) + ".5") << i;
-    EXPECT_EQ(texts.Text(0), "01:02:03 AM"); // the time of receipt, not the reply's field
-    EXPECT_EQ(texts.Text(data::kObservationValues), "");
+        EXPECT_EQ(texts.textAt(i), std::to_string(i) + ".5") << i;
+    EXPECT_EQ(texts.textAt(0), "01:02:03 AM"); // the time of receipt, not the reply's field
+    EXPECT_EQ(texts.textAt(data::kObservationValues), "");
 }
 
 TEST(ReadingTest, WindTextsNameTheCompassPointAndTheSpeed) {

@@ -93,7 +93,7 @@ TEST_F(ElementsTest, LiveValuesLandAtTheirPositionsUnlessACoordinateIsMinus99) {
     auto design = loadDesign();
     auto live = makeLive();
     for (int i = 0; i <= 32; ++i)
-        live->observation.SetText(i, "v" + std::to_string(i));
+        live->observation.setTextAt(i, "v" + std::to_string(i));
     live->observation.stationName1 = "Central Park";
     live->observation.stationName2 = "";
     live->observation.cityState = "New York, NY";

@@ -63,7 +63,7 @@ TEST_F(FaceScreenshotTest, ComposedFaceShowsTheLiveReadingsWithRealText) {
                                   {11, "78°"},
                                   {12, "61°"},
                                   {13, "59°"}})
-        live->observation.SetText(i, text);
+        live->observation.setTextAt(i, text);
     live->observation.gustText = "14 mph";
     live->observation.stationName1 = "Central Park";
     live->observation.stationName2 = "KNYC";

@@ -67,7 +67,7 @@ TEST_F(FaceTest, BackgroundBringsTheLocationLinkAndTheLiveMarkOnlyWhileLive) {
 
 TEST_F(FaceTest, DataRepaintNeedsTheShownBackgroundAndCopiesItsTwoRegions) {
     live->observation.zipCityState = "New York, NY";
-    live->observation.SetText(2, "72");
+    live->observation.setTextAt(2, "72");
     background.shown = false;
     face.RepaintData(true);
     EXPECT_EQ(face.placeText, "New York, NY");
@@ -102,7 +102,7 @@ TEST_F(FaceTest, TextLineDrawsItsFourElementsInOrderAndNamesTheWindow) {
 }
 
 TEST_F(FaceTest, FullRepaintDrawsEverythingOnceAndEndsWithTheBarsAndClearedHighlights) {
-    live->observation.SetText(2, "64");
+    live->observation.setTextAt(2, "64");
     face.hotAreas[5].highlighted = true;
     size_t textsBeforeBars = 0;
     face.FullRepaint([&](platform::Canvas& canvas) {

@@ -196,7 +196,7 @@ TEST_F(MainWindowTest, LiveValuesTurnToDashesAfterTwoHoursWithoutData) {
     EXPECT_NE(observation.temperature.text(), "--");
     ASSERT_TRUE(env.fastForwardBy(120 * 1000));
     for (int i = 0; i < data::kSavedObservationValues; ++i)
-        EXPECT_EQ(observation.Text(i), "--") << i;
+        EXPECT_EQ(observation.textAt(i), "--") << i;
     EXPECT_FALSE(observation.temperature.value()); // nothing left to show in the tray
 }
 

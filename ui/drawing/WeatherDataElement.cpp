@@ -51,7 +51,7 @@ void CBoltDrawingWeatherData::Draw(platform::Canvas& canvas, const data::Observa
 
     for (int i = 0; i <= kLastValue; ++i)
         if (!drawnElsewhere(i))
-            draw(place(i), observation.Text(i), valueFont, TextAnchor::LeftBaseline);
+            draw(place(i), observation.textAt(i), valueFont, TextAnchor::LeftBaseline);
     draw(place(41), observation.gustText, valueFont, TextAnchor::LeftBaseline);
     draw(place(0), observation.timeText, smallValueFont, TextAnchor::CentreBaseline);
     draw(place(1), observation.dateText, smallValueFont, TextAnchor::CentreBaseline);
