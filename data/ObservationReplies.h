@@ -3,8 +3,6 @@
 #include "data/LiveSamples.h"
 #include "data/Observation.h"
 
-#include <array>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,8 +12,8 @@ namespace data {
 constexpr const char* kLiveMagic = "63514";
 
 struct ObservationContext {
-    std::string localTime;       // "%I:%M:%S %p" of now, replaces value 0
-    std::string localDate;       // "%m/%d/%y" of now, replaces value 1
+    std::string localTime;       // "%I:%M:%S %p" of now: the time of receipt, not the reply's
+    std::string localDate;       // "%m/%d/%y" of now: the date of receipt, not the reply's
     bool userHasStation = false; // the user chose a station of his own
 };
 
