@@ -184,6 +184,8 @@ bool CCustomAlerts::EvaluateAlerts(const AlertReadings& readings, int64_t now) {
         std::string text;
         const bool result = Evaluate(i, readings, where, text);
         State& s = state[static_cast<size_t>(where)];
+        if (!s.monitored)
+            continue; // the feels-like outcome belongs to index 14, which is not watched
         if (result && !s.raised)
             s.conditionTime = now;
         s.triggered = result;

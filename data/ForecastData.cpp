@@ -138,7 +138,23 @@ void CForecastData::FetchNow() {
     start();
 }
 
-intptr_t CForecastData::handleMessage(uint32_t msg, uintptr_t, intptr_t) {
+// Any reply is stored, whatever its status: an error page in place of a picture goes again, so
+// the next forecast fetches the picture instead of keeping the page for good.
+void CForecastData::KeepOnlyPictures(size_t period) {
+    if (period >= iconRequests.size())
+        return;
+    const std::string path = iconRequests[period]->filePathText();
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    char magic[2] = {};
+    const bool picture =
+        file && std::fread(magic, 1, 2, file) == 2 && magic[0] == 'B' && magic[1] == 'M';
+    if (file)
+        std::fclose(file);
+    if (!picture)
+        std::remove(path.c_str());
+}
+
+intptr_t CForecastData::handleMessage(uint32_t msg, uintptr_t wParam, intptr_t) {
     switch (msg) {
     case platform::kMsgTimer:
         Fetch(); // only a busy exchange makes this count towards the watchdog
@@ -151,6 +167,7 @@ intptr_t CForecastData::handleMessage(uint32_t msg, uintptr_t, intptr_t) {
         forecastUpdated = 0;
         return 0;
     case kMsgIconDone:
+        KeepOnlyPictures(static_cast<size_t>(wParam));
         if (pendingIcons > 0 && --pendingIcons == 0)
             Completed();
         return 0;

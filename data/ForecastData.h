@@ -60,6 +60,7 @@ public:
 private:
     void OnForecast();
     void CheckIcons();
+    void KeepOnlyPictures(size_t period);
     void Completed();
     std::string requestUrl() const;
     void start();
