@@ -29,7 +29,11 @@ void CAltoviewDlg::OnForecastArrived() {
 }
 
 void CAltoviewDlg::OpenCustomAlertPage() {
-    ShowPage(designData->moreObs + weatherData->alerts.AlertPageQuery());
+    const std::string page = designData->moreObs + weatherData->alerts.AlertPageQuery();
+    platform::Trace("main window: custom alert page " + page);
+    // Without the design's address there is no page to open, only the query.
+    if (!designData->moreObs.empty())
+        ShowPage(page);
     weatherData->alerts.MarkAlertsShown(loop_.clock().wallSeconds());
 }
 
