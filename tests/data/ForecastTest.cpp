@@ -5,6 +5,7 @@
 #include "data/SafeName.h"
 #include "data/ServerHosts.h"
 #include "settings/ProcessValues.h"
+#include "tests/support/ProgramProcess.h"
 #include "tests/support/RecordingTarget.h"
 #include "tests/support/TaskEnvironment.h"
 #include "tests/support/TestServer.h"
@@ -228,6 +229,24 @@ TEST_F(ForecastObjectTest, NotifySoundOutsideTheQuietWindowAndOncePerHour) {
     profile.WriteProfileInt("Options", "FcstIconNotify", 0);
     env.clock.setWallSeconds(LocalTime(15, 0));
     EXPECT_FALSE(forecast.ForecastNotifyAllowed());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ForecastObjectTest, WatchdogGivesUpAHungExchange) {
+    ASSERT_TRUE(server.override({{"kind", "forecast"}, {"hang", "1"}}));
+    const auto asked = [&] { return server.requestsTo("/ForecastIsapi/ForecastIsapi.cgi?"); };
+    // The timer's ticks, called directly: a hung worker never lets the loop be idle.
+    forecast.Fetch();
+    ASSERT_TRUE(testing_support::WaitUntil([&] { return asked() == 1; }, 5000));
+    forecast.Fetch(); // a whole period of 600 s waited: over the 240 s limit
+    EXPECT_EQ(forecast.idle, 1);
+    forecast.Fetch();
+    EXPECT_TRUE(testing_support::WaitUntil([&] { return asked() == 2; }, 5000));
+    server.stop(); // releases both hung exchanges
+    ASSERT_TRUE(env.runUntilIdle());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "data/ServerHosts.h"
 #include "data/WarningData.h"
 #include "settings/ProcessValues.h"
+#include "tests/support/ProgramProcess.h"
 #include "tests/support/RecordingTarget.h"
 #include "tests/support/TaskEnvironment.h"
 #include "tests/support/TestServer.h"
@@ -169,6 +170,26 @@ TEST_F(WarningObjectTest, SoundDueOnlyForANewWarningThatMaySound) {
     EXPECT_TRUE(warnings.WarningSoundDue());
     warnings.SaveSeenAlerts();
     EXPECT_FALSE(warnings.WarningSoundDue());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WarningObjectTest, WatchdogGivesUpAHungExchangeAfterTwoMinutes) {
+    ASSERT_TRUE(server.override({{"kind", "warnings"}, {"hang", "1"}}));
+    const auto asked = [&] { return server.requestsTo("/WxAlerttIsapi/"); };
+    warnings.Fetch();
+    ASSERT_TRUE(testing_support::WaitUntil([&] { return asked() == 1; }, 5000));
+    warnings.Fetch(); // 60 s
+    warnings.Fetch(); // 120 s: not yet over
+    EXPECT_EQ(warnings.idle, 0);
+    warnings.Fetch(); // 180 s
+    EXPECT_EQ(warnings.idle, 1);
+    warnings.Fetch();
+    EXPECT_TRUE(testing_support::WaitUntil([&] { return asked() == 2; }, 5000));
+    server.stop();
+    ASSERT_TRUE(env.runUntilIdle());
 }
 
 } // namespace
