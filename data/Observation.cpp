@@ -79,7 +79,15 @@ std::string Observation::textAt(int position) const {
         return dateText;
     if (const Field field = namedAt(position))
         return (this->*field).text();
-    return further_[position];
+    return further_[position].text();
+}
+
+std::optional<double> Observation::valueAt(int position) const {
+    if (position < 2 || position >= kObservationValues)
+        return std::nullopt;
+    if (const Field field = namedAt(position))
+        return (this->*field).value();
+    return further_[position].value();
 }
 
 void Observation::setTextAt(int position, std::string text) {
@@ -92,7 +100,7 @@ void Observation::setTextAt(int position, std::string text) {
     else if (const Field field = namedAt(position))
         this->*field = Reading(std::move(text));
     else
-        further_[position] = std::move(text);
+        further_[position] = Reading(std::move(text));
 }
 
 void Observation::fillSaved(const std::string& text) {

@@ -78,6 +78,8 @@ struct Observation {
 
     // The value at a position as text; empty beyond the last position.
     std::string textAt(int position) const;
+    // The number at a position; missing for the time, the date and beyond the last position.
+    std::optional<double> valueAt(int position) const;
     // Sets the value at a position (the named field where there is one); nothing beyond the
     // last position.
     void setTextAt(int position, std::string text);
@@ -89,7 +91,7 @@ struct Observation {
 private:
     // The further readings carried by position only (15-17, 19-24, 27-33); the slots of the
     // named positions stay empty.
-    std::array<std::string, kObservationValues> further_;
+    std::array<Reading, kObservationValues> further_;
 };
 
 // Where the window draws each position's value (pairs x, y; -99 for not placed). Pairs beyond

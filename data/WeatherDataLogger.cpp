@@ -43,7 +43,7 @@ std::string localDateText(int64_t seconds) {
 
 CWeatherDataLogger::CWeatherDataLogger(platform::EventLoop& loop, platform::TargetId parent,
                                        app::Profile& profile)
-    : CBoltData(loop, parent), profile_(profile) {
+    : CBoltData(loop, parent), alerts(profile), profile_(profile) {
     observation.fillSaved("--");
     observation.stationName1 = "Connecting....";
     observation.stationName2 = "Please wait....";
@@ -69,6 +69,7 @@ int CWeatherDataLogger::CreateDataWindow() {
     polling->finished = 1;
     observation.liveFlag = 0;
     samples = CLiveSamples{};
+    alerts.LoadAlertSettings();
     return 1;
 }
 

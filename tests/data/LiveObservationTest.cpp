@@ -167,6 +167,9 @@ TEST(ReadingTest, EachPositionLandsInItsNamedReading) {
     for (int i = 2; i < data::kObservationValues; ++i)
         EXPECT_EQ(texts.textAt(i), std::to_string(i) + ".5") << i;
     EXPECT_EQ(texts.textAt(0), "01:02:03 AM"); // the time of receipt, not the reply's field
+    EXPECT_EQ(texts.valueAt(15), 15.5);        // further readings have their number too
+    EXPECT_EQ(texts.valueAt(26), 26.5);
+    EXPECT_FALSE(texts.valueAt(0)); // the time of receipt is no number
     EXPECT_EQ(texts.textAt(data::kObservationValues), "");
 }
 

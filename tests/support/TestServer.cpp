@@ -42,6 +42,12 @@ bool TestServer::reset() {
     return reply && reply->status == 200;
 }
 
+bool TestServer::control(const std::string& path, const std::string& form) {
+    httplib::Client client(service_->baseUrl());
+    auto reply = client.Post(path, form, "application/x-www-form-urlencoded");
+    return reply && reply->status == 200;
+}
+
 std::vector<std::string> TestServer::requests() {
     httplib::Client client(service_->baseUrl());
     auto reply = client.Get("/_control/log");

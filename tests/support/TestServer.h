@@ -40,6 +40,9 @@ public:
         return overrideStatus(fields) == 200;
     }
     bool reset();
+    // Another control request ("/_control/warnings", "/_control/forecast") with a URL-encoded
+    // form ("list=5:181:600&interval=30"); true when the service took it.
+    bool control(const std::string& path, const std::string& form);
     // GET /_control/log: "GET /path?query" lines, oldest first.
     std::vector<std::string> requests();
     // How many requests so far had a path starting with `prefix`.
