@@ -12,6 +12,12 @@ KindHandler handlerFor(RequestKind kind) {
         return replyObservation;
     case RequestKind::Compact:
         return replyCompactObservation;
+    case RequestKind::Updates:
+        return replyUpdateList;
+    case RequestKind::File:
+        return replyUpdateFile;
+    case RequestKind::Page:
+        return replyPage;
     default:
         return replyNotFound;
     }

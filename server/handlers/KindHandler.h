@@ -40,6 +40,9 @@ ServiceReply replyDirectory(const ServiceRequest& request, const ServiceContext&
 ServiceReply replyCheck(const ServiceRequest& request, const ServiceContext& context);
 ServiceReply replyObservation(const ServiceRequest& request, const ServiceContext& context);
 ServiceReply replyCompactObservation(const ServiceRequest& request, const ServiceContext& context);
+ServiceReply replyUpdateList(const ServiceRequest& request, const ServiceContext& context);
+ServiceReply replyUpdateFile(const ServiceRequest& request, const ServiceContext& context);
+ServiceReply replyPage(const ServiceRequest& request, const ServiceContext& context);
 
 // The place a weather request names by its ZipCode and StationID fields.
 Place placeOfRequest(const ServiceRequest& request, const ServiceContext& context);
