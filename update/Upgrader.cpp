@@ -48,8 +48,8 @@ bool TakeOfferChance(app::Profile& profile) {
 std::string UpgradeOfferAddress(app::Profile& profile, const std::string& clientNumber,
                                 const std::string& defaultBase) {
     const std::string version = profile.GetProfileString("Design", "NewVersion", kCurrentVersion);
-    const std::string base =
-        profile.GetProfileStringDecoded("Design", "NewManuVersionURL", defaultBase);
+    // Read as it was written (plain): a decoded read would garble a plainly stored address.
+    const std::string base = profile.GetProfileString("Design", "NewManuVersionURL", defaultBase);
     return base + "RegID=" + clientNumber + "&CurVersion=" + kCurrentVersion +
            "&NewVersion=" + version + "&_cy=400";
 }

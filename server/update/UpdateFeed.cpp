@@ -22,12 +22,15 @@ std::string Hex(const unsigned char* bytes, size_t length) {
 }
 
 std::string PackageBytes() {
-    // Deterministic bytes of every value, so a transfer that changes any byte is noticed.
+    // Deterministic letters and digits, short enough that tests can send altered copies
+    // through the control form.
+    static constexpr char kAlphabet[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     std::string bytes;
     uint32_t state = 0x1234567u;
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 2000; ++i) {
         state = state * 1103515245u + 12345u;
-        bytes.push_back(static_cast<char>(state >> 16));
+        bytes.push_back(kAlphabet[(state >> 16) % 62]);
     }
     return bytes;
 }
