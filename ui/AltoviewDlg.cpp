@@ -34,6 +34,7 @@ CAltoviewDlg::~CAltoviewDlg() {
     centrePane.reset();
     bottomPane.reset();
     weatherWindowPane.reset();
+    upgrader.reset();
     checkConnection.reset();
     designData.reset();
     weatherData.reset();
@@ -175,6 +176,9 @@ bool CAltoviewDlg::CreateDataObjects() {
              commandData.get(), weatherData.get(), designData.get(), checkConnection.get()})
         addExitWaitSource([object] { return object->WorkersRunning(); });
     addExitWaitSource([this] { return reachabilityCheck_ && !reachabilityCheck_->finished(); });
+    addExitWaitSource([this] {
+        return upgrader && upgrader->downloader() && upgrader->downloader()->WorkersRunning();
+    });
     return true;
 }
 
@@ -214,8 +218,14 @@ intptr_t CAltoviewDlg::handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lP
         prefsStartPage = 0;
         ArmDeferredAction(DeferredAction::Preferences);
         return 0;
+    case update::kMsgForcedUpgrade:
+        StartAutomaticUpgrade();
+        return 0;
+    case update::kMsgGiveUp:
+        upgrader.reset();
+        return 0;
     case kMsgExitProgram:
-    case 32904:
+    case update::kMsgUpgradeExit:
     case 32907:
     case 33000:
         RunExitSequence();
@@ -331,6 +341,9 @@ void CAltoviewDlg::OnCommand(uint32_t command) {
     case kCmdAbout:
         prefsStartPage = 5;
         ArmDeferredAction(DeferredAction::Preferences);
+        break;
+    case kCmdUpgrade:
+        ArmDeferredAction(DeferredAction::UpgradeOffer);
         break;
     default:
         break; // Enter and Escape (1, 2) are swallowed: the window never ends through them

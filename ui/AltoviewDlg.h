@@ -17,6 +17,7 @@
 #include "ui/tray/IconLibrary.h"
 #include "ui/tray/TrayNotifier.h"
 #include "ui/tray/TrayOwner.h"
+#include "update/Upgrader.h"
 
 #include <functional>
 #include <memory>
@@ -170,6 +171,7 @@ public:
     std::unique_ptr<platform::BrowserPane> centrePane;
     std::unique_ptr<platform::BrowserPane> bottomPane;
     std::unique_ptr<platform::BrowserPane> weatherWindowPane;
+    std::unique_ptr<update::CUpgrader> upgrader; // while an automatic upgrade runs
 
     // State.
     int realtimeEnabled = 1;
@@ -199,6 +201,9 @@ public:
     int popupState = -1;
     bool cleanupDone = false;
     std::function<void()> oldInstallCleanup; // the clean-up of an older installation
+    // Where an automatic upgrade puts the files it downloads (the program's data folder when
+    // empty).
+    std::string updateFolder;
     // Starts the user's web browser on an address (xdg-open unless replaced).
     std::function<bool(const std::string&)> openInBrowser;
     std::function<void()> onExitBegins; // told once, when the exit sequence starts
@@ -232,6 +237,9 @@ private:
     void OpenLocationDialog();
     void OnLiveData();
     void OnDesignArrived();
+    void StartAutomaticUpgrade();
+    void CheckDesignVersion();
+    void ShowUpgradeOffer();
     void RestartBottomRefresh();
     void WakeUp();
     void SetTrayDisabled(const std::string& suffix);
