@@ -237,7 +237,7 @@ private:
     void OpenLocationDialog();
     void OnLiveData();
     void OnDesignArrived();
-    void StartAutomaticUpgrade();
+    void StartAutomaticUpgrade(bool userAccepted = false);
     void CheckDesignVersion();
     void ShowUpgradeOffer();
     void RestartBottomRefresh();

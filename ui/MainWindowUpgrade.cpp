@@ -17,7 +17,7 @@ void CAltoviewDlg::CheckDesignVersion() {
         loop_.send(id_, update::kMsgForcedUpgrade);
 }
 
-void CAltoviewDlg::StartAutomaticUpgrade() {
+void CAltoviewDlg::StartAutomaticUpgrade(bool userAccepted) {
     if (!upgrader) {
         update::CUpgrader::Environment environment;
         environment.downloadFolder =
@@ -31,8 +31,26 @@ void CAltoviewDlg::StartAutomaticUpgrade() {
         environment.report = [](const std::string& text) {
             std::fprintf(stderr, "Nimbolt: %s\n", text.c_str());
         };
+        environment.progress = [this](int done, int total) {
+            const std::string text =
+                "Nimbolt - downloading the new version: " + std::to_string(done) + " of " +
+                std::to_string(total) + " files";
+            platform::Trace("main window: " + text);
+            if (surface)
+                surface->setTitle(text);
+        };
         upgrader =
             std::make_unique<update::CUpgrader>(loop_, id_, profile_, std::move(environment));
+    }
+    if (userAccepted) {
+        // The offer's own version; its files come from the upgrade server's update list.
+        const std::string version =
+            profile_.GetProfileString("Design", "NewVersion", update::kCurrentVersion);
+        platform::Trace("main window: upgrade to " + version + " accepted");
+        if (surface)
+            surface->setTitle("Nimbolt - downloading the new version");
+        upgrader->Start(version, data::Hosts().pages + "/Updates/list.aspx?", true);
+        return;
     }
     platform::Trace("main window: automatic upgrade to " + designData->newVersion);
     upgrader->Start(designData->newVersion, designData->newVersionUrl);
@@ -46,8 +64,10 @@ void CAltoviewDlg::ShowUpgradeOffer() {
             profile_, app::ReadClientNumber(profile_, app::Process().allUsersInstall != 0),
             data::Hosts().pages + "/Upgrade/Upgrade.aspx?");
         platform::Trace("main window: upgrade offer " + address);
-        dialogs_->UpgradeOffer(address);
+        const bool accepted = dialogs_->UpgradeOffer(address);
         modalOpen = false;
+        if (accepted && !exiting())
+            StartAutomaticUpgrade(true);
     }
     if (!exiting())
         profile_.WriteProfileInt("Design", "UpgradeCount", 5);

@@ -183,6 +183,7 @@ void CDownLoadInfo::OnListReply() {
         allDownloaded = allDownloaded && slot.done;
     }
     profile_.WriteProfileInt("DownLoad", "TotalBytes", static_cast<int>(totalBytes));
+    TellProgress();
     if (allDownloaded)
         loop().post(hwndParent, kMsgAllFilesReady, 1, 0);
     else
@@ -251,6 +252,7 @@ void CDownLoadInfo::CheckFile(int i) {
         if (crc && size == slot.listed.size && *crc == slot.listed.checksum) {
             slot.done = 1;
             profile_.WriteProfileInt("Download", Numbered("File%dDone", i), 1);
+            TellProgress();
             return;
         }
     }
@@ -258,6 +260,15 @@ void CDownLoadInfo::CheckFile(int i) {
         ::unlink(path.c_str());
     profile_.WriteProfileInt("DownLoad", "FileDoneFailed", verificationFailures);
     ++verificationFailures;
+}
+
+void CDownLoadInfo::TellProgress() const {
+    if (!onProgress)
+        return;
+    int done = 0;
+    for (int i = 0; i < fileCount; ++i)
+        done += files[static_cast<size_t>(i)].done ? 1 : 0;
+    onProgress(done, fileCount);
 }
 
 void CDownLoadInfo::OnDownloadFailure() {

@@ -5,6 +5,7 @@
 #include "update/UpdateList.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -72,6 +73,8 @@ public:
     // The list of this run, when one was parsed, and whether its signature held.
     std::optional<UpdateList> list;
     bool listSigned = false;
+    // Told the files in place and the file count after the list and after each check.
+    std::function<void(int done, int total)> onProgress;
 
 private:
     void RequestList();
@@ -83,6 +86,7 @@ private:
     void OnDownloadFailure();
     void GiveUp();
     void StopTimer(uint32_t& timer);
+    void TellProgress() const;
 
     app::Profile& profile_;
     std::shared_ptr<data::CFetchRequest> request_;

@@ -80,14 +80,15 @@ CUpgrader::~CUpgrader() {
         loop_.removeTarget(id_);
 }
 
-void CUpgrader::Start(const std::string& version, const std::string& listUrl) {
-    if (!(VersionNumber(version) > 7.0))
+void CUpgrader::Start(const std::string& version, const std::string& listUrl, bool userAccepted) {
+    if (!userAccepted && !(VersionNumber(version) > 7.0))
         return;
     if (!downloader_) {
         auto made = std::make_unique<CDownLoadInfo>(
             loop_, id_, profile_, environment_.downloadFolder, environment_.clientNumber);
         if (!made->CreateDataWindow())
             return;
+        made->onProgress = environment_.progress;
         downloader_ = std::move(made);
     }
     downloader_->SetListAddress(listUrl);

@@ -50,6 +50,8 @@ public:
         std::function<void(const std::string&)> tellUser;
         // Notes why an installer was refused or failed to start.
         std::function<void(const std::string&)> report;
+        // Files in place so far, of how many (after the list and after each file's check).
+        std::function<void(int done, int total)> progress;
     };
 
     CUpgrader(platform::EventLoop& loop, platform::TargetId mainWindow, app::Profile& profile,
@@ -59,7 +61,8 @@ public:
     CUpgrader& operator=(const CUpgrader&) = delete;
 
     // Offered version `version` (above 7.0 as a number, else nothing), list address `listUrl`.
-    void Start(const std::string& version, const std::string& listUrl);
+    // `userAccepted`: the user took a manual offer, which needs no version floor.
+    void Start(const std::string& version, const std::string& listUrl, bool userAccepted = false);
 
     intptr_t handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
 

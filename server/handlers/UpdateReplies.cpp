@@ -19,7 +19,8 @@ ServiceReply replyUpdateFile(const ServiceRequest& request, const ServiceContext
     return ServiceReply{200, std::move(bytes), "application/octet-stream"};
 }
 
-// The upgrade offer page (/Upgrade/...): the offered version, a link to the update list.
+// The upgrade offer page (/Upgrade/...): the offered version and an "Upgrade now" button that
+// closes the page itself, which the program takes as the user's yes.
 ServiceReply replyPage(const ServiceRequest& request, const ServiceContext& context) {
     if (!startsWithIgnoringCase(request.rawPath, "/Upgrade/"))
         return replyNotFound(request, context);
@@ -32,7 +33,8 @@ ServiceReply replyPage(const ServiceRequest& request, const ServiceContext& cont
         if ((c >= '0' && c <= '9') || c == '.')
             page += c;
     page += " is available</h2><p>You use version 6.07. The new version brings new features."
-            "</p></body></html>";
+            "</p><p><button id=\"accept\" style=\"font-size:16px;padding:8px 24px\" "
+            "onclick=\"window.close()\">Upgrade now</button></p></body></html>";
     return ServiceReply{200, std::move(page), "text/html; charset=utf-8"};
 }
 

@@ -8,6 +8,8 @@
 
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 
 #include <dlfcn.h>
 
@@ -52,8 +54,27 @@ protected:
 TEST_F(WebDialogTest, TheUpgradeOfferShowsItsPageAtTheAskedSize) {
     QSize size;
     expectBox("Upgrade offer", &size);
-    EXPECT_TRUE(CPageboxDlg(profile, page("Upgrade offer") + "?RegID=1&_cx=565&_cy=224").DoModal());
+    CPageboxDlg offer(profile, page("Upgrade offer") + "?RegID=1&_cx=565&_cy=224");
+    EXPECT_TRUE(offer.DoModal());
     EXPECT_EQ(size, QSize(565, 224));
+    EXPECT_FALSE(offer.accepted()); // dismissed with Close
+}
+
+TEST_F(WebDialogTest, TheUpgradeOfferIsTakenWhenItsPageClosesTheBox) {
+    const std::string path = pages.file("offer.html");
+    WriteFile(path, "<html><head><title>Offer</title></head><body>"
+                    "<button id=\"accept\" onclick=\"window.close()\">Upgrade now</button>"
+                    "</body></html>");
+    whenModal(
+        [](QWidget* w) { return w->objectName() == "pagebox" && w->windowTitle() == "Offer"; },
+        [](QWidget* box) {
+            box->findChild<QWebEngineView*>("page")->page()->runJavaScript(
+                "document.getElementById('accept').click()");
+        },
+        kPageLoadMs);
+    CPageboxDlg offer(profile, "file://" + path);
+    EXPECT_TRUE(offer.DoModal());
+    EXPECT_TRUE(offer.accepted());
 }
 
 TEST_F(WebDialogTest, TheInstallationWizardShowsItsPage) {

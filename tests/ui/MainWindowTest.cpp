@@ -47,9 +47,10 @@ public:
     bool UpgradeOffer(const std::string& url) override {
         calls.push_back("upgrade");
         upgradeUrl = url;
-        return true;
+        return takeUpgrade;
     }
     std::string upgradeUrl;
+    bool takeUpgrade = false; // the user presses the offer's "Upgrade now"
     std::vector<std::string> calls;
     std::function<void()> onLocations;
     std::function<void()> onPreferences;
@@ -687,6 +688,43 @@ TEST_F(MainWindowTest, AManualOfferWaitsForItsChancesThenOpensTheUpgradePage) {
     EXPECT_EQ(dialogs.calls.size(), 1u);
     EXPECT_FALSE(update::UpgradeOfferWaiting());
     EXPECT_EQ(profile.GetProfileInt("Design", "UpgradeCount", 0), 5);
+}
+
+// The user takes the offer: the files of the upgrade server's list come one per minute, the
+// window's title tells how far, then the signed installer runs once and the program ends.
+TEST_F(MainWindowTest, TakingTheOfferDownloadsWithProgressThenInstallsAndEnds) {
+    update::UpgradeOfferWaiting() = false;
+    update::InstallerStarted() = false;
+    profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
+    start(1);
+    testing_support::TempDir folder;
+    window->updateFolder = folder.path();
+    window->designData->newVersion = "6.5"; // below the automatic floor: taken by the user
+    window->designData->newVersionUrl = server.baseUrl() + "/Upgrade/Upgrade.aspx?";
+    window->handleMessage(ui::kMsgDesignArrived, 0, 0);
+    dialogs.takeUpgrade = true;
+    window->handleMessage(platform::kMsgCommand, ui::kCmdUpgrade, 0);
+    ASSERT_TRUE(env.fastForwardBy(1000));
+    ASSERT_EQ(dialogs.calls, std::vector<std::string>{"upgrade"});
+    ASSERT_NE(window->upgrader, nullptr);
+    std::vector<std::string> titles;
+    for (int minute = 0; minute < 8 && !window->exiting(); ++minute) {
+        ASSERT_TRUE(env.fastForwardBy(60000));
+        if (titles.empty() || titles.back() != surface().title)
+            titles.push_back(surface().title);
+    }
+    EXPECT_EQ(titles,
+              (std::vector<std::string>{"Nimbolt - downloading the new version: 0 of 2 files",
+                                        "Nimbolt - downloading the new version: 1 of 2 files",
+                                        "Nimbolt - downloading the new version: 2 of 2 files"}));
+    EXPECT_TRUE(window->exiting());
+    EXPECT_EQ(server.requestsTo("/Updates/list.aspx?Magic=47&RegNum="), 1u);
+    const int pid = window->upgrader ? window->upgrader->installerPid() : 0;
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_EQ(testing_support::ReadFile(folder.file("installer-ran.txt")),
+              "ran installer-ran.txt\n");
 }
 
 // Automatic mode: the files come one per minute, the signed installer runs once, the program

@@ -46,7 +46,7 @@ TEST_F(UpgraderTest, VersionCheckComparesTextAndRecordsManualOffers) {
               address + "RegID=77&CurVersion=6.07&NewVersion=6.1&_cy=400");
 
     // Automatic mode with 6.5: newer than 6.07, yet not above 7.0, so the upgrader stays idle.
-    CUpgrader upgrader(env.loop, owner.id, profile, {folder.path(), "1", {}, {}});
+    CUpgrader upgrader(env.loop, owner.id, profile, {folder.path(), "1", {}, {}, {}});
     upgrader.Start("6.5", listUrl());
     EXPECT_EQ(upgrader.downloader(), nullptr);
     upgrader.Start("7.01", listUrl());
@@ -87,8 +87,11 @@ UpgradeRun RunUpgrade(const std::function<void(testing_support::TestServer&)>& a
     arrange(f.server);
     UpgradeRun run;
     CUpgrader upgrader(f.env.loop, f.owner.id, f.profile,
-                       {f.folder.path(), "1", [&run](const std::string&) { ++run.notices; },
-                        [](const std::string&) {}});
+                       {f.folder.path(),
+                        "1",
+                        [&run](const std::string&) { ++run.notices; },
+                        [](const std::string&) {},
+                        {}});
     upgrader.Start(vederiv::kOfferedVersion, f.listUrl());
     for (int tick = 0; tick < 15 && !f.owner.log.size(); ++tick)
         EXPECT_TRUE(f.env.fastForwardBy(60000));
