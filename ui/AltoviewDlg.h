@@ -201,8 +201,8 @@ public:
     int popupState = -1;
     bool cleanupDone = false;
     std::function<void()> oldInstallCleanup; // the clean-up of an older installation
-    // Where an automatic upgrade puts the files it downloads (the program's data folder when
-    // empty).
+    // Where an upgrade puts the files it downloads ("nimbolt-update" in the user's data folder
+    // when empty; not the picture cache, whose clean-up would reach into it).
     std::string updateFolder;
     // Starts the user's web browser on an address (xdg-open unless replaced).
     std::function<bool(const std::string&)> openInBrowser;

@@ -21,7 +21,7 @@ void CAltoviewDlg::StartAutomaticUpgrade(bool userAccepted) {
     if (!upgrader) {
         update::CUpgrader::Environment environment;
         environment.downloadFolder =
-            updateFolder.empty() ? platform::DataHome() + "/Nimbolt/update" : updateFolder;
+            updateFolder.empty() ? platform::DataHome() + "/nimbolt-update" : updateFolder;
         environment.clientNumber =
             app::ReadClientNumber(profile_, app::Process().allUsersInstall != 0);
         environment.tellUser = [this](const std::string& text) {

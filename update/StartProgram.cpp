@@ -49,6 +49,9 @@ int StartProgramDirectly(const std::string& path, const std::string& parameters,
     posix_spawn_file_actions_init(&actions);
     posix_spawnattr_init(&attributes);
     posix_spawn_file_actions_addchdir_np(&actions, workingDir.c_str());
+    // Only the standard streams go along: the settings store, the sockets and the lock that
+    // marks this program as running stay here, so a start by the installer is not held up.
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
     pid_t pid = 0;
     const int result =

@@ -3,10 +3,13 @@
 #include "server/update/UpdateFeed.h"
 #include "tests/update/UpdateFixture.h"
 #include "update/OldInstallCleanup.h"
+#include "update/StartProgram.h"
 #include "update/UpdateList.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <ctime>
 #include <sstream>
@@ -255,6 +258,38 @@ TEST_F(UpgraderTest, OldInstallCleanUpRemovesTheOlderEditionsLeftovers) {
     update::CleanUpOldInstall(program, temp, registry, ::time(nullptr) + 1);
     for (const char* name : kept)
         EXPECT_EQ(::lstat(folder.file(name).c_str(), &st), 0) << name;
+}
+
+} // namespace
+
+namespace {
+
+// The installer starts without a shell, in the download folder, with its own arguments and none
+// of the program's open files.
+TEST(StartProgramTest, ArgumentsStayLiteralAndOpenFilesStayBehind) {
+    testing_support::TempDir folder;
+    const std::string script = folder.file("probe");
+    testing_support::WriteFile(script, "#!/bin/sh\n"
+                                       "printf '%s\\n' \"$@\" > args.txt\n"
+                                       "[ -e /proc/$$/fd/57 ] && echo open > fd.txt || "
+                                       "echo closed > fd.txt\n");
+    const int held = ::open(script.c_str(), O_RDONLY); // inheritable
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::dup2(held, 57), 57);
+    std::string error;
+    const int pid =
+        update::StartProgramDirectly(script, "/q  a;touch${IFS}x $(id)", folder.path(), &error);
+    ::close(57);
+    ::close(held);
+    ASSERT_GT(pid, 0) << error;
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_EQ(testing_support::ReadFile(folder.file("args.txt")), "/q\na;touch${IFS}x\n$(id)\n");
+    EXPECT_EQ(testing_support::ReadFile(folder.file("fd.txt")), "closed\n");
+    struct stat st {};
+    EXPECT_NE(::stat(folder.file("x").c_str(), &st), 0);
+    EXPECT_EQ(update::StartProgramDirectly(folder.file("missing"), "", folder.path(), &error), 0);
+    EXPECT_FALSE(error.empty());
 }
 
 } // namespace
