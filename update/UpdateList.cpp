@@ -72,14 +72,21 @@ std::string LocalNameOf(std::string_view address) {
     return std::string(slash == std::string_view::npos ? address : address.substr(slash + 1));
 }
 
-constexpr unsigned char kPublisherKey[32] = {
+// The public half of the reference service's test key (server/update/UpdateSigningKey.cpp).
+[[maybe_unused]] constexpr unsigned char kPublisherKey[32] = {
     0xfc, 0x56, 0xca, 0x63, 0x0f, 0x6c, 0xa7, 0xb2, 0x25, 0x69, 0xf0, 0x58, 0xef, 0xce, 0xf6, 0x0d,
     0x6e, 0x0d, 0x04, 0xbf, 0x77, 0x66, 0x7a, 0x59, 0x7c, 0x62, 0x65, 0xc7, 0x17, 0x7b, 0x23, 0x2d};
 
 } // namespace
 
 std::string_view PublisherKey() {
+#ifdef NIMBOLT_UPDATE_PUBLIC_KEY
+    // Chosen when the program was built (64 hex digits, checked by the build).
+    static const std::string configured = *FromHex(NIMBOLT_UPDATE_PUBLIC_KEY);
+    return configured;
+#else
     return {reinterpret_cast<const char*>(kPublisherKey), sizeof kPublisherKey};
+#endif
 }
 
 void SplitProgramField(std::string_view field, std::string& program, std::string& parameters) {
