@@ -27,7 +27,7 @@ ServiceReply replyPage(const ServiceRequest& request, const ServiceContext& cont
     const std::string version = fieldOr(request.query, "NewVersion");
     std::string page =
         "<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
-        "<title>Nimbolt Upgrade</title></head><body style=\"font-family:sans-serif\">"
+        "<title>Nimbolt upgrade offer</title></head><body style=\"font-family:sans-serif\">"
         "<h2 id=\"offer\">Nimbolt ";
     for (char c : version) // digits and dots only, so nothing from the query becomes markup
         if ((c >= '0' && c <= '9') || c == '.')
