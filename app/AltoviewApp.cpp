@@ -14,6 +14,7 @@
 #include "settings/ProcessValues.h"
 #include "settings/RegistryHelpers.h"
 #include "ui/AltoviewDlg.h"
+#include "update/OldInstallCleanup.h"
 
 #include <chrono>
 #include <cstdio>
@@ -235,6 +236,10 @@ void CAltoviewApp::runDialog(ui::CAltoviewDlg& dialog, platform::SingleInstance&
     });
     // From the start of the exit on, later starts wait for this copy to end instead of handing
     // their command line to a copy that is leaving.
+    dialog.oldInstallCleanup = [this] {
+        update::CleanUpOldInstall(app::Process().programDir, update::TemporaryFolder(), *registry_,
+                                  loop_.clock().wallSeconds());
+    };
     dialog.onExitBegins = [&instance] {
         instance.refuseHandOvers();
         platform::Trace("instance: ending");

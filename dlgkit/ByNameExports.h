@@ -14,8 +14,9 @@ extern "C" {
 // page); returns the sheet's result (1 OK, 2 Cancel).
 using OptsheetDoModal = int (*)(app::Profile* app, int page);
 
-// `DoModal` of libPagebox.so: shows `url` in a modal web-page box; the result is 1 when the box
-// could be shown, else 0.
+// `DoModal` of libPagebox.so: shows `url` in a modal web-page box; the result is 0 when the box
+// could not be shown, 2 when the page closed it itself (window.close(): its offer was taken),
+// 1 when the user dismissed it.
 using PageboxDoModal = int (*)(app::Profile* app, const char* url);
 
 // `ShowPage` of libPagebox.so: the same box with a caption of the caller's choosing.

@@ -23,7 +23,7 @@ struct NimboltDialogKit {
     bool (*location)(app::Profile* profile, const char* locationManagerUrl);
     // `CWxInstWizDlg`: the installation wizard page.
     bool (*installWizard)(app::Profile* profile, const char* url);
-    // `CPageboxDlg`: the upgrade offer page.
+    // `CPageboxDlg`: the upgrade offer page; true only when the user took the offer.
     bool (*upgradePage)(app::Profile* profile, const char* url);
 };
 

@@ -14,8 +14,12 @@ bool runLocation(app::Profile* profile, const char* url) {
 bool runInstallWizard(app::Profile* profile, const char* url) {
     return profile && CWxInstWizDlg(*profile, url ? url : "").DoModal();
 }
+// True when the user took the offer.
 bool runUpgradePage(app::Profile* profile, const char* url) {
-    return profile && CPageboxDlg(*profile, url ? url : "").DoModal();
+    if (!profile)
+        return false;
+    CPageboxDlg dialog(*profile, url ? url : "");
+    return dialog.DoModal() && dialog.accepted();
 }
 
 constexpr NimboltDialogKit kTable{dlgkit::kDialogKitVersion, runPreferences, runLocation,

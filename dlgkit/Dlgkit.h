@@ -68,7 +68,10 @@ class DLGKIT_EXPORT CPageboxDlg : public CDLL {
 public:
     CPageboxDlg(app::Profile& app, std::string url);
     bool DoModal() override;
+    // After DoModal: the page's "Upgrade now" closed the box (the user took the offer).
+    bool accepted() const { return accepted_; }
 
 private:
     std::string url_;
+    bool accepted_ = false;
 };

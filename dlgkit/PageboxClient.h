@@ -6,8 +6,8 @@ namespace dlgkit {
 
 // Shows `url` in the web-page box of libPagebox.so (loaded when first needed, so the web engine
 // is only started when a page is really shown), titled `caption` until the page names itself.
-// Without that library the page opens in the desktop's default browser. True when the page was
-// shown one way or the other.
-bool showPage(const std::string& url, const std::string& caption);
+// Without that library the page opens in the desktop's default browser. 0 when the page could
+// not be shown, 2 when the page closed the box itself (its offer taken), else 1.
+int showPage(const std::string& url, const std::string& caption);
 
 } // namespace dlgkit

@@ -9,7 +9,7 @@ CWxInstWizDlg::CWxInstWizDlg(app::Profile& app, std::string url)
 bool CWxInstWizDlg::DoModal() {
     if (!dlgkit::desktopApplication("installation wizard"))
         return false;
-    return dlgkit::showPage(url_, "Nimbolt Setup");
+    return dlgkit::showPage(url_, "Nimbolt Setup") != 0;
 }
 
 CPageboxDlg::CPageboxDlg(app::Profile& app, std::string url) : CDLL(app), url_(std::move(url)) {}
@@ -17,5 +17,7 @@ CPageboxDlg::CPageboxDlg(app::Profile& app, std::string url) : CDLL(app), url_(s
 bool CPageboxDlg::DoModal() {
     if (!dlgkit::desktopApplication("upgrade page"))
         return false;
-    return dlgkit::showPage(url_, "Nimbolt Upgrade");
+    const int result = dlgkit::showPage(url_, "Nimbolt Upgrade");
+    accepted_ = result == 2;
+    return result != 0;
 }

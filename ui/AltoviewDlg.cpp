@@ -37,6 +37,7 @@ CAltoviewDlg::~CAltoviewDlg() {
     centrePane.reset();
     bottomPane.reset();
     weatherWindowPane.reset();
+    upgrader.reset();
     checkConnection.reset();
     warningData.reset();
     designData.reset();
@@ -189,6 +190,9 @@ bool CAltoviewDlg::CreateDataObjects() {
     alertNotices = std::make_unique<AlertNotices>(*weatherData, loop_.clock());
     forecastNotices = std::make_unique<ForecastNotices>(*forecastData);
     addExitWaitSource([this] { return reachabilityCheck_ && !reachabilityCheck_->finished(); });
+    addExitWaitSource([this] {
+        return upgrader && upgrader->downloader() && upgrader->downloader()->WorkersRunning();
+    });
     return true;
 }
 
@@ -228,8 +232,14 @@ intptr_t CAltoviewDlg::handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lP
         prefsStartPage = 0;
         ArmDeferredAction(DeferredAction::Preferences);
         return 0;
+    case update::kMsgForcedUpgrade:
+        StartAutomaticUpgrade();
+        return 0;
+    case update::kMsgGiveUp:
+        upgrader.reset();
+        return 0;
     case kMsgExitProgram:
-    case 32904:
+    case update::kMsgUpgradeExit:
     case 32907:
     case 33000:
         RunExitSequence();
@@ -344,6 +354,9 @@ void CAltoviewDlg::OnCommand(uint32_t command) {
     case kCmdAbout:
         prefsStartPage = 5;
         ArmDeferredAction(DeferredAction::Preferences);
+        break;
+    case kCmdUpgrade:
+        ArmDeferredAction(DeferredAction::UpgradeOffer);
         break;
     default:
         break; // Enter and Escape (1, 2) are swallowed: the window never ends through them

@@ -20,6 +20,7 @@
 #include "ui/tray/IconLibrary.h"
 #include "ui/tray/TrayNotifier.h"
 #include "ui/tray/TrayOwner.h"
+#include "update/Upgrader.h"
 
 #include <functional>
 #include <memory>
@@ -178,6 +179,7 @@ public:
     std::unique_ptr<platform::BrowserPane> centrePane;
     std::unique_ptr<platform::BrowserPane> bottomPane;
     std::unique_ptr<platform::BrowserPane> weatherWindowPane;
+    std::unique_ptr<update::CUpgrader> upgrader; // while an automatic upgrade runs
 
     // State.
     int realtimeEnabled = 1;
@@ -207,6 +209,9 @@ public:
     int popupState = -1;
     bool cleanupDone = false;
     std::function<void()> oldInstallCleanup; // the clean-up of an older installation
+    // Where an upgrade puts the files it downloads ("nimbolt-update" in the user's data folder
+    // when empty; not the picture cache, whose clean-up would reach into it).
+    std::string updateFolder;
     // Starts the user's web browser on an address (xdg-open unless replaced).
     std::function<bool(const std::string&)> openInBrowser;
     std::function<void()> onExitBegins; // told once, when the exit sequence starts
@@ -249,6 +254,9 @@ private:
     // Whoever shows the alert tab, custom-alert page or forecast tab until the web panes do.
     void OpenCustomAlertPage();
     void OnDesignArrived();
+    void StartAutomaticUpgrade(bool userAccepted = false);
+    void CheckDesignVersion();
+    void ShowUpgradeOffer();
     void RestartBottomRefresh();
     void WakeUp();
     void SetTrayDisabled(const std::string& suffix);

@@ -12,6 +12,7 @@ public:
     virtual bool Preferences(int startPage) = 0;
     virtual bool Locations(const std::string& locationManagerUrl) = 0;
     virtual bool InstallWizard(const std::string& url) = 0;
+    // True when the user took the offer (the page's "Upgrade now").
     virtual bool UpgradeOffer(const std::string& url) = 0;
 };
 

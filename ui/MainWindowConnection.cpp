@@ -155,6 +155,7 @@ void CAltoviewDlg::OnDesignArrived() {
         ApplyRegion(true);
     ComposeBackBuffer();
     PresentAll();
+    CheckDesignVersion();
     // A page asked for before the design changed opens now.
     if (urlAfterDesign.size() > 10) {
         QueueCentre(urlAfterDesign);

@@ -48,6 +48,9 @@ void CAltoviewDlg::ShowFullDisplay(bool promptsAllowed) {
     QueueBottom(BottomPage());
     profile_.WriteProfileInt("Reg", "UA10", profile_.GetProfileInt("Reg", "UA10", 0) + 1);
     profile_.WriteProfileInt("Reg", "UA7", profile_.GetProfileInt("Reg", "UA7", 0) + 1);
+    // A waiting upgrade offer takes one of its chances.
+    if (promptsAllowed && startPhaseOver && update::TakeOfferChance(profile_))
+        ArmDeferredAction(DeferredAction::UpgradeOffer);
     platform::Trace("main window: full display shown");
     if (startPhaseOver && promptsAllowed && ShowPendingNotice())
         return;

@@ -299,6 +299,10 @@ void CAltoviewDlg::OnDeferredAction() {
     loop_.killTimer(id_, kTimerDeferred);
     const DeferredAction action = deferredAction;
     deferredAction = DeferredAction::None;
+    if (action == DeferredAction::UpgradeOffer && !exiting()) {
+        ShowUpgradeOffer(); // counts as shown even while another dialog keeps it away
+        return;
+    }
     if (modalOpen || exiting())
         return; // one dialog at a time, and none once the program is ending
     switch (action) {
@@ -320,22 +324,14 @@ void CAltoviewDlg::OnDeferredAction() {
         PresentAll();
         break;
     }
-    case DeferredAction::Preferences:
-    case DeferredAction::UpgradeOffer: {
+    case DeferredAction::Preferences: {
         if (!dialogs_)
             return;
         modalOpen = true;
-        if (action == DeferredAction::Preferences)
-            dialogs_->Preferences(prefsStartPage);
-        else
-            dialogs_->UpgradeOffer(designData->newVersionUrl);
+        dialogs_->Preferences(prefsStartPage);
         modalOpen = false;
         if (exiting())
             break;
-        if (action == DeferredAction::UpgradeOffer) {
-            profile_.WriteProfileInt("Design", "UpgradeCount", 5);
-            break;
-        }
         ReloadAndRestart();
         loop_.post(id_, kMsgPreferencesClosed);
         break;

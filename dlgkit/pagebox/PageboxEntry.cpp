@@ -30,8 +30,9 @@ int showPage(const char* url, const char* caption) {
     prepareEngine();
     pagebox::WebPageDialog dialog(QUrl(QString::fromUtf8(url)),
                                   QString::fromUtf8(caption && *caption ? caption : "Nimbolt"));
-    dialog.exec();
-    return 1;
+    // A page that closes the box itself (window.close()) has been answered: the upgrade offer's
+    // "Upgrade now" does so, while the box's own Close button only dismisses it.
+    return dialog.exec() == QDialog::Accepted ? 2 : 1;
 }
 
 } // namespace

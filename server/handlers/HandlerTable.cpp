@@ -18,6 +18,12 @@ KindHandler handlerFor(RequestKind kind) {
         return replyForecastIcon;
     case RequestKind::Warnings:
         return replyWarnings;
+    case RequestKind::Updates:
+        return replyUpdateList;
+    case RequestKind::File:
+        return replyUpdateFile;
+    case RequestKind::Page:
+        return replyPage;
     default:
         return replyNotFound;
     }

@@ -46,6 +46,9 @@ ServiceReply replyCompactObservation(const ServiceRequest& request, const Servic
 ServiceReply replyForecast(const ServiceRequest& request, const ServiceContext& context);
 ServiceReply replyForecastIcon(const ServiceRequest& request, const ServiceContext& context);
 ServiceReply replyWarnings(const ServiceRequest& request, const ServiceContext& context);
+ServiceReply replyUpdateList(const ServiceRequest& request, const ServiceContext& context);
+ServiceReply replyUpdateFile(const ServiceRequest& request, const ServiceContext& context);
+ServiceReply replyPage(const ServiceRequest& request, const ServiceContext& context);
 
 // The place a weather request names by its ZipCode and StationID fields.
 Place placeOfRequest(const ServiceRequest& request, const ServiceContext& context);

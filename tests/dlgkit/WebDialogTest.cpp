@@ -5,9 +5,12 @@
 #include "tests/dlgkit/DialogDriver.h"
 #include "tests/dlgkit/LoadedLibraries.h"
 #include "tests/dlgkit/StoreFixture.h"
+#include "tests/support/TestServer.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 
 #include <dlfcn.h>
 
@@ -52,8 +55,53 @@ protected:
 TEST_F(WebDialogTest, TheUpgradeOfferShowsItsPageAtTheAskedSize) {
     QSize size;
     expectBox("Upgrade offer", &size);
-    EXPECT_TRUE(CPageboxDlg(profile, page("Upgrade offer") + "?RegID=1&_cx=565&_cy=224").DoModal());
+    CPageboxDlg offer(profile, page("Upgrade offer") + "?RegID=1&_cx=565&_cy=224");
+    EXPECT_TRUE(offer.DoModal());
     EXPECT_EQ(size, QSize(565, 224));
+    EXPECT_FALSE(offer.accepted()); // dismissed with Close
+}
+
+TEST_F(WebDialogTest, TheUpgradeOfferIsTakenWhenItsPageClosesTheBox) {
+    const std::string path = pages.file("offer.html");
+    WriteFile(path, "<html><head><title>Offer</title></head><body>"
+                    "<button id=\"accept\" onclick=\"window.close()\">Upgrade now</button>"
+                    "</body></html>");
+    whenModal(
+        [](QWidget* w) { return w->objectName() == "pagebox" && w->windowTitle() == "Offer"; },
+        [](QWidget* box) {
+            box->findChild<QWebEngineView*>("page")->page()->runJavaScript(
+                "document.getElementById('accept').click()");
+        },
+        kPageLoadMs);
+    CPageboxDlg offer(profile, "file://" + path);
+    EXPECT_TRUE(offer.DoModal());
+    EXPECT_TRUE(offer.accepted());
+}
+
+// The reference service's offer page: its title, its version, and its "Upgrade now" button.
+TEST_F(WebDialogTest, TheServiceOfferPageIsTakenWithItsUpgradeButton) {
+    testing_support::TestServer server;
+    QString heading;
+    whenModal(
+        [](QWidget* w) {
+            return w->objectName() == "pagebox" && w->windowTitle() == "Nimbolt upgrade offer";
+        },
+        [&heading](QWidget* box) {
+            QWebEnginePage* page = box->findChild<QWebEngineView*>("page")->page();
+            page->runJavaScript("document.getElementById('offer').textContent",
+                                [&heading, page](const QVariant& text) {
+                                    heading = text.toString();
+                                    page->runJavaScript(
+                                        "document.getElementById('accept').click()");
+                                });
+        },
+        kPageLoadMs);
+    CPageboxDlg offer(profile, server.baseUrl() + "/Upgrade/Upgrade.aspx?RegID=1&CurVersion=6.07&"
+                                                  "NewVersion=7.1%3Cb%3E&_cy=400");
+    EXPECT_TRUE(offer.DoModal());
+    EXPECT_TRUE(offer.accepted());
+    EXPECT_EQ(heading, "Nimbolt 7.1 is available"); // nothing of the query becomes markup
+    EXPECT_EQ(server.requestsTo("/Upgrade/Upgrade.aspx?RegID=1&CurVersion=6.07"), 1u);
 }
 
 TEST_F(WebDialogTest, TheInstallationWizardShowsItsPage) {

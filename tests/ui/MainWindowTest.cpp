@@ -4,6 +4,7 @@
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "settings/ProcessValues.h"
+#include "settings/RegistryHelpers.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/ProgramProcess.h"
 #include "tests/support/TaskEnvironment.h"
@@ -12,6 +13,8 @@
 #include "ui/AltoviewDlg.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
 
 #include <fcntl.h>
 #include <functional>
@@ -41,10 +44,13 @@ public:
         calls.push_back("wizard");
         return true;
     }
-    bool UpgradeOffer(const std::string&) override {
+    bool UpgradeOffer(const std::string& url) override {
         calls.push_back("upgrade");
-        return true;
+        upgradeUrl = url;
+        return takeUpgrade;
     }
+    std::string upgradeUrl;
+    bool takeUpgrade = false; // the user presses the offer's "Upgrade now"
     std::vector<std::string> calls;
     std::function<void()> onLocations;
     std::function<void()> onPreferences;
@@ -643,6 +649,110 @@ TEST_F(MainWindowTest, NoDialogOpensOnceTheExitBegan) {
     window->handleMessage(app::kMsgExitProgram, 0, 0);
     ASSERT_TRUE(env.fastForwardBy(ui::kExitTickMs));
     EXPECT_TRUE(dialogs.calls.empty());
+}
+
+// A design that announces 7.1: the offer waits for its chance, then the page opens once.
+TEST_F(MainWindowTest, AManualOfferWaitsForItsChancesThenOpensTheUpgradePage) {
+    update::UpgradeOfferWaiting() = false;
+    profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
+    start(1);
+    ASSERT_TRUE(env.fastForwardBy(20000));
+    ASSERT_TRUE(window->startPhaseOver);
+    window->designData->newVersion = "7.1";
+    window->designData->newVersionUrl = server.baseUrl() + "/Upgrade/Upgrade.aspx?";
+    window->designData->upgradeMode = 0;
+    window->handleMessage(ui::kMsgDesignArrived, 0, 0);
+    EXPECT_TRUE(update::UpgradeOfferWaiting());
+    EXPECT_EQ(window->upgrader, nullptr);
+    profile.WriteProfileInt("Design", "UpgradeCount", 3);
+    for (int count : {2, 1}) {
+        window->ShowFullDisplay(true);
+        ASSERT_TRUE(env.fastForwardBy(1000));
+        EXPECT_EQ(profile.GetProfileInt("Design", "UpgradeCount", 0), count);
+    }
+    EXPECT_TRUE(dialogs.calls.empty());
+    window->ShowFullDisplay(true);
+    ASSERT_TRUE(env.fastForwardBy(1000));
+    EXPECT_EQ(dialogs.calls, std::vector<std::string>{"upgrade"});
+    EXPECT_EQ(dialogs.upgradeUrl, server.baseUrl() + "/Upgrade/Upgrade.aspx?RegID=" +
+                                      app::ReadClientNumber(profile, false) +
+                                      "&CurVersion=6.07&NewVersion=7.1&_cy=400");
+    EXPECT_FALSE(update::UpgradeOfferWaiting());
+    EXPECT_EQ(profile.GetProfileInt("Design", "UpgradeCount", 0), 5);
+
+    // While another dialog is open the offer is not shown, yet it counts as shown.
+    window->handleMessage(ui::kMsgDesignArrived, 0, 0);
+    window->modalOpen = true;
+    profile.WriteProfileInt("Design", "UpgradeCount", 1);
+    window->handleMessage(platform::kMsgCommand, ui::kCmdUpgrade, 0);
+    ASSERT_TRUE(env.fastForwardBy(1000));
+    window->modalOpen = false;
+    EXPECT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_FALSE(update::UpgradeOfferWaiting());
+    EXPECT_EQ(profile.GetProfileInt("Design", "UpgradeCount", 0), 5);
+}
+
+// The user takes the offer: the files of the upgrade server's list come one per minute, the
+// window's title tells how far, then the signed installer runs once and the program ends.
+TEST_F(MainWindowTest, TakingTheOfferDownloadsWithProgressThenInstallsAndEnds) {
+    update::UpgradeOfferWaiting() = false;
+    update::InstallerStarted() = false;
+    profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
+    start(1);
+    testing_support::TempDir folder;
+    window->updateFolder = folder.path();
+    window->designData->newVersion = "6.5"; // below the automatic floor: taken by the user
+    window->designData->newVersionUrl = server.baseUrl() + "/Upgrade/Upgrade.aspx?";
+    window->handleMessage(ui::kMsgDesignArrived, 0, 0);
+    dialogs.takeUpgrade = true;
+    window->handleMessage(platform::kMsgCommand, ui::kCmdUpgrade, 0);
+    ASSERT_TRUE(env.fastForwardBy(1000));
+    ASSERT_EQ(dialogs.calls, std::vector<std::string>{"upgrade"});
+    ASSERT_NE(window->upgrader, nullptr);
+    std::vector<std::string> titles;
+    for (int minute = 0; minute < 8 && !window->exiting(); ++minute) {
+        ASSERT_TRUE(env.fastForwardBy(60000));
+        if (titles.empty() || titles.back() != surface().title)
+            titles.push_back(surface().title);
+    }
+    EXPECT_EQ(titles,
+              (std::vector<std::string>{"Nimbolt - downloading the new version: 0 of 2 files",
+                                        "Nimbolt - downloading the new version: 1 of 2 files",
+                                        "Nimbolt - downloading the new version: 2 of 2 files"}));
+    EXPECT_TRUE(window->exiting());
+    EXPECT_EQ(server.requestsTo("/Updates/list.aspx?Magic=47&RegNum="), 1u);
+    const int pid = window->upgrader ? window->upgrader->installerPid() : 0;
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_EQ(testing_support::ReadFile(folder.file("installer-ran.txt")),
+              "ran installer-ran.txt\n");
+}
+
+// Automatic mode: the files come one per minute, the signed installer runs once, the program
+// ends.
+TEST_F(MainWindowTest, AnAutomaticUpgradeRunsTheInstallerOnceAndEndsTheProgram) {
+    update::InstallerStarted() = false;
+    profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
+    start(1);
+    testing_support::TempDir folder;
+    window->updateFolder = folder.path();
+    window->designData->newVersion = "7.1";
+    window->designData->newVersionUrl = server.baseUrl() + "/Updates/list.aspx?";
+    window->designData->upgradeMode = 1;
+    window->handleMessage(ui::kMsgDesignArrived, 0, 0);
+    ASSERT_NE(window->upgrader, nullptr);
+    for (int minute = 0; minute < 8 && !window->exiting(); ++minute)
+        ASSERT_TRUE(env.fastForwardBy(60000));
+    EXPECT_TRUE(window->exiting());
+    EXPECT_EQ(server.requestsTo("/Updates/list.aspx?Magic=47&RegNum="), 1u);
+    EXPECT_EQ(server.requestsTo("/Files/"), 2u);
+    const int pid = window->upgrader ? window->upgrader->installerPid() : 0;
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_EQ(testing_support::ReadFile(folder.file("installer-ran.txt")),
+              "ran installer-ran.txt\n");
 }
 
 } // namespace

@@ -1,0 +1,311 @@
+#include "update/DownLoadInfo.h"
+
+#include "data/FetchThread.h"
+#include "platform/Messages.h"
+#include "platform/Paths.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace update {
+
+namespace {
+
+std::string Numbered(const char* pattern, int i) {
+    char key[32];
+    std::snprintf(key, sizeof key, pattern, i);
+    return key;
+}
+
+} // namespace
+
+CDownLoadInfo::CDownLoadInfo(platform::EventLoop& loop, platform::TargetId owner,
+                             app::Profile& profile, std::string downloadFolder, std::string client)
+    : CBoltData(loop, owner), clientNumber(std::move(client).substr(0, 16)),
+      folder(std::move(downloadFolder)), profile_(profile) {
+    // A stored "FileInfo" is read but no longer trusted: the files' addresses, sizes and
+    // checksums are never restored from the store, so only a list of this run can name them.
+    (void)profile_.GetProfileInt("DownLoad", "FileInfo", 0);
+    allDownloaded = profile_.GetProfileInt("Download", "AllDownloaded", 0) != 0;
+    runMode = profile_.GetProfileInt("Download", "RunMode", 0);
+    fileCount = profile_.GetProfileInt("DownLoad", "TotalFileNum", 0);
+    if (fileCount < 0 || fileCount > kMaxListedFiles)
+        fileCount = 0;
+    programToRun = profile_.GetProfileStringDecoded("Download", "FileToRun", "").substr(0, 80);
+    totalBytes = profile_.GetProfileInt("DownLoad", "TotalBytes", 0);
+}
+
+int CDownLoadInfo::CreateDataWindow() {
+    if (!CBoltData::CreateDataWindow())
+        return 0;
+    if (!request_)
+        request_ = NewRequestBlock(6096, 60000, kMsgListDone, kMsgListFailed);
+    return 1;
+}
+
+void CDownLoadInfo::StopTimer(uint32_t& timer) {
+    if (timer)
+        loop().killTimer(hwnd(), timer);
+    timer = 0;
+}
+
+void CDownLoadInfo::ArmListTimer() {
+    if (listFailures > 5 && listTimer) {
+        GiveUp();
+        return;
+    }
+    if (!listReceived && !listTimer) {
+        listTimer = kTimerList;
+        loop().setTimer(hwnd(), kTimerList, kDownloadTickMs);
+    }
+}
+
+void CDownLoadInfo::ArmDownloadTimer() {
+    if (verificationFailures > 5 && downloadTimer) {
+        GiveUp();
+        return;
+    }
+    if (listReceived && !downloadTimer && !allDownloaded) {
+        downloadTimer = kTimerDownload;
+        loop().setTimer(hwnd(), kTimerDownload, kDownloadTickMs);
+    }
+}
+
+void CDownLoadInfo::GiveUp() {
+    StopTimer(listTimer);
+    StopTimer(downloadTimer);
+    // Posted: the owner deletes this object when it hears of it.
+    loop().post(hwndParent, kMsgGiveUp, 0, 0);
+}
+
+intptr_t CDownLoadInfo::handleMessage(uint32_t msg, uintptr_t wParam, intptr_t /*lParam*/) {
+    switch (msg) {
+    case platform::kMsgTimer:
+        if (wParam == kTimerList) {
+            StopTimer(listTimer);
+            if (!listReceived)
+                RequestList();
+        } else if (wParam == kTimerDownload) {
+            DownloadStep();
+        }
+        return 0;
+    case kMsgListDone:
+        worker_.reset();
+        OnListReply();
+        return 0;
+    case kMsgListFailed:
+        worker_.reset();
+        OnListFailure();
+        return 0;
+    case kMsgFileDone:
+        worker_.reset();
+        CheckFile(static_cast<int>(wParam));
+        return 0;
+    case kMsgFileFailed:
+        worker_.reset();
+        OnDownloadFailure();
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+void CDownLoadInfo::RequestList() {
+    if (fetching || (worker_ && !worker_->finished()))
+        return; // one exchange at a time on the one block
+    request_->notifyParam = -1;
+    request_->bufferSize = 6096;
+    request_->msgDone = kMsgListDone;
+    request_->msgFailed = kMsgListFailed;
+    request_->setFilePath("");
+    request_->setUrl(listAddress + "Magic=" + kDownloaderCode + "&RegNum=" + clientNumber);
+    worker_ = data::StartFetch(request_, loop(), platform::ThreadPriority::Idle);
+}
+
+void CDownLoadInfo::OnListReply() {
+    const std::optional<UpdateList> parsed = ParseUpdateList(request_->responseText());
+    if (!parsed) {
+        OnListFailure();
+        return;
+    }
+    list = parsed;
+    listSigned =
+        !parsed->signature.empty() && VerifyListSignature(parsed->signedPart, parsed->signature);
+    listReceived = 1;
+    programToRun = parsed->program;
+    programParameters = parsed->parameters;
+    runMode = parsed->runMode;
+    fileCount = static_cast<int>(parsed->files.size());
+    platform::MakeDirs(folder);
+    app::Profile::Batch batch(profile_);
+    profile_.WriteProfileInt("DownLoad", "TotalFileNum", fileCount);
+    profile_.WriteProfileStringEncoded("Download", "FileToRun", programToRun);
+    profile_.WriteProfileInt("Download", "RunMode", runMode);
+    totalBytes = 0;
+    for (int i = 0; i < fileCount; ++i) {
+        FileSlot& slot = files[static_cast<size_t>(i)];
+        slot = FileSlot{parsed->files[static_cast<size_t>(i)], 0, 0};
+        const UpdateFile& file = slot.listed;
+        const std::string urlKey = Numbered("FileUrl%d", i);
+        if (profile_.GetProfileStringDecoded("Download", urlKey, "") != file.address) {
+            slot.refetch = 1;
+            profile_.WriteProfileStringEncoded("Download", urlKey, file.address);
+        }
+        const std::string sizeKey = Numbered("FileSize%d", i);
+        const std::string doneKey = Numbered("File%dDone", i);
+        slot.done = profile_.GetProfileInt("Download", doneKey, 0);
+        if (profile_.GetProfileInt("Download", sizeKey, 0) == file.size) {
+            struct stat st {};
+            const std::string path = PathOf(file.localName);
+            if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+                slot.refetch = 1;
+                if (::lstat(path.c_str(), &st) == 0)
+                    ::unlink(path.c_str()); // not a plain file: never written through
+            } else if (slot.done && st.st_size != file.size) {
+                ::unlink(path.c_str());
+                slot.refetch = 1;
+            }
+        } else {
+            slot.refetch = 1;
+            profile_.WriteProfileInt("Download", sizeKey, file.size);
+        }
+        const std::string flagKey = Numbered("FileFlag%d", i);
+        if (profile_.GetProfileInt("Download", flagKey, 0) != file.checksum) {
+            slot.refetch = 1;
+            profile_.WriteProfileInt("Download", flagKey, file.checksum);
+        }
+        if (slot.refetch) {
+            slot.done = 0;
+            profile_.WriteProfileInt("Download", doneKey, 0);
+            profile_.WriteProfileInt("Download", Numbered("FileLoc%d", i), 0);
+        }
+        totalBytes += file.size;
+        allDownloaded = allDownloaded && slot.done;
+    }
+    profile_.WriteProfileInt("DownLoad", "TotalBytes", static_cast<int>(totalBytes));
+    TellProgress();
+    if (allDownloaded)
+        loop().post(hwndParent, kMsgAllFilesReady, 1, 0);
+    else
+        ArmDownloadTimer();
+}
+
+void CDownLoadInfo::OnListFailure() {
+    ++listFailures;
+    listReceived = 0;
+    if (listFailures > 4)
+        GiveUp();
+    else
+        ArmListTimer();
+}
+
+void CDownLoadInfo::DownloadStep() {
+    if (fetching)
+        return;
+    if (allDownloaded) {
+        StopTimer(downloadTimer);
+        profile_.WriteProfileInt("Download", "AllDownloaded", 1);
+        loop().post(hwndParent, kMsgAllFilesReady, 1, 0);
+        return;
+    }
+    for (int i = 0; i < fileCount; ++i) {
+        if (!files[static_cast<size_t>(i)].done) {
+            FetchFile(i);
+            return;
+        }
+    }
+    allDownloaded = 1; // the next tick completes
+}
+
+void CDownLoadInfo::FetchFile(int i) {
+    if (fetching)
+        return;
+    fetching = 1;
+    const UpdateFile& file = files[static_cast<size_t>(i)].listed;
+    const int stored = profile_.GetProfileInt("Download", Numbered("FileLoc%d", i), 0);
+    request_->notifyParam = i;
+    request_->bufferSize = -1;
+    request_->msgDone = kMsgFileDone;
+    request_->msgFailed = kMsgFileFailed;
+    request_->ownerValue1 = stored;
+    request_->ownerValue2 = file.size;
+    request_->setUrl(file.address);
+    request_->setFilePath(PathOf(file.localName));
+    if (stored < file.size)
+        worker_ = data::StartFetch(request_, loop(), platform::ThreadPriority::Idle);
+    else
+        loop().post(hwnd(), kMsgFileDone, static_cast<uintptr_t>(i), 0);
+}
+
+void CDownLoadInfo::CheckFile(int i) {
+    fetching = 0;
+    ArmDownloadTimer();
+    if (i < 0 || i >= fileCount)
+        return;
+    FileSlot& slot = files[static_cast<size_t>(i)];
+    const std::string path = PathOf(slot.listed.localName);
+    struct stat st {};
+    const bool exists = ::lstat(path.c_str(), &st) == 0;
+    if (exists && S_ISREG(st.st_mode)) {
+        int64_t size = 0;
+        const auto crc = Crc16ArcOfFile(path, &size);
+        if (crc && size == slot.listed.size && *crc == slot.listed.checksum) {
+            slot.done = 1;
+            profile_.WriteProfileInt("Download", Numbered("File%dDone", i), 1);
+            TellProgress();
+            return;
+        }
+    }
+    if (exists)
+        ::unlink(path.c_str());
+    profile_.WriteProfileInt("DownLoad", "FileDoneFailed", verificationFailures);
+    ++verificationFailures;
+}
+
+void CDownLoadInfo::TellProgress() const {
+    if (!onProgress)
+        return;
+    int done = 0;
+    for (int i = 0; i < fileCount; ++i)
+        done += files[static_cast<size_t>(i)].done ? 1 : 0;
+    onProgress(done, fileCount);
+}
+
+void CDownLoadInfo::OnDownloadFailure() {
+    ++downloadFailures;
+    fetching = 0;
+    if (downloadFailures > 4)
+        GiveUp();
+    else
+        ArmDownloadTimer();
+}
+
+std::optional<std::string> CDownLoadInfo::VerifiedProgram(std::string* why) const {
+    auto refuse = [why](const char* reason) -> std::optional<std::string> {
+        if (why)
+            *why = reason;
+        return std::nullopt;
+    };
+    if (!list || !listReceived)
+        return refuse("no update list was received in this run");
+    if (!listSigned)
+        return refuse("the update list carries no valid signature");
+    const UpdateFile* program = nullptr;
+    for (const UpdateFile& file : list->files) {
+        if (file.sha256.empty())
+            return refuse("the update list has no digests");
+        if (file.localName == list->program)
+            program = &file;
+    }
+    if (!program)
+        return refuse("the program to run is not one of the listed files");
+    for (int i = 0; i < fileCount; ++i) {
+        const UpdateFile& file = files[static_cast<size_t>(i)].listed;
+        if (!files[static_cast<size_t>(i)].done ||
+            Sha256OfFile(PathOf(file.localName)) != file.sha256)
+            return refuse("a downloaded file does not match the signed list");
+    }
+    return PathOf(program->localName);
+}
+
+} // namespace update

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "platform/EventLoop.h"
+#include "settings/Profile.h"
+#include "update/DownLoadInfo.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace update {
+
+constexpr uint32_t kMsgForcedUpgrade = 32903; // 0x8087, to the main window
+constexpr uint32_t kMsgUpgradeExit = 32904;   // 0x8088, to the main window: end the program
+
+// The version this program is, as the version check compares it.
+constexpr const char* kCurrentVersion = "6.07";
+
+// Process-wide: a manual-mode offer was recorded and not yet shown.
+bool& UpgradeOfferWaiting();
+// Process-wide: the installer was started in this process (at most once).
+bool& InstallerStarted();
+
+// What the version check decided for one design arrival.
+enum class VersionCheck { Nothing, Automatic, OfferRecorded };
+
+// Design arrived: with an offered address longer than 5 characters and "6.07" sorting below
+// the offered version (text comparison, case ignored), automatic mode (flag 1) asks for the
+// upgrader, any other mode records the offer (waiting flag, "Design"/"NewVersion" and
+// "Design"/"NewManuVersionURL", plain).
+VersionCheck CheckForNewVersion(app::Profile& profile, const std::string& offeredVersion,
+                                const std::string& offeredAddress, int upgradeMode);
+
+// One chance to show a waiting offer: true when it is to be shown now ("UpgradeCount" below
+// 2); otherwise the count goes down by one. False when no offer waits.
+bool TakeOfferChance(app::Profile& profile);
+
+// The offer page's address from the stored version and base (`defaultBase` when none).
+std::string UpgradeOfferAddress(app::Profile& profile, const std::string& clientNumber,
+                                const std::string& defaultBase);
+
+// Drives an automatic upgrade: owns the downloader, starts the verified installer once all
+// files are ready, then asks the main window to end the program.
+class CUpgrader : public platform::MessageTarget {
+public:
+    struct Environment {
+        std::string downloadFolder;
+        std::string clientNumber;
+        // Tells the user (OK only) before an installer whose list asks for it starts.
+        std::function<void(const std::string&)> tellUser;
+        // Notes why an installer was refused or failed to start.
+        std::function<void(const std::string&)> report;
+        // Files in place so far, of how many (after the list and after each file's check).
+        std::function<void(int done, int total)> progress;
+    };
+
+    CUpgrader(platform::EventLoop& loop, platform::TargetId mainWindow, app::Profile& profile,
+              Environment environment);
+    ~CUpgrader() override;
+    CUpgrader(const CUpgrader&) = delete;
+    CUpgrader& operator=(const CUpgrader&) = delete;
+
+    // Offered version `version` (above 7.0 as a number, else nothing), list address `listUrl`.
+    // `userAccepted`: the user took a manual offer, which needs no version floor.
+    void Start(const std::string& version, const std::string& listUrl, bool userAccepted = false);
+
+    intptr_t handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
+
+    platform::TargetId hwnd() const { return id_; }
+    CDownLoadInfo* downloader() const { return downloader_.get(); }
+    int installerPid() const { return installerPid_; }
+
+    static constexpr const char* kRunNotice =
+        "Nimbolt has new features! Your Nimbolt will now be updated automatically.";
+
+private:
+    void OnAllFilesReady();
+    void OnGiveUp();
+
+    platform::EventLoop& loop_;
+    platform::TargetId mainWindow_;
+    app::Profile& profile_;
+    Environment environment_;
+    platform::TargetId id_ = 0;
+    std::unique_ptr<CDownLoadInfo> downloader_;
+    int installerPid_ = 0;
+};
+
+} // namespace update
