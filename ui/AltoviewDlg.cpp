@@ -128,7 +128,7 @@ void CAltoviewDlg::CreateTrayIcon() {
         sound = std::make_unique<platform::CanberraSound>(app::Process().programDir + "/res");
     trayNotifier = std::make_unique<tray::TrayNotifier>(loop_, profile_, desktop_, *tray, *this,
                                                         *sound, *trayIcons);
-    trayNotifier->SetTrayColor(settings_.trayColor);
+    trayNotifier->SetTrayColor(static_cast<platform::Color>(settings_.trayColor));
     trayNotifier->SetLargeFonts(desktop_.screen().dpi() > 96);
     trayNotifier->AddIcon(trayTip);
 }
@@ -139,7 +139,7 @@ void CAltoviewDlg::LoadSettings() {
     data::autodialActive = data::DetectAutodial(profile_.registry());
     data::LoadProxySettings(profile_);
     if (trayNotifier)
-        trayNotifier->SetTrayColor(settings_.trayColor);
+        trayNotifier->SetTrayColor(static_cast<platform::Color>(settings_.trayColor));
     if (surface)
         surface->setTooltipsEnabled(settings_.visualToolTip != 0);
     position = ClampStoredPosition({settings_.x, settings_.y}, screen);
