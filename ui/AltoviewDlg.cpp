@@ -236,6 +236,7 @@ intptr_t CAltoviewDlg::handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lP
         profile_.WriteProfileStringEncoded("Reg", "A2",
                                            std::to_string(loop_.clock().wallSeconds()));
         PassAddresses();
+        designData->FetchNow();
         return 0;
     case kMsgAlternateDesign:
         alternateDesignUrl = true;
@@ -333,6 +334,8 @@ void CAltoviewDlg::OnCommand(uint32_t command) {
         ArmDeferredAction(DeferredAction::Preferences);
         break;
     default:
+        if (command >= kCmdFirstDesignLink && command < kCmdFirstDesignLink + menuLinks.size())
+            OpenExternal(menuLinks[command - kCmdFirstDesignLink].url);
         break; // Enter and Escape (1, 2) are swallowed: the window never ends through them
     }
 }
@@ -349,6 +352,8 @@ void CAltoviewDlg::RunExitSequence() {
     Disable();
     if (weatherData)
         loop_.killTimer(weatherData->hwnd(), data::kTimerLiveRefresh);
+    if (designData)
+        loop_.killTimer(designData->hwnd(), data::kTimerDesignRefresh);
     if (trayNotifier)
         trayNotifier->RemoveIcon();
     loop_.setTimer(id_, kTimerExit, kExitTickMs);

@@ -7,8 +7,17 @@
 #include "ui/skin/SkinLoader.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace ui {
+
+// "a" sorts below "b" when both are compared letter by letter without regard to case.
+bool TextBelowIgnoringCase(const std::string& a, const std::string& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) <
+               std::tolower(static_cast<unsigned char>(y));
+    });
+}
 
 void CAltoviewDlg::StartTimerIfStopped(uint32_t timerId, int64_t periodMs) {
     if (!loop_.hasTimer(id_, timerId))
@@ -27,6 +36,8 @@ void CAltoviewDlg::PassAddresses() {
     weatherData->dataRequestUrl = commandData->urls.dataUrl;
     weatherData->compactRequestUrl = commandData->urls.compactDataUrl;
     weatherData->BuildRequestUrls();
+    designData->designRequestUrl =
+        alternateDesignUrl ? commandData->urls.designAspUrl : commandData->urls.designUrl;
     if (alternateDesignUrl)
         loop_.setTimer(id_, kTimerAlternateDesign, 3600000);
 }
@@ -48,6 +59,7 @@ void CAltoviewDlg::SetTrayDisabled(const std::string& suffix) {
 void CAltoviewDlg::Disable() {
     loadingAnimation->Stop();
     weatherData->GoOffline();
+    designData->GoOffline();
     loop_.killTimer(id_, kTimerMinute);
     loop_.killTimer(id_, kTimerBottomRefresh);
     if (trayNotifier) {
@@ -66,10 +78,14 @@ void CAltoviewDlg::ReloadAndRestart() {
     weatherData->GoOnline();
     RestartBottomRefresh();
     dataOnline = 1;
-    if (realtimeEnabled)
+    if (realtimeEnabled) {
         weatherData->FetchNow();
+        designData->Fetch();
+    }
     weatherData->ApplyRefreshMode();
     weatherData->Fetch();
+    loop_.setTimer(designData->hwnd(), data::kTimerDesignRefresh,
+                   static_cast<int64_t>(designData->designInterval) * 1000);
 }
 
 void CAltoviewDlg::OnConnectionStatus() {
@@ -125,21 +141,58 @@ void CAltoviewDlg::OnConnectionStatus() {
 void CAltoviewDlg::OnDirectoryArrived() {
     directoryFetched = true;
     PassAddresses();
+    designData->FetchNow();
 }
 
 void CAltoviewDlg::OnDesignArrived() {
     loop_.killTimer(id_, kTimerBottomAfterWeatherWindow);
     face->ReloadBackground();
+    // The live data and the bottom page follow the new look at once.
+    weatherData->ApplyRefreshMode();
+    weatherData->Fetch();
+    RestartBottomRefresh();
     skin::ReloadLogos(*brandLogo, *affiliateLogo, *designData, *backBuffer);
+    if (designData->leftBarChanged || designData->topBarChanged)
+        ReloadNavigationBarPictures();
     if (designData->maskChanged)
         ApplyRegion(true);
     ComposeBackBuffer();
     PresentAll();
+    RebuildMenuLinks();
+    CheckDesignVersion();
+    ReselectActiveTab();
     // A page asked for before the design changed opens now.
     if (urlAfterDesign.size() > 10) {
         QueueCentre(urlAfterDesign);
         urlAfterDesign.clear();
     }
+}
+
+void CAltoviewDlg::CheckDesignVersion() {
+    const data::CDesignData& d = *designData;
+    if (d.newVersionUrl.size() <= 5 || !TextBelowIgnoringCase(NIMBOLT_VERSION, d.newVersion))
+        return;
+    if (d.upgradeMode == 1) {
+        loop_.send(id_, kMsgForcedUpgrade);
+        return;
+    }
+    upgradeOfferWaiting = true;
+    profile_.WriteProfileString("Design", "NewVersion", d.newVersion);
+    profile_.WriteProfileString("Design", "NewManuVersionURL", d.newVersionUrl);
+}
+
+// Until the context menu is built from its own parts, the design's custom links are kept here
+// and shown after the fixed entries.
+void CAltoviewDlg::RebuildMenuLinks() {
+    menuLinks.clear();
+    const int count = std::clamp(designData->customLinkNum, 0, data::kMaxCustomLinks);
+    for (int i = 0; i < count; ++i)
+        menuLinks.push_back(designData->customLinks[static_cast<size_t>(i)]);
+}
+
+// Stand-in until the tabs are built: the active tab is selected again by name.
+void CAltoviewDlg::ReselectActiveTab() {
+    SelectTab(activeTab);
 }
 
 void CAltoviewDlg::OpenLocationDialog() {
