@@ -67,11 +67,23 @@ void abandonReply(httplib::Response& res) {
                              [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
 }
 
+std::string skinFolderOf(const ReferenceService::Options& options) {
+    if (!options.skinFolder.empty())
+        return options.skinFolder;
+    char path[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0)
+        return "Skins";
+    std::string program(path, static_cast<size_t>(n));
+    return program.substr(0, program.rfind('/')) + "/Skins";
+}
+
 } // namespace
 
 struct ReferenceService::Impl {
     explicit Impl(Options opts)
-        : options(std::move(opts)), places(options.placeDataFolder), context{places} {}
+        : options(std::move(opts)),
+          places(options.placeDataFolder), context{places, design, skinFolderOf(options)} {}
 
     Options options;
     std::unique_ptr<httplib::Server> server;
@@ -80,6 +92,7 @@ struct ReferenceService::Impl {
     std::atomic<int> port{-1}; // read by callers on any thread while stop() clears it
 
     PlaceDirectory places;
+    DesignScenario design;
     ServiceContext context;
     OverrideBoard overrides;
     RequestLog log;
@@ -164,7 +177,7 @@ struct ReferenceService::Impl {
             req.get_header_value("Content-Type").starts_with("application/x-www-form-urlencoded");
         ControlRequest request{req.method, target.path, target.query, isForm ? req.body : "",
                                req.remote_addr};
-        sendReply(res, answerControl(request, overrides, log), std::nullopt);
+        sendReply(res, answerControl(request, overrides, log, design), std::nullopt);
     }
 
     std::string selfBase(const httplib::Request& req) const {

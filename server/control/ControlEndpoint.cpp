@@ -21,10 +21,30 @@ ServiceReply addOverride(const ControlRequest& request, OverrideBoard& overrides
     return plain(200, "ok\n");
 }
 
+// The design scenario: which skin the design names and which announcement it announces.
+ServiceReply setDesign(const ControlRequest& request, DesignScenario& design) {
+    QueryFields fields = parseQueryText(request.rawQuery);
+    for (auto& field : parseQueryText(request.formBody))
+        fields.push_back(std::move(field));
+    DesignScenario::State state = design.get();
+    for (const auto& [name, value] : fields) {
+        if (name == "skin" && isKnownSkin(value)) {
+            state.skin = value;
+        } else if (name == "announcement" && !value.empty() &&
+                   value.find_first_not_of("0123456789") == std::string::npos && value.size() < 9) {
+            state.announcementId = std::stoi(value);
+        } else {
+            return plain(400, "bad design field: " + name + "\n");
+        }
+    }
+    design.set(state);
+    return plain(200, "ok\n");
+}
+
 } // namespace
 
-ServiceReply answerControl(const ControlRequest& request, OverrideBoard& overrides,
-                           RequestLog& log) {
+ServiceReply answerControl(const ControlRequest& request, OverrideBoard& overrides, RequestLog& log,
+                           DesignScenario& design) {
     if (!isLoopbackAddress(request.remoteAddress))
         return plain(403, "control is for loopback clients only\n");
     std::string_view action = std::string_view(request.rawPath).substr(kControlPrefix.size());
@@ -36,8 +56,11 @@ ServiceReply answerControl(const ControlRequest& request, OverrideBoard& overrid
             return plain(405, "use POST\n");
         overrides.clear();
         log.clear();
+        design.set({});
         return plain(200, "ok\n");
     }
+    if (action == "design")
+        return isPost ? setDesign(request, design) : plain(405, "use POST\n");
     if (action == "log")
         return request.method == "GET" ? plain(200, log.text()) : plain(405, "use GET\n");
     return plain(404, "unknown control\n");

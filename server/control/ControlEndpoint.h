@@ -19,10 +19,11 @@ struct ControlRequest {
     std::string remoteAddress;
 };
 
-// POST /_control/override, POST /_control/reset and GET /_control/log, for loopback clients
+// POST /_control/override, POST /_control/reset, GET /_control/log and POST /_control/design
+// (skin=default|dusk, announcement=id; reset puts the default design back), for loopback clients
 // only (403 for others). Override fields may come in the form body or the query.
-ServiceReply answerControl(const ControlRequest& request, OverrideBoard& overrides,
-                           RequestLog& log);
+ServiceReply answerControl(const ControlRequest& request, OverrideBoard& overrides, RequestLog& log,
+                           DesignScenario& design);
 
 // Puts an override's status and body on the normal reply. A body given without a status is
 // sent as 200, whatever the normal reply was.

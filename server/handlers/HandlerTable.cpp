@@ -12,6 +12,12 @@ KindHandler handlerFor(RequestKind kind) {
         return replyObservation;
     case RequestKind::Compact:
         return replyCompactObservation;
+    case RequestKind::Design:
+        return replyDesign;
+    case RequestKind::Image:
+        return replySkinPicture;
+    case RequestKind::Announcement:
+        return replyAnnouncement;
     default:
         return replyNotFound;
     }

@@ -2,6 +2,7 @@
 
 #include "server/http/QueryText.h"
 #include "server/http/RequestKind.h"
+#include "server/model/DesignLook.h"
 #include "server/model/PlaceDirectory.h"
 
 #include <cstdint>
@@ -28,6 +29,8 @@ struct ServiceReply {
 // What handlers share beyond the request.
 struct ServiceContext {
     const PlaceDirectory& places;
+    const DesignScenario& design;
+    std::string skinFolder; // the skin pictures the design names, one folder per skin
 };
 
 // One function per request kind, each in its own file.
@@ -40,6 +43,9 @@ ServiceReply replyDirectory(const ServiceRequest& request, const ServiceContext&
 ServiceReply replyCheck(const ServiceRequest& request, const ServiceContext& context);
 ServiceReply replyObservation(const ServiceRequest& request, const ServiceContext& context);
 ServiceReply replyCompactObservation(const ServiceRequest& request, const ServiceContext& context);
+ServiceReply replyDesign(const ServiceRequest& request, const ServiceContext& context);
+ServiceReply replySkinPicture(const ServiceRequest& request, const ServiceContext& context);
+ServiceReply replyAnnouncement(const ServiceRequest& request, const ServiceContext& context);
 
 // The place a weather request names by its ZipCode and StationID fields.
 Place placeOfRequest(const ServiceRequest& request, const ServiceContext& context);

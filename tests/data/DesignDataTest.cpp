@@ -4,6 +4,7 @@
 #include "data/DataFolder.h"
 #include "data/ServerHosts.h"
 #include "platform/Messages.h"
+#include "platform/Paths.h"
 #include "settings/MainWindowSettings.h"
 #include "settings/ProcessValues.h"
 #include "tests/data/KeyTableChecks.h"
@@ -12,6 +13,7 @@
 #include "tests/support/TestServer.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <fstream>
 #include <map>
@@ -348,10 +350,10 @@ TEST_F(DesignDataTest, RequestCarriesTheQueryAndPostsTheReqParasBody) {
     env.runUntilIdle();
     const auto lines = server.requests();
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back().rfind("POST /GetDesign60.aspx?Magic=52807&ZipCode=10001&", 0), 0u)
-        << lines.back();
-    EXPECT_NE(lines.back().find("&RegNum=-1&Version=6.07&"), std::string::npos);
-    EXPECT_NE(lines.back().find("&DMA=77"), std::string::npos);
+    EXPECT_EQ(lines.front().rfind("POST /GetDesign60.aspx?Magic=52807&ZipCode=10001&", 0), 0u)
+        << lines.front();
+    EXPECT_NE(lines.front().find("&RegNum=-1&Version=6.07&"), std::string::npos);
+    EXPECT_NE(lines.front().find("&DMA=77"), std::string::npos);
     EXPECT_EQ(design->requestBody, "ZIP=10001");
 }
 
@@ -368,6 +370,44 @@ TEST_F(DesignDataTest, AHungRequestIsGivenUpAfterTheStallLimit) {
     }
     EXPECT_EQ(ticks, 600000 / 86400 + 1);
     server.reset();
+}
+
+// -- the reference service's own designs ----------------------------------------------------
+
+TEST_F(DesignDataTest, ServiceDesignsAreAcceptedAndTheirPicturesDownloadedOnce) {
+    if (!platform::FileExists(platform::DirName(platform::ExecutablePath()) + "/Skins/dusk"))
+        GTEST_SKIP() << "the skins are drawn only in a build with the asset generator";
+    design = makeDesign();
+    design->designRequestUrl = server.baseUrl() + "/GetDesign60.aspx?";
+    design->FetchNow();
+    env.runUntilIdle();
+    const std::string folder = data::DataFolder();
+    EXPECT_EQ(design->backgroundImageFile, folder + "default_background.jpg");
+    EXPECT_EQ(design->leftNavTabCount, 10);
+    EXPECT_EQ(design->leftTabs[9].name, "Help");
+    EXPECT_EQ(design->customLinkNum, 2);
+    EXPECT_EQ(design->startCount, 1500000);
+    EXPECT_EQ(server.requestsTo("/Skins/default/"), 6u);
+    EXPECT_EQ(window.count(data::kMsgDesignReady), 1u);
+
+    // Another skin: new colours and every picture again.
+    httplib::Client control(server.baseUrl());
+    ASSERT_TRUE(control.Post("/_control/design", "skin=dusk", "application/x-www-form-urlencoded"));
+    env.fastForwardBy(11000);
+    design->FetchNow();
+    env.runUntilIdle();
+    EXPECT_EQ(design->partnerName, "Nimbolt Dusk");
+    EXPECT_EQ(design->arrowG, 120);
+    EXPECT_EQ(design->downloadText, "HappyUsers");
+    EXPECT_EQ(server.requestsTo("/Skins/dusk/"), 5u); // the affiliate logo once per run
+    EXPECT_EQ(window.count(data::kMsgDesignReady), 2u);
+
+    // The same design again: the files are in place, nothing is downloaded.
+    env.fastForwardBy(11000);
+    design->FetchNow();
+    env.runUntilIdle();
+    EXPECT_EQ(server.requestsTo("/Skins/"), 11u);
+    EXPECT_EQ(window.count(data::kMsgDesignReady), 3u);
 }
 
 } // namespace
