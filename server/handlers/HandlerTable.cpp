@@ -18,6 +18,8 @@ KindHandler handlerFor(RequestKind kind) {
         return replySkinPicture;
     case RequestKind::Announcement:
         return replyAnnouncement;
+    case RequestKind::Page:
+        return replyDesignPage;
     default:
         return replyNotFound;
     }

@@ -46,6 +46,7 @@ ServiceReply replyCompactObservation(const ServiceRequest& request, const Servic
 ServiceReply replyDesign(const ServiceRequest& request, const ServiceContext& context);
 ServiceReply replySkinPicture(const ServiceRequest& request, const ServiceContext& context);
 ServiceReply replyAnnouncement(const ServiceRequest& request, const ServiceContext& context);
+ServiceReply replyDesignPage(const ServiceRequest& request, const ServiceContext& context);
 
 // The place a weather request names by its ZipCode and StationID fields.
 Place placeOfRequest(const ServiceRequest& request, const ServiceContext& context);
