@@ -2,6 +2,7 @@
 
 #include "data/DataFolder.h"
 #include "data/FetchThread.h"
+#include "data/SafeName.h"
 #include "data/ServerHosts.h"
 #include "platform/Messages.h"
 #include "platform/Trace.h"
@@ -25,17 +26,6 @@ constexpr const char* kLinks = "Links";
 constexpr const char* kWarning = "Warning";
 constexpr size_t kMaxReqParaChars = 20;
 constexpr size_t kNameAfter = 6; // the last "/" must stand after this position
-
-// A name a reply may give a file: not empty, not "." or "..", no leading dot, no folder
-// separators, no NUL or control characters.
-bool isSafeFileName(const std::string& name) {
-    if (name.empty() || name == "." || name == ".." || name.front() == '.')
-        return false;
-    return std::none_of(name.begin(), name.end(), [](char c) {
-        const auto u = static_cast<unsigned char>(c);
-        return c == '/' || c == '\\' || u < 32 || u == 127;
-    });
-}
 
 // The size of a file itself (a link is not followed); -1 when there is none.
 long long fileSize(const std::string& path) {
@@ -98,10 +88,7 @@ std::string DesignLocalFile(const std::string& url, const std::string& folder) {
     const size_t slash = url.rfind('/');
     if (slash == std::string::npos || slash <= kNameAfter)
         return {};
-    const std::string name = url.substr(slash + 1);
-    if (!isSafeFileName(name))
-        return {};
-    return folder + name;
+    return SafePathIn(folder, std::string_view(url).substr(slash + 1));
 }
 
 const app::KeyTable<DesignRecord>& DesignKeys() {

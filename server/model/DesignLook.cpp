@@ -91,7 +91,7 @@ std::string designReplyText(const std::string& base, const DesignScenario::State
     };
     std::vector<std::string> f;
     auto put = [&f](std::string value) { f.push_back(std::move(value)); };
-    put("7.0");                                        // 0 version offered
+    put(NIMBOLT_VERSION); // 0 version offered: the program's own, so no upgrade is offered
     put(base + "/Upgrade/Upgrade.aspx?");              // 1
     put("0");                                          // 2 upgrade mode
     put("3600");                                       // 3 design interval
