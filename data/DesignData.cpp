@@ -340,10 +340,6 @@ void CDesignData::StartRequest() {
     worker_ = StartFetch(request_, loop());
 }
 
-bool CDesignData::WorkersRunning() const {
-    return CBoltData::WorkersRunning();
-}
-
 void CDesignData::DeriveLocalFiles() {
     struct Item {
         const std::string& url;
@@ -411,6 +407,7 @@ void CDesignData::ApplyReply(const DesignReply& reply) {
     ApplyCounterText(counterSourceText, record);
     ApplySkinCodes(reply.skinCodes);
     SaveToSettings();
+    app::Process().level = level; // the next requests send it as lv
     loop().killTimer(hwnd(), kTimerDesignRefresh);
     loop().setTimer(hwnd(), kTimerDesignRefresh, static_cast<int64_t>(designInterval) * 1000);
     ImageCheck();

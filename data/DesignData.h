@@ -81,7 +81,6 @@ public:
     int CreateDataWindow() override;
     void Fetch() override;
     void FetchNow() override;
-    bool WorkersRunning() const override;
     intptr_t handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
 
     // Reads every stored key with its default; writes them back.

@@ -178,6 +178,7 @@ TEST_F(DesignDataTest, RepliedValuesAreBoundedAndDefaulted) {
     EXPECT_EQ(design->partnerName, "Nimbolt");
     EXPECT_EQ(design->designInterval, 3600);
     EXPECT_EQ(profile.GetProfileStringDecoded("Reg", "LVL"), "7");
+    EXPECT_EQ(app::Process().level.load(), 7); // sent as lv from now on
     // Timer 209 runs every 3600 s: the next request goes out after an hour, not ten minutes.
     const size_t before = server.requestsTo("/GetDesign60.aspx");
     env.fastForwardBy(3599 * 1000);
