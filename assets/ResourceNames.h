@@ -21,6 +21,11 @@ inline constexpr const char* kSkinMaskFile = "Local/skinmask60.bmp";
 inline constexpr const char* kLeftNavbarFile = "Local/LeftNavbar60.jpg";
 inline constexpr const char* kTopNavbarFile = "Local/TopNavbar60.jpg";
 
+// The skins the reference service serves ("<folder>/default/default_background.jpg",
+// "<folder>/dusk/dusk_mask.bmp", ...),
+// inside the program folder.
+inline constexpr const char* kServiceSkinFolder = "Skins";
+
 // Built-in resources by id.
 inline constexpr int kWindowMaskId = 299;
 inline constexpr int kLoadingAnimationId = 1016;

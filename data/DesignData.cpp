@@ -1,163 +1,546 @@
 #include "data/DesignData.h"
 
+#include "data/DataFolder.h"
+#include "data/FetchThread.h"
+#include "data/SafeName.h"
 #include "data/ServerHosts.h"
+#include "platform/Messages.h"
+#include "platform/Trace.h"
 #include "settings/ProcessValues.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+
+#include <sys/stat.h>
 
 namespace data {
 
+int CDesignData::stallMs = 0;
+
 namespace {
+
 constexpr const char* kSection = "Design";
 constexpr const char* kLinks = "Links";
 constexpr const char* kWarning = "Warning";
+constexpr size_t kMaxReqParaChars = 20;
+constexpr size_t kNameAfter = 6; // the last "/" must stand after this position
 
-std::string numbered(const char* name, int i) {
-    return name + std::to_string(i);
+// The size of a file itself (a link is not followed); -1 when there is none.
+long long fileSize(const std::string& path) {
+    struct stat st {};
+    if (path.empty() || ::lstat(path.c_str(), &st) != 0)
+        return -1;
+    return static_cast<long long>(st.st_size);
 }
+
+std::string programFile(const std::string& name) {
+    if (name.empty() || name.front() == '/')
+        return name;
+    const std::string& dir = app::Process().programDir;
+    return dir.empty() ? name : dir + "/" + name;
+}
+
+bool sameIgnoringCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::string defaultBottomUrl() {
+    return app::Process().programDir + "/Local/bot_loading.html";
+}
+
 } // namespace
+
+std::string DesignRequestUrl(const std::string& prefix, const DesignRequestValues& v) {
+    char query[1024];
+    std::snprintf(query, sizeof query,
+                  "Magic=%s&ZipCode=%s&StationID=%s&Units=%d&RegNum=%lld&Version=%s&t=%d&lv=%d"
+                  "&DMA=%d",
+                  kDesignMagic, v.zipCode.c_str(), v.stationId.c_str(), v.units,
+                  v.clientNumber == 0 ? -1LL : v.clientNumber, NIMBOLT_VERSION, v.random, v.level,
+                  v.clientNumber == 0 ? v.downloadId : 0);
+    return prefix + query;
+}
+
+std::string DesignRequestBody(const std::string& reqParas) {
+    std::string body;
+    size_t start = 0;
+    while (start <= reqParas.size()) {
+        size_t end = reqParas.find('&', start);
+        if (end == std::string::npos)
+            end = reqParas.size();
+        const std::string name = reqParas.substr(start, end - start);
+        if (!name.empty() && name.size() < kMaxReqParaChars) {
+            if (!body.empty())
+                body += '&';
+            body += name + "=$$" + name + "$$";
+        }
+        start = end + 1;
+    }
+    return body;
+}
+
+std::string DesignLocalFile(const std::string& url, const std::string& folder) {
+    const size_t slash = url.rfind('/');
+    if (slash == std::string::npos || slash <= kNameAfter)
+        return {};
+    return SafePathIn(folder, std::string_view(url).substr(slash + 1));
+}
+
+const app::KeyTable<DesignRecord>& DesignKeys() {
+    using R = DesignRecord;
+    using app::IntKey;
+    using app::TextKey;
+    static const app::KeyTable<R> table = [] {
+        app::KeyTable<R> t;
+        auto integer = [&t](const char* name, int fallback, int R::*field) {
+            t.add(IntKey{kSection, name, fallback}, [field](R& r) -> int& { return r.*field; });
+        };
+        auto text = [&t](const char* name, std::string R::*field, std::string fallback = "") {
+            t.add(TextKey{kSection, name, std::move(fallback)},
+                  [field](R& r) -> std::string& { return r.*field; });
+        };
+        integer("DesignInterval", 86400, &R::designInterval);
+        integer("AdFreshInterval", 300, &R::adFreshInterval);
+        text("BackgroundImageURL", &R::backgroundImageUrl);
+        // The background's local name is derived from a reply only; it is saved, never read.
+        text("BackgroundImageFile", &R::backgroundImageFile);
+        t.saveOnly();
+        integer("BackgroundImageSize", 0, &R::backgroundImageSize);
+        text("MaskImageURL", &R::maskImageUrl);
+        text("MaskImageFile", &R::maskImageFile, kLocalMaskFile);
+        integer("MaskImageSize", 0, &R::maskImageSize);
+        text("BrandImageURL", &R::brandImageUrl);
+        text("BrandImageFile", &R::brandImageFile);
+        text("BrandClickURL", &R::brandClickUrl);
+        integer("BrandImageSize", 0, &R::brandImageSize);
+        text("AffiliateLogo", &R::affiliateLogo);
+        text("AffiliateLogoFile", &R::affiliateLogoFile);
+        text("AffiliateClick", &R::affiliateClick);
+        integer("AffiliateImageSize", 0, &R::affiliateImageSize);
+        t.add(TextKey{kSection, "BottomURL", "", app::Storage::Plain, defaultBottomUrl},
+              [](R& r) -> std::string& { return r.bottomUrl; });
+        const std::pair<const char*, int R::*> colours[] = {
+            {"DataR", &R::dataR},
+            {"DataG", &R::dataG},
+            {"DataB", &R::dataB},
+            {"DataShadownR", &R::dataShadowR},
+            {"DataShadownG", &R::dataShadowG},
+            {"DataShadownB", &R::dataShadowB},
+            {"DataShadownDepth", &R::dataShadowDepth},
+            {"ArrowR", &R::arrowR},
+            {"ArrowG", &R::arrowG},
+            {"ArrowB", &R::arrowB},
+            {"ConditionR", &R::conditionR},
+            {"ConditionG", &R::conditionG},
+            {"ConditionB", &R::conditionB},
+            {"ConditionShadowR", &R::conditionShadowR},
+            {"ConditionShadowG", &R::conditionShadowG},
+            {"ConditionShadowB", &R::conditionShadowB},
+            {"ConditionShadowDepth", &R::conditionShadowDepth},
+            {"FillerR", &R::fillerR},
+            {"FillerG", &R::fillerG},
+            {"FillerB", &R::fillerB},
+            {"TitleR", &R::titleR},
+            {"TitleG", &R::titleG},
+            {"TitleB", &R::titleB},
+            {"TitleShadowR", &R::titleShadowR},
+            {"TitleShadowG", &R::titleShadowG},
+            {"TitleShadowB", &R::titleShadowB},
+            {"TitleShadowDepth", &R::titleShadowDepth},
+        };
+        const int colourDefaults[] = {15, 33, 135, 0,   0, 0, 0,   250, 0,   0, 15, 33, 135, 0,
+                                      0,  0,  0,   250, 0, 0, 253, 253, 253, 0, 0,  0,  0};
+        for (size_t i = 0; i < std::size(colours); ++i)
+            integer(colours[i].first, colourDefaults[i], colours[i].second);
+        integer("LastPopupID", 0, &R::lastPopupId);
+        t.saveOnly();
+        text("NewVersion", &R::newVersion, "7.0");
+        integer("AdDormantFreshInterval", 60, &R::adDormantFreshInterval);
+        integer("TimeToDormant", 60, &R::timeToDormant);
+        t.add(IntKey{kWarning, "TVNetwork", 0}, [](R& r) -> int& { return r.tvNetwork; });
+        t.add(IntKey{kLinks, "CustomLinkNum", 0}, [](R& r) -> int& { return r.customLinkNum; });
+        for (int i = 0; i < kMaxCustomLinks; ++i) {
+            const auto n = static_cast<size_t>(i);
+            auto linked = [i](const R& r) { return i < r.customLinkNum; };
+            t.add(
+                TextKey{kLinks, app::Numbered("CLinkName", i)},
+                [n](R& r) -> std::string& { return r.customLinks[n].name; }, linked);
+            t.add(
+                TextKey{kLinks, app::Numbered("CLinkURL", i)},
+                [n](R& r) -> std::string& { return r.customLinks[n].url; }, linked);
+        }
+        text("TdURL6", &R::tdUrl6);
+        integer("TdInterval", 3600, &R::tdInterval);
+        text("PartnerName", &R::partnerName, "Nimbolt");
+        for (bool left : {true, false}) {
+            const std::string bar = left ? "Left" : "Top";
+            integer(left ? "LeftNavTabCount" : "TopNavTabCount", 10,
+                    left ? &R::leftNavTabCount : &R::topNavTabCount);
+            text(left ? "LeftNavImageURL" : "TopNavImageURL",
+                 left ? &R::leftNavImageUrl : &R::topNavImageUrl);
+            text(left ? "LeftNavImageFileName" : "TopNavImageFileName",
+                 left ? &R::leftNavImageFileName : &R::topNavImageFileName,
+                 left ? kLocalLeftNavbarFile : kLocalTopNavbarFile);
+            integer(left ? "LeftNavImageSize" : "TopNavImageSize", 0,
+                    left ? &R::leftNavImageSize : &R::topNavImageSize);
+            for (int i = 0; i < kMaxTabs; ++i) {
+                const auto n = static_cast<size_t>(i);
+                auto tabOf = [left, n](R& r) -> DesignTab& {
+                    return left ? r.leftTabs[n] : r.topTabs[n];
+                };
+                auto shown = [left, i](const R& r) {
+                    return i < (left ? r.leftNavTabCount : r.topNavTabCount);
+                };
+                const std::pair<const char*, std::string DesignTab::*> texts[] = {
+                    {"TabTip", &DesignTab::tip},
+                    {"TabName", &DesignTab::name},
+                    {"TabAction", &DesignTab::action},
+                    {"TabURL", &DesignTab::url}};
+                for (const auto& [suffix, field] : texts)
+                    t.add(
+                        TextKey{kSection, app::Numbered(bar + suffix, i)},
+                        [tabOf, field](R& r) -> std::string& { return tabOf(r).*field; }, shown);
+                const int from = left ? 20 * i : 0;
+                const int to = left ? 20 * i + 20 : 0;
+                int DesignTab::*start = left ? &DesignTab::top : &DesignTab::left;
+                int DesignTab::*end = left ? &DesignTab::bottom : &DesignTab::right;
+                t.add(
+                    IntKey{kSection, app::Numbered(left ? "LeftTabTop" : "TopTabLeft", i), from},
+                    [tabOf, start](R& r) -> int& { return tabOf(r).*start; }, shown);
+                t.add(
+                    IntKey{kSection, app::Numbered(left ? "LeftTabBottom" : "TopTabRight", i), to},
+                    [tabOf, end](R& r) -> int& { return tabOf(r).*end; }, shown);
+            }
+        }
+        integer("StartCount", 0, &R::startCount);
+        integer("EndCount", 0, &R::endCount);
+        text("DownloadText", &R::downloadText, "Downloads");
+        text("ShreBoltText", &R::shreBoltText, "Share Nimbolt");
+        text("ReqParas", &R::reqParas);
+        text("MoreObs", &R::moreObs);
+        text("StatClks", &R::statClks);
+        t.add(TextKey{kSection, "NewVersionURL", "", app::Storage::Plain,
+                      [] { return Hosts().pages + "/Upgrade/Upgrade.aspx?"; }},
+              [](R& r) -> std::string& { return r.newVersionUrl; });
+        // Saved only when there is one and no forced upgrade asks for it.
+        t.saveWhen([](const R& r) { return !r.newVersionUrl.empty() && r.upgradeMode == 0; });
+        t.add(TextKey{kSection, "LocMan", "", app::Storage::Plain,
+                      [] { return Hosts().pages + "/LocationManager/Location.aspx?"; }},
+              [](R& r) -> std::string& { return r.locMan; });
+        text("InsWiz", &R::insWiz);
+        text("Zone", &R::zone);
+        return t;
+    }();
+    return table;
+}
 
 CDesignData::CDesignData(platform::EventLoop& loop, platform::TargetId parent,
                          app::Profile& profile)
     : CBoltData(loop, parent), profile_(profile) {
-    maskImageFile = kLocalMaskFile;
-    leftNavImageFileName = kLocalLeftNavbarFile;
-    topNavImageFileName = kLocalTopNavbarFile;
-    bottomUrl = app::Process().programDir + "/Local/bot_loading.html";
-    newVersionUrl = Hosts().pages + "/Upgrade/Upgrade.aspx?";
-    locMan = Hosts().pages + "/LocationManager/Location.aspx?";
-    intervalSeconds = designInterval;
+    DesignKeys().SetDefaults(*this);
     SetDefaultTabs();
+    intervalSeconds = designInterval;
+    designRequestUrl = Hosts().design + "/GetDesign60.aspx?";
 }
 
-void CDesignData::SetDefaultTabs() {
-    for (int i = 0; i < kMaxTabs; ++i) {
-        leftTabs[i] = DesignTab{};
-        leftTabs[i].right = 115;
-        leftTabs[i].top = 20 * i;
-        leftTabs[i].bottom = 20 * i + 20;
-        topTabs[i] = DesignTab{};
+int CDesignData::CreateDataWindow() {
+    if (!CBoltData::CreateDataWindow())
+        return 0;
+    request_ = NewRequestBlock(static_cast<int32_t>(kDesignReplyLimit), 60000, kMsgDesignReply,
+                               kMsgDesignFailed);
+    for (int job = 0; job < kDesignJobCount; ++job) {
+        jobs_[static_cast<size_t>(job)] =
+            NewRequestBlock(-1, 60000, kMsgDesignImageDone, kMsgDesignImageFailed);
+        jobs_[static_cast<size_t>(job)]->notifyParam = job;
     }
+    folder = DataFolder();
+    announcement_ = NewRequestBlock(6096, 60000, kMsgAnnouncementReply, kMsgAnnouncementFailed);
+    return 1;
 }
 
 void CDesignData::LoadFromSettings() {
-    app::Profile& p = profile_;
-    auto integer = [&](const char* key, int fallback) {
-        return p.GetProfileInt(kSection, key, fallback);
-    };
-    auto text = [&](const char* key, const std::string& fallback = "") {
-        return p.GetProfileString(kSection, key, fallback);
-    };
-
-    designInterval = std::max(integer("DesignInterval", 86400), kMinDesignInterval);
+    DesignRecord& record = *this;
+    SetDefaultTabs();
+    DesignKeys().Load(profile_, record);
+    designInterval = std::max(designInterval, kMinDesignInterval);
     intervalSeconds = designInterval;
-    adFreshInterval = integer("AdFreshInterval", 300);
-    // The background's local name is derived from a reply only; it is never read back.
-    backgroundImageUrl = text("BackgroundImageURL");
-    backgroundImageSize = integer("BackgroundImageSize", 0);
-    maskImageUrl = text("MaskImageURL");
-    maskImageFile = text("MaskImageFile", kLocalMaskFile);
-    maskImageSize = integer("MaskImageSize", 0);
-    brandImageUrl = text("BrandImageURL");
-    brandImageFile = text("BrandImageFile");
-    brandClickUrl = text("BrandClickURL");
-    brandImageSize = integer("BrandImageSize", 0);
-    affiliateLogo = text("AffiliateLogo");
-    affiliateLogoFile = text("AffiliateLogoFile");
-    affiliateClick = text("AffiliateClick");
-    affiliateImageSize = integer("AffiliateImageSize", 0);
-    bottomUrl = text("BottomURL", app::Process().programDir + "/Local/bot_loading.html");
-
-    dataR = integer("DataR", 15);
-    dataG = integer("DataG", 33);
-    dataB = integer("DataB", 135);
-    dataShadowR = integer("DataShadownR", 0);
-    dataShadowG = integer("DataShadownG", 0);
-    dataShadowB = integer("DataShadownB", 0);
-    dataShadowDepth = integer("DataShadownDepth", 0);
-    arrowR = integer("ArrowR", 250);
-    arrowG = integer("ArrowG", 0);
-    arrowB = integer("ArrowB", 0);
-    conditionR = integer("ConditionR", 15);
-    conditionG = integer("ConditionG", 33);
-    conditionB = integer("ConditionB", 135);
-    conditionShadowR = integer("ConditionShadowR", 0);
-    conditionShadowG = integer("ConditionShadowG", 0);
-    conditionShadowB = integer("ConditionShadowB", 0);
-    conditionShadowDepth = integer("ConditionShadowDepth", 0);
-    fillerR = integer("FillerR", 250);
-    fillerG = integer("FillerG", 0);
-    fillerB = integer("FillerB", 0);
-    titleR = integer("TitleR", 253);
-    titleG = integer("TitleG", 253);
-    titleB = integer("TitleB", 253);
-    titleShadowR = integer("TitleShadowR", 0);
-    titleShadowG = integer("TitleShadowG", 0);
-    titleShadowB = integer("TitleShadowB", 0);
-    titleShadowDepth = integer("TitleShadowDepth", 0);
-
-    newVersion = text("NewVersion", "7.0");
     if (newVersion.empty())
         newVersion = "7.0";
-    adDormantFreshInterval = integer("AdDormantFreshInterval", 60);
-    timeToDormant = integer("TimeToDormant", 60);
-    tvNetwork = p.GetProfileInt(kWarning, "TVNetwork", 0);
-
-    // Counts index fixed tables: a stored value out of range must not reach past them.
-    customLinkNum = std::clamp(p.GetProfileInt(kLinks, "CustomLinkNum", 0), 0, kMaxCustomLinks);
-    for (int i = 0; i < kMaxCustomLinks; ++i) {
-        customLinks[i] = DesignLink{};
-        if (i < customLinkNum) {
-            customLinks[i].name = p.GetProfileString(kLinks, numbered("CLinkName", i), "");
-            customLinks[i].url = p.GetProfileString(kLinks, numbered("CLinkURL", i), "");
-        }
-    }
-
-    tdUrl6 = text("TdURL6");
-    tdInterval = integer("TdInterval", 3600);
     if (tdInterval < 1)
         tdInterval = 3600;
-    partnerName = text("PartnerName", "Nimbolt");
+    // Counts index fixed tables: a stored value out of range must not reach past them.
+    customLinkNum = std::clamp(customLinkNum, 0, kMaxCustomLinks);
+    leftNavTabCount = std::clamp(leftNavTabCount, 0, kMaxTabs);
+    topNavTabCount = std::clamp(topNavTabCount, 0, kMaxTabs);
+}
 
-    SetDefaultTabs();
-    leftNavTabCount = std::clamp(integer("LeftNavTabCount", 10), 0, kMaxTabs);
-    leftNavImageUrl = text("LeftNavImageURL");
-    leftNavImageFileName = text("LeftNavImageFileName", kLocalLeftNavbarFile);
-    leftNavImageSize = integer("LeftNavImageSize", 0);
-    for (int i = 0; i < leftNavTabCount; ++i) {
-        DesignTab& tab = leftTabs[i];
-        tab.tip = text(numbered("LeftTabTip", i).c_str());
-        tab.name = text(numbered("LeftTabName", i).c_str());
-        tab.action = text(numbered("LeftTabAction", i).c_str());
-        tab.url = text(numbered("LeftTabURL", i).c_str());
-        tab.top = integer(numbered("LeftTabTop", i).c_str(), 20 * i);
-        tab.bottom = integer(numbered("LeftTabBottom", i).c_str(), 20 * i + 20);
+void CDesignData::SaveToSettings() {
+    if (newVersion.empty())
+        newVersion = "7.0";
+    {
+        app::Profile::Batch batch(profile_);
+        DesignKeys().Save(profile_, *this);
+        profile_.WriteProfileStringEncoded("Reg", "LVL", std::to_string(level));
     }
-    topNavTabCount = std::clamp(integer("TopNavTabCount", 10), 0, kMaxTabs);
-    topNavImageUrl = text("TopNavImageURL");
-    topNavImageFileName = text("TopNavImageFileName", kLocalTopNavbarFile);
-    topNavImageSize = integer("TopNavImageSize", 0);
-    for (int i = 0; i < topNavTabCount; ++i) {
-        DesignTab& tab = topTabs[i];
-        tab.tip = text(numbered("TopTabTip", i).c_str());
-        tab.name = text(numbered("TopTabName", i).c_str());
-        tab.action = text(numbered("TopTabAction", i).c_str());
-        tab.url = text(numbered("TopTabURL", i).c_str());
-        tab.left = integer(numbered("TopTabLeft", i).c_str(), 0);
-        tab.right = integer(numbered("TopTabRight", i).c_str(), 0);
-    }
+    designInterval = std::max(designInterval, kMinDesignInterval);
+    intervalSeconds = designInterval;
+}
 
-    startCount = integer("StartCount", 0);
-    endCount = integer("EndCount", 0);
-    downloadText = text("DownloadText", "Downloads");
-    shreBoltText = text("ShreBoltText", "Share Nimbolt");
-    reqParas = text("ReqParas");
-    moreObs = text("MoreObs");
-    statClks = text("StatClks");
-    newVersionUrl = text("NewVersionURL", Hosts().pages + "/Upgrade/Upgrade.aspx?");
-    locMan = text("LocMan", Hosts().pages + "/LocationManager/Location.aspx?");
-    insWiz = text("InsWiz");
-    zone = text("Zone");
+void CDesignData::Fetch() {
+    if (idle && now() - requestTime > kMinSecondsBetweenRequests) {
+        StartRequest();
+        return;
+    }
+    stallMs += designInterval;
+    if (stallMs > kStallLimit)
+        idle = 1; // the last request never reported: let the next tick start another
+}
+
+void CDesignData::FetchNow() {
+    if (worker_ && !worker_->finished()) {
+        fetchAgain_ = true; // one exchange at a time; the next starts when this one ends
+        return;
+    }
+    StartRequest();
+}
+
+void CDesignData::FetchAgainIfAsked() {
+    if (!fetchAgain_)
+        return;
+    fetchAgain_ = false;
+    StartRequest();
+}
+
+void CDesignData::StartRequest() {
+    if (!request_)
+        return;
+    const app::ProcessValues& process = app::Process();
+    requestBody = DesignRequestBody(reqParas);
+    if (substituteKeywords && !requestBody.empty())
+        substituteKeywords(requestBody);
+    DesignRequestValues values;
+    values.zipCode = process.zipCode;
+    values.stationId = process.stationId;
+    values.units = process.units.load();
+    values.clientNumber = std::atoll(process.clientNumber.c_str());
+    values.random = std::rand() % 32768;
+    values.level = process.level.load();
+    values.downloadId = process.downloadId;
+    request_->setUrl(DesignRequestUrl(designRequestUrl, values));
+    request_->isPost = !requestBody.empty();
+    request_->postData = requestBody;
+    idle = 0;
+    stallMs = 0;
+    requestTime = now();
+    worker_ = StartFetch(request_, loop());
+}
+
+void CDesignData::DeriveLocalFiles() {
+    struct Item {
+        const std::string& url;
+        std::string& file;
+        int& size;
+        bool& changed;
+        const char* fixed;
+    };
+    const Item items[] = {
+        {backgroundImageUrl, backgroundImageFile, backgroundImageSize, backgroundChanged,
+         kLocalBackgroundFile},
+        {leftNavImageUrl, leftNavImageFileName, leftNavImageSize, leftBarChanged,
+         kLocalLeftNavbarFile},
+        {topNavImageUrl, topNavImageFileName, topNavImageSize, topBarChanged, kLocalTopNavbarFile},
+        {maskImageUrl, maskImageFile, maskImageSize, maskChanged, kLocalMaskFile},
+    };
+    for (const Item& item : items) {
+        const std::string derived = DesignLocalFile(item.url, folder);
+        if (!sameIgnoringCase(derived, item.file))
+            item.changed = true;
+        item.file = derived;
+        if (derived.empty()) {
+            item.file = item.fixed;
+            item.size = static_cast<int>(fileSize(programFile(item.fixed)));
+            item.changed = true;
+        }
+    }
+    leftBarChanged = topBarChanged = true; // both bars reload after every accepted reply
+    brandImageFile = DesignLocalFile(brandImageUrl, folder);
+    affiliateLogoFile = DesignLocalFile(affiliateLogo, folder);
+    brandChanged = affiliateChanged = true;
+    extraFile = DesignLocalFile(extraFileUrl, folder);
+}
+
+void CDesignData::ApplySkinCodes(const std::string& list) {
+    size_t start = 0;
+    while (start < list.size()) {
+        size_t end = list.find('&', start);
+        if (end != std::string::npos && end - start > 50)
+            break; // an item this long ends the list
+        if (end == std::string::npos)
+            end = list.size();
+        const std::string item = list.substr(start, end - start);
+        start = end + 1;
+        const size_t eq = item.find('=');
+        if (eq == std::string::npos || eq == 0)
+            continue;
+        const std::string name = item.substr(0, eq);
+        const std::string value = item.substr(eq + 1);
+        for (const auto& [code, stamp] : {std::pair{"A1", "A2"}, std::pair{"A3", "A4"}}) {
+            if (sameIgnoringCase(name, code) &&
+                value != profile_.GetProfileStringDecoded("Reg", code, ""))
+                profile_.WriteProfileStringEncoded("Reg", stamp, std::to_string(now()));
+        }
+        profile_.WriteProfileStringEncoded("Reg", name, value);
+    }
+}
+
+void CDesignData::ApplyReply(const DesignReply& reply) {
+    DesignRecord& record = *this;
+    record = reply.record;
+    extraFileUrl = reply.extraFileUrl;
+    DeriveLocalFiles();
+    MarkSuccess();
+    ApplyCounterText(counterSourceText, record);
+    ApplySkinCodes(reply.skinCodes);
+    SaveToSettings();
+    app::Process().level = level; // the next requests send it as lv
+    loop().killTimer(hwnd(), kTimerDesignRefresh);
+    loop().setTimer(hwnd(), kTimerDesignRefresh, static_cast<int64_t>(designInterval) * 1000);
+    ImageCheck();
+    ready = 1;
+    hasData = 1;
+}
+
+void CDesignData::StartJob(int job, const std::string& url, const std::string& file) {
+    auto& block = jobs_[static_cast<size_t>(job)];
+    if (!block || url.empty() || file.empty())
+        return;
+    ++outstanding;
+    if (busy[static_cast<size_t>(job)])
+        return; // the running download's end counts for it
+    busy[static_cast<size_t>(job)] = true;
+    block->setUrl(url);
+    block->setFilePath(file);
+    StartFetch(block, loop());
+}
+
+void CDesignData::ImageCheck() {
+    outstanding = 0;
+    struct Check {
+        int job;
+        const std::string& url;
+        const std::string& file;
+        int size;
+    };
+    const Check checks[] = {
+        {kJobBackground, backgroundImageUrl, backgroundImageFile, backgroundImageSize},
+        {kJobMask, maskImageUrl, maskImageFile, maskImageSize},
+        {kJobLeftBar, leftNavImageUrl, leftNavImageFileName, leftNavImageSize},
+        {kJobTopBar, topNavImageUrl, topNavImageFileName, topNavImageSize},
+        {kJobBrand, brandImageUrl, brandImageFile, brandImageSize},
+        {kJobAffiliate, affiliateLogo, affiliateLogoFile, affiliateImageSize},
+    };
+    for (const Check& c : checks) {
+        // Only files of the data folder are downloaded; the program's own are never replaced.
+        if (c.file.empty() || c.file.rfind(folder, 0) != 0 || folder.empty())
+            continue;
+        if (std::llabs(fileSize(c.file) - c.size) <= kSizeTolerance)
+            continue;
+        if (c.job == kJobAffiliate) {
+            if (affiliateStarted)
+                continue;
+            affiliateStarted = true;
+        }
+        StartJob(c.job, c.url, c.file);
+    }
+    if (!extraFile.empty() && std::llabs(fileSize(extraFile) + 1) > kSizeTolerance)
+        StartJob(kJobExtraFile, extraFileUrl, extraFile);
+    if (lastPopupId < 0)
+        StartAnnouncement();
+    if (outstanding <= 0 && !announcementPending)
+        TellMainWindow();
+}
+
+void CDesignData::StartAnnouncement() {
+    if (lastPopupId >= 0 || announcement.pageUrl.empty() || !announcement_)
+        return;
+    announcementPending = true;
+    announcement_->setUrl(announcement.pageUrl + "Magic=" + kAnnouncementMagic +
+                          "&ID=" + std::to_string(std::abs(lastPopupId)));
+    lastPopupId = 0;
+    announcement.trigger = -1;
+    announcement.caption.clear();
+    announcement.pageUrl.clear();
+    announcement.x = announcement.y = 20;
+    announcement.width = 500;
+    announcement.height = 400;
+    upgradeMode = 0;
+    StartFetch(announcement_, loop());
+}
+
+void CDesignData::JobEnded(int job) {
+    if (job >= 0 && job < kDesignJobCount)
+        busy[static_cast<size_t>(job)] = false;
+    --outstanding;
+    if (outstanding <= 0 && !announcementPending)
+        TellMainWindow();
+}
+
+void CDesignData::TellMainWindow() {
+    ready = 1;
+    hasData = 1;
+    platform::Trace("design: ready");
+    loop().send(hwndParent, kMsgDesignReady, 1, 0);
+    backgroundChanged = maskChanged = leftBarChanged = topBarChanged = false;
+    affiliateChanged = brandChanged = false;
+}
+
+intptr_t CDesignData::handleMessage(uint32_t msg, uintptr_t wParam, intptr_t) {
+    switch (msg) {
+    case kMsgDesignReply: {
+        worker_.reset();
+        idle = 1;
+        hasData = 1;
+        DesignReply reply;
+        if (ParseDesignReply(request_->responseText(), *this, reply)) {
+            ApplyReply(reply);
+        } else {
+            platform::Trace("design: reply rejected");
+            LoadFromSettings(); // the saved design stays in force
+        }
+        FetchAgainIfAsked();
+        return 0;
+    }
+    case kMsgDesignFailed:
+        worker_.reset();
+        idle = 1;
+        hasData = 1;
+        ready = 0;
+        FetchAgainIfAsked();
+        return 0;
+    case kMsgDesignImageDone:
+    case kMsgDesignImageFailed:
+        JobEnded(static_cast<int>(wParam));
+        return 0;
+    case kMsgAnnouncementReply:
+    case kMsgAnnouncementFailed:
+        announcementPending = false;
+        if (msg == kMsgAnnouncementReply &&
+            ParseAnnouncementReply(announcement_->responseText(), lastPopupId, announcement))
+            SaveToSettings();
+        if (outstanding <= 0)
+            TellMainWindow();
+        return 0;
+    case platform::kMsgTimer:
+        Fetch();
+        return 0;
+    default:
+        return 0;
+    }
 }
 
 } // namespace data

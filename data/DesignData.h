@@ -2,130 +2,38 @@
 
 #include "assets/ResourceNames.h"
 #include "data/BoltData.h"
+#include "data/DesignReplies.h"
+#include "platform/EventLoop.h"
+#include "settings/KeyTable.h"
 #include "settings/Profile.h"
 
 #include <array>
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace data {
 
-// One custom link of the context menu.
-struct DesignLink {
-    std::string name;
-    std::string url;
-};
+// Messages on the design object's own window (wParam: the job index).
+constexpr uint32_t kMsgDesignReply = 32870;        // 0x8066
+constexpr uint32_t kMsgDesignFailed = 32871;       // 0x8067
+constexpr uint32_t kMsgDesignImageDone = 32872;    // 0x8068
+constexpr uint32_t kMsgDesignImageFailed = 32873;  // 0x8069
+constexpr uint32_t kMsgAnnouncementReply = 32914;  // 0x8092
+constexpr uint32_t kMsgAnnouncementFailed = 32915; // 0x8093
+constexpr uint32_t kMsgDesignReady = 32883;        // 0x8073 to the main window, wParam 1
+constexpr uint32_t kTimerDesignRefresh = 209;
 
-// One tab of a navigation bar. Left tabs use only top and bottom of the rectangle, top tabs only
-// left and right.
-struct DesignTab {
-    std::string tip;
-    std::string name;
-    std::string action;
-    std::string url;
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 20;
-};
-
-// The look of the main window as the design server last sent it, kept in the settings store
-// (section "Design", plus "Links" and "Warning"). Until a design arrives the defaults below give
-// the window its colours, texts and refresh periods.
-class CDesignData : public CBoltData {
-public:
-    static constexpr int kMaxCustomLinks = 10;
-    static constexpr int kMaxTabs = 15;
-    static constexpr int kMinDesignInterval = 3600;
-
-    CDesignData(platform::EventLoop& loop, platform::TargetId parent, app::Profile& profile);
-
-    // Reads every stored key with its default.
-    void LoadFromSettings();
-
-    int ready = 0;
-
-    // Refresh periods (seconds).
-    int designInterval = 86400;
-    int adFreshInterval = 300;
-    int adDormantFreshInterval = 60;
-    int timeToDormant = 60;
-    std::string tdUrl6;
-    int tdInterval = 3600;
-
-    // Skin pictures: address, local file, size of the file the server offers.
-    std::string backgroundImageUrl;
-    std::string backgroundImageFile;
-    int backgroundImageSize = 0;
-    std::string maskImageUrl;
-    std::string maskImageFile;
-    int maskImageSize = 0;
-    std::string brandImageUrl;
-    std::string brandImageFile;
-    std::string brandClickUrl;
-    int brandImageSize = 0;
-    std::string affiliateLogo;
-    std::string affiliateLogoFile;
-    std::string affiliateClick;
-    int affiliateImageSize = 0;
-    std::string bottomUrl;
-
-    // Colour triples (each value taken as a byte) and shadow depths.
-    int dataR = 15, dataG = 33, dataB = 135;
-    int dataShadowR = 0, dataShadowG = 0, dataShadowB = 0, dataShadowDepth = 0;
-    int arrowR = 250, arrowG = 0, arrowB = 0;
-    int conditionR = 15, conditionG = 33, conditionB = 135;
-    int conditionShadowR = 0, conditionShadowG = 0, conditionShadowB = 0;
-    int conditionShadowDepth = 0;
-    int fillerR = 250, fillerG = 0, fillerB = 0;
-    int titleR = 253, titleG = 253, titleB = 253;
-    int titleShadowR = 0, titleShadowG = 0, titleShadowB = 0, titleShadowDepth = 0;
-
-    // Texts and pages.
-    int lastPopupId = 0;
-    std::string newVersion = "7.0";
-    int tvNetwork = 0;
-    int customLinkNum = 0;
-    std::array<DesignLink, kMaxCustomLinks> customLinks;
-    std::string partnerName = "Nimbolt";
-    int startCount = 0;
-    int endCount = 0;
-    std::string downloadText = "Downloads";
-    std::string shreBoltText = "Share Nimbolt";
-    std::string reqParas;
-    std::string moreObs;
-    std::string statClks;
-    std::string newVersionUrl;
-    std::string locMan;
-    std::string insWiz;
-    std::string zone;
-
-    // Navigation bars.
-    int leftNavTabCount = 10;
-    std::string leftNavImageUrl;
-    std::string leftNavImageFileName;
-    int leftNavImageSize = 0;
-    std::array<DesignTab, kMaxTabs> leftTabs;
-    int topNavTabCount = 10;
-    std::string topNavImageUrl;
-    std::string topNavImageFileName;
-    int topNavImageSize = 0;
-    std::array<DesignTab, kMaxTabs> topTabs;
-
-    // Kept in memory only.
-    int upgradeMode = 0;
-    std::string shareLinkUrl;
-    std::string counterSourceText;
-    bool backgroundChanged = false;
-    bool maskChanged = false;
-    bool leftBarChanged = false;
-    bool topBarChanged = false;
-    bool affiliateChanged = false;
-    bool brandChanged = false;
-
-private:
-    void SetDefaultTabs();
-
-    app::Profile& profile_;
+// The design's download jobs, by index.
+enum DesignJob {
+    kJobBackground = 0,
+    kJobMask = 1,
+    kJobLeftBar = 2,
+    kJobTopBar = 3,
+    kJobAffiliate = 4,
+    kJobBrand = 5,
+    kJobExtraFile = 6,
+    kDesignJobCount = 7
 };
 
 // Fixed local skin files, relative to the program folder.
@@ -133,5 +41,97 @@ constexpr const char* kLocalBackgroundFile = nimbolt::assets::kBackgroundFile;
 constexpr const char* kLocalMaskFile = nimbolt::assets::kSkinMaskFile;
 constexpr const char* kLocalLeftNavbarFile = nimbolt::assets::kLeftNavbarFile;
 constexpr const char* kLocalTopNavbarFile = nimbolt::assets::kTopNavbarFile;
+
+// What the design request sends (besides the directory's address).
+struct DesignRequestValues {
+    std::string zipCode;
+    std::string stationId;
+    int units = 0;
+    long long clientNumber = 0;
+    int random = 0;
+    int level = 0;
+    int downloadId = 0;
+};
+
+// The address of a design request: the directory's prefix and the query.
+std::string DesignRequestUrl(const std::string& prefix, const DesignRequestValues& values);
+
+// The form body built from "ReqParas": "&"-separated names of fewer than 20 characters, each
+// as name=$$name$$ for the keyword agent to fill in.
+std::string DesignRequestBody(const std::string& reqParas);
+
+// The local file for a picture's address: the part after the last "/" (when that "/" stands
+// after position 6) inside `folder`. Empty when the address gives no name or the name is not a
+// safe file name.
+std::string DesignLocalFile(const std::string& url, const std::string& folder);
+
+// The design server's look of the main window (colours, skin pictures, tabs, links, periods),
+// fetched on timer 209, kept in the settings store (section "Design", plus "Links" and
+// "Warning") and with its pictures downloaded into the data folder. The main window is told
+// (32883, sent) once the design and all its files are in place.
+class CDesignData : public CBoltData, public DesignRecord {
+public:
+    static constexpr int kMinDesignInterval = 3600;
+    static constexpr int kStallLimit = 600000;
+    static constexpr int64_t kMinSecondsBetweenRequests = 10;
+    static constexpr int kSizeTolerance = 5;
+
+    CDesignData(platform::EventLoop& loop, platform::TargetId parent, app::Profile& profile);
+
+    int CreateDataWindow() override;
+    void Fetch() override;
+    void FetchNow() override;
+    intptr_t handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
+
+    // Reads every stored key with its default; writes them back.
+    void LoadFromSettings();
+    void SaveToSettings();
+
+    // Applies an accepted reply: the counter, the skin codes, saving, timer 209, the image
+    // check. Used by the reply handler.
+    void ApplyReply(const DesignReply& reply);
+
+    // The design request's address (the directory gives it).
+    std::string designRequestUrl;
+    // The data folder the pictures go to (with a trailing "/").
+    std::string folder;
+    // Fills in the $$name$$ keywords of an address or form body (the keyword agent).
+    std::function<void(std::string&)> substituteKeywords;
+
+    int idle = 1;
+    int ready = 0;
+    int64_t requestTime = 0;
+    int outstanding = 0;
+    bool announcementPending = false;
+    std::array<bool, kDesignJobCount> busy{};
+    bool affiliateStarted = false;
+    std::string extraFileUrl;
+    std::string extraFile;
+    std::string requestBody;
+
+    // Process-wide: how much refresh period passed while a design request hung.
+    static int stallMs;
+
+private:
+    void StartRequest();
+    void ImageCheck();
+    void StartJob(int job, const std::string& url, const std::string& file);
+    void StartAnnouncement();
+    void JobEnded(int job);
+    void TellMainWindow();
+    void DeriveLocalFiles();
+    void ApplySkinCodes(const std::string& list);
+    void FetchAgainIfAsked();
+
+    app::Profile& profile_;
+    std::shared_ptr<CFetchRequest> request_;
+    std::array<std::shared_ptr<CFetchRequest>, kDesignJobCount> jobs_;
+    std::shared_ptr<CFetchRequest> announcement_;
+    platform::Worker worker_;
+    bool fetchAgain_ = false;
+};
+
+// The keys of the design record with their defaults, in the order they are read.
+const app::KeyTable<DesignRecord>& DesignKeys();
 
 } // namespace data

@@ -67,11 +67,24 @@ void abandonReply(httplib::Response& res) {
                              [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
 }
 
+std::string skinFolderOf(const ReferenceService::Options& options) {
+    if (!options.skinFolder.empty())
+        return options.skinFolder;
+    char path[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0)
+        return "Skins";
+    std::string program(path, static_cast<size_t>(n));
+    return program.substr(0, program.rfind('/')) + "/Skins";
+}
+
 } // namespace
 
 struct ReferenceService::Impl {
     explicit Impl(Options opts)
-        : options(std::move(opts)), places(options.placeDataFolder), context{places, &scenarios} {}
+        : options(std::move(opts)),
+          places(options.placeDataFolder), context{places, &scenarios, design,
+                                                   skinFolderOf(options)} {}
 
     Options options;
     std::unique_ptr<httplib::Server> server;
@@ -81,6 +94,7 @@ struct ReferenceService::Impl {
 
     PlaceDirectory places;
     Scenarios scenarios;
+    DesignScenario design;
     ServiceContext context;
     OverrideBoard overrides;
     RequestLog log;
@@ -165,7 +179,8 @@ struct ReferenceService::Impl {
             req.get_header_value("Content-Type").starts_with("application/x-www-form-urlencoded");
         ControlRequest request{req.method, target.path, target.query, isForm ? req.body : "",
                                req.remote_addr};
-        sendReply(res, answerControl(request, overrides, log, scenarios, now()), std::nullopt);
+        sendReply(res, answerControl(request, overrides, log, scenarios, design, now()),
+                  std::nullopt);
     }
 
     std::string selfBase(const httplib::Request& req) const {

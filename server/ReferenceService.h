@@ -28,6 +28,9 @@ public:
         // Refuse connections from sockets of other local users (403): the service inside
         // the program answers only its own user.
         bool sameUserOnly = false;
+        // The skin pictures the design names ("<folder>/<skin>/background.jpg"); empty: the
+        // folder "Skins" beside the running program.
+        std::string skinFolder;
     };
 
     ReferenceService();

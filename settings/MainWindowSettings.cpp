@@ -34,57 +34,83 @@ bool IsOlderVersion(const std::string& version) {
     return DecimalOrZero(version) < DecimalOrZero(kRunningVersion);
 }
 
+const KeyTable<MainWindowSettings>& MainWindowKeys() {
+    using S = MainWindowSettings;
+    static const KeyTable<S> table = [] {
+        const Storage encoded = Storage::Encoded;
+        KeyTable<S> t;
+        t.add(IntKey{"Options", "AutoStart", 1}, [](S& s) -> int& { return s.autoStart; })
+            .add(IntKey{"Warning", "WarningID", 0}, [](S& s) -> int& { return s.warningId; })
+            .add(IntKey{"Options", "FullDisplay", 1}, [](S& s) -> int& { return s.fullDisplay; })
+            .add(TextKey{"Options", "OldVersion", "0", encoded},
+                 [](S& s) -> std::string& { return s.oldVersion; })
+            .add(IntKey{"Design", "LastSoundID", 0}, [](S& s) -> int& { return s.lastSoundId; })
+            .add(IntKey{"Design", "LastPopupID", 0}, [](S& s) -> int& { return s.lastPopupId; })
+            .add(IntKey{"Setup", "UNIT", 0}, [](S& s) -> int& { return s.units; })
+            .add(IntKey{"Options", "Beep", 1}, [](S& s) -> int& { return s.beep; })
+            .add(IntKey{"Options", "CheckSerialPort", 0},
+                 [](S& s) -> int& { return s.checkSerialPort; })
+            .add(IntKey{"Options", "DefaultSound", 1}, [](S& s) -> int& { return s.defaultSound; })
+            .add(TextKey{"Options", "SoundName", "", encoded},
+                 [](S& s) -> std::string& { return s.soundName; })
+            .add(IntKey{"Options", "TaskbarOption", 0,
+                        [] { return CurrentSystemVersion().atLeast(6, 1) ? 0 : 2; }},
+                 [](S& s) -> int& { return s.taskbarOption; })
+            .add(IntKey{"Options", "EnableAutoDial", 0},
+                 [](S& s) -> int& { return s.enableAutoDial; })
+            .add(IntKey{"Options", "ClickSound", 1}, [](S& s) -> int& { return s.clickSound; })
+            .add(IntKey{"Options", "SerialPort", 0}, [](S& s) -> int& { return s.serialPort; })
+            .add(IntKey{"Local", "Sound", 0}, [](S& s) -> int& { return s.localSound; })
+            .add(IntKey{"Local", "DefaultSound", 1},
+                 [](S& s) -> int& { return s.localDefaultSound; })
+            .add(TextKey{"Local", "SoundName", "", encoded},
+                 [](S& s) -> std::string& { return s.localSoundName; })
+            .add(TextKey{"CurrentStation", "StationID", "", encoded},
+                 [](S& s) -> std::string& { return s.stationId; })
+            .add(TextKey{"CurrentStation", "StationName", "", encoded},
+                 [](S& s) -> std::string& { return s.stationName; })
+            .add(TextKey{"CurrentStation", "StationCityState", "Orvex Headquarters", encoded},
+                 [](S& s) -> std::string& { return s.stationCityState; })
+            .add(TextKey{"CurrentStation", "Affiliate", "WRC", encoded},
+                 [](S& s) -> std::string& { return s.affiliate; })
+            .add(TextKey{"CurrentStation", "NationalLink", "", encoded},
+                 [](S& s) -> std::string& { return s.nationalLink; })
+            .add(TextKey{"CurrentStation", "ZIPCityState", "", encoded},
+                 [](S& s) -> std::string& { return s.zipCityState; })
+            .add(IntKey{"Setup", "TrayColor", 0,
+                        [] { return static_cast<int>(defaultTrayColor()); }},
+                 [](S& s) -> int& { return s.trayColor; })
+            .add(IntKey{"Options", "VisualToolTip", 1},
+                 [](S& s) -> int& { return s.visualToolTip; })
+            .add(IntKey{"Setup", "x", 100}, [](S& s) -> int& { return s.x; })
+            .add(IntKey{"Setup", "y", 100}, [](S& s) -> int& { return s.y; })
+            .add(TextKey{"Reg", "LVL", "", encoded}, [](S& s) -> std::string& { return s.level; })
+            .add(TextKey{"Reg", "MBC", "0", encoded},
+                 [](S& s) -> std::string& { return s.cleanupSessions; });
+        return t;
+    }();
+    return table;
+}
+
 MainWindowSettings LoadMainWindowSettings(Profile& profile) {
     MainWindowSettings s;
     ProcessValues& process = Process();
-    s.autoStart = profile.GetProfileInt("Options", "AutoStart", 1);
+    MainWindowKeys().Load(profile, s);
     SetAutoStart(profile.registry(), AutoStartPlaces::fromEnvironment(process.programPath),
                  s.autoStart != 0, process.allUsersInstall != 0);
-    s.warningId = profile.GetProfileInt("Warning", "WarningID", 0);
-    s.fullDisplay = profile.GetProfileInt("Options", "FullDisplay", 1);
-    s.oldVersion = profile.GetProfileStringDecoded("Options", "OldVersion", "0");
     s.upgradedFromOlder = IsOlderVersion(s.oldVersion) ? 1 : 0;
     process.upgradedFromOlder = s.upgradedFromOlder;
     if (s.upgradedFromOlder)
         profile.WriteProfileStringEncoded("Reg", "UA5",
                                           std::to_string(profile.clock().wallSeconds()));
-    s.warningId = profile.GetProfileInt("Warning", "WarningID", 0);
-    s.lastSoundId = profile.GetProfileInt("Design", "LastSoundID", 0);
-    s.lastPopupId = profile.GetProfileInt("Design", "LastPopupID", 0);
-    s.units = static_cast<int16_t>(profile.GetProfileInt("Setup", "UNIT", 0));
+    s.units = static_cast<int16_t>(s.units); // 16 bits are used
     process.units = s.units;
     std::string zip = ReadZipCode(profile);
     s.zipCode = zip.size() == 5 ? zip : std::string();
     process.zipCode = s.zipCode;
-    s.beep = profile.GetProfileInt("Options", "Beep", 1);
-    s.checkSerialPort = profile.GetProfileInt("Options", "CheckSerialPort", 0);
-    s.defaultSound = profile.GetProfileInt("Options", "DefaultSound", 1);
-    s.soundName = profile.GetProfileStringDecoded("Options", "SoundName", "");
-    const int taskbarDefault = CurrentSystemVersion().atLeast(6, 1) ? 0 : 2;
-    s.taskbarOption = profile.GetProfileInt("Options", "TaskbarOption", taskbarDefault);
     profile.WriteProfileInt("Options", "TaskbarOption", s.taskbarOption);
-    s.enableAutoDial = profile.GetProfileInt("Options", "EnableAutoDial", 0);
-    s.clickSound = profile.GetProfileInt("Options", "ClickSound", 1);
-    s.serialPort = profile.GetProfileInt("Options", "SerialPort", 0);
-    s.localSound = profile.GetProfileInt("Local", "Sound", 0);
-    s.localDefaultSound = profile.GetProfileInt("Local", "DefaultSound", 1);
-    s.localSoundName = profile.GetProfileStringDecoded("Local", "SoundName", "");
-    s.stationId = profile.GetProfileStringDecoded("CurrentStation", "StationID", "");
     process.stationId = s.stationId.substr(0, kStationIdChars);
-    s.stationName = profile.GetProfileStringDecoded("CurrentStation", "StationName", "");
-    s.stationCityState =
-        profile.GetProfileStringDecoded("CurrentStation", "StationCityState", "Orvex Headquarters");
-    s.affiliate = profile.GetProfileStringDecoded("CurrentStation", "Affiliate", "WRC");
-    s.nationalLink = profile.GetProfileStringDecoded("CurrentStation", "NationalLink", "");
-    s.zipCityState = profile.GetProfileStringDecoded("CurrentStation", "ZIPCityState", "");
-    s.trayColor = static_cast<uint32_t>(
-        profile.GetProfileInt("Setup", "TrayColor", static_cast<int>(defaultTrayColor())));
-    s.visualToolTip = profile.GetProfileInt("Options", "VisualToolTip", 1);
-    s.x = profile.GetProfileInt("Setup", "x", 100);
-    s.y = profile.GetProfileInt("Setup", "y", 100);
-    s.level = profile.GetProfileStringDecoded("Reg", "LVL", "");
     process.level = IntOrZero(s.level);
-    s.cleanupSessions = profile.GetProfileStringDecoded("Reg", "MBC", "0");
     process.clientNumber = ReadClientNumber(profile, process.allUsersInstall != 0);
     return s;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/KeyTable.h"
 #include "settings/Profile.h"
 
 #include <cstdint>
@@ -8,41 +9,45 @@
 namespace app {
 
 // The keys the application core and the main window read when the main window loads its
-// settings, in the order they are read.
+// settings. Their defaults are in MainWindowKeys(), not here.
 struct MainWindowSettings {
-    int autoStart = 1;
+    int autoStart = 0;
     int warningId = 0;
-    int fullDisplay = 1;
-    std::string oldVersion = "0";
+    int fullDisplay = 0;
+    std::string oldVersion;
     int upgradedFromOlder = 0;
     int lastSoundId = 0;
     int lastPopupId = 0;
     int units = 0;
     std::string zipCode;
-    int beep = 1;
+    int beep = 0;
     int checkSerialPort = 0;
-    int defaultSound = 1;
+    int defaultSound = 0;
     std::string soundName;
     int taskbarOption = 0;
     int enableAutoDial = 0;
-    int clickSound = 1;
+    int clickSound = 0;
     int serialPort = 0;
     int localSound = 0;
-    int localDefaultSound = 1;
+    int localDefaultSound = 0;
     std::string localSoundName;
     std::string stationId;
     std::string stationName;
-    std::string stationCityState = "Orvex Headquarters";
-    std::string affiliate = "WRC";
+    std::string stationCityState;
+    std::string affiliate;
     std::string nationalLink;
     std::string zipCityState;
-    uint32_t trayColor = 0xFFFFFF;
-    int visualToolTip = 1;
-    int x = 100;
-    int y = 100;
+    int trayColor = 0; // a colour (R | G << 8 | B << 16)
+    int visualToolTip = 0;
+    int x = 0;
+    int y = 0;
     std::string level;
-    std::string cleanupSessions = "0";
+    std::string cleanupSessions;
 };
+
+// The keys above, in the order the load reads them, with their defaults. The ZIP code and the
+// client number have reading rules of their own (ReadZipCode, ReadClientNumber).
+const KeyTable<MainWindowSettings>& MainWindowKeys();
 
 // Reads every key, writes back those the load writes ("TaskbarOption", "Reg"/"UA5" after an
 // upgrade), keeps the autostart entry in line and copies the request values (units, ZIP code,

@@ -132,7 +132,7 @@ void CAltoviewDlg::CreateTrayIcon() {
         sound = std::make_unique<platform::CanberraSound>(app::Process().programDir + "/res");
     trayNotifier = std::make_unique<tray::TrayNotifier>(loop_, profile_, desktop_, *tray, *this,
                                                         *sound, *trayIcons);
-    trayNotifier->SetTrayColor(settings_.trayColor);
+    trayNotifier->SetTrayColor(static_cast<platform::Color>(settings_.trayColor));
     trayNotifier->SetLargeFonts(desktop_.screen().dpi() > 96);
     trayNotifier->SetSources(warningNotices.get(), alertNotices.get(), forecastNotices.get());
     trayNotifier->AddIcon(trayTip);
@@ -144,7 +144,7 @@ void CAltoviewDlg::LoadSettings() {
     data::autodialActive = data::DetectAutodial(profile_.registry());
     data::LoadProxySettings(profile_);
     if (trayNotifier)
-        trayNotifier->SetTrayColor(settings_.trayColor);
+        trayNotifier->SetTrayColor(static_cast<platform::Color>(settings_.trayColor));
     if (surface)
         surface->setTooltipsEnabled(settings_.visualToolTip != 0);
     position = ClampStoredPosition({settings_.x, settings_.y}, screen);
@@ -260,6 +260,7 @@ intptr_t CAltoviewDlg::handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lP
         profile_.WriteProfileStringEncoded("Reg", "A2",
                                            std::to_string(loop_.clock().wallSeconds()));
         PassAddresses();
+        designData->FetchNow();
         return 0;
     case kMsgAlternateDesign:
         alternateDesignUrl = true;
@@ -359,6 +360,8 @@ void CAltoviewDlg::OnCommand(uint32_t command) {
         ArmDeferredAction(DeferredAction::UpgradeOffer);
         break;
     default:
+        if (command >= kCmdFirstDesignLink && command < kCmdFirstDesignLink + menuLinks.size())
+            OpenExternal(menuLinks[command - kCmdFirstDesignLink].url);
         break; // Enter and Escape (1, 2) are swallowed: the window never ends through them
     }
 }
@@ -375,6 +378,8 @@ void CAltoviewDlg::RunExitSequence() {
     Disable();
     if (weatherData)
         loop_.killTimer(weatherData->hwnd(), data::kTimerLiveRefresh);
+    if (designData)
+        loop_.killTimer(designData->hwnd(), data::kTimerDesignRefresh);
     if (trayNotifier)
         trayNotifier->RemoveIcon();
     loop_.setTimer(id_, kTimerExit, kExitTickMs);

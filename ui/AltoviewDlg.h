@@ -62,6 +62,11 @@ constexpr uint32_t kMsgWarningsChanged = 32885;
 constexpr uint32_t kMsgWarningsChangedAlt = 32886;
 constexpr uint32_t kMsgPopupClosed = 32897;
 constexpr uint32_t kMsgPopupDeleted = 32898;
+// Commands of the design's custom links in the context menu: 6000 + link number.
+constexpr uint32_t kCmdFirstDesignLink = 6000;
+
+// Version texts compared as texts ("6.07" < "6.1" < "7.0"), letters without regard to case.
+bool TextBelowIgnoringCase(const std::string& a, const std::string& b);
 
 // Timers.
 constexpr uint32_t kTimerStartup = 208;
@@ -96,6 +101,8 @@ public:
     static constexpr platform::Rect kCentrePaneRect{154, 125, 767, 447};
     static constexpr platform::Rect kBottomPaneRect{50, 465, 777, 554};
     static constexpr platform::Rect kWeatherWindowRect{468, 148, 768, 448};
+    static constexpr platform::Rect kLeftBarRect{36, 125, 151, 345};
+    static constexpr platform::Rect kTopBarRect{152, 69, 558, 85};
     static constexpr int kConnectionFailuresBeforeNotice = 10;
     static constexpr int64_t kStaleDataSeconds = 7201;
     static constexpr int kPumpTickMs = 30;
@@ -204,6 +211,9 @@ public:
     std::string pendingCentre, pendingBottom, pendingWeatherWindow;
     int bottomWaitMs = 0;
     std::string urlAfterDesign;
+    std::vector<data::DesignLink> menuLinks; // the design's links in the context menu
+    std::unique_ptr<skin::CSkinPicture> leftBarPicture;
+    std::unique_ptr<skin::CSkinPicture> topBarPicture;
     int bottomPanesReplaced = 0;
     bool userActive = false;
     int popupState = -1;
@@ -257,6 +267,10 @@ private:
     void StartAutomaticUpgrade(bool userAccepted = false);
     void CheckDesignVersion();
     void ShowUpgradeOffer();
+    void RebuildMenuLinks();
+    void ReselectActiveTab();
+    void ReloadNavigationBarPictures();
+    void DrawNavigationBars(platform::Canvas& canvas) const;
     void RestartBottomRefresh();
     void WakeUp();
     void SetTrayDisabled(const std::string& suffix);

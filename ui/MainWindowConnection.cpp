@@ -7,8 +7,17 @@
 #include "ui/skin/SkinLoader.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace ui {
+
+// "a" sorts below "b" when both are compared letter by letter without regard to case.
+bool TextBelowIgnoringCase(const std::string& a, const std::string& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) <
+               std::tolower(static_cast<unsigned char>(y));
+    });
+}
 
 void CAltoviewDlg::StartTimerIfStopped(uint32_t timerId, int64_t periodMs) {
     if (!loop_.hasTimer(id_, timerId))
@@ -29,6 +38,8 @@ void CAltoviewDlg::PassAddresses() {
     weatherData->BuildRequestUrls();
     forecastData->SetForecastUrl(commandData->urls.forecastUrl);
     warningData->SetWarningUrl(commandData->urls.warningUrl);
+    designData->designRequestUrl =
+        alternateDesignUrl ? commandData->urls.designAspUrl : commandData->urls.designUrl;
     if (alternateDesignUrl)
         loop_.setTimer(id_, kTimerAlternateDesign, 3600000);
 }
@@ -76,12 +87,15 @@ void CAltoviewDlg::ReloadAndRestart() {
         weatherData->FetchNow();
         forecastData->Fetch();
         warningData->Fetch();
+        designData->Fetch();
     }
     weatherData->ApplyRefreshMode();
     weatherData->Fetch();
     // The refresh timers start over, and the next tick asks.
     forecastData->StartRefreshTimer();
     warningData->StartRefreshTimer();
+    loop_.setTimer(designData->hwnd(), data::kTimerDesignRefresh,
+                   static_cast<int64_t>(designData->designInterval) * 1000);
 }
 
 void CAltoviewDlg::OnConnectionStatus() {
@@ -140,27 +154,51 @@ void CAltoviewDlg::GoOfflineAll() {
     weatherData->GoOffline();
     forecastData->GoOffline();
     warningData->GoOffline();
+    designData->GoOffline();
 }
 
 void CAltoviewDlg::OnDirectoryArrived() {
     directoryFetched = true;
     PassAddresses();
+    designData->FetchNow();
 }
 
 void CAltoviewDlg::OnDesignArrived() {
     loop_.killTimer(id_, kTimerBottomAfterWeatherWindow);
     face->ReloadBackground();
+    // The live data and the bottom page follow the new look at once.
+    weatherData->ApplyRefreshMode();
+    weatherData->Fetch();
+    RestartBottomRefresh();
     skin::ReloadLogos(*brandLogo, *affiliateLogo, *designData, *backBuffer);
+    if (designData->leftBarChanged || designData->topBarChanged)
+        ReloadNavigationBarPictures();
     if (designData->maskChanged)
         ApplyRegion(true);
     ComposeBackBuffer();
     PresentAll();
+    RebuildMenuLinks();
     CheckDesignVersion();
+    ReselectActiveTab();
     // A page asked for before the design changed opens now.
     if (urlAfterDesign.size() > 10) {
         QueueCentre(urlAfterDesign);
         urlAfterDesign.clear();
     }
+}
+
+// Until the context menu is built from its own parts, the design's custom links are kept here
+// and shown after the fixed entries.
+void CAltoviewDlg::RebuildMenuLinks() {
+    menuLinks.clear();
+    const int count = std::clamp(designData->customLinkNum, 0, data::kMaxCustomLinks);
+    for (int i = 0; i < count; ++i)
+        menuLinks.push_back(designData->customLinks[static_cast<size_t>(i)]);
+}
+
+// Stand-in until the tabs are built: the active tab is selected again by name.
+void CAltoviewDlg::ReselectActiveTab() {
+    SelectTab(activeTab);
 }
 
 void CAltoviewDlg::OpenLocationDialog() {

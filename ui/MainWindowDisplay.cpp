@@ -107,6 +107,10 @@ bool CAltoviewDlg::CreateDrawing() {
     face->ReloadBackground();
     skin::ReloadLogos(*brandLogo, *affiliateLogo, *designData, *backBuffer);
     FeedForecastTiles();
+    leftBarPicture = std::make_unique<skin::CSkinPicture>(desktop_.images());
+    topBarPicture = std::make_unique<skin::CSkinPicture>(desktop_.images());
+    ReloadNavigationBarPictures();
+    RebuildMenuLinks();
     face->RepaintData(false);
     loadingAnimation = std::make_unique<LoadingAnimation>(
         loop_, *backBuffer, *surface, [this] { return backgroundPicture->picture(); });
@@ -123,7 +127,30 @@ std::string CAltoviewDlg::BottomPage() const {
 }
 
 void CAltoviewDlg::ComposeBackBuffer() {
-    face->FullRepaint();
+    face->FullRepaint([this](platform::Canvas& canvas) { DrawNavigationBars(canvas); });
+}
+
+// Until the navigation bars are built with their tabs, their pictures' normal state is drawn
+// in their places, so that the design's bars show.
+void CAltoviewDlg::ReloadNavigationBarPictures() {
+    const std::pair<skin::CSkinPicture*, const std::string*> bars[] = {
+        {leftBarPicture.get(), &designData->leftNavImageFileName},
+        {topBarPicture.get(), &designData->topNavImageFileName}};
+    const char* fixed[] = {data::kLocalLeftNavbarFile, data::kLocalTopNavbarFile};
+    for (size_t i = 0; i < 2; ++i) {
+        skin::CSkinPicture* bar = bars[i].first;
+        if (!bar)
+            continue;
+        bar->rect = i == 0 ? kLeftBarRect : kTopBarRect;
+        if (!bar->LoadFromFile(*bars[i].second))
+            bar->LoadFromFile(fixed[i]);
+    }
+}
+
+void CAltoviewDlg::DrawNavigationBars(platform::Canvas& canvas) const {
+    for (const skin::CSkinPicture* bar : {leftBarPicture.get(), topBarPicture.get()})
+        if (bar && bar->shown)
+            bar->DrawPart(canvas, {0, 0}, bar->rect);
 }
 
 void CAltoviewDlg::PresentAll() {
@@ -333,11 +360,15 @@ void CAltoviewDlg::EndStartPhase() {
 
 void CAltoviewDlg::OpenContextMenu() {
     // The full context menu comes with the close prompts; these are its fixed entries.
-    const std::vector<platform::MenuItem> items{
+    std::vector<platform::MenuItem> items{
         {kCmdShowFullDisplay, "Open Nimbolt - View &Full display"},
         {kCmdMinimise, "&Minimize Nimbolt"},
-        platform::MenuItem::separator(),
-        {kCmdExitProgram, "Exi&t Nimbolt"}};
+        platform::MenuItem::separator()};
+    for (size_t i = 0; i < menuLinks.size(); ++i)
+        items.push_back({static_cast<int>(kCmdFirstDesignLink + i), menuLinks[i].name});
+    if (!menuLinks.empty())
+        items.push_back(platform::MenuItem::separator());
+    items.push_back({kCmdExitProgram, "Exi&t Nimbolt"});
     const int chosen = desktop_.menu().popup(items, desktop_.menu().cursorPosition());
     if (chosen)
         loop_.post(id_, platform::kMsgCommand, static_cast<uintptr_t>(chosen), 0);

@@ -91,7 +91,7 @@ void CAltoviewDlg::OnStartupTick() {
         if (startTicks % every == 0 && realtimeEnabled)
             checkConnection->StartChecking();
         const bool liveReady = weatherData->hasData || process.zipCode.empty();
-        if (process.connectionStatus == 0 && liveReady) {
+        if (process.connectionStatus == 0 && liveReady && designData->hasData) {
             loop_.killTimer(id_, kTimerStartup);
             ShowFullDisplay(true);
             decided = shownNow = true;

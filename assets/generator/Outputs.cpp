@@ -150,6 +150,20 @@ QStringList WriteAll(const QString& dir, QString& error) {
     w.Image(Name(ResourceKind::Bitmap, 5158), DrawOverflowIllustration(), "png");
     w.Image(Name(ResourceKind::Animation, nimbolt::assets::kLoadingAnimationId),
             DrawAnimationStrip(), "png");
+    // The skins the reference service hands out with its designs.
+    for (const auto& [name, look] :
+         {std::pair{QString("default"), DefaultLook()}, std::pair{QString("dusk"), DuskLook()}}) {
+        const Skin served = name == "default" ? skin : DrawSkin(look);
+        // Each file is named after its skin too: the program keeps pictures by their name.
+        const QString dir = QString::fromStdString(nimbolt::assets::kServiceSkinFolder) + "/" +
+                            name + "/" + name + "_";
+        w.Image(dir + "background.jpg", served.background, "jpeg", 95);
+        w.Image(dir + "mask.bmp", MaskImage(served.mask), "bmp");
+        w.Image(dir + "LeftNavbar.jpg", served.leftNav, "jpeg", 95);
+        w.Image(dir + "TopNavbar.jpg", served.topNav, "jpeg", 95);
+        w.Image(dir + "brand.png", DrawBrandLogo(look), "png");
+        w.Image(dir + "affiliate.png", DrawAffiliateLogo(look), "png");
+    }
     w.Bytes(Name(ResourceKind::Wave, 1017), WarningChime());
     w.Bytes(Name(ResourceKind::Wave, 1018), ForecastPing());
     w.Bytes(Name(ResourceKind::Wave, 1417), CustomAlertTone());

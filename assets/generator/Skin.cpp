@@ -28,13 +28,16 @@ const char* const kLeftTabs[10] = {"Live Weather", "Forecast", "Alerts",  "MyAle
                                    "Satellite",    "Maps",     "Almanac", "Locations", "Help"};
 const char* const kTopTabs[5] = {"Home", "News", "Videos", "Air Quality", "Community"};
 
+SkinLook gLook = DefaultLook(); // the look being drawn
+
 void BodyFace(QPainter& p) {
+    const int kBodyRadius = gLook.radius;
     QPainterPath body;
     body.addRoundedRect(QRectF(kBody), kBodyRadius, kBodyRadius);
     QLinearGradient g(0, kBody.top(), 0, kBody.bottom());
-    g.setColorAt(0, QColor(70, 148, 222));
-    g.setColorAt(0.3, QColor(38, 108, 188));
-    g.setColorAt(1, QColor(14, 50, 104));
+    g.setColorAt(0, gLook.top);
+    g.setColorAt(0.3, gLook.middle);
+    g.setColorAt(1, gLook.bottom);
     p.fillPath(body, g);
     // A soft light from the top left and two faint horizon arcs give the face some depth.
     p.save();
@@ -403,9 +406,43 @@ void LiveBadge(QPainter& p, bool live) {
 
 } // namespace
 
-Skin DrawSkin() {
+SkinLook DefaultLook() {
+    return {QColor(70, 148, 222), QColor(38, 108, 188), QColor(14, 50, 104), kBodyRadius,
+            QColor(255, 180, 0)};
+}
+
+SkinLook DuskLook() {
+    return {QColor(238, 134, 78), QColor(160, 62, 112), QColor(46, 20, 74), 60,
+            QColor(255, 214, 120)};
+}
+
+QImage DrawBrandLogo(const SkinLook& look) {
+    QImage img = NewImage(kBrand.width(), kBrand.height(), look.middle);
+    QPainter p(&img);
+    Smooth(p);
+    p.setPen(QPen(look.accent, 2));
+    p.setBrush(look.bottom);
+    p.drawRoundedRect(QRectF(1, 1, img.width() - 2, img.height() - 2), 8, 8);
+    Text(p, img.width() / 2.0, 22, "Nimbolt+", UiFont(10, true), look.accent, Align::Centre);
+    return img.convertToFormat(QImage::Format_RGB32);
+}
+
+QImage DrawAffiliateLogo(const SkinLook& look) {
+    QImage img = NewImage(kAffiliate.width(), kAffiliate.height(), look.bottom);
+    QPainter p(&img);
+    Smooth(p);
+    p.setPen(Qt::NoPen);
+    p.setBrush(look.accent);
+    p.drawEllipse(QPointF(img.width() / 2.0, 38), 26, 26);
+    Text(p, img.width() / 2.0, 46, "WRC", UiFont(14, true), look.bottom, Align::Centre);
+    Text(p, img.width() / 2.0, 84, "Channel 7", UiFont(8, false), Qt::white, Align::Centre);
+    return img.convertToFormat(QImage::Format_RGB32);
+}
+
+Skin DrawSkin(const SkinLook& look) {
+    gLook = look;
     Skin s;
-    QImage face = NewImage(kWidth, kHeight, QColor(14, 50, 104));
+    QImage face = NewImage(kWidth, kHeight, look.bottom);
     {
         QPainter p(&face);
         Smooth(p);
@@ -455,7 +492,7 @@ Skin DrawSkin() {
         QPainter p(&mask);
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::black);
-        p.drawRoundedRect(QRectF(kBody), kBodyRadius, kBodyRadius);
+        p.drawRoundedRect(QRectF(kBody), look.radius, look.radius);
     }
     s.mask = mask;
     return s;

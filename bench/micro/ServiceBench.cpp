@@ -34,7 +34,8 @@ BENCHMARK(ResolvePlace);
 
 void CompactReply(benchmark::State& state) {
     vederiv::PlaceDirectory places("/usr/share/weather-util");
-    vederiv::ServiceContext context{places};
+    vederiv::DesignScenario design;
+    vederiv::ServiceContext context{places, nullptr, design, ""};
     const std::string query = "GetCData60&Magic=63514&RegNum=0&ZipCode=10001&Units=0";
     std::int64_t now = kNoon;
     for (auto _ : state) {

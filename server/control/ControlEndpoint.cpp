@@ -32,10 +32,28 @@ ServiceReply scenarioAnswer(const std::string& error) {
     return error.empty() ? plain(200, "ok\n") : plain(400, error + "\n");
 }
 
+// The design scenario: which skin the design names and which announcement it announces.
+ServiceReply setDesign(const ControlRequest& request, DesignScenario& design) {
+    QueryFields fields = formOf(request);
+    DesignScenario::State state = design.get();
+    for (const auto& [name, value] : fields) {
+        if (name == "skin" && isKnownSkin(value)) {
+            state.skin = value;
+        } else if (name == "announcement" && !value.empty() &&
+                   value.find_first_not_of("0123456789") == std::string::npos && value.size() < 9) {
+            state.announcementId = std::stoi(value);
+        } else {
+            return plain(400, "bad design field: " + name + "\n");
+        }
+    }
+    design.set(state);
+    return plain(200, "ok\n");
+}
+
 } // namespace
 
 ServiceReply answerControl(const ControlRequest& request, OverrideBoard& overrides, RequestLog& log,
-                           Scenarios& scenarios, std::int64_t now) {
+                           Scenarios& scenarios, DesignScenario& design, std::int64_t now) {
     if (!isLoopbackAddress(request.remoteAddress))
         return plain(403, "control is for loopback clients only\n");
     std::string_view action = std::string_view(request.rawPath).substr(kControlPrefix.size());
@@ -48,6 +66,7 @@ ServiceReply answerControl(const ControlRequest& request, OverrideBoard& overrid
         overrides.clear();
         log.clear();
         scenarios.clear();
+        design.set({});
         return plain(200, "ok\n");
     }
     if (action == "warnings")
@@ -56,6 +75,8 @@ ServiceReply answerControl(const ControlRequest& request, OverrideBoard& overrid
     if (action == "forecast")
         return isPost ? scenarioAnswer(scenarios.setForecast(formOf(request)))
                       : plain(405, "use POST\n");
+    if (action == "design")
+        return isPost ? setDesign(request, design) : plain(405, "use POST\n");
     if (action == "log")
         return request.method == "GET" ? plain(200, log.text()) : plain(405, "use GET\n");
     return plain(404, "unknown control\n");

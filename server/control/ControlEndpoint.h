@@ -20,11 +20,12 @@ struct ControlRequest {
     std::string remoteAddress;
 };
 
-// POST /_control/override, /_control/warnings, /_control/forecast, /_control/reset and GET
-// /_control/log, for loopback clients only (403 for others). Fields may come in the form body
+// POST /_control/override, /_control/warnings, /_control/forecast, /_control/design
+// (skin=default|dusk, announcement=id), /_control/reset (also puts the default design back) and
+// GET /_control/log, for loopback clients only (403 for others). Fields may come in the form body
 // or the query. `now` is the service's clock (warning expiry is relative to it).
 ServiceReply answerControl(const ControlRequest& request, OverrideBoard& overrides, RequestLog& log,
-                           Scenarios& scenarios, std::int64_t now);
+                           Scenarios& scenarios, DesignScenario& design, std::int64_t now);
 
 // Puts an override's status and body on the normal reply. A body given without a status is
 // sent as 200, whatever the normal reply was.

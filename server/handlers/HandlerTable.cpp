@@ -24,6 +24,12 @@ KindHandler handlerFor(RequestKind kind) {
         return replyUpdateFile;
     case RequestKind::Page:
         return replyPage;
+    case RequestKind::Design:
+        return replyDesign;
+    case RequestKind::Image:
+        return replySkinPicture;
+    case RequestKind::Announcement:
+        return replyAnnouncement;
     default:
         return replyNotFound;
     }

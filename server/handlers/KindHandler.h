@@ -2,6 +2,7 @@
 
 #include "server/http/QueryText.h"
 #include "server/http/RequestKind.h"
+#include "server/model/DesignLook.h"
 #include "server/model/PlaceDirectory.h"
 
 #include <cstdint>
@@ -31,6 +32,8 @@ class Scenarios;
 struct ServiceContext {
     const PlaceDirectory& places;
     const Scenarios* scenarios = nullptr; // what tests set through the control API
+    const DesignScenario& design;
+    std::string skinFolder; // the skin pictures the design names, one folder per skin
 };
 
 // One function per request kind, each in its own file.
@@ -49,6 +52,10 @@ ServiceReply replyWarnings(const ServiceRequest& request, const ServiceContext& 
 ServiceReply replyUpdateList(const ServiceRequest& request, const ServiceContext& context);
 ServiceReply replyUpdateFile(const ServiceRequest& request, const ServiceContext& context);
 ServiceReply replyPage(const ServiceRequest& request, const ServiceContext& context);
+ServiceReply replyDesign(const ServiceRequest& request, const ServiceContext& context);
+ServiceReply replySkinPicture(const ServiceRequest& request, const ServiceContext& context);
+ServiceReply replyAnnouncement(const ServiceRequest& request, const ServiceContext& context);
+ServiceReply replyDesignPage(const ServiceRequest& request, const ServiceContext& context);
 
 // The place a weather request names by its ZipCode and StationID fields.
 Place placeOfRequest(const ServiceRequest& request, const ServiceContext& context);

@@ -20,10 +20,10 @@ ServiceReply replyUpdateFile(const ServiceRequest& request, const ServiceContext
 }
 
 // The upgrade offer page (/Upgrade/...): the offered version and an "Upgrade now" button that
-// closes the page itself, which the program takes as the user's yes.
+// closes the page itself, which the program takes as the user's yes. Other pages are the design's.
 ServiceReply replyPage(const ServiceRequest& request, const ServiceContext& context) {
     if (!startsWithIgnoringCase(request.rawPath, "/Upgrade/"))
-        return replyNotFound(request, context);
+        return replyDesignPage(request, context);
     const std::string version = fieldOr(request.query, "NewVersion");
     std::string page =
         "<!DOCTYPE html><html><head><meta charset=\"utf-8\">"

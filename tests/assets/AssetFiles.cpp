@@ -35,6 +35,15 @@ std::vector<Expected> ExpectedFiles() {
         all.push_back({Name(ResourceKind::Icon, id), "png", 32, 32, true});
     for (int id : {170, 176})
         all.push_back({Name(ResourceKind::Cursor, id), "png", 32, 32, true});
+    for (const QString skin : {"default", "dusk"}) {
+        const QString at = QString(nimbolt::assets::kServiceSkinFolder) + "/" + skin + "/" + skin;
+        all.push_back({at + "_background.jpg", "jpeg", 940, 715, false});
+        all.push_back({at + "_mask.bmp", "bmp", 940, 715, false});
+        all.push_back({at + "_LeftNavbar.jpg", "jpeg", 470, 220, false});
+        all.push_back({at + "_TopNavbar.jpg", "jpeg", 406, 60, false});
+        all.push_back({at + "_brand.png", "png", 91, 34, false});
+        all.push_back({at + "_affiliate.png", "png", 101, 95, false});
+    }
     for (int code = 0; code < nimbolt::assets::kConditionCodeCount; ++code)
         all.push_back({QString::fromStdString(nimbolt::assets::ConditionBitmapFile(code)), "png",
                        50, 42, false});

@@ -4,9 +4,11 @@
 #include "ResourceNames.h"
 
 #include <QColor>
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <tuple>
 
 using namespace assets_test;
 
@@ -141,3 +143,28 @@ TEST(SkinNavbars, NormalStateMatchesTheBackgroundAndOtherStatesStandOut) {
         EXPECT_GT(MeanDifference(top.copy(0, y, 406, 16), top.copy(0, 0, 406, 16)), 6);
     }
 }
+
+namespace {
+
+// The service's skins: its default is the program's own; the dusk one is cut rounder, so a
+// change of skin changes the window's shape, while the buttons stay inside.
+TEST(ServiceSkins, DefaultIsTheProgramsOwnAndDuskIsRounder) {
+    const QString folder = nimbolt::assets::kServiceSkinFolder;
+    QFile local(ProgramDir() + "/" + nimbolt::assets::kSkinMaskFile);
+    QFile served(ProgramDir() + "/" + folder + "/default/default_mask.bmp");
+    ASSERT_TRUE(local.open(QIODevice::ReadOnly) && served.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(local.readAll() == served.readAll());
+    const QImage dusk = Load(folder + "/dusk/dusk_mask.bmp");
+    const QImage standard = Load(folder + "/default/default_mask.bmp");
+    for (const auto& [at, insideDefault, insideDusk] :
+         {std::tuple{QPoint(24, 30), true, false}, std::tuple{QPoint(779, 45), true, true},
+          std::tuple{QPoint(30, 400), true, true}, std::tuple{QPoint(790, 570), false, false}}) {
+        SCOPED_TRACE(testing::Message() << at.x() << "," << at.y());
+        EXPECT_EQ(!White(standard.pixel(at)), insideDefault);
+        EXPECT_EQ(!White(dusk.pixel(at)), insideDusk);
+    }
+    EXPECT_NE(Load(folder + "/dusk/dusk_background.jpg").pixel(400, 30),
+              Load(folder + "/default/default_background.jpg").pixel(400, 30));
+}
+
+} // namespace

@@ -18,6 +18,7 @@ set_setting Options TaskbarOption 2 --dword
 set_setting Design BrandImageFile "$work/brand.png"
 set_setting Design BrandClickURL "http://example.com/brand?id=1"
 set_setting Design StatClks "$service/station/details.aspx?id=KNYC"
+service_override kind=design body=- # the service's design is refused: the stored one stays
 
 start_program
 wait_trace "main window: live data" 30

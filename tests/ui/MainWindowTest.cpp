@@ -69,6 +69,9 @@ protected:
         };
     }
 
+    // The service's design is refused, so the design stored by the test stays in force.
+    void keepStoredDesign() { ASSERT_TRUE(server.override({{"kind", "design"}, {"body", "-"}})); }
+
     RecordingDialogs dialogs;
     std::vector<std::string> opened;
 };
@@ -396,6 +399,7 @@ platform::Point centreOf(const platform::Rect& r) {
 
 // The window's controls as a user clicks them: a press and a release over each hot area.
 TEST_F(MainWindowTest, ClicksOnTheHotAreasRunTheirActions) {
+    keepStoredDesign();
     struct Row {
         int type;
         std::function<void()> check;
@@ -500,6 +504,7 @@ TEST_F(MainWindowTest, LogoClicksOpenTheirAddressOutside) {
         {"file:///etc/passwd?a=1", "", {680, 70}, {}},
         {"javascript:alert(1)", "", {680, 70}, {}},
     };
+    keepStoredDesign();
     platform::MemoryCanvas logo(91, 34);
     desktop.imageDecoder.add("/skins/brand.png", logo);
     desktop.imageDecoder.add("/skins/affiliate.png", logo);

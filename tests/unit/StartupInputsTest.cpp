@@ -165,7 +165,7 @@ TEST_F(MainWindowSettingsTest, RequestValuesReachTheProcess) {
     profile.WriteProfileStringEncoded("Reg", "LVL", "3");
     const auto s = app::LoadMainWindowSettings(profile);
     EXPECT_EQ(s.stationCityState, "Orvex Headquarters");
-    EXPECT_EQ(s.trayColor, 0xFFFFFFu);
+    EXPECT_EQ(s.trayColor, 0xFFFFFF);
     EXPECT_EQ(app::Process().units.load(), 1);
     EXPECT_EQ(app::Process().zipCode, "10001");
     EXPECT_EQ(app::Process().stationId, "KNYC-VERY-LONG-STAT"); // 19 characters

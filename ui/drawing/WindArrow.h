@@ -38,7 +38,7 @@ public:
     const data::Observation* observation = nullptr;
     const data::CLiveSamples* samples = nullptr;
     const platform::Canvas* background = nullptr;
-    int arrowR = 240, arrowG = 0, arrowB = 0;
+    int arrowR = 0, arrowG = 0, arrowB = 0; // the design's (ApplyDesign)
     COrvexFont speedFont;
     COrvexFont speedTextFont;
     COrvexFont unitsFont;

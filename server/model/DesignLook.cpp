@@ -1,0 +1,171 @@
+#include "server/model/DesignLook.h"
+
+#include <sys/stat.h>
+
+#include <array>
+#include <vector>
+
+namespace vederiv {
+
+namespace {
+
+struct Colour {
+    int r, g, b;
+};
+
+struct Look {
+    const char* name;
+    const char* partner;
+    Colour data, dataShadow, arrow, condition, filler, title, titleShadow;
+    int titleShadowDepth;
+    const char* counter;
+    const char* share;
+};
+
+// The default look is the program's own (its built-in defaults); dusk is warm with white
+// values and an orange arrow.
+constexpr Look kLooks[] = {
+    {"default",
+     "Nimbolt",
+     {15, 33, 135},
+     {0, 0, 0},
+     {250, 0, 0},
+     {15, 33, 135},
+     {250, 0, 0},
+     {253, 253, 253},
+     {0, 0, 0},
+     0,
+     "1500000-2500000-Downloads",
+     "Share Nimbolt"},
+    {"dusk",
+     "Nimbolt Dusk",
+     {96, 20, 72},
+     {255, 214, 170},
+     {255, 120, 0},
+     {96, 20, 72},
+     {255, 120, 0},
+     {255, 236, 200},
+     {60, 10, 40},
+     1,
+     "2000000-3000000-Happy Users",
+     "Tell a friend"},
+};
+
+const Look& lookOf(const std::string& name) {
+    for (const Look& look : kLooks)
+        if (name == look.name)
+            return look;
+    return kLooks[0];
+}
+
+long long fileSize(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : 0;
+}
+
+const char* const kLeftTabs[10][2] = {
+    {"Live Weather", "_TAB_LIVE_"}, {"Forecast", "_TAB_FORECAST_"}, {"Alerts", "_TAB_ALERT_"},
+    {"MyAlerts", "_TAB_MYALERTS_"}, {"Radar", "_TAB_RADAR_"},       {"Satellite", "_TAB_SAT_"},
+    {"Maps", "_TAB_MAPS_"},         {"Almanac", "_TAB_ALMANAC_"},   {"Locations", "_TAB_LOC_"},
+    {"Help", "_TAB_HELP_"}};
+const char* const kTopTabs[5] = {"Home", "News", "Videos", "Air Quality", "Community"};
+constexpr int kTopTabLefts[6] = {0, 82, 164, 246, 328, 406};
+
+} // namespace
+
+bool isKnownSkin(const std::string& name) {
+    for (const Look& look : kLooks)
+        if (name == look.name)
+            return true;
+    return false;
+}
+
+std::string designReplyText(const std::string& base, const DesignScenario::State& scenario,
+                            const std::string& skinFolder) {
+    const Look& look = lookOf(scenario.skin);
+    const std::string skins = base + "/Skins/" + look.name + "/" + look.name + "_";
+    const std::string files = skinFolder + "/" + look.name + "/" + look.name + "_";
+    auto size = [&files](const char* name) { return std::to_string(fileSize(files + name)); };
+    auto rgb = [](const Colour& c) {
+        return std::to_string(c.r) + "|" + std::to_string(c.g) + "|" + std::to_string(c.b);
+    };
+    std::vector<std::string> f;
+    auto put = [&f](std::string value) { f.push_back(std::move(value)); };
+    put(NIMBOLT_VERSION); // 0 version offered: the program's own, so no upgrade is offered
+    put(base + "/Upgrade/Upgrade.aspx?");              // 1
+    put("0");                                          // 2 upgrade mode
+    put("3600");                                       // 3 design interval
+    put("300");                                        // 4 bottom page refresh
+    put(skins + "background.jpg");                     // 5
+    put(size("background.jpg"));                       // 6
+    put(skins + "mask.bmp");                           // 7
+    put(size("mask.bmp"));                             // 8
+    put(base + "/Pages/weather-window.html");          // 9
+    put("3600");                                       // 10
+    put(base + "/Pages/more-observations.html?");      // 11
+    put(look.counter);                                 // 12
+    put(look.share);                                   // 13
+    put(base + "/Pages/share.html");                   // 14
+    put(base + "/Pages/station.html");                 // 15
+    put(skins + "brand.png");                          // 16
+    put(size("brand.png"));                            // 17
+    put(base + "/Pages/brand.html?skin=" + look.name); // 18
+    put(base + "/Pages/bottom.html");                  // 19
+    put(skins + "affiliate.png");                      // 20
+    put(base + "/Pages/affiliate.html?");              // 21
+    put(size("affiliate.png"));                        // 22
+    put(base + "/LocationManager/Location.aspx?");     // 23
+    put("");                                           // 24 install wizard
+    put("");                                           // 25 extra file
+    put(look.partner);                                 // 26
+    put("0");                                          // 27
+    put("");                                           // 28 zone
+    put("");                                           // 29 FIPS
+    put("0");                                          // 30 level
+    std::string colours = rgb(look.data) + "|" + rgb(look.dataShadow) + "|1|" + rgb(look.arrow) +
+                          "|" + rgb(look.condition) + "|" + rgb(look.dataShadow) + "|0|" +
+                          rgb(look.filler) + "|" + rgb(look.title) + "|" + rgb(look.titleShadow) +
+                          "|" + std::to_string(look.titleShadowDepth); // 31..57
+    put(colours);
+    put("60"); // 58 dormant refresh
+    put("60"); // 59 time to dormant
+    const int id = scenario.announcementId;
+    put(std::to_string(id > 0 ? -id : 0));                                          // 60
+    put(id > 0 ? "1" : "0");                                                        // 61 trigger
+    put(id > 0 ? "Nimbolt news" : "");                                              // 62
+    put(id > 0 ? base + "/Announce/popup.aspx?" : std::string());                   // 63
+    put("20|20|500|400|0");                                                         // 64..68
+    put("|||");                                                                     // 69..72
+    put("2|Radar|" + base + "/Pages/radar.html|Maps|" + base + "/Pages/maps.html"); // 73
+    put(skins + "LeftNavbar.jpg");                                                  // 74
+    put(size("LeftNavbar.jpg"));                                                    // 75
+    std::string left = "10";                                                        // 76
+    for (int i = 0; i < 10; ++i)
+        left += std::string("|") + kLeftTabs[i][0] + "|" + std::to_string(20 * i) + "|20|" + base +
+                "/Pages/tab" + std::to_string(i) + ".html|" + kLeftTabs[i][0] + "|" +
+                kLeftTabs[i][1];
+    put(left);
+    put(skins + "TopNavbar.jpg"); // 77
+    put(size("TopNavbar.jpg"));   // 78
+    std::string top = "5";        // 79
+    for (int i = 0; i < 5; ++i)
+        top += std::string("|") + kTopTabs[i] + "|" + std::to_string(kTopTabLefts[i]) + "|" +
+               std::to_string(kTopTabLefts[i + 1] - kTopTabLefts[i]) + "|" + base + "/Pages/top" +
+               std::to_string(i) + ".html|" + kTopTabs[i] + "|_TAB_TOP" + std::to_string(i) + "_";
+    put(top);
+    put("|");                        // 80, 81
+    put("");                         // 82 extra request names
+    put("");                         // 83 skin codes
+    put(base + "/Pages/track.html"); // 84
+    std::string reply = "52807";
+    for (const std::string& field : f)
+        reply += "|" + field;
+    return reply;
+}
+
+std::string announcementReplyText(const std::string& base, int id) {
+    return "617|" + std::to_string(id) + "|1|Nimbolt news|" + base +
+           "/Pages/announcement.html|20|20|500|400|0";
+}
+
+} // namespace vederiv

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <mutex>
+#include <string>
+
+namespace vederiv {
+
+// What the design server hands out now: which skin, and whether an announcement waits. Tests
+// change it through /_control/design; the service reads it for every design request.
+class DesignScenario {
+public:
+    struct State {
+        std::string skin = "default"; // "default" or "dusk"
+        int announcementId = 0;       // > 0: the design asks the program to fetch this one
+    };
+    State get() const {
+        std::lock_guard lock(mutex_);
+        return state_;
+    }
+    void set(State state) {
+        std::lock_guard lock(mutex_);
+        state_ = std::move(state);
+    }
+
+private:
+    mutable std::mutex mutex_;
+    State state_;
+};
+
+bool isKnownSkin(const std::string& name);
+
+// The design reply ("52807" and its 85 fields, with links and tabs) for a skin, its pictures
+// served from `base`/Skins/<skin>/ and their sizes read from `skinFolder`/<skin>/.
+std::string designReplyText(const std::string& base, const DesignScenario::State& scenario,
+                            const std::string& skinFolder);
+
+// The announcement record the design points at.
+std::string announcementReplyText(const std::string& base, int id);
+
+} // namespace vederiv

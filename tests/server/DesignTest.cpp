@@ -1,0 +1,77 @@
+// The design server of the reference service: the design of the chosen skin, its pictures,
+// the pages it names and the announcement, and the control that picks the skin.
+#include "ServiceFixture.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace vederiv::test {
+namespace {
+
+class DesignServiceTest : public ServiceTest {
+protected:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() /
+                 ("skins-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        for (const char* skin : {"default", "dusk"}) {
+            std::filesystem::create_directories(folder / skin);
+            std::ofstream(folder / skin / (std::string(skin) + "_mask.bmp")) << "BM" << skin;
+        }
+        ReferenceService::Options options;
+        options.skinFolder = folder.string();
+        server.restart(options);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+    int setDesign(const std::string& form) {
+        auto res = client().Post("/_control/design", form, "application/x-www-form-urlencoded");
+        return res ? res->status : 0;
+    }
+    // Field i of the design reply (0 is the code "52807").
+    std::string field(const std::string& reply, size_t i) {
+        size_t start = 0;
+        for (size_t n = 0; n < i; ++n)
+            start = reply.find('|', start) + 1;
+        return reply.substr(start, reply.find('|', start) - start);
+    }
+
+    std::filesystem::path folder;
+};
+
+TEST_F(DesignServiceTest, TheControlPicksTheSkinAndResetPutsTheDefaultBack) {
+    const std::string standard = get("/GetDesign60.aspx?Magic=52807");
+    EXPECT_EQ(field(standard, 0), "52807");
+    EXPECT_EQ(field(standard, 8), server.baseUrl() + "/Skins/default/default_mask.bmp");
+    EXPECT_EQ(field(standard, 9), "9"); // the size of "BMdefault"
+    EXPECT_EQ(setDesign("skin=dusk"), 200);
+    const std::string dusk = get("/GetDesign60.aspx?Magic=52807");
+    EXPECT_EQ(field(dusk, 8), server.baseUrl() + "/Skins/dusk/dusk_mask.bmp");
+    EXPECT_EQ(field(dusk, 9), "6");
+    EXPECT_EQ(get("/Skins/dusk/dusk_mask.bmp"), "BMdusk");
+    for (const char* bad : {"skin=neon", "announcement=-1", "colour=red"})
+        EXPECT_EQ(setDesign(bad), 400) << bad;
+    client().Post("/_control/reset", "", "application/x-www-form-urlencoded");
+    EXPECT_EQ(field(get("/GetDesign60.aspx?"), 8), field(standard, 8));
+}
+
+TEST_F(DesignServiceTest, PicturesComeOnlyFromTheSkinFolder) {
+    std::ofstream(folder / "secret.txt") << "secret";
+    for (const char* target :
+         {"/Skins/dusk/..%2Fsecret.txt", "/Skins/other/dusk_mask.bmp", "/Skins/dusk/.hidden",
+          "/Skins/dusk/missing.jpg", "/Skins/dusk_mask.bmp"})
+        get(target, 404);
+}
+
+TEST_F(DesignServiceTest, AnAnnouncementIsNamedWhenTheScenarioAsksForOne) {
+    EXPECT_EQ(field(get("/GetDesign60.aspx?"), 61), "0");
+    EXPECT_EQ(setDesign("announcement=42"), 200);
+    const std::string design = get("/GetDesign60.aspx?");
+    EXPECT_EQ(field(design, 61), "-42");
+    EXPECT_EQ(field(design, 64), server.baseUrl() + "/Announce/popup.aspx?");
+    const std::string record = get("/Announce/popup.aspx?Magic=617&ID=42");
+    EXPECT_EQ(record.rfind("617|42|", 0), 0u) << record;
+    EXPECT_NE(get("/Pages/bottom.html").find("<html>"), std::string::npos);
+}
+
+} // namespace
+} // namespace vederiv::test
