@@ -11,6 +11,9 @@ source "$(dirname "$0")/desktop-session.sh"
 e2e_begin "$@"
 start_desktop
 start_service
+# The tiles are read off the drawn face: the service's design is refused, so no page of its
+# addresses covers them (the centre pane shows pages over the face until the tabs hide it).
+service_override kind=design body=-
 set_setting Setup ZIPCode 10001 --encoded
 
 control() { curl -fsS -d "$2" "$service/_control/$1" >/dev/null; }
