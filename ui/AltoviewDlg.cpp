@@ -163,7 +163,13 @@ bool CAltoviewDlg::CreatePanes() {
                            kCentrePaneRect.top}); // sized to nothing until a page opens
     bottomPane = MakePane(kBottomPaneRect);
     weatherWindowPane = MakePane(kWeatherWindowRect);
-    return centrePane && bottomPane && weatherWindowPane;
+    if (!centrePane || !bottomPane || !weatherWindowPane)
+        return false;
+    pageActions = std::make_unique<PageActionRunner>(*this);
+    paneListener = std::make_unique<PaneListener>(*pageActions);
+    centrePane->setListener(paneListener.get());
+    weatherWindowPane->setListener(paneListener.get());
+    return true;
 }
 
 bool CAltoviewDlg::CreateDataObjects() {

@@ -15,6 +15,7 @@
 #include "ui/HandOverMessages.h"
 #include "ui/LoadingAnimation.h"
 #include "ui/NoticeSources.h"
+#include "ui/PageActionRunner.h"
 #include "ui/drawing/WindowFace.h"
 #include "ui/skin/SkinPicture.h"
 #include "ui/tray/IconLibrary.h"
@@ -178,6 +179,8 @@ public:
     std::unique_ptr<platform::BrowserPane> centrePane;
     std::unique_ptr<platform::BrowserPane> bottomPane;
     std::unique_ptr<platform::BrowserPane> weatherWindowPane;
+    std::unique_ptr<PageActionRunner> pageActions;
+    std::unique_ptr<PaneListener> paneListener; // centre and weather-window panes
 
     // State.
     int realtimeEnabled = 1;
@@ -212,6 +215,8 @@ public:
     std::function<void()> onExitBegins; // told once, when the exit sequence starts
 
 private:
+    friend class PageActionRunner;
+
     bool OnInitDialog();
     void CreateTrayIcon(); // once
     void LoadSettings();

@@ -275,11 +275,13 @@ void CAltoviewDlg::ShowPage(const std::string& url) {
 }
 
 void CAltoviewDlg::OpenExternal(const std::string& url) {
-    std::string scheme = url.substr(0, 5);
-    for (char& c : scheme)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (url.size() <= 9 || scheme != "http:")
+    if (!MayOpenOutside(url))
         return;
+    bool cancel = false;
+    if (pageActions)
+        pageActions->CheckTarget(url, cancel);
+    if (cancel)
+        return; // the address carried an action, which ran instead
     platform::Trace("main window: open outside " + url);
     if (openInBrowser)
         openInBrowser(url);

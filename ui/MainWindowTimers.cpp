@@ -340,8 +340,12 @@ void CAltoviewDlg::OnDeferredAction() {
         loop_.post(id_, kMsgPreferencesClosed);
         break;
     }
+    case DeferredAction::WebPopup:
+        if (pageActions)
+            pageActions->OpenPopup();
+        break;
     default:
-        break; // the web popup and the announcement arrive with their pages
+        break; // the announcement arrives with its page
     }
 }
 

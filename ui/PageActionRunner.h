@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/BrowserPane.h"
+#include "ui/PageActions.h"
+
+#include <string>
+
+namespace ui {
+
+class CAltoviewDlg;
+
+// Runs the actions that links in the panes carry, on the main window.
+class PageActionRunner {
+public:
+    explicit PageActionRunner(CAltoviewDlg& window) : window_(window) {}
+
+    // The link check every navigation of the centre and weather-window panes passes: sets
+    // `cancel` when the address carried an action (which then ran) and while the window is
+    // hidden.
+    void CheckTarget(const std::string& address, bool& cancel);
+    // Runs an action read from an address.
+    void Run(const PageAction& action);
+
+    // The popup web window's last address (deferred action 1).
+    const std::string& popupAddress() const { return popupAddress_; }
+    void OpenPopup();
+
+private:
+    CAltoviewDlg& window_;
+    std::string popupAddress_;
+};
+
+// What the centre and weather-window panes report to the main window.
+class PaneListener : public platform::BrowserPaneListener {
+public:
+    explicit PaneListener(PageActionRunner& actions) : actions_(actions) {}
+
+    void beforeNavigate(const std::string& url, bool mainFrame, bool& cancel) override;
+    void windowClosing(bool& cancel) override { cancel = true; }
+
+private:
+    PageActionRunner& actions_;
+};
+
+} // namespace ui
