@@ -104,7 +104,7 @@ bool CAltoviewDlg::OnInitDialog() {
     ComposeBackBuffer();
     if (realtimeEnabled)
         checkConnection->StartChecking();
-    surface->setTooltips(MainWindowTooltips());
+    SetTooltips();
     surface->setTooltipsEnabled(settings_.visualToolTip != 0);
     surface->hide();
 

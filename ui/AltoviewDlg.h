@@ -18,6 +18,7 @@
 #include "ui/PageActionRunner.h"
 #include "ui/drawing/WindowFace.h"
 #include "ui/skin/SkinPicture.h"
+#include "ui/tabs/NavigationBars.h"
 #include "ui/tray/IconLibrary.h"
 #include "ui/tray/TrayNotifier.h"
 #include "ui/tray/TrayOwner.h"
@@ -181,6 +182,7 @@ public:
     std::unique_ptr<platform::BrowserPane> weatherWindowPane;
     std::unique_ptr<PageActionRunner> pageActions;
     std::unique_ptr<PaneListener> paneListener; // centre and weather-window panes
+    std::unique_ptr<tabs::NavigationBars> navbars;
 
     // State.
     int realtimeEnabled = 1;
@@ -191,6 +193,7 @@ public:
     DeferredAction deferredAction = DeferredAction::None;
     int prefsStartPage = 0;
     bool modalOpen = false;
+    bool navbarsRebuilding = false; // tabs ignore the mouse while the bars reload
     int connectionFailures = 0;
     int pressRetries = 0;
     bool moveRetry = false;
@@ -216,6 +219,7 @@ public:
 
 private:
     friend class PageActionRunner;
+    friend class tabs::NavigationBars;
 
     bool OnInitDialog();
     void CreateTrayIcon(); // once
@@ -270,6 +274,7 @@ private:
     void ApplyRegion(bool framelessRequest);
     std::string BottomPage() const; // the design's bottom page, or the local loading page
     void RunHotArea(int type);
+    void SetTooltips(); // the window's own and the tabs'
     // What the mouse is over, for the cursor, dragging and clicks.
     int HotAreaAt(platform::Point client) const;
     const skin::CSkinPicture* LogoAt(platform::Point client) const;
@@ -281,7 +286,10 @@ private:
     bool IsWindowVisible() const override { return surface && surface->isVisible(); }
     void MinimiseToTaskbar() override { surface->minimise(); }
     tray::WarningLook DesignWarningLook() const override { return {}; }
-    void BlinkAlertTab(bool) override {}
+    void BlinkAlertTab(bool on) override {
+        if (navbars)
+            navbars->HighlightAlertTab(on);
+    }
     void SetAlertOverlay(bool) override {}
     void FetchLiveData() override { weatherData->Fetch(); }
     void SetWindowIcon(const tray::TrayImage& icon) override;

@@ -153,6 +153,10 @@ void CAltoviewDlg::OnDesignArrived() {
     skin::ReloadLogos(*brandLogo, *affiliateLogo, *designData, *backBuffer);
     if (designData->maskChanged)
         ApplyRegion(true);
+    if (designData->leftBarChanged || designData->topBarChanged) {
+        navbars->Load(designData->leftBarChanged, designData->topBarChanged);
+        SetTooltips();
+    }
     ComposeBackBuffer();
     PresentAll();
     // A page asked for before the design changed opens now.

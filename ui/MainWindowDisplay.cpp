@@ -4,6 +4,7 @@
 #include "platform/Trace.h"
 #include "settings/ProcessValues.h"
 #include "ui/AltoviewDlg.h"
+#include "ui/MainWindowTips.h"
 #include "ui/WindowPlacement.h"
 #include "ui/drawing/HotAreas.h"
 #include "ui/skin/SkinLoader.h"
@@ -105,6 +106,8 @@ bool CAltoviewDlg::CreateDrawing() {
     skin::ReloadLogos(*brandLogo, *affiliateLogo, *designData, *backBuffer);
     FeedForecastTiles();
     face->RepaintData(false);
+    navbars = std::make_unique<tabs::NavigationBars>(*this, desktop_.images());
+    navbars->Load(true, true);
     loadingAnimation = std::make_unique<LoadingAnimation>(
         loop_, *backBuffer, *surface, [this] { return backgroundPicture->picture(); });
     return true;
@@ -120,7 +123,18 @@ std::string CAltoviewDlg::BottomPage() const {
 }
 
 void CAltoviewDlg::ComposeBackBuffer() {
-    face->FullRepaint();
+    face->FullRepaint([this](platform::Canvas& canvas) {
+        if (navbars)
+            navbars->Draw(canvas);
+    });
+}
+
+void CAltoviewDlg::SetTooltips() {
+    std::vector<platform::Tooltip> tips = MainWindowTooltips();
+    if (navbars)
+        for (platform::Tooltip& tip : navbars->Tooltips())
+            tips.push_back(std::move(tip));
+    surface->setTooltips(tips);
 }
 
 void CAltoviewDlg::PresentAll() {
@@ -167,7 +181,8 @@ void CAltoviewDlg::mouseMoved(const platform::MouseEvent& event) {
         return;
     lastMouse_ = event.screen;
     WakeUp();
-    const bool overControl = HotAreaAt(event.client) >= 0 || LogoAt(event.client);
+    const bool overTab = navbars && navbars->HoverUpdate(event.client, tabs::kTabNormal);
+    const bool overControl = overTab || HotAreaAt(event.client) >= 0 || LogoAt(event.client);
     surface->setStandardCursor(overControl ? platform::StandardCursor::Hand
                                            : platform::StandardCursor::Arrow);
     // Dragging from the plain background moves the window (it has no caption).
@@ -190,6 +205,14 @@ void CAltoviewDlg::leftPressed(const platform::MouseEvent& event) {
     pressWindow_ = surface->position();
     lastMouse_ = event.screen;
     dragging_ = true;
+    if (navbars && navbars->HoverUpdate(event.client, tabs::kTabSelected)) {
+        // A press on a tab runs the tab; it never drags the window.
+        dragging_ = false;
+        surface->setStandardCursor(platform::StandardCursor::Hand);
+        if (tabs::CTab* tab = navbars->TabAt(event.client))
+            pageActions->RunTabAction(*tab);
+        return;
+    }
     const int area = HotAreaAt(event.client);
     if (area >= 0)
         face->hotAreas[area].highlighted = true;
@@ -262,6 +285,9 @@ void CAltoviewDlg::RunHotArea(int type) {
 }
 
 void CAltoviewDlg::SelectTab(const std::string& name) {
+    if (navbars && navbars->SelectTabByName(name))
+        return;
+    // No bar has the tab (the design names none yet): the window still remembers it.
     activeTab = name;
     platform::Trace("main window: tab " + name);
 }

@@ -1,8 +1,11 @@
 #include "ui/PageActionRunner.h"
 
 #include "platform/Trace.h"
+#include "settings/ProcessValues.h"
 #include "ui/AltoviewDlg.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 
 namespace ui {
@@ -94,6 +97,73 @@ void PageActionRunner::Run(const PageAction& action) {
         w.OpenExternal(action.value);
         break;
     }
+}
+
+namespace {
+
+bool SameAction(const std::string& action, const char* word) {
+    return action.size() == std::char_traits<char>::length(word) &&
+           std::equal(action.begin(), action.end(), word, [](char a, char b) {
+               return std::toupper(static_cast<unsigned char>(a)) == b;
+           });
+}
+
+} // namespace
+
+void PageActionRunner::RunTabAction(tabs::CTab& tab) {
+    CAltoviewDlg& w = window_;
+    if (w.navbarsRebuilding)
+        return;
+    for (auto& area : w.face->hotAreas)
+        area.highlighted = false;
+    w.activeTab = tab.name;
+    platform::Trace("main window: tab " + tab.name);
+    const bool live = SameAction(tab.action, "_BOLT_ACTION_LIVE_");
+    const bool guts = SameAction(tab.action, "_BOLT_ACTION_GUTS_");
+    if (live) {
+        if (w.settings_.zipCode.empty() && !tab.url.empty())
+            w.ShowPage(tab.url);
+        else
+            ShowLive();
+    } else if (guts) {
+        w.ShowPage(tab.url);
+        if (tab.name == "_TAB_ALERT_" && w.trayNotifier)
+            w.trayNotifier->EndWarningFlash();
+        else if (tab.name == "_TAB_FORECAST_" && w.trayNotifier)
+            w.trayNotifier->EndForecastNotification();
+    } else if (SameAction(tab.action, "_BOLT_ACTION_PREFERENCES_DIALOG_")) {
+        w.prefsStartPage = 0;
+        w.ArmDeferredAction(DeferredAction::Preferences);
+    } else if (SameAction(tab.action, "_BOLT_ACTION_IE_")) {
+        w.OpenExternal(tab.url);
+    } else if (SameAction(tab.action, "_BOLT_ACTION_BOLT_WINDOW_")) {
+        popupAddress_ = tab.url;
+        w.ArmDeferredAction(DeferredAction::WebPopup);
+    } else if (SameAction(tab.action, "_BOLT_ACTION_TEST_")) {
+        w.ArmDeferredAction(DeferredAction::Locations);
+    } else if (SameAction(tab.action, "_BOLT_ACTION_INDEX_")) {
+        Run(PageAction{PageActionKind::InstallWizard, true, {}, {}, 0});
+    }
+    if (!live && !guts) {
+        tab.state = tabs::kTabNormal;
+        if (w.navbars)
+            w.navbars->Present();
+    }
+}
+
+void PageActionRunner::ShowLive() {
+    CAltoviewDlg& w = window_;
+    const platform::Rect& centre = CAltoviewDlg::kCentrePaneRect;
+    w.centrePane->setGeometry({centre.left, centre.top, centre.left, centre.top});
+    w.centrePane->show();
+    w.centrePane->stop();
+    w.weatherWindowPane->setGeometry(CAltoviewDlg::kWeatherWindowRect);
+    w.weatherWindowPane->show();
+    w.pendingCentre.clear();
+    w.centrePane->navigate(w.LocalPage("center_loading.html"), app::Process().bypassCache ? 14 : 0);
+    w.weatherData->GoOnline();
+    if (!w.designData->tdUrl6.empty())
+        w.QueueWeatherWindow(w.designData->tdUrl6);
 }
 
 void PageActionRunner::OpenPopup() {

@@ -2,6 +2,7 @@
 
 #include "platform/BrowserPane.h"
 #include "ui/PageActions.h"
+#include "ui/tabs/Navbar.h"
 
 #include <string>
 
@@ -20,6 +21,11 @@ public:
     void CheckTarget(const std::string& address, bool& cancel);
     // Runs an action read from an address.
     void Run(const PageAction& action);
+
+    // A tab was clicked or selected by name: its action runs.
+    void RunTabAction(tabs::CTab& tab);
+    // The live view: the centre pane collapsed on its loading page, the weather window shown.
+    void ShowLive();
 
     // The popup web window's last address (deferred action 1).
     const std::string& popupAddress() const { return popupAddress_; }
