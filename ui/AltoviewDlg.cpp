@@ -166,9 +166,14 @@ bool CAltoviewDlg::CreatePanes() {
     if (!centrePane || !bottomPane || !weatherWindowPane)
         return false;
     pageActions = std::make_unique<PageActionRunner>(*this);
-    paneListener = std::make_unique<PaneListener>(*pageActions);
-    centrePane->setListener(paneListener.get());
-    weatherWindowPane->setListener(paneListener.get());
+    using Pane = PaneListener::Pane;
+    centreListener = std::make_unique<PaneListener>(*pageActions, *this, Pane::Centre);
+    bottomListener = std::make_unique<PaneListener>(*pageActions, *this, Pane::Bottom);
+    weatherWindowListener =
+        std::make_unique<PaneListener>(*pageActions, *this, Pane::WeatherWindow);
+    centrePane->setListener(centreListener.get());
+    bottomPane->setListener(bottomListener.get());
+    weatherWindowPane->setListener(weatherWindowListener.get());
     return true;
 }
 

@@ -181,7 +181,9 @@ public:
     std::unique_ptr<platform::BrowserPane> bottomPane;
     std::unique_ptr<platform::BrowserPane> weatherWindowPane;
     std::unique_ptr<PageActionRunner> pageActions;
-    std::unique_ptr<PaneListener> paneListener; // centre and weather-window panes
+    std::unique_ptr<PaneListener> centreListener;
+    std::unique_ptr<PaneListener> bottomListener;
+    std::unique_ptr<PaneListener> weatherWindowListener;
     std::unique_ptr<tabs::NavigationBars> navbars;
 
     // State.
@@ -220,6 +222,7 @@ public:
 private:
     friend class PageActionRunner;
     friend class tabs::NavigationBars;
+    friend class PaneListener;
 
     bool OnInitDialog();
     void CreateTrayIcon(); // once

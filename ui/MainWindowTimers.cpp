@@ -275,6 +275,7 @@ void CAltoviewDlg::RunNavigationPumpTick() {
                 bottomPane->stop();
                 bottomPane.reset();
                 bottomPane = MakePane(kBottomPaneRect);
+                bottomPane->setListener(bottomListener.get());
                 if (surface->isVisible())
                     bottomPane->show();
                 bottomWaitMs = 0;

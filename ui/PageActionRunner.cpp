@@ -172,8 +172,45 @@ void PageActionRunner::OpenPopup() {
                     std::to_string(args.height) + " \"" + args.title + "\" " + popupAddress_);
 }
 
-void PaneListener::beforeNavigate(const std::string& url, bool /*mainFrame*/, bool& cancel) {
-    actions_.CheckTarget(url, cancel);
+void PaneListener::beforeNavigate(const std::string& url, bool mainFrame, bool& cancel) {
+    if (pane_ != Pane::Bottom)
+        actions_.CheckTarget(url, cancel); // the bottom pane follows its links as they are
+    if (!cancel && mainFrame)
+        requested_ = url;
+}
+
+namespace {
+
+std::string BeforeQuery(const std::string& url) {
+    std::string cut = url.substr(0, url.find('?'));
+    for (char& c : cut)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return cut;
+}
+
+} // namespace
+
+void PaneListener::navigateError(const std::string& url, int /*status*/) {
+    CAltoviewDlg& w = window_;
+    if (pane_ == Pane::WeatherWindow)
+        return;
+    const int flags = app::Process().bypassCache ? 14 : 0;
+    if (pane_ == Pane::Bottom) {
+        const std::string fallback = w.LocalPage("bot_default.html");
+        if (url == fallback)
+            return; // the local page itself: nothing more to fall back to
+        if (w.checkConnection->connectionStatus == 0)
+            w.checkConnection->StartChecking();
+        w.bottomPane->navigate(fallback, flags);
+        return;
+    }
+    // Only the page the window asked for is replaced; a frame's failure is the page's own.
+    if (BeforeQuery(url) != BeforeQuery(requested_) || url.rfind("file:", 0) == 0)
+        return;
+    if (w.checkConnection->connectionStatus == 0)
+        w.checkConnection->StartChecking();
+    const bool alerts = w.activeTab == "_TAB_ALERT_" && w.warningData->warnings.count > 0;
+    w.centrePane->navigate(w.LocalPage(alerts ? "alert_failed.html" : "center_failed.html"), flags);
 }
 
 } // namespace ui

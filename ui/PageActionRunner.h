@@ -36,16 +36,22 @@ private:
     std::string popupAddress_;
 };
 
-// What the centre and weather-window panes report to the main window.
+// What a pane reports to the main window.
 class PaneListener : public platform::BrowserPaneListener {
 public:
-    explicit PaneListener(PageActionRunner& actions) : actions_(actions) {}
+    enum class Pane { Centre, Bottom, WeatherWindow };
+    PaneListener(PageActionRunner& actions, CAltoviewDlg& window, Pane pane)
+        : actions_(actions), window_(window), pane_(pane) {}
 
     void beforeNavigate(const std::string& url, bool mainFrame, bool& cancel) override;
+    void navigateError(const std::string& url, int status) override;
     void windowClosing(bool& cancel) override { cancel = true; }
 
 private:
     PageActionRunner& actions_;
+    CAltoviewDlg& window_;
+    Pane pane_;
+    std::string requested_; // the page the pane was last allowed to open
 };
 
 } // namespace ui

@@ -132,11 +132,7 @@ protected:
         };
     }
     // A click on a link in the centre pane: true when the pane may follow it.
-    bool click(const std::string& url) {
-        bool cancel = false;
-        desktop.panes()[0]->listener->beforeNavigate(url, true, cancel);
-        return !cancel;
-    }
+    bool click(const std::string& url) { return !desktop.panes()[0]->requestNavigation(url); }
     Dialogs dialogs;
     std::vector<std::string> opened;
 };
@@ -185,6 +181,31 @@ TEST_F(PaneActionsTest, OutsideLinksCarryingAnActionRunIt) {
     ASSERT_TRUE(env.fastForwardBy(200));
     EXPECT_EQ(dialogs.calls, std::vector<std::string>{"locations"});
     EXPECT_EQ(opened, std::vector<std::string>{"http://h/fine"});
+}
+
+TEST_F(PaneActionsTest, AFailedPageGivesWayToTheLocalFailurePage) {
+    fakes::FakeBrowserPane& centre = *desktop.panes()[0];
+    fakes::FakeBrowserPane& bottom = *desktop.panes()[1];
+    window->ShowPage("http://h/tab?x=1");
+    ASSERT_TRUE(env.fastForwardBy(100));
+    ASSERT_EQ(centre.location(), "http://h/tab?x=1");
+
+    // A frame of the page failed: the page stays.
+    centre.listener->navigateError("http://ads.invalid/frame", 404);
+    EXPECT_EQ(centre.location(), "http://h/tab?x=1");
+    // The page itself failed (its query may differ).
+    centre.listener->navigateError("http://H/tab?x=2", 500);
+    EXPECT_EQ(centre.location(), window->LocalPage("center_failed.html"));
+    // The failure page itself missing does not loop.
+    const size_t tries = centre.navigations.size();
+    centre.listener->navigateError(window->LocalPage("center_failed.html"), -6);
+    EXPECT_EQ(centre.navigations.size(), tries);
+
+    bottom.listener->navigateError("http://h/strip", 503);
+    EXPECT_EQ(bottom.location(), window->LocalPage("bot_default.html"));
+    const size_t bottomTries = bottom.navigations.size();
+    bottom.listener->navigateError(window->LocalPage("bot_default.html"), -6);
+    EXPECT_EQ(bottom.navigations.size(), bottomTries);
 }
 
 } // namespace
