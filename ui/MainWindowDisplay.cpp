@@ -305,7 +305,7 @@ void CAltoviewDlg::OpenExternal(const std::string& url) {
         return;
     bool cancel = false;
     if (pageActions)
-        pageActions->CheckTarget(url, cancel);
+        pageActions->RunActionIn(url, cancel);
     if (cancel)
         return; // the address carried an action, which ran instead
     platform::Trace("main window: open outside " + url);

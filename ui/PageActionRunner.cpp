@@ -15,6 +15,10 @@ void PageActionRunner::CheckTarget(const std::string& address, bool& cancel) {
         cancel = true; // no page navigates while the window is hidden
         return;
     }
+    RunActionIn(address, cancel);
+}
+
+void PageActionRunner::RunActionIn(const std::string& address, bool& cancel) {
     const PageAction action = ParsePageAction(address);
     if (action.kind == PageActionKind::None)
         return;

@@ -19,6 +19,9 @@ public:
     // `cancel` when the address carried an action (which then ran) and while the window is
     // hidden.
     void CheckTarget(const std::string& address, bool& cancel);
+    // The same without the window's visibility: the program's own outside links, which the
+    // tray's menu opens while the window is hidden too.
+    void RunActionIn(const std::string& address, bool& cancel);
     // Runs an action read from an address.
     void Run(const PageAction& action);
 

@@ -181,6 +181,11 @@ TEST_F(PaneActionsTest, OutsideLinksCarryingAnActionRunIt) {
     ASSERT_TRUE(env.fastForwardBy(200));
     EXPECT_EQ(dialogs.calls, std::vector<std::string>{"locations"});
     EXPECT_EQ(opened, std::vector<std::string>{"http://h/fine"});
+
+    // The tray's menu opens its links while the window is hidden.
+    window->surface->hide();
+    window->OpenExternal("http://h/from-the-tray");
+    EXPECT_EQ(opened.back(), "http://h/from-the-tray");
 }
 
 TEST_F(PaneActionsTest, AFailedPageGivesWayToTheLocalFailurePage) {
