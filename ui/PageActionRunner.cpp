@@ -194,6 +194,21 @@ std::string BeforeQuery(const std::string& url) {
 
 } // namespace
 
+void PaneListener::documentComplete(const std::string& url) {
+    CAltoviewDlg& w = window_;
+    if (pane_ != Pane::Centre || !app::Process().fullDisplayActive)
+        return;
+    if (w.activeTab == "_TAB_LIVE_")
+        for (const char* local : {"center_loading.html", "center_failed.html", "alert_failed.html"})
+            if (url.find(std::string("Local/") + local) != std::string::npos)
+                return;
+    if (w.centrePane->readyState() != platform::ReadyState::Complete)
+        return;
+    // The page the user turned to takes the keys; the bottom strip follows it.
+    w.centrePane->focus();
+    w.QueueBottom(w.BottomPage());
+}
+
 void PaneListener::navigateError(const std::string& url, int /*status*/) {
     CAltoviewDlg& w = window_;
     if (pane_ == Pane::WeatherWindow)

@@ -48,6 +48,7 @@ public:
 
     void beforeNavigate(const std::string& url, bool mainFrame, bool& cancel) override;
     void navigateError(const std::string& url, int status) override;
+    void documentComplete(const std::string& url) override;
     void windowClosing(bool& cancel) override { cancel = true; }
 
 private:

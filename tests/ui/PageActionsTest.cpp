@@ -213,4 +213,28 @@ TEST_F(PaneActionsTest, AFailedPageGivesWayToTheLocalFailurePage) {
     EXPECT_EQ(bottom.navigations.size(), bottomTries);
 }
 
+TEST_F(PaneActionsTest, AFinishedTabPageTakesTheKeysAndBringsTheBottomStrip) {
+    fakes::FakeBrowserPane& centre = *desktop.panes()[0];
+    fakes::FakeBrowserPane& bottom = *desktop.panes()[1];
+    ASSERT_TRUE(env.fastForwardBy(1000));
+    bottom.finishLoad();
+    window->pendingBottom.clear();
+    window->activeTab = "_TAB_LIVE_";
+    // The live view's own loading page brings nothing.
+    centre.navigate(window->LocalPage("center_loading.html"), 0);
+    centre.finishLoad();
+    EXPECT_EQ(centre.focusRequests, 0);
+    EXPECT_TRUE(window->pendingBottom.empty());
+
+    const size_t bottomLoads = bottom.navigations.size();
+    window->activeTab = "_TAB_FORECAST_";
+    window->ShowPage("http://h/forecast");
+    ASSERT_TRUE(env.fastForwardBy(100));
+    centre.finishLoad();
+    EXPECT_EQ(centre.focusRequests, 1);
+    ASSERT_TRUE(env.fastForwardBy(100));
+    ASSERT_EQ(bottom.navigations.size(), bottomLoads + 1);
+    EXPECT_EQ(bottom.location(), window->designData->bottomUrl);
+}
+
 } // namespace
