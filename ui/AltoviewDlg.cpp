@@ -105,7 +105,7 @@ bool CAltoviewDlg::OnInitDialog() {
     ComposeBackBuffer();
     if (realtimeEnabled)
         checkConnection->StartChecking();
-    surface->setTooltips(MainWindowTooltips());
+    SetTooltips();
     surface->setTooltipsEnabled(settings_.visualToolTip != 0);
     surface->hide();
 
@@ -164,7 +164,18 @@ bool CAltoviewDlg::CreatePanes() {
                            kCentrePaneRect.top}); // sized to nothing until a page opens
     bottomPane = MakePane(kBottomPaneRect);
     weatherWindowPane = MakePane(kWeatherWindowRect);
-    return centrePane && bottomPane && weatherWindowPane;
+    if (!centrePane || !bottomPane || !weatherWindowPane)
+        return false;
+    pageActions = std::make_unique<PageActionRunner>(*this);
+    using Pane = PaneListener::Pane;
+    centreListener = std::make_unique<PaneListener>(*pageActions, *this, Pane::Centre);
+    bottomListener = std::make_unique<PaneListener>(*pageActions, *this, Pane::Bottom);
+    weatherWindowListener =
+        std::make_unique<PaneListener>(*pageActions, *this, Pane::WeatherWindow);
+    centrePane->setListener(centreListener.get());
+    bottomPane->setListener(bottomListener.get());
+    weatherWindowPane->setListener(weatherWindowListener.get());
+    return true;
 }
 
 bool CAltoviewDlg::CreateDataObjects() {

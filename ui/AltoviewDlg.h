@@ -15,8 +15,10 @@
 #include "ui/HandOverMessages.h"
 #include "ui/LoadingAnimation.h"
 #include "ui/NoticeSources.h"
+#include "ui/PageActionRunner.h"
 #include "ui/drawing/WindowFace.h"
 #include "ui/skin/SkinPicture.h"
+#include "ui/tabs/NavigationBars.h"
 #include "ui/tray/IconLibrary.h"
 #include "ui/tray/TrayNotifier.h"
 #include "ui/tray/TrayOwner.h"
@@ -187,6 +189,11 @@ public:
     std::unique_ptr<platform::BrowserPane> bottomPane;
     std::unique_ptr<platform::BrowserPane> weatherWindowPane;
     std::unique_ptr<update::CUpgrader> upgrader; // while an automatic upgrade runs
+    std::unique_ptr<PageActionRunner> pageActions;
+    std::unique_ptr<PaneListener> centreListener;
+    std::unique_ptr<PaneListener> bottomListener;
+    std::unique_ptr<PaneListener> weatherWindowListener;
+    std::unique_ptr<tabs::NavigationBars> navbars;
 
     // State.
     int realtimeEnabled = 1;
@@ -197,6 +204,7 @@ public:
     DeferredAction deferredAction = DeferredAction::None;
     int prefsStartPage = 0;
     bool modalOpen = false;
+    bool navbarsRebuilding = false; // tabs ignore the mouse while the bars reload
     int connectionFailures = 0;
     int pressRetries = 0;
     bool moveRetry = false;
@@ -212,8 +220,6 @@ public:
     int bottomWaitMs = 0;
     std::string urlAfterDesign;
     std::vector<data::DesignLink> menuLinks; // the design's links in the context menu
-    std::unique_ptr<skin::CSkinPicture> leftBarPicture;
-    std::unique_ptr<skin::CSkinPicture> topBarPicture;
     int bottomPanesReplaced = 0;
     bool userActive = false;
     int popupState = -1;
@@ -227,6 +233,10 @@ public:
     std::function<void()> onExitBegins; // told once, when the exit sequence starts
 
 private:
+    friend class PageActionRunner;
+    friend class tabs::NavigationBars;
+    friend class PaneListener;
+
     bool OnInitDialog();
     void CreateTrayIcon(); // once
     void LoadSettings();
@@ -269,8 +279,6 @@ private:
     void ShowUpgradeOffer();
     void RebuildMenuLinks();
     void ReselectActiveTab();
-    void ReloadNavigationBarPictures();
-    void DrawNavigationBars(platform::Canvas& canvas) const;
     void RestartBottomRefresh();
     void WakeUp();
     void SetTrayDisabled(const std::string& suffix);
@@ -287,6 +295,7 @@ private:
     void ApplyRegion(bool framelessRequest);
     std::string BottomPage() const; // the design's bottom page, or the local loading page
     void RunHotArea(int type);
+    void SetTooltips(); // the window's own and the tabs'
     // What the mouse is over, for the cursor, dragging and clicks.
     int HotAreaAt(platform::Point client) const;
     const skin::CSkinPicture* LogoAt(platform::Point client) const;
@@ -298,7 +307,10 @@ private:
     bool IsWindowVisible() const override { return surface && surface->isVisible(); }
     void MinimiseToTaskbar() override { surface->minimise(); }
     tray::WarningLook DesignWarningLook() const override { return {}; }
-    void BlinkAlertTab(bool) override {}
+    void BlinkAlertTab(bool on) override {
+        if (navbars)
+            navbars->HighlightAlertTab(on);
+    }
     void SetAlertOverlay(bool) override {}
     void FetchLiveData() override { weatherData->Fetch(); }
     void SetWindowIcon(const tray::TrayImage& icon) override;

@@ -171,10 +171,12 @@ void CAltoviewDlg::OnDesignArrived() {
     weatherData->Fetch();
     RestartBottomRefresh();
     skin::ReloadLogos(*brandLogo, *affiliateLogo, *designData, *backBuffer);
-    if (designData->leftBarChanged || designData->topBarChanged)
-        ReloadNavigationBarPictures();
     if (designData->maskChanged)
         ApplyRegion(true);
+    if (designData->leftBarChanged || designData->topBarChanged) {
+        navbars->Load(designData->leftBarChanged, designData->topBarChanged);
+        SetTooltips();
+    }
     ComposeBackBuffer();
     PresentAll();
     RebuildMenuLinks();

@@ -4,6 +4,7 @@
 #include "platform/Trace.h"
 #include "settings/ProcessValues.h"
 #include "ui/AltoviewDlg.h"
+#include "ui/MainWindowTips.h"
 #include "ui/WindowPlacement.h"
 #include "ui/drawing/HotAreas.h"
 #include "ui/skin/SkinLoader.h"
@@ -107,11 +108,10 @@ bool CAltoviewDlg::CreateDrawing() {
     face->ReloadBackground();
     skin::ReloadLogos(*brandLogo, *affiliateLogo, *designData, *backBuffer);
     FeedForecastTiles();
-    leftBarPicture = std::make_unique<skin::CSkinPicture>(desktop_.images());
-    topBarPicture = std::make_unique<skin::CSkinPicture>(desktop_.images());
-    ReloadNavigationBarPictures();
     RebuildMenuLinks();
     face->RepaintData(false);
+    navbars = std::make_unique<tabs::NavigationBars>(*this, desktop_.images());
+    navbars->Load(true, true);
     loadingAnimation = std::make_unique<LoadingAnimation>(
         loop_, *backBuffer, *surface, [this] { return backgroundPicture->picture(); });
     return true;
@@ -127,30 +127,18 @@ std::string CAltoviewDlg::BottomPage() const {
 }
 
 void CAltoviewDlg::ComposeBackBuffer() {
-    face->FullRepaint([this](platform::Canvas& canvas) { DrawNavigationBars(canvas); });
+    face->FullRepaint([this](platform::Canvas& canvas) {
+        if (navbars)
+            navbars->Draw(canvas);
+    });
 }
 
-// Until the navigation bars are built with their tabs, their pictures' normal state is drawn
-// in their places, so that the design's bars show.
-void CAltoviewDlg::ReloadNavigationBarPictures() {
-    const std::pair<skin::CSkinPicture*, const std::string*> bars[] = {
-        {leftBarPicture.get(), &designData->leftNavImageFileName},
-        {topBarPicture.get(), &designData->topNavImageFileName}};
-    const char* fixed[] = {data::kLocalLeftNavbarFile, data::kLocalTopNavbarFile};
-    for (size_t i = 0; i < 2; ++i) {
-        skin::CSkinPicture* bar = bars[i].first;
-        if (!bar)
-            continue;
-        bar->rect = i == 0 ? kLeftBarRect : kTopBarRect;
-        if (!bar->LoadFromFile(*bars[i].second))
-            bar->LoadFromFile(fixed[i]);
-    }
-}
-
-void CAltoviewDlg::DrawNavigationBars(platform::Canvas& canvas) const {
-    for (const skin::CSkinPicture* bar : {leftBarPicture.get(), topBarPicture.get()})
-        if (bar && bar->shown)
-            bar->DrawPart(canvas, {0, 0}, bar->rect);
+void CAltoviewDlg::SetTooltips() {
+    std::vector<platform::Tooltip> tips = MainWindowTooltips();
+    if (navbars)
+        for (platform::Tooltip& tip : navbars->Tooltips())
+            tips.push_back(std::move(tip));
+    surface->setTooltips(tips);
 }
 
 void CAltoviewDlg::PresentAll() {
@@ -197,7 +185,8 @@ void CAltoviewDlg::mouseMoved(const platform::MouseEvent& event) {
         return;
     lastMouse_ = event.screen;
     WakeUp();
-    const bool overControl = HotAreaAt(event.client) >= 0 || LogoAt(event.client);
+    const bool overTab = navbars && navbars->HoverUpdate(event.client, tabs::kTabNormal);
+    const bool overControl = overTab || HotAreaAt(event.client) >= 0 || LogoAt(event.client);
     surface->setStandardCursor(overControl ? platform::StandardCursor::Hand
                                            : platform::StandardCursor::Arrow);
     // Dragging from the plain background moves the window (it has no caption).
@@ -220,6 +209,14 @@ void CAltoviewDlg::leftPressed(const platform::MouseEvent& event) {
     pressWindow_ = surface->position();
     lastMouse_ = event.screen;
     dragging_ = true;
+    if (navbars && navbars->HoverUpdate(event.client, tabs::kTabSelected)) {
+        // A press on a tab runs the tab; it never drags the window.
+        dragging_ = false;
+        surface->setStandardCursor(platform::StandardCursor::Hand);
+        if (tabs::CTab* tab = navbars->TabAt(event.client))
+            pageActions->RunTabAction(*tab);
+        return;
+    }
     const int area = HotAreaAt(event.client);
     if (area >= 0)
         face->hotAreas[area].highlighted = true;
@@ -292,6 +289,9 @@ void CAltoviewDlg::RunHotArea(int type) {
 }
 
 void CAltoviewDlg::SelectTab(const std::string& name) {
+    if (navbars && navbars->SelectTabByName(name))
+        return;
+    // No bar has the tab (the design names none yet): the window still remembers it.
     activeTab = name;
     platform::Trace("main window: tab " + name);
 }
@@ -305,11 +305,13 @@ void CAltoviewDlg::ShowPage(const std::string& url) {
 }
 
 void CAltoviewDlg::OpenExternal(const std::string& url) {
-    std::string scheme = url.substr(0, 5);
-    for (char& c : scheme)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (url.size() <= 9 || scheme != "http:")
+    if (!MayOpenOutside(url))
         return;
+    bool cancel = false;
+    if (pageActions)
+        pageActions->RunActionIn(url, cancel);
+    if (cancel)
+        return; // the address carried an action, which ran instead
     platform::Trace("main window: open outside " + url);
     if (openInBrowser)
         openInBrowser(url);

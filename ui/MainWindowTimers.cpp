@@ -275,6 +275,7 @@ void CAltoviewDlg::RunNavigationPumpTick() {
                 bottomPane->stop();
                 bottomPane.reset();
                 bottomPane = MakePane(kBottomPaneRect);
+                bottomPane->setListener(bottomListener.get());
                 if (surface->isVisible())
                     bottomPane->show();
                 bottomWaitMs = 0;
@@ -336,8 +337,12 @@ void CAltoviewDlg::OnDeferredAction() {
         loop_.post(id_, kMsgPreferencesClosed);
         break;
     }
+    case DeferredAction::WebPopup:
+        if (pageActions)
+            pageActions->OpenPopup();
+        break;
     default:
-        break; // the web popup and the announcement arrive with their pages
+        break; // the announcement arrives with its page
     }
 }
 

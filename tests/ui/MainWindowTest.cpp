@@ -83,7 +83,7 @@ TEST_F(MainWindowTest, UserStartShowsTheFullDisplayAtOnce) {
     EXPECT_EQ(surface().windowSize, (platform::Size{940, 715}));
     EXPECT_EQ(app::Process().fullDisplayActive.load(), 1);
     EXPECT_TRUE(window->startPhaseOver);
-    EXPECT_EQ(surface().tooltips.size(), 15u);
+    EXPECT_EQ(surface().tooltips.size(), 15u + 10u + 10u); // its own and the default tabs'
     EXPECT_FALSE(surface().presented.empty());
 }
 

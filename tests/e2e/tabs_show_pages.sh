@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# End to end: the navigation bars as a user meets them. A click on a left tab and on a top tab
+# shows that tab's page in the centre pane (the service receives the request) and draws the tab
+# in its selected look; a click on the live tab returns to the live view.
+set -euo pipefail
+source "$(dirname "$0")/desktop-session.sh"
+e2e_begin "$@"
+start_desktop
+start_service
+
+set_setting Setup ZIPCode 10001 --encoded
+set_setting Design LeftNavTabCount 3 --dword
+set_setting Design TopNavTabCount 1 --dword
+left_tab() { # index name action address
+  set_setting Design "LeftTabName$1" "$2"
+  set_setting Design "LeftTabAction$1" "$3"
+  set_setting Design "LeftTabURL$1" "$4"
+  set_setting Design "LeftTabTip$1" "tab $2"
+}
+left_tab 0 _TAB_LIVE_ _BOLT_ACTION_LIVE_ ""
+left_tab 1 _TAB_FORECAST_ _BOLT_ACTION_GUTS_ "$service/tabs/forecast.html"
+left_tab 2 _TAB_RADAR_ _BOLT_ACTION_GUTS_ "$service/tabs/radar.html"
+set_setting Design TopTabName0 _TAB_HELP_
+set_setting Design TopTabAction0 _BOLT_ACTION_GUTS_
+set_setting Design TopTabURL0 "$service/tabs/help.html"
+set_setting Design TopTabLeft0 0 --dword
+set_setting Design TopTabRight0 80 --dword
+
+fail() {
+  echo "FAIL: $*"
+  screenshot "$artifacts/tabs-failure.png" || true
+  cp "$NIMBOLT_TRACE" "$artifacts/tabs-trace.txt" || true
+  exit 1
+}
+
+start_program
+wait_trace "main window: live data" 30 || fail "no live data"
+win="$(program_window)"
+wait_until 10 window_is_shown "$win" || fail "the window is not shown"
+sleep 1
+
+# The look of a window rectangle (w h x y, window coordinates) on a fresh screenshot.
+look() {
+  local shot="$work/look.png" wx wy
+  read -r wx wy < <(window_position "$win")
+  xdotool mousemove 500 700 # away from the bars: no hover look
+  sleep 0.3
+  screenshot "$shot"
+  convert "$shot" -crop "$1x$2+$((wx + $3))+$((wy + $4))" +repage txt:- | tail -n +2 | md5sum
+}
+requested() { service_log | grep -q "GET $1"; }
+
+# A left tab (its rectangle 36..151 x 145..165) and the top tab (152..232 x 69..89).
+check_tab() { # name x y w h left top page
+  local before
+  before="$(look "$4" "$5" "$6" "$7")"
+  click_window "$win" "$2" "$3"
+  wait_until 10 requested "$8" || fail "$1: the service was not asked for $8"
+  wait_trace "main window: tab $1" 5 || fail "$1: the tab did not run"
+  [ "$(look "$4" "$5" "$6" "$7")" != "$before" ] || fail "$1: the tab does not look selected"
+  screenshot "$artifacts/tabs-$1.png"
+  echo "$1: page $8 requested, tab drawn selected"
+}
+check_tab _TAB_FORECAST_ 90 155 115 20 36 145 /tabs/forecast.html
+check_tab _TAB_HELP_ 190 78 80 16 152 69 /tabs/help.html
+check_tab _TAB_RADAR_ 90 175 115 20 36 165 /tabs/radar.html
+
+# Back to the live view: the centre pane loads its local loading page and steps aside.
+click_window "$win" 90 135
+wait_trace "main window: tab _TAB_LIVE_" 5 || fail "the live tab did not run"
+echo "live tab: back to the live view"
+stop_program

@@ -1,0 +1,240 @@
+// Links that carry actions: reading them, and the main window running them from its panes.
+#include "ui/PageActions.h"
+#include "tests/support/MainWindowFixture.h"
+#include "ui/AltoviewDlg.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using ui::PageActionKind;
+
+struct ActionCase {
+    const char* address;
+    PageActionKind kind;
+    bool cancel;
+    std::string value = {};
+    std::string station = {};
+    int page = 0;
+};
+
+TEST(PageActionsTest, ActionWordsAndTheirArguments) {
+    const ActionCase cases[] = {
+        {"http://h/p?x=1", PageActionKind::None, false},
+        // No "_TARGET": the link navigates, whatever else it names.
+        {"http://h/p?_BOLT_ACTION_MENU_", PageActionKind::None, false},
+        // "_TARGET" with an unknown word navigates as well.
+        {"http://h/p?_TARGET:_BOLT_ACTION_NOTHING_", PageActionKind::None, false},
+        // Markers match without regard to case.
+        {"http://h/p?_target:_bolt_action_live_", PageActionKind::Live, true},
+        {"http://h/p?_TARGET:_RETURN_LIVE", PageActionKind::Live, true},
+        {"http://h/Page?a=B&_TARGET:_BOLT_ACTION_GUTS_&c=_BOLT_ACTION_GUTS_d", PageActionKind::Guts,
+         true, "http://h/Page?a=B&&c=d"},
+        {"http://h/p?_TARGET:_BOLT_ACTION_ENTER_ZIP_=90210", PageActionKind::EnterZip, true,
+         "90210"},
+        {"http://h/p?_TARGET:_BOLT_ACTION_ENTER_ZIP_=9021", PageActionKind::EnterZip, true, ""},
+        {"http://h/p?_TARGET:_BOLT_ACTION_ENTER_ZIP_=9021&x=1", PageActionKind::EnterZip, true, ""},
+        {"http://h/p?_TARGET:_BOLT_ACTION_CHANGE_SKIN_=blue;", PageActionKind::ChangeSkin, true,
+         "BLUE"},
+        {"http://h/p?_TARGET:_BOLT_ACTION_CHANGE_SKIN_=blue", PageActionKind::ChangeSkin, false},
+        {"http://h/p?_TARGET:_BOLT_ACTION_TAB_DOWN_=_tab_radar_&", PageActionKind::TabDown, false,
+         "_TAB_RADAR_"},
+        {"http://h/p?_TARGET:_BOLT_ACTION_SET_TAB_=_TAB_FORECAST_&", PageActionKind::SetTab, true,
+         "_TAB_FORECAST_"},
+        {"http://h/p?_TARGET:_BOLT_ACTION_SET_TAB_=_TAB_FORECAST_", PageActionKind::SetTab, false},
+        {"http://h/p?_TARGET:_EXT_WIN&_cx=300&", PageActionKind::WebPopup, true,
+         "http://h/p?_TARGET:_EXT_WIN&_cx=300&"},
+        {"http://h/p?_TARGET:_BOLT_ACTION_PREFERENCES_DIALOG_3", PageActionKind::Preferences, true,
+         "", "", 3},
+        {"http://h/p?_TARGET:_BOLT_ACTION_PREFERENCES_DIALOG_", PageActionKind::Preferences, true,
+         "", "", 0},
+        {"http://h/p?_TARGET:_BOLT_ACTION_PREFERENCES_DIALOG_x", PageActionKind::Preferences, true,
+         "", "", 0},
+        {"http://h/p?_TARGET:_BOLT_ACTION_INSTALL_WIZARD_", PageActionKind::InstallWizard, true},
+        {"http://h/p?_TARGET:_BOLT_ACTION_CHANGE_LOCATION_", PageActionKind::ChangeLocation, true},
+        {"http://h/p?_TARGET:_BOLT_ACTION_MENU_", PageActionKind::Menu, true},
+        {"http://h/p?_TARGET:_BOLT_ACTION_GO_LIVE_&_ZIP_=12345;&_STATION_ID_=abc;",
+         PageActionKind::GoLive, true, "12345", "ABC"},
+        // Without a five-character ZIP code or a station only the navigation stops.
+        {"http://h/p?_TARGET:_BOLT_ACTION_GO_LIVE_&_ZIP_=1234;&_STATION_ID_=abc;",
+         PageActionKind::GoLive, true},
+        {"http://h/p?_TARGET:_BOLT_ACTION_GO_LIVE_&_ZIP_=12345;", PageActionKind::GoLive, true},
+        {"http://h/Out?q=A_TARGET:_BOLT_ACTION_IE_", PageActionKind::OpenOutside, true,
+         "http://h/Out?q=A"},
+        {"http://h/p?_TARGET:_BOLT_ACTION_EXE_", PageActionKind::Ignore, true},
+        // The first word of the table wins over a later one in the address.
+        {"http://h/p?_TARGET:_BOLT_ACTION_MENU_&_BOLT_ACTION_LIVE_", PageActionKind::Live, true},
+    };
+    for (const ActionCase& c : cases) {
+        SCOPED_TRACE(c.address);
+        const ui::PageAction action = ui::ParsePageAction(c.address);
+        EXPECT_EQ(action.kind, c.kind);
+        EXPECT_EQ(action.cancel, c.cancel);
+        EXPECT_EQ(action.value, c.value);
+        EXPECT_EQ(action.station, c.station);
+        EXPECT_EQ(action.page, c.page);
+    }
+}
+
+TEST(PageActionsTest, PopupSizeAndTitle) {
+    const ui::PopupArgs given =
+        ui::ParsePopupArgs("http://h/p?_TARGET:_EXT_WIN&_cx=300&_cy=200&_title=My+Title&");
+    EXPECT_EQ(given.width, 300);
+    EXPECT_EQ(given.height, 200);
+    EXPECT_EQ(given.title, "My Title");
+    const ui::PopupArgs spaced = ui::ParsePopupArgs("http://h/p?_EXT_WIN&_title=Radar%20Loop&");
+    EXPECT_EQ(spaced.width, 400);
+    EXPECT_EQ(spaced.height, 400);
+    EXPECT_EQ(spaced.title, "Radar Loop");
+    // Nonsense sizes fall back rather than make an unusable window.
+    const ui::PopupArgs bad = ui::ParsePopupArgs("http://h/p?_EXT_WIN&_cx=-5&_cy=abc&_title=x");
+    EXPECT_EQ(bad.width, 400);
+    EXPECT_EQ(bad.height, 400);
+    EXPECT_EQ(bad.title, "");
+}
+
+TEST(PageActionsTest, OnlyHttpAddressesLeaveTheProgram) {
+    EXPECT_TRUE(ui::MayOpenOutside("HTTP://h/x"));
+    EXPECT_FALSE(ui::MayOpenOutside("http://h"));
+    EXPECT_FALSE(ui::MayOpenOutside("https://h/page"));
+    EXPECT_FALSE(ui::MayOpenOutside("file:///etc/passwd"));
+}
+
+class Dialogs : public ui::DialogLauncher {
+public:
+    bool Preferences(int page) override {
+        calls.push_back("preferences " + std::to_string(page));
+        return true;
+    }
+    bool Locations(const std::string&) override {
+        calls.push_back("locations");
+        return true;
+    }
+    bool InstallWizard(const std::string&) override {
+        calls.push_back("wizard");
+        return true;
+    }
+    bool UpgradeOffer(const std::string&) override { return true; }
+    std::vector<std::string> calls;
+};
+
+class PaneActionsTest : public testing_support::MainWindowFixture {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
+        startWindow(1, dialogs);
+        ASSERT_TRUE(env.fastForwardBy(1000));
+        ASSERT_TRUE(window->surface->isVisible());
+        window->openInBrowser = [this](const std::string& url) {
+            opened.push_back(url);
+            return true;
+        };
+    }
+    // A click on a link in the centre pane: true when the pane may follow it.
+    bool click(const std::string& url) { return !desktop.panes()[0]->requestNavigation(url); }
+    Dialogs dialogs;
+    std::vector<std::string> opened;
+};
+
+TEST_F(PaneActionsTest, LinksWithActionsRunThemInsteadOfNavigating) {
+    EXPECT_TRUE(click("http://h/plain?_BOLT_ACTION_MENU_"));
+
+    EXPECT_FALSE(click("http://h/p?_TARGET:_BOLT_ACTION_ENTER_ZIP_=9021"));
+    EXPECT_EQ(profile.GetProfileStringDecoded("Setup", "ZIPCode", ""), "10001");
+
+    EXPECT_FALSE(click("http://h/p?_TARGET:_BOLT_ACTION_GO_LIVE_&_ZIP_=12345;&_STATION_ID_=abc;"));
+    EXPECT_EQ(profile.GetProfileStringDecoded("Setup", "ZIPCode", ""), "12345");
+    EXPECT_EQ(profile.GetProfileStringDecoded("CurrentStation", "StationID", ""), "ABC");
+    ASSERT_TRUE(env.fastForwardBy(200));
+    EXPECT_EQ(dialogs.calls, std::vector<std::string>{"locations"});
+
+    EXPECT_FALSE(click("http://h/p?_TARGET:_BOLT_ACTION_PREFERENCES_DIALOG_3"));
+    ASSERT_TRUE(env.fastForwardBy(200));
+    EXPECT_EQ(dialogs.calls.back(), "preferences 3");
+
+    EXPECT_FALSE(click("http://h/out?_TARGET:_BOLT_ACTION_IE_"));
+    EXPECT_EQ(opened, std::vector<std::string>{"http://h/out?"});
+
+    EXPECT_FALSE(click("http://h/page_TARGET:_BOLT_ACTION_GUTS_"));
+    ASSERT_TRUE(env.fastForwardBy(200));
+    EXPECT_EQ(window->centrePane->location(), "http://h/page");
+}
+
+TEST_F(PaneActionsTest, PagesCannotCloseThePaneAndAHiddenWindowNavigatesNothing) {
+    bool cancel = false;
+    desktop.panes()[2]->listener->windowClosing(cancel);
+    EXPECT_TRUE(cancel);
+
+    window->surface->hide(); // in the tray
+    ASSERT_FALSE(window->surface->isVisible());
+    EXPECT_FALSE(click("http://h/plain"));
+    EXPECT_FALSE(click("http://h/p?_TARGET:_BOLT_ACTION_ENTER_ZIP_=90210"));
+    EXPECT_EQ(profile.GetProfileStringDecoded("Setup", "ZIPCode", ""), "10001");
+}
+
+// The program's own outside links pass the same check: one that carries an action runs it.
+TEST_F(PaneActionsTest, OutsideLinksCarryingAnActionRunIt) {
+    window->OpenExternal("http://h/p?_TARGET:_BOLT_ACTION_CHANGE_LOCATION_");
+    window->OpenExternal("ftp://h/file.txt");
+    window->OpenExternal("http://h/fine");
+    ASSERT_TRUE(env.fastForwardBy(200));
+    EXPECT_EQ(dialogs.calls, std::vector<std::string>{"locations"});
+    EXPECT_EQ(opened, std::vector<std::string>{"http://h/fine"});
+
+    // The tray's menu opens its links while the window is hidden.
+    window->surface->hide();
+    window->OpenExternal("http://h/from-the-tray");
+    EXPECT_EQ(opened.back(), "http://h/from-the-tray");
+}
+
+TEST_F(PaneActionsTest, AFailedPageGivesWayToTheLocalFailurePage) {
+    fakes::FakeBrowserPane& centre = *desktop.panes()[0];
+    fakes::FakeBrowserPane& bottom = *desktop.panes()[1];
+    window->ShowPage("http://h/tab?x=1");
+    ASSERT_TRUE(env.fastForwardBy(100));
+    ASSERT_EQ(centre.location(), "http://h/tab?x=1");
+
+    // A frame of the page failed: the page stays.
+    centre.listener->navigateError("http://ads.invalid/frame", 404);
+    EXPECT_EQ(centre.location(), "http://h/tab?x=1");
+    // The page itself failed (its query may differ).
+    centre.listener->navigateError("http://H/tab?x=2", 500);
+    EXPECT_EQ(centre.location(), window->LocalPage("center_failed.html"));
+    // The failure page itself missing does not loop.
+    const size_t tries = centre.navigations.size();
+    centre.listener->navigateError(window->LocalPage("center_failed.html"), -6);
+    EXPECT_EQ(centre.navigations.size(), tries);
+
+    bottom.listener->navigateError("http://h/strip", 503);
+    EXPECT_EQ(bottom.location(), window->LocalPage("bot_default.html"));
+    const size_t bottomTries = bottom.navigations.size();
+    bottom.listener->navigateError(window->LocalPage("bot_default.html"), -6);
+    EXPECT_EQ(bottom.navigations.size(), bottomTries);
+}
+
+TEST_F(PaneActionsTest, AFinishedTabPageTakesTheKeysAndBringsTheBottomStrip) {
+    fakes::FakeBrowserPane& centre = *desktop.panes()[0];
+    fakes::FakeBrowserPane& bottom = *desktop.panes()[1];
+    ASSERT_TRUE(env.fastForwardBy(1000));
+    bottom.finishLoad();
+    window->pendingBottom.clear();
+    window->activeTab = "_TAB_LIVE_";
+    // The live view's own loading page brings nothing.
+    centre.navigate(window->LocalPage("center_loading.html"), 0);
+    centre.finishLoad();
+    EXPECT_EQ(centre.focusRequests, 0);
+    EXPECT_TRUE(window->pendingBottom.empty());
+
+    const size_t bottomLoads = bottom.navigations.size();
+    window->activeTab = "_TAB_FORECAST_";
+    window->ShowPage("http://h/forecast");
+    ASSERT_TRUE(env.fastForwardBy(100));
+    centre.finishLoad();
+    EXPECT_EQ(centre.focusRequests, 1);
+    ASSERT_TRUE(env.fastForwardBy(100));
+    ASSERT_EQ(bottom.navigations.size(), bottomLoads + 1);
+    EXPECT_EQ(bottom.location(), window->designData->bottomUrl);
+}
+
+} // namespace

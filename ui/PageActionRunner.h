@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/BrowserPane.h"
+#include "ui/PageActions.h"
+#include "ui/tabs/Navbar.h"
+
+#include <string>
+
+namespace ui {
+
+class CAltoviewDlg;
+
+// Runs the actions that links in the panes carry, on the main window.
+class PageActionRunner {
+public:
+    explicit PageActionRunner(CAltoviewDlg& window) : window_(window) {}
+
+    // The link check every navigation of the centre and weather-window panes passes: sets
+    // `cancel` when the address carried an action (which then ran) and while the window is
+    // hidden.
+    void CheckTarget(const std::string& address, bool& cancel);
+    // The same without the window's visibility: the program's own outside links, which the
+    // tray's menu opens while the window is hidden too.
+    void RunActionIn(const std::string& address, bool& cancel);
+    // Runs an action read from an address.
+    void Run(const PageAction& action);
+
+    // A tab was clicked or selected by name: its action runs.
+    void RunTabAction(tabs::CTab& tab);
+    // The live view: the centre pane collapsed on its loading page, the weather window shown.
+    void ShowLive();
+
+    // The popup web window's last address (deferred action 1).
+    const std::string& popupAddress() const { return popupAddress_; }
+    void OpenPopup();
+
+private:
+    CAltoviewDlg& window_;
+    std::string popupAddress_;
+};
+
+// What a pane reports to the main window.
+class PaneListener : public platform::BrowserPaneListener {
+public:
+    enum class Pane { Centre, Bottom, WeatherWindow };
+    PaneListener(PageActionRunner& actions, CAltoviewDlg& window, Pane pane)
+        : actions_(actions), window_(window), pane_(pane) {}
+
+    void beforeNavigate(const std::string& url, bool mainFrame, bool& cancel) override;
+    void navigateError(const std::string& url, int status) override;
+    void documentComplete(const std::string& url) override;
+    void windowClosing(bool& cancel) override { cancel = true; }
+
+private:
+    PageActionRunner& actions_;
+    CAltoviewDlg& window_;
+    Pane pane_;
+    std::string requested_; // the page the pane was last allowed to open
+};
+
+} // namespace ui

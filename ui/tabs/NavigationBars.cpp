@@ -1,0 +1,117 @@
+#include "ui/tabs/NavigationBars.h"
+
+#include "ui/AltoviewDlg.h"
+
+namespace ui::tabs {
+
+NavigationBars::NavigationBars(CAltoviewDlg& window, platform::ImageDecoder& decoder)
+    : left(CNavbar::kLeft, decoder, kFirstLeftTooltip),
+      top(CNavbar::kTop, decoder, kFirstTopTooltip), window_(window) {}
+
+void NavigationBars::Load(bool loadLeft, bool loadTop) {
+    window_.navbarsRebuilding = true;
+    if (loadLeft)
+        left.Load(*window_.designData);
+    if (loadTop)
+        top.Load(*window_.designData);
+    window_.navbarsRebuilding = false;
+}
+
+void NavigationBars::Draw(platform::Canvas& backBuffer) const {
+    left.Draw(backBuffer);
+    top.Draw(backBuffer);
+}
+
+void NavigationBars::Present() {
+    if (!window_.backBuffer || !window_.surface)
+        return;
+    Draw(*window_.backBuffer);
+    window_.surface->present(*window_.backBuffer, top.rect());
+    window_.surface->present(*window_.backBuffer, left.rect());
+    left.dirty = top.dirty = false;
+}
+
+std::vector<platform::Tooltip> NavigationBars::Tooltips() const {
+    std::vector<platform::Tooltip> tips = left.Tooltips();
+    for (platform::Tooltip& tip : top.Tooltips())
+        tips.push_back(std::move(tip));
+    return tips;
+}
+
+CTab* NavigationBars::TabAt(platform::Point point) {
+    if (window_.navbarsRebuilding)
+        return nullptr;
+    for (CNavbar* bar : {&left, &top})
+        if (bar->rect().contains(point))
+            if (CTab* tab = bar->HitTest(point))
+                return tab;
+    return nullptr;
+}
+
+CTab* NavigationBars::TabByName(const std::string& name) {
+    if (CTab* tab = left.FindByName(name))
+        return tab;
+    return top.FindByName(name);
+}
+
+bool NavigationBars::SelectTabByName(const std::string& name) {
+    CTab* tab = TabByName(name);
+    if (!tab)
+        return false;
+    window_.pageActions->RunTabAction(*tab);
+    MarkSelected(*tab);
+    return true;
+}
+
+void NavigationBars::MarkSelected(CTab& tab) {
+    window_.activeTab = tab.name;
+    ResetStates(kResetAll);
+    tab.state = kTabSelected;
+    Present();
+}
+
+bool NavigationBars::ClickTabByName(const std::string& name) {
+    CTab* tab = TabByName(name);
+    if (!tab)
+        return false;
+    window_.pageActions->RunTabAction(*tab);
+    return true;
+}
+
+void NavigationBars::HighlightAlertTab(bool on) {
+    CTab* tab = left.FindByName("_TAB_ALERT_");
+    if (!tab)
+        return;
+    ResetStates(kTabHover);
+    tab->state = on ? kTabAlert : kTabHover;
+    Present();
+}
+
+void NavigationBars::ResetStates(int key) {
+    left.ResetStates(key);
+    top.ResetStates(key);
+}
+
+bool NavigationBars::HoverUpdate(platform::Point point, int state) {
+    if (window_.navbarsRebuilding)
+        return false;
+    CTab* tab = TabAt(point);
+    if (tab) {
+        ResetStates(state == kTabSelected ? kResetAll : kTabHover);
+        if (state == kTabSelected)
+            tab->state = kTabSelected;
+        else if (tab->state != kTabSelected)
+            tab->state = kTabHover;
+        Present();
+        return true;
+    }
+    ResetStates(kTabHover);
+    if (left.dirty || top.dirty) {
+        if (window_.backBuffer)
+            Draw(*window_.backBuffer);
+        left.dirty = top.dirty = false;
+    }
+    return false;
+}
+
+} // namespace ui::tabs
