@@ -71,7 +71,21 @@ void abandonReply(httplib::Response& res) {
 
 struct ReferenceService::Impl {
     explicit Impl(Options opts)
-        : options(std::move(opts)), places(options.placeDataFolder), context{places} {}
+        : options(std::move(opts)), places(options.placeDataFolder),
+          source(makeSource(options)), context{places, *source} {}
+
+    static std::unique_ptr<WeatherSource> makeSource(const Options& options) {
+        switch (options.source) {
+        case SourceKind::Nws:
+            return makeNwsSource(options.nws);
+        case SourceKind::Automatic:
+            return makeAutomaticSource(makeNwsSource(options.nws), makeModelSource(),
+                                       options.online ? options.online : hasDefaultRoute);
+        case SourceKind::Model:
+            break;
+        }
+        return makeModelSource();
+    }
 
     Options options;
     std::unique_ptr<httplib::Server> server;
@@ -80,6 +94,7 @@ struct ReferenceService::Impl {
     std::atomic<int> port{-1}; // read by callers on any thread while stop() clears it
 
     PlaceDirectory places;
+    std::unique_ptr<WeatherSource> source;
     ServiceContext context;
     OverrideBoard overrides;
     RequestLog log;

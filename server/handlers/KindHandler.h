@@ -3,6 +3,7 @@
 #include "server/http/QueryText.h"
 #include "server/http/RequestKind.h"
 #include "server/model/PlaceDirectory.h"
+#include "server/source/WeatherSource.h"
 
 #include <cstdint>
 #include <string>
@@ -28,6 +29,7 @@ struct ServiceReply {
 // What handlers share beyond the request.
 struct ServiceContext {
     const PlaceDirectory& places;
+    WeatherSource& source; // observations, forecast and warnings
 };
 
 // One function per request kind, each in its own file.
