@@ -58,6 +58,13 @@ FakeNwsUpstream::FakeNwsUpstream(std::function<std::int64_t()> clock)
         bool known = false;
         {
             std::lock_guard lock(impl->mutex);
+            if (req.target == "/_requests") { // the log, for scripts
+                std::string lines;
+                for (const auto& target : impl->log)
+                    lines += target + "\n";
+                res.set_content(lines, "text/plain");
+                return;
+            }
             impl->log.push_back(req.target);
             impl->userAgent = req.get_header_value("User-Agent");
             auto found = impl->replies.find(req.target);

@@ -15,7 +15,7 @@ namespace testing_support {
 // A stand-in for the National Weather Service API on 127.0.0.1 (random port): serves small JSON
 // files in the API's shapes by request target, and notes every request. In a body,
 // "@NOW@", "@NOW-600@" and "@NOW+7200@" become ISO times around the fake's clock, so one file
-// serves any instant.
+// serves any instant. GET /_requests lists the targets asked for, one a line.
 class FakeNwsUpstream {
 public:
     struct Reply {
