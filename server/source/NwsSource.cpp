@@ -17,11 +17,12 @@ namespace {
 
 // How long a reply is kept at least, whatever the upstream's own cache time: stations report
 // hourly, forecasts change a few times a day, grids almost never; warnings are looked at more
-// often. With the program shown all day, that is about a dozen requests per place an hour.
-constexpr std::int64_t kObservationLifetime = 10 * 60;
+// often. With the program shown all day, that is about a dozen requests per place an hour
+// (4 observations, 6 warnings, 1 forecast).
+constexpr std::int64_t kObservationLifetime = 15 * 60;
 constexpr std::int64_t kForecastLifetime = 60 * 60;
 constexpr std::int64_t kGridLifetime = 7 * 24 * 3600;
-constexpr std::int64_t kAlertsLifetime = 5 * 60;
+constexpr std::int64_t kAlertsLifetime = 10 * 60;
 
 constexpr const char* kNoStation = "No station for this ZIP code";
 constexpr const char* kNoObservation = "No recent observation";

@@ -152,7 +152,7 @@ TEST_F(NwsSourceTest, CompactPollsAreAnsweredFromWhatIsKept) {
     }
     EXPECT_EQ(upstream->requestsTo(kObservation), 1u);
 
-    now += 10 * 60; // the observation is due again
+    now += 15 * 60; // the observation is due again
     full();
     EXPECT_EQ(upstream->requestsTo(kObservation), 2u);
 }
@@ -210,7 +210,7 @@ TEST_F(NwsSourceTest, KeptRepliesOutliveTheServiceAndABadReply) {
     EXPECT_EQ(full()[kValue + 2], "71.1");
     EXPECT_EQ(upstream->requestsTo(kObservation), 1u);
 
-    now += 11 * 60; // due again, but the new reply is broken: the kept one still stands
+    now += 16 * 60; // due again, but the new reply is broken: the kept one still stands
     upstream->serve(kObservation, {200, "{\"properties\": [", {}, false});
     EXPECT_EQ(full()[kValue + 2], "71.1");
     EXPECT_EQ(upstream->requestsTo(kObservation), 2u);
