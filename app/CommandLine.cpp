@@ -62,6 +62,7 @@ Environment:
                      where the built-in service's weather comes from, in place of the
                      setting Options/WeatherSource (default auto: the National Weather
                      Service when online, the demo model otherwise)
+  NIMBOLT_NWS_BASE   address of the National Weather Service API (https://api.weather.gov)
   DISPLAY, WAYLAND_DISPLAY
                      the desktop to show on; without one, Nimbolt runs without a window
   XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_RUNTIME_DIR
