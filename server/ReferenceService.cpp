@@ -238,6 +238,7 @@ int ReferenceService::start(const std::string& host, int port) {
         std::lock_guard lock(impl_->stopMutex);
         impl_->stopping = false;
     }
+    impl_->source->setStopping(false);
     impl_->host = host;
     impl_->port = bound;
     impl_->server = std::move(server);
@@ -260,6 +261,7 @@ void ReferenceService::stop() {
         impl_->stopping = true;
     }
     impl_->stopSignal.notify_all();
+    impl_->source->setStopping(true); // an upstream exchange under way ends now
     impl_->server->stop();
     if (impl_->listener.joinable())
         impl_->listener.join();

@@ -132,6 +132,8 @@ public:
         return readAlerts(reply->body, now);
     }
 
+    void setStopping(bool stopping) override { cache_.setStopping(stopping); }
+
 private:
     static std::string observationPath(const Place& place) {
         return "/stations/" + place.stationId + "/observations/latest";
@@ -168,6 +170,10 @@ public:
     }
     AlertsRecord alerts(const Place& place, std::int64_t now) override {
         return pick(place).alerts(place, now);
+    }
+    void setStopping(bool stopping) override {
+        nws_->setStopping(stopping);
+        model_->setStopping(stopping);
     }
 
 private:

@@ -61,7 +61,12 @@ std::string fileNameOf(const std::string& path) {
 struct CurlTransfer {
     UpstreamReply reply;
     bool tooLong = false;
+    const std::atomic<bool>* stop = nullptr;
 };
+
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<CurlTransfer*>(user)->stop->load() ? 1 : 0; // non-zero ends the transfer
+}
 
 std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
     auto* transfer = static_cast<CurlTransfer*>(user);
@@ -96,8 +101,10 @@ std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user
 
 } // namespace
 
-UpstreamReply curlGet(const std::string& url, const std::string& userAgent, int timeoutSeconds) {
+UpstreamReply curlGet(const std::string& url, const std::string& userAgent, int timeoutSeconds,
+                      const std::atomic<bool>& stop) {
     CurlTransfer transfer;
+    transfer.stop = &stop;
     CURL* curl = curl_easy_init();
     if (!curl)
         return transfer.reply;
@@ -118,6 +125,9 @@ UpstreamReply curlGet(const std::string& url, const std::string& userAgent, int 
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     const CURLcode result = curl_easy_perform(curl);
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
@@ -240,10 +250,12 @@ std::optional<KeptReply> UpstreamCache::get(const std::string& path, std::int64_
     std::optional<KeptReply> old = kept(path);
     if (old && now < old->expiresAt && now >= old->fetchedAt)
         return old;
-    if (now < quietUntil_)
+    if (now < quietUntil_ || stopping_)
         return old;
 
-    const UpstreamReply reply = get_(base_ + path, userAgent_, timeoutSeconds_);
+    const UpstreamReply reply = get_(base_ + path, userAgent_, timeoutSeconds_, stopping_);
+    if (stopping_)
+        return old; // given up, not the upstream's fault
     const bool known = reply.status == 200 && nlohmann::json::accept(reply.body);
     if (!known && reply.status != 404) {
         backOff(now, reply.status == 429 || reply.status >= 500 ? reply.retryAfter : "");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -26,12 +27,15 @@ struct UpstreamReply {
     std::string retryAfter;
 };
 
-// GET of a full URL with the given User-Agent; blocking, bounded by the timeout.
-using UpstreamGet = std::function<UpstreamReply(const std::string& url,
-                                                const std::string& userAgent, int timeoutSeconds)>;
+// GET of a full URL with the given User-Agent; blocking, bounded by the timeout, given up as
+// soon as `stop` is set.
+using UpstreamGet =
+    std::function<UpstreamReply(const std::string& url, const std::string& userAgent,
+                                int timeoutSeconds, const std::atomic<bool>& stop)>;
 
 // libcurl, https included.
-UpstreamReply curlGet(const std::string& url, const std::string& userAgent, int timeoutSeconds);
+UpstreamReply curlGet(const std::string& url, const std::string& userAgent, int timeoutSeconds,
+                      const std::atomic<bool>& stop);
 
 // The upstream's replies by path, kept in memory and (with a folder) on disk, asked again only
 // when the upstream's own cache time (and never less than the caller's floor) has run out.
@@ -48,6 +52,8 @@ public:
                                  std::int64_t minimumLifetime);
     // What is kept, without asking.
     std::optional<KeptReply> kept(const std::string& path);
+    // Ends the exchange under way and starts none while set.
+    void setStopping(bool stopping) { stopping_ = stopping; }
 
 private:
     std::optional<KeptReply> keptLocked(const std::string& path);
@@ -65,6 +71,7 @@ private:
     std::map<std::string, KeptReply> replies_;
     std::int64_t quietUntil_ = 0; // no exchange before this
     int failures_ = 0;
+    std::atomic<bool> stopping_{false};
 };
 
 // "max-age=N" of a Cache-Control value (s-maxage wins); empty without one.

@@ -29,6 +29,10 @@ public:
                                                  int count) = 0;
     virtual ForecastRecord forecast(const Place& place, std::int64_t now) = 0;
     virtual AlertsRecord alerts(const Place& place, std::int64_t now) = 0;
+
+    // While the service stops, exchanges under way end at once and none start, so no request
+    // holds up the stop; a new start asks again.
+    virtual void setStopping(bool /*stopping*/) {}
 };
 
 enum class SourceKind {

@@ -42,7 +42,7 @@ protected:
         options.nws.base = upstream->baseUrl();
         options.nws.contact = "weather-desk@example.org";
         options.nws.cacheFolder = cacheFolder;
-        options.nws.timeoutSeconds = 2;
+        options.nws.timeoutSeconds = exchangeSeconds;
         options.online = [online] { return online; };
         startService(options);
     }
@@ -72,6 +72,7 @@ protected:
     Place newYork() const { return PlaceDirectory("/usr/share/weather-util").resolve("10001", ""); }
 
     std::unique_ptr<FakeNwsUpstream> upstream;
+    int exchangeSeconds = 2;
 };
 
 TEST_F(NwsSourceTest, ObservationShowsWhatTheStationReportsInBothUnits) {
@@ -200,6 +201,25 @@ TEST_F(NwsSourceTest, AHungUpstreamIsGivenUp) {
     EXPECT_EQ(reply[kStationName2], "No recent observation");
     full(); // waits, as after any failure: not a second hung exchange
     EXPECT_EQ(upstream->requestsTo(kObservation), 1u);
+}
+
+// However long an exchange may take, stopping the service ends it: a program's exit waits for
+// its built-in service.
+TEST_F(NwsSourceTest, StoppingEndsAnExchangeUnderWay) {
+    upstream->serve(kObservation, {200, "", {}, /*hang=*/true});
+    exchangeSeconds = 24 * 3600;
+    startNws();
+    std::thread asker([this] {
+        auto cli = client();
+        cli.set_read_timeout(24 * 3600);
+        cli.Get("/WxDataIsapi/WxDataIsapi.cgi?GetData60&ZipCode=10001&Units=0");
+    });
+    for (int i = 0; i < 1000 && upstream->requestsTo(kObservation) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(upstream->requestsTo(kObservation), 1u);
+    service->stop(); // returns once the exchange has been given up
+    asker.join();
+    EXPECT_FALSE(service->isRunning());
 }
 
 TEST_F(NwsSourceTest, KeptRepliesOutliveTheServiceAndABadReply) {
