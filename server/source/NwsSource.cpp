@@ -133,6 +133,7 @@ public:
     }
 
     void setStopping(bool stopping) override { cache_.setStopping(stopping); }
+    bool unreachable() const override { return cache_.unreachable(); }
 
 private:
     static std::string observationPath(const Place& place) {
@@ -154,11 +155,21 @@ public:
                     std::function<bool()> online)
         : nws_(std::move(nws)), model_(std::move(model)), online_(std::move(online)) {}
 
+    // Offline after all (the API's name does not resolve, nothing answers): the labelled model
+    // rather than an empty window, unless what is kept is still good.
     LiveRecord live(const Place& place, std::int64_t now) override {
-        return pick(place).live(place, now);
+        if (!useApi(place))
+            return model_->live(place, now);
+        LiveRecord record = nws_->live(place, now);
+        return record.problem.empty() || !nws_->unreachable() ? record : model_->live(place, now);
     }
     std::optional<LiveRecord> keptLive(const Place& place, std::int64_t now) override {
-        return pick(place).keptLive(place, now);
+        if (!useApi(place))
+            return model_->keptLive(place, now);
+        std::optional<LiveRecord> record = nws_->keptLive(place, now);
+        if ((!record || !record->problem.empty()) && nws_->unreachable())
+            return model_->keptLive(place, now);
+        return record;
     }
     std::vector<WindReading> windSamples(const Place& place, const LiveRecord& live,
                                          std::int64_t now, int intervalSeconds,
@@ -166,10 +177,16 @@ public:
         return (live.demo ? *model_ : *nws_).windSamples(place, live, now, intervalSeconds, count);
     }
     ForecastRecord forecast(const Place& place, std::int64_t now) override {
-        return pick(place).forecast(place, now);
+        if (!useApi(place))
+            return model_->forecast(place, now);
+        ForecastRecord record = nws_->forecast(place, now);
+        return record.days.empty() && nws_->unreachable() ? model_->forecast(place, now) : record;
     }
     AlertsRecord alerts(const Place& place, std::int64_t now) override {
-        return pick(place).alerts(place, now);
+        if (!useApi(place))
+            return model_->alerts(place, now);
+        AlertsRecord record = nws_->alerts(place, now);
+        return !record.problem.empty() && nws_->unreachable() ? model_->alerts(place, now) : record;
     }
     void setStopping(bool stopping) override {
         nws_->setStopping(stopping);
@@ -177,9 +194,7 @@ public:
     }
 
 private:
-    WeatherSource& pick(const Place& place) {
-        return hasStation(place) && isOnline() ? *nws_ : *model_;
-    }
+    bool useApi(const Place& place) { return hasStation(place) && isOnline(); }
 
     // Looked at once a minute at most.
     bool isOnline() {

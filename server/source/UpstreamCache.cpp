@@ -256,6 +256,7 @@ std::optional<KeptReply> UpstreamCache::get(const std::string& path, std::int64_
     const UpstreamReply reply = get_(base_ + path, userAgent_, timeoutSeconds_, stopping_);
     if (stopping_)
         return old; // given up, not the upstream's fault
+    unreachable_ = reply.status == 0;
     const bool known = reply.status == 200 && nlohmann::json::accept(reply.body);
     if (!known && reply.status != 404) {
         backOff(now, reply.status == 429 || reply.status >= 500 ? reply.retryAfter : "");

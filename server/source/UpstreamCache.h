@@ -54,6 +54,8 @@ public:
     std::optional<KeptReply> kept(const std::string& path);
     // Ends the exchange under way and starts none while set.
     void setStopping(bool stopping) { stopping_ = stopping; }
+    // The last exchange got no reply at all.
+    bool unreachable() const { return unreachable_; }
 
 private:
     std::optional<KeptReply> keptLocked(const std::string& path);
@@ -72,6 +74,7 @@ private:
     std::int64_t quietUntil_ = 0; // no exchange before this
     int failures_ = 0;
     std::atomic<bool> stopping_{false};
+    std::atomic<bool> unreachable_{false};
 };
 
 // "max-age=N" of a Cache-Control value (s-maxage wins); empty without one.

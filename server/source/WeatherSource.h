@@ -33,6 +33,10 @@ public:
     // While the service stops, exchanges under way end at once and none start, so no request
     // holds up the stop; a new start asks again.
     virtual void setStopping(bool /*stopping*/) {}
+
+    // The last attempt to reach the source's upstream got no reply at all (no name lookup, no
+    // connection): the machine is not really online.
+    virtual bool unreachable() const { return false; }
 };
 
 enum class SourceKind {
@@ -60,7 +64,8 @@ std::unique_ptr<WeatherSource> makeModelSource();
 // instants the calls are given).
 std::unique_ptr<WeatherSource> makeNwsSource(const NwsSettings& settings);
 
-// Picks per request: the API when `online` says so and the place has a station of its own.
+// Picks per request: the API when `online` says so and the place has a station of its own,
+// unless the API cannot be reached at all and nothing usable is kept.
 std::unique_ptr<WeatherSource> makeAutomaticSource(std::unique_ptr<WeatherSource> nws,
                                                    std::unique_ptr<WeatherSource> model,
                                                    std::function<bool()> online);

@@ -263,6 +263,35 @@ TEST_F(NwsSourceTest, PlacesWithoutAStationOfTheirOwn) {
     }
 }
 
+// Chosen automatically, an API that cannot be reached at all means the machine is not really
+// online: the labelled model stands in. An API that answers badly is said to have failed.
+TEST_F(NwsSourceTest, AutomaticChoiceTakesTheModelOnlyWhenTheApiCannotBeReached) {
+    upstream->serve(kObservation, {500, "{}", {}, false});
+    startNws("", SourceKind::Automatic);
+    auto reply = full();
+    EXPECT_EQ(reply[kStationName2], "No recent observation");
+    EXPECT_TRUE(readingsEmpty(reply));
+
+    const std::string closed = "http://127.0.0.1:1"; // nothing listens there
+    for (SourceKind kind : {SourceKind::Automatic, SourceKind::Nws}) {
+        ReferenceService::Options options;
+        options.source = kind;
+        options.nws.base = closed;
+        options.online = [] { return true; };
+        startService(options);
+        reply = full();
+        const bool automatic = kind == SourceKind::Automatic;
+        SCOPED_TRACE(automatic ? "automatic" : "nws");
+        EXPECT_EQ(reply[kStationName1].ends_with(" (demo)"), automatic);
+        EXPECT_EQ(readingsEmpty(reply), !automatic);
+        // The compact polls follow the same choice.
+        auto cli = client();
+        auto compact = cli.Get("/WxDataIsapi/WxDataIsapi.cgi?GetCData60&ZipCode=10001&Units=0");
+        ASSERT_TRUE(compact);
+        EXPECT_EQ(compact->status, automatic ? 200 : 503);
+    }
+}
+
 TEST_F(NwsSourceTest, ForecastDaysFollowThePeriodsStartingTonight) {
     auto source = nwsSource();
     ForecastRecord forecast = source->forecast(newYork(), now);
