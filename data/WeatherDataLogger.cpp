@@ -58,7 +58,7 @@ std::optional<std::string> roundedTemperature(const std::optional<double>& readi
 
 CWeatherDataLogger::CWeatherDataLogger(platform::EventLoop& loop, platform::TargetId parent,
                                        app::Profile& profile)
-    : CBoltData(loop, parent), profile_(profile) {
+    : CBoltData(loop, parent), alerts(profile), profile_(profile) {
     for (int i = 0; i < kSavedValues; ++i)
         texts.setValue(i, "--");
     texts.stationName1 = "Connecting....";
@@ -86,6 +86,7 @@ int CWeatherDataLogger::CreateDataWindow() {
     polling->finished = 1;
     texts.liveFlag = 0;
     samples = CLiveSamples{};
+    alerts.LoadAlertSettings();
     return 1;
 }
 

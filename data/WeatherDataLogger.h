@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/BoltData.h"
+#include "data/CustomAlerts.h"
 #include "data/LiveSamples.h"
 #include "data/ObservationReplies.h"
 #include "data/PollingLoop.h"
@@ -64,6 +65,7 @@ public:
     int localStation = 0;
     int localActiveFrequency = 2;
     int localInactiveFrequency = 10;
+    CCustomAlerts alerts; // the user's thresholds on these readings (MyAlerts)
 
     // Process-wide: how long a busy full request has been waited for.
     static int watchdogTotalMs;

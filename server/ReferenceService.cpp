@@ -72,7 +72,7 @@ void abandonReply(httplib::Response& res) {
 struct ReferenceService::Impl {
     explicit Impl(Options opts)
         : options(std::move(opts)), places(options.placeDataFolder),
-          source(makeSource(options)), context{places, *source} {}
+          source(makeSource(options)), context{places, *source, &scenarios} {}
 
     static std::unique_ptr<WeatherSource> makeSource(const Options& options) {
         switch (options.source) {
@@ -95,6 +95,7 @@ struct ReferenceService::Impl {
 
     PlaceDirectory places;
     std::unique_ptr<WeatherSource> source;
+    Scenarios scenarios;
     ServiceContext context;
     OverrideBoard overrides;
     RequestLog log;
@@ -179,7 +180,7 @@ struct ReferenceService::Impl {
             req.get_header_value("Content-Type").starts_with("application/x-www-form-urlencoded");
         ControlRequest request{req.method, target.path, target.query, isForm ? req.body : "",
                                req.remote_addr};
-        sendReply(res, answerControl(request, overrides, log), std::nullopt);
+        sendReply(res, answerControl(request, overrides, log, scenarios, now()), std::nullopt);
     }
 
     std::string selfBase(const httplib::Request& req) const {

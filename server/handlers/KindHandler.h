@@ -26,10 +26,13 @@ struct ServiceReply {
     std::string contentType = "text/plain";
 };
 
+class Scenarios;
+
 // What handlers share beyond the request.
 struct ServiceContext {
     const PlaceDirectory& places;
-    WeatherSource& source; // observations, forecast and warnings
+    WeatherSource& source;                // observations, forecast and warnings
+    const Scenarios* scenarios = nullptr; // what tests set through the control API
 };
 
 // One function per request kind, each in its own file.
@@ -42,6 +45,9 @@ ServiceReply replyDirectory(const ServiceRequest& request, const ServiceContext&
 ServiceReply replyCheck(const ServiceRequest& request, const ServiceContext& context);
 ServiceReply replyObservation(const ServiceRequest& request, const ServiceContext& context);
 ServiceReply replyCompactObservation(const ServiceRequest& request, const ServiceContext& context);
+ServiceReply replyForecast(const ServiceRequest& request, const ServiceContext& context);
+ServiceReply replyForecastIcon(const ServiceRequest& request, const ServiceContext& context);
+ServiceReply replyWarnings(const ServiceRequest& request, const ServiceContext& context);
 
 // The place a weather request names by its ZipCode and StationID fields.
 Place placeOfRequest(const ServiceRequest& request, const ServiceContext& context);

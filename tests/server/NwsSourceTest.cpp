@@ -343,6 +343,38 @@ TEST_F(NwsSourceTest, WarningsInForceKeepTheirIdentity) {
     EXPECT_EQ(upstream->requestsTo("/alerts/active?point=40.7506,-73.9973"), 2u);
 }
 
+// The program's forecast and warning replies carry the real records as they are.
+TEST_F(NwsSourceTest, ForecastAndWarningRepliesCarryTheRealRecords) {
+    const std::string forecast =
+        get("/ForecastIsapi/ForecastIsapi.cgi?GetForecast60&Magic=63529&RegNum=0&ZipCode=10001"
+            "&StationID=&Version=6.07&Units=0&t=77&lv=0");
+    EXPECT_EQ(forecast, "31|0|Tonight||58|81|Partly Cloudy||Tuesday|75|60|61|Chance Showers "
+                        "And|Thunderstorms|Wednesday|80|62|1|Sunny||||600");
+    const std::string metric =
+        get("/ForecastIsapi/ForecastIsapi.cgi?GetForecast60&ZipCode=10001&Units=1");
+    EXPECT_EQ(splitFields(metric)[4], "14"); // tonight's low, 58 °F
+
+    const auto warnings = splitFields(
+        get("/WxAlerttIsapi/WxAlertIsapi.cgi?GetAlert60&Magic=839&ZipCode=10001&StationID="
+            "&Units=0&RegNum=0&Version=6.07&t=77&lv=0"));
+    ASSERT_EQ(warnings.size(), 3u + 2 * 3);
+    EXPECT_EQ(warnings[2], "2");
+    EXPECT_EQ(warnings[4], "81");
+    EXPECT_EQ(warnings[5], std::to_string(now + 36000));
+    EXPECT_EQ(warnings[7], "181");
+
+    // Unknown warnings are not "none": the client keeps what it has. An unknown forecast says so.
+    startService([this] {
+        ReferenceService::Options options;
+        options.source = SourceKind::Nws;
+        options.nws.base = "http://127.0.0.1:1";
+        return options;
+    }());
+    get("/WxAlerttIsapi/WxAlertIsapi.cgi?GetAlert60&ZipCode=10001", 503);
+    EXPECT_EQ(get("/ForecastIsapi/ForecastIsapi.cgi?GetForecast60&ZipCode=10001"),
+              "31|0|No forecast|||-1||||||-1||||||-1|||||600");
+}
+
 TEST(NwsReplies, TimesIconsAndEventsAreRead) {
     struct TimeCase {
         const char* text;

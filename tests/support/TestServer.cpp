@@ -33,6 +33,12 @@ bool TestServer::override(const std::map<std::string, std::string>& fields) {
     return reply && reply->status == 200;
 }
 
+bool TestServer::control(const std::string& path, const std::string& form) {
+    httplib::Client client(service_.baseUrl());
+    auto reply = client.Post(path, form, "application/x-www-form-urlencoded");
+    return reply && reply->status == 200;
+}
+
 void TestServer::reset() {
     httplib::Client client(service_.baseUrl());
     client.Post("/_control/reset", httplib::Params{});

@@ -23,6 +23,9 @@ public:
     // POST /_control/override with these fields ("kind", "status", "body", "delay_ms",
     // "hang", "truncate", "times"); true when the service took it.
     bool override(const std::map<std::string, std::string>& fields);
+    // Another control request ("/_control/warnings", "/_control/forecast") with a URL-encoded
+    // form ("list=5:181:600&interval=30"); true when the service took it.
+    bool control(const std::string& path, const std::string& form);
     void reset();
     // GET /_control/log: "GET /path?query" lines, oldest first.
     std::vector<std::string> requests();

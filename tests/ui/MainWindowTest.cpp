@@ -701,6 +701,30 @@ TEST_F(ExitWaitTest, ExitWaitsForAFetchAskedForAgainWhileItRuns) {
     expectExitWaitsUntilTheServiceLetsGo();
 }
 
+// The forecast and the warnings fetch on workers of their own, which the exit waits for too.
+TEST_F(ExitWaitTest, ExitWaitsForAHungForecast) {
+    profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
+    start(2);
+    ASSERT_TRUE(env.fastForwardBy(2000));
+    ASSERT_TRUE(server.override({{"kind", "forecast"}, {"hang", "1"}, {"times", "1"}}));
+    const size_t before = server.requestsTo("/ForecastIsapi/ForecastIsapi.cgi?");
+    window->forecastData->FetchNow();
+    ASSERT_TRUE(settle(
+        [&] { return server.requestsTo("/ForecastIsapi/ForecastIsapi.cgi?") == before + 1; }));
+    expectExitWaitsUntilTheServiceLetsGo();
+}
+
+TEST_F(ExitWaitTest, ExitWaitsForHungWarnings) {
+    profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
+    start(2);
+    ASSERT_TRUE(env.fastForwardBy(2000));
+    ASSERT_TRUE(server.override({{"kind", "warnings"}, {"hang", "1"}, {"times", "1"}}));
+    const size_t before = server.requestsTo("/WxAlerttIsapi/");
+    window->warningData->FetchNow();
+    ASSERT_TRUE(settle([&] { return server.requestsTo("/WxAlerttIsapi/") == before + 1; }));
+    expectExitWaitsUntilTheServiceLetsGo();
+}
+
 TEST_F(ExitWaitTest, ExitWaitsForThePollingLoop) {
     profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
     start(1); // the window shows: the live object polls
