@@ -27,10 +27,16 @@ constexpr std::int64_t kAlertsLifetime = 10 * 60;
 constexpr const char* kNoStation = "No station for this ZIP code";
 constexpr const char* kNoObservation = "No recent observation";
 
+// The API asks for a way to reach the client's operator in the User-Agent. Control characters
+// of the contact are dropped: they would end the header.
 std::string userAgentFor(const std::string& contact) {
     std::string agent = "Nimbolt/7.0 (desktop weather program";
-    if (!contact.empty())
-        agent += "; " + contact;
+    std::string clean;
+    for (unsigned char c : contact)
+        if (c >= 0x20 && c != 0x7f)
+            clean += static_cast<char>(c);
+    if (!clean.empty())
+        agent += "; " + clean;
     return agent + ")";
 }
 

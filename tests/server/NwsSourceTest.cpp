@@ -375,6 +375,16 @@ TEST_F(NwsSourceTest, ForecastAndWarningRepliesCarryTheRealRecords) {
               "31|0|No forecast|||-1||||||-1||||||-1|||||600");
 }
 
+// A contact with a line break cannot add a header of its own to the requests.
+TEST_F(NwsSourceTest, TheContactStaysInsideTheUserAgent) {
+    NwsSettings settings;
+    settings.base = upstream->baseUrl();
+    settings.contact = "ops@example.org\r\nX-Injected: 1";
+    makeNwsSource(settings)->live(newYork(), now);
+    EXPECT_EQ(upstream->lastUserAgent(),
+              "Nimbolt/7.0 (desktop weather program; ops@example.orgX-Injected: 1)");
+}
+
 TEST(NwsReplies, TimesIconsAndEventsAreRead) {
     struct TimeCase {
         const char* text;
