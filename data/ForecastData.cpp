@@ -111,8 +111,7 @@ void CForecastData::StartRefreshTimer() {
 
 void CForecastData::start() {
     forecastRequest->setUrl(requestUrl()); // a fresh time stamp
-    std::erase_if(workers_, [](const platform::Worker& w) { return !w || w->finished(); });
-    workers_.push_back(StartFetch(forecastRequest, loop()));
+    startExchange(forecastRequest);
 }
 
 void CForecastData::Fetch() {
@@ -120,7 +119,6 @@ void CForecastData::Fetch() {
     if (!online || (process.zipCode.empty() && process.stationId.empty()) || prefix_.empty())
         return;
     if (idle) {
-        idle = 0;
         watchdogTotalMs = 0;
         start();
         return;
@@ -134,7 +132,6 @@ void CForecastData::FetchNow() {
     const app::ProcessValues& process = app::Process();
     if ((process.zipCode.empty() && process.stationId.empty()) || prefix_.empty())
         return;
-    idle = 0;
     start();
 }
 
@@ -163,7 +160,7 @@ intptr_t CForecastData::handleMessage(uint32_t msg, uintptr_t wParam, intptr_t) 
         OnForecast();
         return 0;
     case kMsgFetchFailed:
-        idle = 1;
+        exchangeEnded();
         forecastUpdated = 0;
         return 0;
     case kMsgIconDone:
@@ -182,7 +179,7 @@ intptr_t CForecastData::handleMessage(uint32_t msg, uintptr_t wParam, intptr_t) 
 }
 
 void CForecastData::OnForecast() {
-    idle = 1;
+    exchangeEnded();
     const ForecastParse parse = ParseForecast(forecastRequest->responseText(), values);
     forecastChanged = 0;
     if (!parse.accepted)
@@ -225,7 +222,8 @@ void CForecastData::CheckIcons() {
         iconRequests[p]->setUrl(ForecastIconUrl(code, base));
         iconRequests[p]->setFilePath(path);
         ++pendingIcons;
-        workers_.push_back(StartFetch(iconRequests[p], loop()));
+        std::erase_if(iconWorkers_, [](const platform::Worker& w) { return w->finished(); });
+        iconWorkers_.push_back(StartFetch(iconRequests[p], loop()));
     }
     if (pendingIcons == 0)
         Completed();

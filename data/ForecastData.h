@@ -46,7 +46,6 @@ public:
 
     const ForecastPeriod& period(int p) const { return values.periods[static_cast<size_t>(p)]; }
 
-    int idle = 1;
     int forecastChanged = 0; // the "new" mark: cleared when the user has seen it
     int forecastUpdated = 0;
     int pendingIcons = 0;
@@ -67,7 +66,7 @@ private:
 
     app::Profile& profile_;
     std::string prefix_;
-    std::vector<platform::Worker> workers_;
+    std::vector<platform::Worker> iconWorkers_;
 };
 
 } // namespace data

@@ -4,10 +4,10 @@
 
 namespace data {
 
-AlertReadings ReadingsOf(const CWeatherDataLogger& live) {
+AlertReadings ReadingsOf(const Observation& observation) {
     AlertReadings readings;
-    for (size_t i = 0; i < readings.values.size() && i < live.texts.numbers.size(); ++i)
-        readings.values[i] = live.texts.numbers[i];
+    for (int i = 0; i < kAlertIndices; ++i)
+        readings.values[static_cast<size_t>(i)] = observation.valueAt(i);
     readings.units = app::Process().units.load();
     return readings;
 }

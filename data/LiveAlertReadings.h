@@ -1,12 +1,11 @@
 #pragma once
 
 #include "data/CustomAlerts.h"
-#include "data/WeatherDataLogger.h"
+#include "data/Observation.h"
 
 namespace data {
 
-// The readings of the live object's latest observation as the custom alerts take them. The
-// one place that knows how the observation holds its readings.
-AlertReadings ReadingsOf(const CWeatherDataLogger& live);
+// The readings of the latest observation as the custom alerts take them, by position.
+AlertReadings ReadingsOf(const Observation& observation);
 
 } // namespace data

@@ -71,8 +71,7 @@ void CWarningData::StartRefreshTimer() {
 
 void CWarningData::start() {
     warningRequest->setUrl(requestUrl());
-    std::erase_if(workers_, [](const platform::Worker& w) { return !w || w->finished(); });
-    workers_.push_back(StartFetch(warningRequest, loop()));
+    startExchange(warningRequest);
 }
 
 void CWarningData::Fetch() {
@@ -80,7 +79,6 @@ void CWarningData::Fetch() {
     if (!online || (process.zipCode.empty() && process.stationId.empty()) || prefix_.empty())
         return;
     if (idle) {
-        idle = 0;
         watchdogTotalMs = 0;
         start();
         return;
@@ -94,7 +92,6 @@ void CWarningData::FetchNow() {
     const app::ProcessValues& process = app::Process();
     if ((process.zipCode.empty() && process.stationId.empty()) || prefix_.empty())
         return;
-    idle = 0;
     start();
 }
 
@@ -107,7 +104,7 @@ intptr_t CWarningData::handleMessage(uint32_t msg, uintptr_t, intptr_t) {
         OnWarnings();
         return 0;
     case kMsgFetchFailed:
-        idle = 1;
+        exchangeEnded();
         warningsUpdated = 0;
         return 0;
     default:
@@ -116,7 +113,7 @@ intptr_t CWarningData::handleMessage(uint32_t msg, uintptr_t, intptr_t) {
 }
 
 void CWarningData::OnWarnings() {
-    idle = 1;
+    exchangeEnded();
     if (!ParseWarnings(warningRequest->responseText(), warnings))
         return;
     intervalSeconds = warnings.intervalSeconds;

@@ -49,7 +49,6 @@ public:
 
     intptr_t handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
 
-    int idle = 1;
     int warningsUpdated = 0;
     WarningList warnings;
     std::deque<CAlertItem> seenAlerts; // oldest first
@@ -70,7 +69,6 @@ private:
 
     app::Profile& profile_;
     std::string prefix_;
-    std::vector<platform::Worker> workers_;
 };
 
 } // namespace data

@@ -45,15 +45,13 @@ CAltoviewDlg::~CAltoviewDlg() {
     commandData.reset();
     if (surface)
         surface->setListener(nullptr);
-    if (id_)
-        loop_.removeTarget(id_);
+    id_.reset();
 }
 
 bool CAltoviewDlg::Create() {
-    id_ = loop_.addTarget(this);
+    id_.add(loop_, this);
     if (!OnInitDialog()) {
-        loop_.removeTarget(id_);
-        id_ = 0;
+        id_.reset();
         return false;
     }
     return true;

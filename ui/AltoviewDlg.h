@@ -297,7 +297,7 @@ private:
     app::Profile& profile_;
     platform::Desktop& desktop_;
     DialogLauncher* dialogs_;
-    platform::TargetId id_ = 0;
+    platform::TargetHandle id_;
     platform::ModalRun modal_;
     app::MainWindowSettings settings_;
     std::vector<FetchThreadSource> exitWaitSources_;

@@ -184,15 +184,16 @@ void CAltoviewDlg::OnLiveData() {
     if (checkConnection->connectionStatus != 0)
         checkConnection->StartChecking();
     face->RepaintData(true);
-    temperatureText = weatherData->texts.values[2];
+    const data::Observation& observation = weatherData->observation;
+    temperatureText = observation.temperature.text();
     trayTip = "Live Nimbolt, Click for Details!";
     if (trayNotifier)
-        trayNotifier->UpdateTemperatureIcon(weatherData->texts.numbers[2], trayTip);
+        trayNotifier->UpdateTemperatureIcon(observation.temperature.value(), trayTip);
     face->RepaintTextLine(true); // the title line, and the place as the window's title
     if (trayNotifier)
         trayNotifier->CustomAlertCheck();
-    platform::Trace("main window: live data " + weatherData->texts.values[2] + " at " +
-                    weatherData->texts.cityState);
+    platform::Trace("main window: live data " + observation.temperature.text() + " at " +
+                    observation.cityState);
 }
 
 } // namespace ui

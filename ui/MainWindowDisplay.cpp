@@ -94,7 +94,9 @@ bool CAltoviewDlg::CreateDrawing() {
         return false;
     face->backBuffer = backBuffer.get();
     face->surface = surface.get();
-    face->live = weatherData.get();
+    face->observation = &weatherData->observation;
+    face->screenPositions = &weatherData->screenPositions;
+    face->samples = &weatherData->samples;
     face->design = designData.get();
     face->brandLogo = brandLogo.get();
     face->affiliateLogo = affiliateLogo.get();

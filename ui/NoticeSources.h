@@ -25,7 +25,8 @@ public:
     AlertNotices(data::CWeatherDataLogger& live, const platform::Clock& clock)
         : live_(live), clock_(clock) {}
     bool EvaluateAlerts() override {
-        return live_.alerts.EvaluateAlerts(data::ReadingsOf(live_), clock_.wallSeconds());
+        return live_.alerts.EvaluateAlerts(data::ReadingsOf(live_.observation),
+                                           clock_.wallSeconds());
     }
     int FirstDueAlert() override { return live_.alerts.FirstDueAlert(); }
     std::string DueAlertText() override { return live_.alerts.DueDescriptions(); }

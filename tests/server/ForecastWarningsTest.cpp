@@ -51,7 +51,7 @@ TEST_F(ForecastWarningsTest, ForecastHasTheTagAndTwentyTwoFieldsThatAScenarioCha
     EXPECT_EQ(changed[17], "200");
     EXPECT_EQ(post("/_control/forecast", "codes=1,2"), 400);
     EXPECT_EQ(post("/_control/forecast", "colour=red"), 400);
-    resetControl();
+    ASSERT_TRUE(server.reset());
     EXPECT_EQ(fields(forecast()), model);
 }
 

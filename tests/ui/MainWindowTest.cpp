@@ -189,13 +189,15 @@ TEST_F(MainWindowTest, LiveValuesTurnToDashesAfterTwoHoursWithoutData) {
     start(1); // shown (a hidden, dormant window skips this work)
     ASSERT_TRUE(env.fastForwardBy(1000));
     ASSERT_EQ(window->weatherData->hasData, 1);
-    EXPECT_NE(window->weatherData->texts.values[2], "--");
+    const data::Observation& observation = window->weatherData->observation;
+    EXPECT_NE(observation.temperature.text(), "--");
     server.stop(); // no more data from now on
     ASSERT_TRUE(env.fastForwardBy(7140 * 1000));
-    EXPECT_NE(window->weatherData->texts.values[2], "--");
+    EXPECT_NE(observation.temperature.text(), "--");
     ASSERT_TRUE(env.fastForwardBy(120 * 1000));
-    for (int i = 0; i < 33; ++i)
-        EXPECT_EQ(window->weatherData->texts.values[i], "--") << i;
+    for (int i = 0; i < data::kSavedObservationValues; ++i)
+        EXPECT_EQ(observation.textAt(i), "--") << i;
+    EXPECT_FALSE(observation.temperature.value()); // nothing left to show in the tray
 }
 
 TEST_F(MainWindowTest, DormantWithoutMouseMovesAndAwakeOnTheNextMove) {

@@ -73,7 +73,7 @@ void CWindowFace::DrawBackground() {
         backBuffer->copyFrom(picture, {0, 0}, picture.bounds());
     }
     background->DrawPart(*backBuffer, kLocationLinkSource, kLocationLink);
-    if (live && live->texts.liveFlag)
+    if (observation && observation->liveFlag)
         background->DrawPart(*backBuffer, kLiveMarkSource, kLiveMark);
 }
 
@@ -90,19 +90,19 @@ void CWindowFace::Present(int region) {
 }
 
 void CWindowFace::RepaintData(bool toScreen) {
-    if (!live || !backBuffer)
+    if (!hasLive() || !backBuffer)
         return;
-    if (!live->texts.zipCityState.empty())
-        placeText = live->texts.zipCityState;
+    if (!observation->zipCityState.empty())
+        placeText = observation->zipCityState;
     if (!backgroundShown())
         return;
     DrawBackground();
     thermometer.ApplyDesign(design);
-    thermometer.Draw(*backBuffer, live->texts.numbers[2].value_or(0));
+    thermometer.Draw(*backBuffer, observation->temperature.value().value_or(0));
     if (weatherData.ApplyDesign(design))
-        weatherData.Draw(*backBuffer, *live);
+        weatherData.Draw(*backBuffer, *observation, *screenPositions);
     windArrow.ApplyDesign(design);
-    windArrow.SetData(*backBuffer, *live);
+    windArrow.SetData(*backBuffer, *observation, *samples);
     if (toScreen)
         Present(kRegionWeatherData);
     DrawForecastDays();
@@ -137,7 +137,7 @@ void CWindowFace::FullRepaint(const std::function<void(platform::Canvas&)>& draw
     RepaintData(false);
     // The data repaint drew the strip over a fresh background already; drawing it again would
     // thicken the edges of its text.
-    if (!(live && backgroundShown()))
+    if (!(hasLive() && backgroundShown()))
         DrawForecastDays();
     if (brandLogo)
         brandLogo->Draw(*backBuffer);

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "data/DesignData.h"
-#include "data/WeatherDataLogger.h"
+#include "data/LiveSamples.h"
+#include "data/Observation.h"
 #include "platform/Canvas.h"
 #include "platform/EventLoop.h"
 #include "platform/Image.h"
@@ -59,10 +60,13 @@ public:
     skin::CSkinPicture* background = nullptr;
     const skin::CSkinPicture* brandLogo = nullptr;
     const skin::CSkinPicture* affiliateLogo = nullptr;
-    const data::CWeatherDataLogger* live = nullptr;
+    // The live object's observation, screen places and wind samples (all or none).
+    const data::Observation* observation = nullptr;
+    const data::ScreenPositions* screenPositions = nullptr;
+    const data::CLiveSamples* samples = nullptr;
     const data::CDesignData* design = nullptr;
 
-    // The last non-empty place text of the live object.
+    // The last non-empty place text of the observation.
     std::string placeText;
 
     CBoltDrawingWeatherData weatherData;
@@ -77,6 +81,7 @@ public:
 
 private:
     bool backgroundShown() const;
+    bool hasLive() const { return observation && screenPositions && samples; }
     void DrawForecastDays();
     void Present(int region);
 };
