@@ -44,7 +44,7 @@ protected:
         options.nws.cacheFolder = cacheFolder;
         options.nws.timeoutSeconds = exchangeSeconds;
         options.online = [online] { return online; };
-        startService(options);
+        server.restart(options);
     }
 
     std::vector<std::string> full(const std::string& fields = kNewYork,
@@ -217,9 +217,9 @@ TEST_F(NwsSourceTest, StoppingEndsAnExchangeUnderWay) {
     for (int i = 0; i < 1000 && upstream->requestsTo(kObservation) == 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_EQ(upstream->requestsTo(kObservation), 1u);
-    service->stop(); // returns once the exchange has been given up
+    server.stop(); // returns once the exchange has been given up
     asker.join();
-    EXPECT_FALSE(service->isRunning());
+    EXPECT_EQ(server.port(), -1);
 }
 
 TEST_F(NwsSourceTest, KeptRepliesOutliveTheServiceAndABadReply) {
@@ -278,7 +278,7 @@ TEST_F(NwsSourceTest, AutomaticChoiceTakesTheModelOnlyWhenTheApiCannotBeReached)
         options.source = kind;
         options.nws.base = closed;
         options.online = [] { return true; };
-        startService(options);
+        server.restart(options);
         reply = full();
         const bool automatic = kind == SourceKind::Automatic;
         SCOPED_TRACE(automatic ? "automatic" : "nws");
@@ -364,7 +364,7 @@ TEST_F(NwsSourceTest, ForecastAndWarningRepliesCarryTheRealRecords) {
     EXPECT_EQ(warnings[7], "181");
 
     // Unknown warnings are not "none": the client keeps what it has. An unknown forecast says so.
-    startService([this] {
+    server.restart([this] {
         ReferenceService::Options options;
         options.source = SourceKind::Nws;
         options.nws.base = "http://127.0.0.1:1";
