@@ -18,11 +18,38 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <thread>
 #include <unistd.h>
 
 namespace app {
+
+namespace {
+
+// The built-in service's weather: $NIMBOLT_WEATHER_SOURCE, else "Options" "WeatherSource"
+// ("model", "nws" or "auto"; "auto" when unset: the National Weather Service when the machine
+// is online and the ZIP code has a station, the labelled demo model otherwise).
+vederiv::SourceKind ChosenWeatherSource(app::Profile& profile) {
+    std::string name = profile.GetProfileString("Options", "WeatherSource", "auto");
+    if (const char* forced = std::getenv("NIMBOLT_WEATHER_SOURCE"); forced && *forced)
+        name = forced;
+    if (auto kind = vederiv::sourceKindFromName(name))
+        return *kind;
+    std::fprintf(stderr, "Nimbolt: unknown weather source \"%s\"; choosing by itself\n",
+                 name.c_str());
+    return vederiv::SourceKind::Automatic;
+}
+
+// Where the API's replies are kept between runs.
+std::string WeatherCacheFolder() {
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    const std::string base =
+        cache && *cache == '/' ? std::string(cache) : platform::HomeDir() + "/.cache";
+    return base + "/Nimbolt/nws";
+}
+
+} // namespace
 
 CAltoviewApp::CAltoviewApp(platform::EventLoop& loop, Options options)
     : loop_(loop), options_(std::move(options)) {}
@@ -184,6 +211,11 @@ int CAltoviewApp::InitInstance() {
         vederiv::ReferenceService::Options serviceOptions;
         serviceOptions.sameUserOnly = true;
         serviceOptions.workerThreads = 4; // one user's program
+        serviceOptions.source = ChosenWeatherSource(*profile_);
+        serviceOptions.nws.contact = profile_->GetProfileString("Options", "NwsContact", "");
+        serviceOptions.nws.cacheFolder = WeatherCacheFolder();
+        if (const char* base = std::getenv("NIMBOLT_NWS_BASE"); base && *base)
+            serviceOptions.nws.base = base; // another host that speaks the API
         embeddedService_ = std::make_unique<vederiv::ReferenceService>(serviceOptions);
         // A steady port keeps the saved directory valid from one run to the next.
         if (embeddedService_->start("127.0.0.1", kEmbeddedServicePort) < 0 &&

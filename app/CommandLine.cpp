@@ -58,6 +58,11 @@ Environment:
   NIMBOLT_SERVER     base URL of one server for every request, in place of hosts.ini
   NIMBOLT_TRACE      file in which the program notes what its window handled
   NIMBOLT_DEBUG=1    show the messages of the toolkit and the web engine
+  NIMBOLT_WEATHER_SOURCE=model|nws|auto
+                     where the built-in service's weather comes from, in place of the
+                     setting Options/WeatherSource (default auto: the National Weather
+                     Service when online, the demo model otherwise)
+  NIMBOLT_NWS_BASE   address of the National Weather Service API (https://api.weather.gov)
   DISPLAY, WAYLAND_DISPLAY
                      the desktop to show on; without one, Nimbolt runs without a window
   XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_RUNTIME_DIR
@@ -77,6 +82,8 @@ Files:
                      downloaded pictures
   $XDG_RUNTIME_DIR/nimbolt/
                      the running copy's lock and socket
+  $XDG_CACHE_HOME/Nimbolt/nws/
+                     the weather service's replies, kept between runs
 )";
 }
 

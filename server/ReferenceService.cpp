@@ -82,9 +82,22 @@ std::string skinFolderOf(const ReferenceService::Options& options) {
 
 struct ReferenceService::Impl {
     explicit Impl(Options opts)
-        : options(std::move(opts)),
-          places(options.placeDataFolder), context{places, &scenarios, design,
-                                                   skinFolderOf(options)} {}
+        : options(std::move(opts)), places(options.placeDataFolder),
+          source(makeSource(options)), context{places, *source, &scenarios, design,
+                                               skinFolderOf(options)} {}
+
+    static std::unique_ptr<WeatherSource> makeSource(const Options& options) {
+        switch (options.source) {
+        case SourceKind::Nws:
+            return makeNwsSource(options.nws);
+        case SourceKind::Automatic:
+            return makeAutomaticSource(makeNwsSource(options.nws), makeModelSource(),
+                                       options.online ? options.online : hasDefaultRoute);
+        case SourceKind::Model:
+            break;
+        }
+        return makeModelSource();
+    }
 
     Options options;
     std::unique_ptr<httplib::Server> server;
@@ -93,6 +106,7 @@ struct ReferenceService::Impl {
     std::atomic<int> port{-1}; // read by callers on any thread while stop() clears it
 
     PlaceDirectory places;
+    std::unique_ptr<WeatherSource> source;
     Scenarios scenarios;
     DesignScenario design;
     ServiceContext context;
@@ -239,6 +253,7 @@ int ReferenceService::start(const std::string& host, int port) {
         std::lock_guard lock(impl_->stopMutex);
         impl_->stopping = false;
     }
+    impl_->source->setStopping(false);
     impl_->host = host;
     impl_->port = bound;
     impl_->server = std::move(server);
@@ -261,6 +276,7 @@ void ReferenceService::stop() {
         impl_->stopping = true;
     }
     impl_->stopSignal.notify_all();
+    impl_->source->setStopping(true); // an upstream exchange under way ends now
     impl_->server->stop();
     if (impl_->listener.joinable())
         impl_->listener.join();

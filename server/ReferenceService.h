@@ -1,5 +1,7 @@
 #pragma once
 
+#include "server/source/WeatherSource.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -8,7 +10,8 @@
 namespace vederiv {
 
 // The reference weather service: answers every request the program makes from a synthetic
-// weather model and, when started for tests, lets them make any request kind misbehave through
+// weather model or real observations and, when started for tests, lets them make any request kind
+// misbehave through
 // /_control/ (loopback clients only). Runs its own listening thread and worker pool; one
 // instance per port.
 class ReferenceService {
@@ -31,6 +34,12 @@ public:
         // The skin pictures the design names ("<folder>/<skin>/background.jpg"); empty: the
         // folder "Skins" beside the running program.
         std::string skinFolder;
+        // Where the weather comes from: the synthetic model (labelled "(demo)"), the National
+        // Weather Service API, or the API when online and the place has a station.
+        SourceKind source = SourceKind::Model;
+        NwsSettings nws;
+        // Whether the machine is online, for SourceKind::Automatic; empty: a default route.
+        std::function<bool()> online;
     };
 
     ReferenceService();

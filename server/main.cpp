@@ -10,11 +10,21 @@
 namespace {
 
 void printUsage() {
-    std::cerr << "usage: vederiv-server [--host ADDRESS] [--port N] [--control]\n"
-                 "  --host     address to listen on (default 127.0.0.1)\n"
-                 "  --port     port to listen on; 0 picks a free one (default 0)\n"
-                 "  --control  open the test control API and the request log under /_control/\n"
-                 "             (loopback clients only)\n";
+    std::cerr
+        << "usage: vederiv-server [--host ADDRESS] [--port N] [--control] [--source KIND]\n"
+           "                      [--nws-base URL] [--nws-contact TEXT] [--cache-dir DIR]\n"
+           "  --host         address to listen on (default 127.0.0.1)\n"
+           "  --port         port to listen on; 0 picks a free one (default 0)\n"
+           "  --control      open the test control API and the request log under /_control/\n"
+           "                 (loopback clients only)\n"
+           "  --source       where the weather comes from: model (synthetic, labelled \"(demo)\";\n"
+           "                 the default), nws (the National Weather Service API) or auto (nws\n"
+           "                 when online and the ZIP code has a station, else model)\n"
+           "  --nws-base     the API's address (default https://api.weather.gov)\n"
+           "  --nws-contact  an e-mail address or web page the API's operators can reach you at;\n"
+           "                 sent in the User-Agent, as the API asks\n"
+           "  --cache-dir    where the API's replies are kept between runs (default\n"
+           "                 $XDG_CACHE_HOME/vederiv-server)\n";
 }
 
 bool parsePort(const char* text, int& port) {
@@ -26,12 +36,21 @@ bool parsePort(const char* text, int& port) {
     return true;
 }
 
+std::string defaultCacheFolder() {
+    if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && *cache == '/')
+        return std::string(cache) + "/vederiv-server";
+    if (const char* home = std::getenv("HOME"); home && *home == '/')
+        return std::string(home) + "/.cache/vederiv-server";
+    return {};
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     std::string host = "127.0.0.1";
     int port = 0;
     vederiv::ReferenceService::Options options;
+    bool cacheChosen = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--port" && i + 1 < argc) {
@@ -43,6 +62,25 @@ int main(int argc, char** argv) {
             host = argv[++i];
         } else if (arg == "--control") {
             options.testControl = true;
+        } else if (arg == "--source" && i + 1 < argc) {
+            auto kind = vederiv::sourceKindFromName(argv[++i]);
+            if (!kind) {
+                std::cerr << "vederiv-server: unknown source: " << argv[i] << "\n";
+                return 2;
+            }
+            options.source = *kind;
+        } else if (arg == "--nws-base" && i + 1 < argc) {
+            options.nws.base = argv[++i];
+            if (!options.nws.base.starts_with("http://") &&
+                !options.nws.base.starts_with("https://")) {
+                std::cerr << "vederiv-server: --nws-base takes an http:// or https:// address\n";
+                return 2;
+            }
+        } else if (arg == "--nws-contact" && i + 1 < argc) {
+            options.nws.contact = argv[++i];
+        } else if (arg == "--cache-dir" && i + 1 < argc) {
+            options.nws.cacheFolder = argv[++i];
+            cacheChosen = true;
         } else if (arg == "--help" || arg == "-h") {
             printUsage();
             return 0;
@@ -51,6 +89,9 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+
+    if (!cacheChosen)
+        options.nws.cacheFolder = defaultCacheFolder();
 
     // Block the stop signals before any thread starts, so every thread inherits the mask and
     // sigwait below is the only receiver.

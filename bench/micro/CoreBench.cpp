@@ -79,7 +79,8 @@ std::string serviceReply(vederiv::KindHandler handler, const std::string& path,
                          const std::string& query) {
     static vederiv::PlaceDirectory places("/usr/share/weather-util");
     static vederiv::DesignScenario design;
-    static vederiv::ServiceContext context{places, nullptr, design, ""};
+    static auto source = vederiv::makeModelSource();
+    static vederiv::ServiceContext context{places, *source, nullptr, design, ""};
     vederiv::ServiceRequest request{
         "GET", path, query, vederiv::parseQueryText(query), "http://127.0.0.1", kNoon};
     return handler(request, context).body;

@@ -35,7 +35,8 @@ BENCHMARK(ResolvePlace);
 void CompactReply(benchmark::State& state) {
     vederiv::PlaceDirectory places("/usr/share/weather-util");
     vederiv::DesignScenario design;
-    vederiv::ServiceContext context{places, nullptr, design, ""};
+    auto source = vederiv::makeModelSource();
+    vederiv::ServiceContext context{places, *source, nullptr, design, ""};
     const std::string query = "GetCData60&Magic=63514&RegNum=0&ZipCode=10001&Units=0";
     std::int64_t now = kNoon;
     for (auto _ : state) {

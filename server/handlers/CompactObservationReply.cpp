@@ -1,6 +1,5 @@
 #include "server/handlers/KindHandler.h"
 #include "server/model/UnitText.h"
-#include "server/model/WeatherModel.h"
 
 namespace vederiv {
 
@@ -9,33 +8,46 @@ namespace {
 constexpr int kPollIntervalSeconds = 3;
 constexpr int kSamplesPerPoll = 6; // the compass shows one every half second
 
+std::string text(const Reading& reading, std::string (*format)(double, Units), Units units) {
+    return reading ? format(*reading, units) : std::string{};
+}
+std::string text(const Reading& reading, std::string (*format)(double)) {
+    return reading ? format(*reading) : std::string{};
+}
+
 } // namespace
 
 // "2", temperature, gust direction and speed, high, low, humidity (which clients skip), the poll
 // interval in seconds, the sample count, then per sample direction, speed and feels-like.
+// Answered from what the source keeps, never by asking its upstream: polls come every few
+// seconds. With nothing kept yet (the full request has not been answered) the poll fails and
+// the client starts polling again after its next full reply.
 ServiceReply replyCompactObservation(const ServiceRequest& request, const ServiceContext& context) {
-    WeatherSite site = siteOf(placeOfRequest(request, context));
-    Observation o = observe(site, request.now);
+    Place place = placeOfRequest(request, context);
+    std::optional<LiveRecord> kept = context.source.keptLive(place, request.now);
+    if (!kept)
+        return ServiceReply{503, "no observation yet\n"};
+    const LiveRecord& o = *kept;
     Units u = unitsFromField(fieldOr(request.query, "Units"));
     std::string body = "2";
     for (const std::string& field : {
-             temperatureText(o.temperatureC, u),
-             degreesText(o.gust.directionDegrees),
-             speedText(o.gust.speedKmh, u),
-             temperatureText(o.highC, u),
-             temperatureText(o.lowC, u),
-             wholeText(o.humidityPercent),
+             text(o.temperatureC, temperatureText, u),
+             text(o.gust.directionDegrees, degreesText),
+             text(o.gust.speedKmh, speedText, u),
+             text(o.highC, temperatureText, u),
+             text(o.lowC, temperatureText, u),
+             text(o.humidityPercent, wholeText),
              std::to_string(kPollIntervalSeconds),
              std::to_string(kSamplesPerPoll),
          }) {
         body += '|';
         body += field;
     }
-    const std::string feelsLike = temperatureText(o.feelsLikeC, u);
-    for (const Wind& sample :
-         windSamples(site, request.now, kPollIntervalSeconds, kSamplesPerPoll)) {
-        body += '|' + degreesText(sample.directionDegrees);
-        body += '|' + speedText(sample.speedKmh, u);
+    const std::string feelsLike = text(o.feelsLikeC, temperatureText, u);
+    for (const WindReading& sample :
+         context.source.windSamples(place, o, request.now, kPollIntervalSeconds, kSamplesPerPoll)) {
+        body += '|' + text(sample.directionDegrees, degreesText);
+        body += '|' + text(sample.speedKmh, speedText, u);
         body += '|' + feelsLike;
     }
     return ServiceReply{200, body};

@@ -66,13 +66,41 @@ std::string dayName(std::int64_t dayStart, int offset, int index) {
     return kNames[parts.tm_wday];
 }
 
+// A real forecast as the source gives it: its days (a missing high or low stays empty; a place
+// without one says so in the first day's name), no sunrise or sunset (not part of it).
+ServiceReply replyRealForecast(const ForecastRecord& record, Units units) {
+    std::string body = kForecastTag;
+    auto add = [&body](const std::string& field) { body += '|' + field.substr(0, 30); };
+    add("0");
+    for (std::size_t d = 0; d < 3; ++d) {
+        ForecastDayRecord day;
+        if (d < record.days.size())
+            day = record.days[d];
+        else if (d == 0)
+            day.title = record.problem;
+        add(day.title);
+        add(day.highC ? whole(*day.highC, units) : "");
+        add(day.lowC ? whole(*day.lowC, units) : "");
+        add(std::to_string(day.condition));
+        add(day.text1);
+        add(day.text2);
+    }
+    add("");
+    add("");
+    add(std::to_string(kForecastIntervalSeconds));
+    return ServiceReply{200, body};
+}
+
 } // namespace
 
 // "31", a carried text, then per day (today and the next two) its name, high, low, condition
 // code and two condition lines, then sunrise, sunset and the refresh interval in seconds.
 ServiceReply replyForecast(const ServiceRequest& request, const ServiceContext& context) {
-    const WeatherSite site = siteOf(placeOfRequest(request, context));
+    const Place place = placeOfRequest(request, context);
     const Units units = unitsFromField(fieldOr(request.query, "Units"));
+    if (ForecastRecord record = context.source.forecast(place, request.now); !record.demo)
+        return replyRealForecast(record, units);
+    const WeatherSite site = siteOf(place);
     const Scenarios::ForecastScenario scenario =
         context.scenarios ? context.scenarios->forecast() : Scenarios::ForecastScenario{};
     const std::int64_t today = localDayStartOf(site, request.now);

@@ -4,6 +4,7 @@
 #include "server/http/RequestKind.h"
 #include "server/model/DesignLook.h"
 #include "server/model/PlaceDirectory.h"
+#include "server/source/WeatherSource.h"
 
 #include <cstdint>
 #include <string>
@@ -31,6 +32,7 @@ class Scenarios;
 // What handlers share beyond the request.
 struct ServiceContext {
     const PlaceDirectory& places;
+    WeatherSource& source;                // observations, forecast and warnings
     const Scenarios* scenarios = nullptr; // what tests set through the control API
     const DesignScenario& design;
     std::string skinFolder; // the skin pictures the design names, one folder per skin

@@ -15,7 +15,8 @@ constexpr double kFloodingRainMmPerHour = 6.0;
 
 // "839|interval|count" and per warning its id, type code and expiry (seconds since 1970). The
 // model warns of flash floods while rain is heavy: one warning per station and hour, in force
-// until the end of the next hour. A test's scenario replaces the model's list.
+// until the end of the next hour. A test's scenario replaces the model's list. A real source's
+// warnings in force are listed as it gives them.
 ServiceReply replyWarnings(const ServiceRequest& request, const ServiceContext& context) {
     std::string body = kWarningMagic;
     if (auto scenario = context.scenarios ? context.scenarios->warnings() : std::nullopt) {
@@ -26,7 +27,19 @@ ServiceReply replyWarnings(const ServiceRequest& request, const ServiceContext& 
                     std::to_string(w.expires);
         return ServiceReply{200, body};
     }
-    const WeatherSite site = siteOf(placeOfRequest(request, context));
+    const Place place = placeOfRequest(request, context);
+    if (AlertsRecord record = context.source.alerts(place, request.now); !record.demo) {
+        // Real warnings; when they cannot be known the client keeps the list it has.
+        if (!record.problem.empty())
+            return ServiceReply{503, record.problem + "\n"};
+        body += '|' + std::to_string(kModelIntervalSeconds) + '|' +
+                std::to_string(record.alerts.size());
+        for (const AlertRecord& alert : record.alerts)
+            body += '|' + std::to_string(alert.id) + '|' + std::to_string(alert.typeCode) + '|' +
+                    std::to_string(alert.expires);
+        return ServiceReply{200, body};
+    }
+    const WeatherSite site = siteOf(place);
     body += '|' + std::to_string(kModelIntervalSeconds);
     if (rainRateNow(site, request.now) < kFloodingRainMmPerHour)
         return ServiceReply{200, body + "|0"};

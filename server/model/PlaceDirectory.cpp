@@ -230,6 +230,10 @@ Place PlaceDirectory::resolve(std::string_view zip, std::string_view stationId) 
     if (auto number = zipNumber(zip)) {
         zipEntry = nearestZip(all, *number);
         place.zip = std::string(zip);
+        if (zipEntry && all.zips.count(*number)) {
+            place.zipKnown = true;
+            place.zipCentroid = zipEntry->centroid;
+        }
     }
 
     const StationEntry* station = nullptr;
@@ -237,6 +241,7 @@ Place PlaceDirectory::resolve(std::string_view zip, std::string_view stationId) 
     if (auto found = all.stations.find(stationKey);
         !stationKey.empty() && found != all.stations.end() && found->second.location) {
         station = &found->second;
+        place.stationKnown = true;
     }
     if (!station) {
         if (!zipEntry)
@@ -259,6 +264,7 @@ Place PlaceDirectory::resolve(std::string_view zip, std::string_view stationId) 
                        : station                      ? station->zone
                                                       : std::string{};
     place.zoneDescription = zoneDescriptionOf(all, zone);
+    place.zoneId = upperCase(zone);
     return place;
 }
 

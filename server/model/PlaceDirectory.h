@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,12 @@ struct Place {
     std::string stationDescription; // "New York City Central Park, NY, United States"
     std::string zoneDescription;    // "New York (Manhattan), New York County, NY, US"
     Position position;              // of the station: where the weather is made
+    std::string zoneId;             // upper case forecast zone, "NYZ072", or empty
+    // The tables name this ZIP code itself (not a neighbour standing in for it), or the
+    // request's own station id: real observations exist only for such places.
+    bool zipKnown = false;
+    bool stationKnown = false;
+    std::optional<Position> zipCentroid; // of a known ZIP code: where its forecast is asked for
 };
 
 struct PlaceTables;

@@ -50,7 +50,9 @@ isolated_desktop() {
   work="$(mktemp -d)"
   trap _session_end EXIT
   export XDG_CONFIG_HOME="$work/config" XDG_CONFIG_DIRS="$work/etc" XDG_DATA_HOME="$work/data"
-  export XDG_RUNTIME_DIR="$work/run" NIMBOLT_TRACE="$work/trace"
+  export XDG_RUNTIME_DIR="$work/run" NIMBOLT_TRACE="$work/trace" XDG_CACHE_HOME="$work/cache"
+  # The built-in service's weather from the model: a test never reaches the internet.
+  export NIMBOLT_WEATHER_SOURCE=model
   mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
   unset NIMBOLT_SERVER QT_QPA_PLATFORM WAYLAND_DISPLAY
 }

@@ -2,6 +2,7 @@
 #include "platform/Registry.h"
 #include "settings/Profile.h"
 #include "tests/support/CommaLocale.h"
+#include "tests/support/FakeNwsUpstream.h"
 #include "tests/support/ProgramProcess.h"
 #include "tests/support/TaskEnvironment.h"
 #include "tests/support/TestServer.h"
@@ -75,6 +76,49 @@ TEST_F(ProgramServiceTest, SeparateServiceGivesDirectoryAndLiveWeather) {
     EXPECT_NE(listKey("WeatherData").find("CityState\tREG_SZ\tNew York City Central Park, NY\n"),
               std::string::npos);
     endProgram(*program);
+}
+
+// The built-in service takes its weather where the setting says, unless the environment says
+// otherwise: the labelled demo model, or the National Weather Service API (here a stand-in on
+// loopback) asked with the user's contact.
+TEST_F(ProgramServiceTest, BuiltInServiceTakesTheChosenWeatherSource) {
+    testing_support::FakeNwsUpstream upstream;
+    upstream.serveFile("/stations/KNYC/observations/latest", "observation-knyc.json");
+    {
+        platform::Registry registry(platform::Registry::defaultLocations());
+        platform::ManualClock clock;
+        app::Profile profile(registry, clock);
+        profile.WriteProfileString("Options", "WeatherSource", "model");
+        profile.WriteProfileString("Options", "NwsContact", "someone@example.org");
+    }
+    struct Case {
+        const char* forced; // $NIMBOLT_WEATHER_SOURCE: "" leaves the choice to the setting
+        const char* stationName;
+        const char* temperature;
+    };
+    for (const Case& c : {Case{"", "New York City Central (demo)", nullptr},
+                          Case{"nws", "New York City Central Park", "71°"}}) {
+        SCOPED_TRACE(c.stationName);
+        auto program = startProgram({"ZS", "10001"}, {{"NIMBOLT_WEATHER_SOURCE", c.forced},
+                                                      {"NIMBOLT_NWS_BASE", upstream.baseUrl()},
+                                                      {"NIMBOLT_SERVER", ""}});
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                return listKey("WeatherData")
+                           .find(std::string("StationName1\tREG_SZ\t") + c.stationName + "\n") !=
+                       std::string::npos;
+            },
+            15000))
+            << listKey("WeatherData") << trace();
+        if (c.temperature) {
+            EXPECT_NE(listKey("Options").find(std::string("Temperature\tREG_SZ\t") + c.temperature +
+                                              "\n"),
+                      std::string::npos);
+        }
+        endProgram(*program);
+    }
+    EXPECT_EQ(upstream.requestsTo("/stations/KNYC/observations/latest"), 1u);
+    EXPECT_NE(upstream.lastUserAgent().find("someone@example.org"), std::string::npos);
 }
 
 // The desktop takes the user's locale from the environment; numbers stay C all the same.

@@ -61,7 +61,7 @@ TEST_F(ObservationTest, FullReplyKeepsItsShapeAndLimitsEverywhere) {
             EXPECT_GE(number(fields[kActiveFrequency]), 30);
             EXPECT_GE(number(fields[kInactiveFrequency]), 600);
             EXPECT_FALSE(fields[kStationId].empty());
-            EXPECT_FALSE(fields[kStationName1].empty());
+            EXPECT_TRUE(fields[kStationName1].ends_with(" (demo)")) << fields[kStationName1];
         }
     }
 }
@@ -121,7 +121,7 @@ TEST_F(ObservationTest, ZipCodeNamesItsStationAndPlace) {
     auto fields = splitFields(observation("ZipCode=10001&StationID=&Units=0"));
     ASSERT_EQ(fields.size(), kFieldCount);
     EXPECT_EQ(fields[kStationId], "KNYC");
-    EXPECT_EQ(fields[kStationName1], "New York City Central Park");
+    EXPECT_EQ(fields[kStationName1], "New York City Central (demo)"); // synthetic weather
     EXPECT_EQ(fields[kStationName2], "Station KNYC");
     EXPECT_EQ(fields[kCityState], "New York City Central Park, NY");
     EXPECT_EQ(fields[kZipPlace], "New York (Manhattan), NY");

@@ -22,14 +22,17 @@ TempDir::~TempDir() {
 }
 
 IsolatedDesktop::IsolatedDesktop() {
-    const char* names[4] = {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME",
-                            "XDG_RUNTIME_DIR"};
-    const std::string values[4] = {configHome(), systemConfig(), dataHome(), runtimeDir()};
-    for (int i = 0; i < 4; ++i) {
+    const char* names[6] = {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME",
+                            "XDG_RUNTIME_DIR", "XDG_CACHE_HOME",  "NIMBOLT_WEATHER_SOURCE"};
+    const std::string values[6] = {configHome(), systemConfig(), dataHome(),
+                                   runtimeDir(), cacheHome(),    "model"};
+    for (int i = 0; i < 6; ++i) {
         const char* old = std::getenv(names[i]);
         saved_[i] = {names[i], old != nullptr, old ? old : ""};
-        std::filesystem::create_directories(values[i]);
-        ::chmod(values[i].c_str(), 0700);
+        if (i < 5) {
+            std::filesystem::create_directories(values[i]);
+            ::chmod(values[i].c_str(), 0700);
+        }
         ::setenv(names[i], values[i].c_str(), 1);
     }
 }

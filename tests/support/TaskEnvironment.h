@@ -39,8 +39,9 @@ private:
     std::string path_;
 };
 
-// Points every XDG folder (config, data, runtime, system config) into a fresh TempDir for the
-// life of the object, so the settings store, sockets and autostart entries stay in the test.
+// Points every XDG folder (config, data, runtime, system config, cache) into a fresh TempDir for
+// the life of the object, so the settings store, sockets and autostart entries stay in the test;
+// the built-in service's weather comes from the model, so no test reaches the internet.
 class IsolatedDesktop {
 public:
     IsolatedDesktop();
@@ -50,6 +51,7 @@ public:
     std::string systemConfig() const { return root_.file("etc-xdg"); }
     std::string dataHome() const { return root_.file("data"); }
     std::string runtimeDir() const { return root_.file("run"); }
+    std::string cacheHome() const { return root_.file("cache"); }
 
 private:
     TempDir root_;
@@ -58,7 +60,7 @@ private:
         bool had;
         std::string value;
     };
-    Saved saved_[4];
+    Saved saved_[6];
 };
 
 // Text of a whole file ("" when missing).

@@ -77,6 +77,7 @@ protected:
 };
 
 TEST_F(MainWindowTest, UserStartShowsTheFullDisplayAtOnce) {
+    keepStoredDesign(); // the default tabs, not the service's design
     start(1);
     ASSERT_TRUE(env.fastForwardBy(100));
     EXPECT_TRUE(surface().visible);

@@ -58,6 +58,8 @@ protected:
         }
         profile.WriteProfileInt("Design", "LeftNavTabCount", 4);
         profile.WriteProfileInt("Design", "TopNavTabCount", 0);
+        // The stored tabs stay: the service's own design is refused.
+        ASSERT_TRUE(server.override({{"kind", "design"}, {"body", "-"}}));
         startWindow(1, dialogs);
         ASSERT_TRUE(env.fastForwardBy(1000));
     }

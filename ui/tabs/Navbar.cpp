@@ -39,10 +39,9 @@ void CNavbar::Load(const data::CDesignData& design) {
         BuildTabs(design.topTabs, design.topNavTabCount);
 }
 
-void CNavbar::BuildTabs(const std::array<data::DesignTab, data::CDesignData::kMaxTabs>& tabs,
-                        int count) {
+void CNavbar::BuildTabs(const std::array<data::DesignTab, data::kMaxTabs>& tabs, int count) {
     tabs_.clear();
-    count = std::clamp(count, 0, data::CDesignData::kMaxTabs);
+    count = std::clamp(count, 0, data::kMaxTabs);
     for (int i = 0; i < count; ++i) {
         const data::DesignTab& from = tabs[static_cast<size_t>(i)];
         CTab tab;

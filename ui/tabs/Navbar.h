@@ -64,7 +64,7 @@ public:
     bool dirty = false;
 
 private:
-    void BuildTabs(const std::array<data::DesignTab, data::CDesignData::kMaxTabs>& tabs, int count);
+    void BuildTabs(const std::array<data::DesignTab, data::kMaxTabs>& tabs, int count);
 
     int kind_;
     skin::CSkinPicture picture_;

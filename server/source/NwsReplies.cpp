@@ -1,0 +1,556 @@
+#include "server/source/NwsReplies.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <ctime>
+#include <set>
+
+namespace vederiv {
+
+namespace {
+
+using nlohmann::json;
+
+json parse(const std::string& body) {
+    return json::parse(body, nullptr, /*allow_exceptions=*/false);
+}
+
+const json* member(const json& object, const char* name) {
+    if (!object.is_object())
+        return nullptr;
+    auto found = object.find(name);
+    return found == object.end() ? nullptr : &*found;
+}
+
+std::string text(const json& object, const char* name) {
+    const json* value = member(object, name);
+    return value && value->is_string() ? value->get<std::string>() : std::string{};
+}
+
+std::optional<double> number(const json* value) {
+    if (!value || !value->is_number())
+        return std::nullopt;
+    const double n = value->get<double>();
+    return std::isfinite(n) ? std::optional<double>(n) : std::nullopt;
+}
+
+std::string lowerCase(std::string_view textIn) {
+    std::string out(textIn);
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+enum class Quantity { Temperature, Speed, Pressure, Length, Precipitation, Percent, Angle };
+
+// A value in the unit the quantity is kept in (°C, km/h, hPa, m, mm, %, degrees).
+std::optional<double> toMetric(double value, std::string_view unit, Quantity quantity) {
+    switch (quantity) {
+    case Quantity::Temperature:
+        if (unit == "degC")
+            return value;
+        if (unit == "degF")
+            return (value - 32.0) * 5.0 / 9.0;
+        if (unit == "K")
+            return value - 273.15;
+        return std::nullopt;
+    case Quantity::Speed:
+        if (unit == "km_h-1")
+            return value;
+        if (unit == "m_s-1")
+            return value * 3.6;
+        if (unit == "kn" || unit == "kt")
+            return value * 1.852;
+        if (unit == "mi_h-1")
+            return value * 1.609344;
+        return std::nullopt;
+    case Quantity::Pressure:
+        if (unit == "Pa")
+            return value / 100.0;
+        if (unit == "hPa")
+            return value;
+        return std::nullopt;
+    case Quantity::Length:
+        if (unit == "m")
+            return value;
+        if (unit == "km")
+            return value * 1000.0;
+        if (unit == "ft")
+            return value * 0.3048;
+        if (unit == "mm")
+            return value / 1000.0;
+        return std::nullopt;
+    case Quantity::Precipitation:
+        if (unit == "mm")
+            return value;
+        if (unit == "m")
+            return value * 1000.0;
+        if (unit == "cm")
+            return value * 10.0;
+        if (unit == "in")
+            return value * 25.4;
+        return std::nullopt;
+    case Quantity::Percent:
+        return unit == "percent" ? std::optional<double>(value) : std::nullopt;
+    case Quantity::Angle:
+        return unit == "degree_(angle)" ? std::optional<double>(value) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// {"unitCode": "wmoUnit:degC", "value": 5.6, "qualityControl": "V"}: null values, values
+// quality control rejected and units not known are missing.
+Reading quantity(const json& object, const char* name, Quantity kind) {
+    const json* q = member(object, name);
+    if (!q || !q->is_object())
+        return std::nullopt;
+    const auto value = number(member(*q, "value"));
+    if (!value || text(*q, "qualityControl") == "X")
+        return std::nullopt;
+    std::string unit = text(*q, "unitCode");
+    if (auto colon = unit.rfind(':'); colon != std::string::npos)
+        unit.erase(0, colon + 1);
+    return toMetric(*value, unit, kind);
+}
+
+int daysFromCivil(int y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const int era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<int>(doe) - 719468;
+}
+
+int digits(std::string_view text, std::size_t at, std::size_t count, bool& ok) {
+    int value = 0;
+    if (at + count > text.size()) {
+        ok = false;
+        return 0;
+    }
+    for (std::size_t i = at; i < at + count; ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(text[i])))
+            ok = false;
+        value = value * 10 + (text[i] - '0');
+    }
+    return value;
+}
+
+std::string cutAtWord(std::string_view textIn, std::size_t limit, std::string_view& rest) {
+    while (!textIn.empty() && textIn.front() == ' ')
+        textIn.remove_prefix(1);
+    if (textIn.size() <= limit) {
+        rest = {};
+        return std::string(textIn);
+    }
+    std::size_t cut = textIn.rfind(' ', limit);
+    if (cut == std::string_view::npos || cut == 0)
+        cut = limit;
+    rest = textIn.substr(cut);
+    std::string line(textIn.substr(0, cut));
+    while (!line.empty() && line.back() == ' ')
+        line.pop_back();
+    return line;
+}
+
+struct Period {
+    std::string name;
+    bool daytime = true;
+    Reading temperatureC;
+    int condition = -1;
+    std::string summary;
+};
+
+Reading periodTemperature(const json& period) {
+    const json* t = member(period, "temperature");
+    if (t && t->is_object()) // the quantitative form some replies use
+        return quantity(period, "temperature", Quantity::Temperature);
+    const auto value = number(t);
+    if (!value)
+        return std::nullopt;
+    const std::string unit = text(period, "temperatureUnit");
+    if (unit == "C")
+        return *value;
+    if (unit == "F" || unit.empty())
+        return (*value - 32.0) * 5.0 / 9.0;
+    return std::nullopt;
+}
+
+ForecastDayRecord dayOf(const Period& period) {
+    ForecastDayRecord day;
+    day.title = period.name;
+    day.condition = period.condition;
+    auto [line1, line2] = conditionLines(period.summary);
+    day.text1 = line1;
+    day.text2 = line2;
+    if (period.daytime)
+        day.highC = period.temperatureC;
+    else
+        day.lowC = period.temperatureC;
+    return day;
+}
+
+int alertId(std::string_view name) {
+    std::uint32_t hash = 2166136261u;
+    for (unsigned char c : name) {
+        hash ^= c;
+        hash *= 16777619u;
+    }
+    const int id = static_cast<int>(hash & 0x7fffffffu);
+    return id == 0 ? 1 : id;
+}
+
+} // namespace
+
+std::optional<std::int64_t> parseIsoTime(std::string_view t) {
+    // YYYY-MM-DDTHH:MM:SS[.fff](Z|±HH:MM)
+    bool ok = t.size() >= 20 && t[4] == '-' && t[7] == '-' && (t[10] == 'T' || t[10] == ' ') &&
+              t[13] == ':' && t[16] == ':';
+    if (!ok)
+        return std::nullopt;
+    const int year = digits(t, 0, 4, ok), month = digits(t, 5, 2, ok), day = digits(t, 8, 2, ok);
+    const int hour = digits(t, 11, 2, ok), minute = digits(t, 14, 2, ok),
+              second = digits(t, 17, 2, ok);
+    if (!ok || month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 ||
+        second > 60)
+        return std::nullopt;
+    std::size_t at = 19;
+    if (at < t.size() && t[at] == '.') {
+        ++at;
+        while (at < t.size() && std::isdigit(static_cast<unsigned char>(t[at])))
+            ++at;
+    }
+    std::int64_t offset = 0;
+    if (at < t.size() && t[at] == 'Z') {
+        ++at;
+    } else if (at + 6 == t.size() && (t[at] == '+' || t[at] == '-') && t[at + 3] == ':') {
+        const int oh = digits(t, at + 1, 2, ok), om = digits(t, at + 4, 2, ok);
+        if (!ok)
+            return std::nullopt;
+        offset = (t[at] == '-' ? -1 : 1) * (oh * 3600 + om * 60);
+        at += 6;
+    } else {
+        return std::nullopt;
+    }
+    if (at != t.size())
+        return std::nullopt;
+    const std::int64_t days =
+        daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
+    return days * 86400 + hour * 3600 + minute * 60 + second - offset;
+}
+
+LiveRecord readObservation(const std::string& body, std::int64_t now) {
+    LiveRecord record;
+    record.problem = "No recent observation";
+    const json reply = parse(body);
+    const json* props = member(reply, "properties");
+    if (!props || !props->is_object())
+        return record;
+    const auto time = parseIsoTime(text(*props, "timestamp"));
+    if (!time || now - *time > kStaleObservationSeconds)
+        return record;
+    record.time = *time;
+    if (const json* geometry = member(reply, "geometry")) {
+        const json* coordinates = member(*geometry, "coordinates");
+        if (coordinates && coordinates->is_array() && coordinates->size() >= 2)
+            if (auto longitude = number(&(*coordinates)[0]))
+                record.utcOffsetSeconds = static_cast<int>(std::lround(*longitude / 15.0)) * 3600;
+    }
+
+    const json& p = *props;
+    record.temperatureC = quantity(p, "temperature", Quantity::Temperature);
+    record.dewPointC = quantity(p, "dewpoint", Quantity::Temperature);
+    record.humidityPercent = quantity(p, "relativeHumidity", Quantity::Percent);
+    record.highC = quantity(p, "maxTemperatureLast24Hours", Quantity::Temperature);
+    record.lowC = quantity(p, "minTemperatureLast24Hours", Quantity::Temperature);
+    const Reading heatIndex = quantity(p, "heatIndex", Quantity::Temperature);
+    const Reading windChill = quantity(p, "windChill", Quantity::Temperature);
+    const Reading& t = record.temperatureC;
+    // Where an index does not apply it is the temperature itself, as the replies always say.
+    record.heatIndexC = heatIndex ? heatIndex : (t && *t < 26.7 ? t : std::nullopt);
+    record.windChillC = windChill ? windChill : (t && *t > 10.0 ? t : std::nullopt);
+    record.feelsLikeC = heatIndex ? heatIndex : windChill ? windChill : t;
+
+    record.wind.directionDegrees = quantity(p, "windDirection", Quantity::Angle);
+    record.wind.speedKmh = quantity(p, "windSpeed", Quantity::Speed);
+    record.sustained = record.wind; // a station's report is a two-minute mean
+    if (Reading gust = quantity(p, "windGust", Quantity::Speed)) {
+        record.gust.speedKmh = gust;
+        record.gust.directionDegrees = record.wind.directionDegrees;
+    }
+    record.pressureHpa = quantity(p, "barometricPressure", Quantity::Pressure);
+    if (!record.pressureHpa)
+        record.pressureHpa = quantity(p, "seaLevelPressure", Quantity::Pressure);
+    record.rainRateMmPerHour = quantity(p, "precipitationLastHour", Quantity::Precipitation);
+    if (Reading visibility = quantity(p, "visibility", Quantity::Length))
+        record.visibilityKm = *visibility / 1000.0;
+    if (const json* layers = member(p, "cloudLayers"); layers && layers->is_array()) {
+        for (const json& layer : *layers) {
+            Reading base = quantity(layer, "base", Quantity::Length);
+            if (base && (!record.cloudBaseM || *base < *record.cloudBaseM))
+                record.cloudBaseM = base;
+        }
+    }
+    record.problem.clear();
+    return record;
+}
+
+std::string readForecastPath(const std::string& body) {
+    const json reply = parse(body);
+    const json* props = member(reply, "properties");
+    if (!props)
+        return {};
+    const std::string office = text(*props, "gridId");
+    const auto x = number(member(*props, "gridX")), y = number(member(*props, "gridY"));
+    if (office.empty() || !x || !y ||
+        !std::all_of(office.begin(), office.end(),
+                     [](unsigned char c) { return std::isalnum(c) != 0; }))
+        return {};
+    return "/gridpoints/" + office + "/" + std::to_string(std::lround(*x)) + "," +
+           std::to_string(std::lround(*y)) + "/forecast";
+}
+
+ForecastRecord readForecast(const std::string& body, std::int64_t now) {
+    ForecastRecord record;
+    const json reply = parse(body);
+    const json* props = member(reply, "properties");
+    const json* periods = props ? member(*props, "periods") : nullptr;
+    std::vector<Period> coming;
+    if (periods && periods->is_array()) {
+        for (const json& item : *periods) {
+            const auto end = parseIsoTime(text(item, "endTime"));
+            if (end && *end <= now)
+                continue; // over already: a forecast kept for a while loses its first periods
+            Period period;
+            period.name = text(item, "name");
+            const json* daytime = member(item, "isDaytime");
+            period.daytime = !(daytime && daytime->is_boolean() && !daytime->get<bool>());
+            period.temperatureC = periodTemperature(item);
+            period.condition = conditionOfIcon(text(item, "icon"));
+            period.summary = text(item, "shortForecast");
+            coming.push_back(period);
+        }
+    }
+    for (std::size_t i = 0; i < coming.size() && record.days.size() < 3; ++i) {
+        ForecastDayRecord day = dayOf(coming[i]);
+        if (coming[i].daytime && i + 1 < coming.size() && !coming[i + 1].daytime)
+            day.lowC = coming[++i].temperatureC;
+        record.days.push_back(day);
+    }
+    if (record.days.empty())
+        record.problem = "No forecast";
+    return record;
+}
+
+AlertsRecord readAlerts(const std::string& body, std::int64_t now) {
+    AlertsRecord record;
+    const json reply = parse(body);
+    const json* features = member(reply, "features");
+    if (!features || !features->is_array()) {
+        record.problem = "No warnings known";
+        return record;
+    }
+    std::set<int> listed;
+    for (const json& feature : *features) {
+        const json* props = member(feature, "properties");
+        if (!props || text(*props, "status") != "Actual")
+            continue;
+        const std::string kind = text(*props, "messageType");
+        if (kind != "Alert" && kind != "Update")
+            continue;
+        std::string name = text(*props, "id");
+        if (name.empty())
+            name = text(feature, "id");
+        const std::string event = text(*props, "event");
+        if (name.empty() || event.empty())
+            continue;
+        auto end = parseIsoTime(text(*props, "ends"));
+        if (!end)
+            end = parseIsoTime(text(*props, "expires"));
+        if (!end || *end <= now)
+            continue;
+        AlertRecord alert{alertId(name), warningTypeOfEvent(event), *end, event};
+        if (!listed.insert(alert.id).second)
+            continue;
+        record.alerts.push_back(alert);
+        if (record.alerts.size() == 10)
+            break;
+    }
+    return record;
+}
+
+int conditionOfIcon(std::string_view url) {
+    const std::size_t icons = url.find("/icons/");
+    if (icons == std::string_view::npos)
+        return -1;
+    std::string_view rest = url.substr(icons + 7);
+    if (auto query = rest.find('?'); query != std::string_view::npos)
+        rest = rest.substr(0, query);
+    // land/day/tsra_sct,40/sct
+    const std::size_t first = rest.find('/');
+    if (first == std::string_view::npos)
+        return -1;
+    rest = rest.substr(first + 1);
+    const std::size_t second = rest.find('/');
+    if (second == std::string_view::npos)
+        return -1;
+    const bool night = rest.substr(0, second) == "night";
+    std::string_view symbol = rest.substr(second + 1);
+    symbol = symbol.substr(0, symbol.find('/'));
+    std::optional<int> chance;
+    if (auto comma = symbol.find(','); comma != std::string_view::npos) {
+        int percent = 0;
+        for (char c : symbol.substr(comma + 1))
+            if (std::isdigit(static_cast<unsigned char>(c)))
+                percent = percent * 10 + (c - '0');
+        chance = percent;
+        symbol = symbol.substr(0, comma);
+    }
+
+    // Kinds of precipitation, as the condition pictures number them: with sun from 13, under
+    // cloud from 38, "chance of" from 56.
+    enum Precip {
+        Rain = 2,
+        Showers = 4,
+        Thunder = 5,
+        Snow = 9,
+        Sleet = 12,
+        FreezingRain = 13,
+        RainSnow = 15,
+        RainSleet = 16
+    };
+    struct Symbol {
+        const char* name;
+        int plain;  // a picture of its own, or -1
+        int precip; // a kind of precipitation, or -1
+        bool sunny; // the precipitation comes with sun
+    };
+    static constexpr Symbol kSymbols[] = {
+        {"skc", 0, -1, false},
+        {"few", 1, -1, false},
+        {"sct", 2, -1, false},
+        {"bkn", 3, -1, false},
+        {"ovc", 4, -1, false},
+        {"wind_skc", 10, -1, false},
+        {"wind_few", 10, -1, false},
+        {"wind_sct", 11, -1, false},
+        {"wind_bkn", 11, -1, false},
+        {"wind_ovc", 12, -1, false},
+        {"fog", 5, -1, false},
+        {"haze", 7, -1, false},
+        {"smoke", 8, -1, false},
+        {"dust", 9, -1, false},
+        {"hot", 31, -1, false},
+        {"cold", 32, -1, false},
+        {"tornado", 33, -1, false},
+        {"blizzard", 34, -1, false},
+        {"tropical_storm", 35, -1, false},
+        {"hurricane", 36, -1, false},
+        {"rain", -1, Rain, false},
+        {"rain_showers", -1, Showers, false},
+        {"rain_showers_hi", -1, Showers, true},
+        {"tsra", -1, Thunder, false},
+        {"tsra_sct", -1, Thunder, true},
+        {"tsra_hi", -1, Thunder, true},
+        {"snow", -1, Snow, false},
+        {"sleet", -1, Sleet, false},
+        {"snow_sleet", -1, Sleet, false},
+        {"fzra", -1, FreezingRain, false},
+        {"rain_fzra", -1, FreezingRain, false},
+        {"snow_fzra", -1, FreezingRain, false},
+        {"rain_snow", -1, RainSnow, false},
+        {"rain_sleet", -1, RainSleet, false},
+    };
+    for (const Symbol& s : kSymbols) {
+        if (symbol != s.name)
+            continue;
+        int code = s.plain;
+        if (s.precip >= 0)
+            code = chance && *chance <= 50 ? 56 + s.precip : (s.sunny ? 13 : 38) + s.precip;
+        return night ? code + 79 : code;
+    }
+    return -1;
+}
+
+int warningTypeOfEvent(std::string_view eventName) {
+    struct Event {
+        const char* name;
+        int type;
+    };
+    // The three that always sound, then the types the alert settings list.
+    static constexpr Event kEvents[] = {
+        {"tornado warning", 3},
+        {"severe thunderstorm warning", 25},
+        {"flash flood warning", 26},
+        {"coastal flood warning", 2},
+        {"coastal flood watch", 28},
+        {"coastal flood statement", 29},
+        {"coastal flood advisory", 29},
+        {"flood warning", 21},
+        {"flood statement", 32},
+        {"flood advisory", 32},
+        {"flash flood watch", 30},
+        {"flood watch", 30},
+        {"flash flood statement", 31},
+        {"small craft advisory", 23},
+        {"gale warning", 23},
+        {"storm warning", 23},
+        {"hurricane force wind warning", 23},
+        {"marine weather statement", 23},
+        {"special marine warning", 24},
+        {"lakeshore flood warning", 22},
+        {"lakeshore flood watch", 22},
+        {"lakeshore flood advisory", 22},
+        {"lakeshore flood statement", 22},
+        {"winter storm watch", 122},
+        {"lake effect snow watch", 122},
+        {"blizzard watch", 122},
+        {"civil emergency message", 180},
+        {"evacuation immediate", 180},
+        {"shelter in place warning", 180},
+        {"law enforcement warning", 180},
+        {"local area emergency", 180},
+        {"red flag warning", 241},
+        {"fire weather watch", 241},
+        {"fire warning", 241},
+        {"tornado watch", 181},
+        {"severe thunderstorm watch", 182},
+        {"severe weather statement", 37},
+        {"special weather statement", 37},
+        {"extreme wind warning", 37},
+        {"winter weather advisory", 183},
+        {"lake effect snow advisory", 183},
+        {"freezing rain advisory", 183},
+        {"hurricane warning", 33},
+        {"hurricane watch", 33},
+        {"tropical storm warning", 33},
+        {"tropical storm watch", 33},
+        {"hurricane local statement", 33},
+        {"tropical cyclone statement", 33},
+        {"storm surge warning", 33},
+        {"storm surge watch", 33},
+        {"winter storm warning", 81},
+        {"blizzard warning", 81},
+        {"ice storm warning", 81},
+        {"lake effect snow warning", 81},
+    };
+    const std::string name = lowerCase(eventName);
+    for (const Event& e : kEvents)
+        if (name == e.name)
+            return e.type;
+    // Heat, cold, wind, fog, frost, dust, smoke and air quality, and whatever else comes.
+    return 101;
+}
+
+std::pair<std::string, std::string> conditionLines(std::string_view summary) {
+    std::string_view rest;
+    std::string first = cutAtWord(summary, 24, rest);
+    std::string_view ignored;
+    std::string second = cutAtWord(rest, 18, ignored);
+    return {first, second};
+}
+
+} // namespace vederiv

@@ -1,0 +1,276 @@
+#include "server/source/UpstreamCache.h"
+
+#include <curl/curl.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vederiv {
+
+namespace {
+
+constexpr std::size_t kBodyLimit = 4 * 1024 * 1024; // far above any reply of the API
+constexpr std::int64_t kFirstBackOff = 60;
+constexpr std::int64_t kLongestBackOff = 3600;
+constexpr const char* kCacheMagic = "vederiv-upstream-cache 1";
+
+std::string lowerCase(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string trim(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+        text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.remove_suffix(1);
+    return std::string(text);
+}
+
+std::optional<std::int64_t> wholeNumber(std::string_view text) {
+    std::int64_t value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size() || value < 0)
+        return std::nullopt;
+    return value;
+}
+
+// The file a path is kept in: a hash of the path, so no path can name a file outside.
+std::string fileNameOf(const std::string& path) {
+    std::uint64_t hash = 1469598103934665603ull;
+    for (unsigned char c : path) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    char name[32];
+    std::snprintf(name, sizeof name, "%016llx.reply", static_cast<unsigned long long>(hash));
+    return name;
+}
+
+struct CurlTransfer {
+    UpstreamReply reply;
+    bool tooLong = false;
+    const std::atomic<bool>* stop = nullptr;
+};
+
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<CurlTransfer*>(user)->stop->load() ? 1 : 0; // non-zero ends the transfer
+}
+
+std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* transfer = static_cast<CurlTransfer*>(user);
+    const std::size_t bytes = size * count;
+    if (transfer->reply.body.size() + bytes > kBodyLimit) {
+        transfer->tooLong = true;
+        return 0;
+    }
+    transfer->reply.body.append(data, bytes);
+    return bytes;
+}
+
+std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* transfer = static_cast<CurlTransfer*>(user);
+    const std::size_t bytes = size * count;
+    std::string_view line(data, bytes);
+    const std::size_t colon = line.find(':');
+    if (colon != std::string_view::npos) {
+        const std::string name = lowerCase(std::string(line.substr(0, colon)));
+        const std::string value = trim(line.substr(colon + 1));
+        if (name == "cache-control")
+            transfer->reply.cacheControl = value;
+        else if (name == "retry-after")
+            transfer->reply.retryAfter = value;
+    } else if (line.starts_with("HTTP/")) {
+        // A redirect's headers are followed by the final reply's.
+        transfer->reply.cacheControl.clear();
+        transfer->reply.retryAfter.clear();
+    }
+    return bytes;
+}
+
+} // namespace
+
+UpstreamReply curlGet(const std::string& url, const std::string& userAgent, int timeoutSeconds,
+                      const std::atomic<bool>& stop) {
+    CurlTransfer transfer;
+    transfer.stop = &stop;
+    CURL* curl = curl_easy_init();
+    if (!curl)
+        return transfer.reply;
+    curl_slist* headers = curl_slist_append(nullptr, "Accept: application/geo+json");
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, userAgent.c_str());
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(std::max(1, timeoutSeconds)));
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT,
+                     static_cast<long>(std::clamp(timeoutSeconds, 1, 10)));
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L); // the API redirects rounded points
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    const CURLcode result = curl_easy_perform(curl);
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(curl);
+    if (result != CURLE_OK || transfer.tooLong) {
+        // A 429 or 503 may still have come with its Retry-After before the transfer failed.
+        transfer.reply.body.clear();
+        transfer.reply.status = status == 429 || status >= 500 ? static_cast<int>(status) : 0;
+        return transfer.reply;
+    }
+    transfer.reply.status = static_cast<int>(status);
+    return transfer.reply;
+}
+
+std::optional<std::int64_t> maxAgeSeconds(const std::string& cacheControl) {
+    std::optional<std::int64_t> maxAge, sharedMaxAge;
+    std::stringstream parts(lowerCase(cacheControl));
+    std::string part;
+    while (std::getline(parts, part, ',')) {
+        part = trim(part);
+        if (part.starts_with("max-age="))
+            maxAge = wholeNumber(std::string_view(part).substr(8));
+        else if (part.starts_with("s-maxage="))
+            sharedMaxAge = wholeNumber(std::string_view(part).substr(9));
+    }
+    return sharedMaxAge ? sharedMaxAge : maxAge;
+}
+
+std::optional<std::int64_t> retryAfterSeconds(const std::string& value, std::int64_t now) {
+    const std::string text = trim(value);
+    if (text.empty())
+        return std::nullopt;
+    if (auto seconds = wholeNumber(text))
+        return seconds;
+    const time_t when = curl_getdate(text.c_str(), nullptr);
+    if (when < 0)
+        return std::nullopt;
+    return std::max<std::int64_t>(0, static_cast<std::int64_t>(when) - now);
+}
+
+UpstreamCache::UpstreamCache(std::string base, std::string userAgent, std::string folder,
+                             int timeoutSeconds, UpstreamGet get)
+    : base_(std::move(base)), userAgent_(std::move(userAgent)), folder_(std::move(folder)),
+      timeoutSeconds_(timeoutSeconds), get_(std::move(get)) {
+    while (!base_.empty() && base_.back() == '/')
+        base_.pop_back();
+}
+
+std::optional<KeptReply> UpstreamCache::kept(const std::string& path) {
+    std::lock_guard lock(dataMutex_);
+    return keptLocked(path);
+}
+
+std::optional<KeptReply> UpstreamCache::keptLocked(const std::string& path) {
+    if (auto found = replies_.find(path); found != replies_.end())
+        return found->second;
+    if (folder_.empty())
+        return std::nullopt;
+    // Kept by an earlier run: the file names its path, so a hash collision is never mistaken.
+    std::ifstream in(folder_ + "/" + fileNameOf(path), std::ios::binary);
+    std::string magic, keptPath;
+    KeptReply reply;
+    if (!std::getline(in, magic) || magic != kCacheMagic || !std::getline(in, keptPath) ||
+        keptPath != path || !(in >> reply.status >> reply.fetchedAt >> reply.expiresAt) ||
+        in.get() != '\n')
+        return std::nullopt;
+    std::ostringstream body;
+    body << in.rdbuf();
+    reply.body = body.str();
+    replies_[path] = reply;
+    return reply;
+}
+
+void UpstreamCache::store(const std::string& path, const KeptReply& reply) {
+    {
+        std::lock_guard lock(dataMutex_);
+        replies_[path] = reply;
+    }
+    if (folder_.empty())
+        return;
+    // A fresh file beside the kept one, renamed over it when complete: a reader never sees
+    // half a reply, and a link planted at the name is replaced, not followed.
+    std::error_code ignored;
+    std::filesystem::create_directories(folder_, ignored);
+    ::chmod(folder_.c_str(), 0700);
+    std::string temporary = folder_ + "/.reply-XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0)
+        return;
+    std::string text = std::string(kCacheMagic) + "\n" + path + "\n" +
+                       std::to_string(reply.status) + " " + std::to_string(reply.fetchedAt) + " " +
+                       std::to_string(reply.expiresAt) + "\n" + reply.body;
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n <= 0)
+            break;
+        written += static_cast<std::size_t>(n);
+    }
+    const bool complete = written == text.size() && ::fsync(fd) == 0;
+    ::close(fd);
+    if (!complete ||
+        std::rename(temporary.c_str(), (folder_ + "/" + fileNameOf(path)).c_str()) != 0)
+        ::unlink(temporary.c_str());
+}
+
+void UpstreamCache::backOff(std::int64_t now, const std::string& retryAfter) {
+    ++failures_;
+    std::int64_t wait = kFirstBackOff << std::min(failures_ - 1, 10);
+    wait = std::min(wait, kLongestBackOff);
+    if (auto asked = retryAfterSeconds(retryAfter, now))
+        wait = std::clamp<std::int64_t>(*asked, 1, 24 * 3600);
+    quietUntil_ = now + wait;
+}
+
+std::optional<KeptReply> UpstreamCache::get(const std::string& path, std::int64_t now,
+                                            std::int64_t minimumLifetime) {
+    std::lock_guard exchange(exchangeMutex_);
+    std::optional<KeptReply> old = kept(path);
+    if (old && now < old->expiresAt && now >= old->fetchedAt)
+        return old;
+    if (now < quietUntil_ || stopping_)
+        return old;
+
+    const UpstreamReply reply = get_(base_ + path, userAgent_, timeoutSeconds_, stopping_);
+    if (stopping_)
+        return old; // given up, not the upstream's fault
+    unreachable_ = reply.status == 0;
+    const bool known = reply.status == 200 && nlohmann::json::accept(reply.body);
+    if (!known && reply.status != 404) {
+        backOff(now, reply.status == 429 || reply.status >= 500 ? reply.retryAfter : "");
+        return old;
+    }
+    failures_ = 0;
+    KeptReply fresh;
+    fresh.status = reply.status;
+    fresh.body = known ? reply.body : "";
+    fresh.fetchedAt = now;
+    fresh.expiresAt =
+        now + std::max(maxAgeSeconds(reply.cacheControl).value_or(0), minimumLifetime);
+    store(path, fresh);
+    return fresh;
+}
+
+} // namespace vederiv

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vederiv {
+
+// A reading that may be missing: a real station does not report everything, and a missing value
+// is sent as an empty field, never filled in.
+using Reading = std::optional<double>;
+
+struct WindReading {
+    Reading directionDegrees; // where it blows from
+    Reading speedKmh;
+};
+
+// One observation in metric units, whatever its source.
+struct LiveRecord {
+    bool demo = false;   // synthetic weather: the station name says so
+    std::string problem; // why there are no readings ("No recent observation"), else empty
+    std::int64_t time = 0;
+    int utcOffsetSeconds = 0; // the station's approximate local time
+
+    Reading temperatureC, highC, lowC, dewPointC, feelsLikeC, heatIndexC, windChillC;
+    Reading humidityPercent, highHumidityPercent, lowHumidityPercent;
+    Reading pressureHpa, pressureRateHpaPerHour, highPressureHpa, lowPressureHpa;
+    Reading rainRateMmPerHour, maxRainRateTodayMmPerHour, rainTodayMm, rainMonthMm, rainYesterdayMm;
+    WindReading wind, gust, sustained;
+    Reading maxGustTodayKmh;
+    Reading solarRadiationWm2, uvIndex, cloudBaseM, visibilityKm;
+    Reading indoorTemperatureC, indoorHumidityPercent;
+};
+
+// One day of the three-day forecast strip. A first period of "Tonight" has a low only.
+struct ForecastDayRecord {
+    std::string title; // "Tonight", "Monday"
+    Reading highC, lowC;
+    int condition = -1; // condition picture 0..157 (79 and above: night), -1 when unknown
+    std::string text1;  // the condition in two short lines
+    std::string text2;
+};
+
+struct ForecastRecord {
+    bool demo = false;
+    std::string problem;                 // why there is no forecast, else empty
+    std::vector<ForecastDayRecord> days; // at most three, soonest first
+};
+
+// One warning in force, as the warning reply lists it.
+struct AlertRecord {
+    int id = 0;               // stable for the same warning, above 0
+    int typeCode = 0;         // the program's warning type
+    std::int64_t expires = 0; // seconds since 1970
+    std::string event;        // "Winter Storm Warning"
+};
+
+struct AlertsRecord {
+    bool demo = false;
+    std::string problem;             // why the warnings are unknown, else empty
+    std::vector<AlertRecord> alerts; // at most ten, still in force
+};
+
+} // namespace vederiv

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# End to end: the service answering from the National Weather Service API (here the tests'
+# stand-in for it on loopback, fake-nws-upstream) gives the program New York's real weather. The
+# program starts in the tray: the tray shows the station's temperature and flashes for the
+# warnings in force there, the forecast tiles take the real days (starting "Tonight"); a click
+# on the tray shows the window with the station's temperature and its name without "(demo)".
+# However often the window polls, the service asks the upstream for the observation once.
+set -euo pipefail
+source "$(dirname "$0")/desktop-session.sh"
+e2e_begin "$@"
+start_desktop
+
+fail() {
+  echo "FAIL: $*"
+  screenshot "$artifacts/real-weather-failure.png" || true
+  cp "$NIMBOLT_TRACE" "$artifacts/real-weather-trace.txt" || true
+  cat "$work/service.err" "$work/stderr" 2>/dev/null || true
+  exit 1
+}
+
+"$bin/fake-nws-upstream" >"$work/upstream.out" 2>"$work/upstream.err" &
+_session_pids+=($!)
+wait_until 10 grep -qs "listening on" "$work/upstream.out" || fail "no stand-in upstream"
+upstream="$(sed -n 's/^listening on //p' "$work/upstream.out" | head -n 1)"
+
+"$bin/vederiv-server" --port 0 --control --source nws --nws-base "$upstream" \
+  --nws-contact e2e@example.org --cache-dir "$work/nws-cache" \
+  >"$work/service.out" 2>"$work/service.err" &
+_session_pids+=($!)
+wait_until 10 grep -qs "listening on" "$work/service.out" || fail "no service"
+service="$(sed -n 's/^listening on //p' "$work/service.out" | head -n 1)"
+export NIMBOLT_SERVER="$service"
+
+# Red digits, so they can be told from the panel; how many red pixels the docked icon has.
+set_setting Setup TrayColor 255 --dword
+set_setting Setup ZIPCode 10001 --encoded
+tray_red() {
+  convert x:root -crop "$(tray_panel_geometry)" +repage \
+    -fx '(r>0.8 && g<0.3 && b<0.3) ? 1 : 0' -format '%[fx:round(mean*w*h)]' info:
+}
+tray_shows_digits() { [ "$(tray_red)" -ge 15 ]; }
+tray_pixels() {
+  convert x:root -crop "$(tray_panel_geometry)" +repage -scale 8x8\! txt:- | md5sum
+}
+tray_pictures() {
+  local i
+  for i in 1 2 3 4 5 6 7; do tray_pixels; sleep 0.3; done | sort -u | wc -l
+}
+
+start_program 2
+# 21.7 °C at the station: 71.1 °F; tonight's low 58 °F and no high.
+wait_trace "main window: live data 71.1 at " 30 || fail "the program did not get the station's 71.1"
+wait_trace "main window: forecast Tonight /58" 30 || fail "the tiles did not get the real forecast"
+wait_trace "tray: warning flash started" 30 || fail "the warnings in force did not flash"
+wait_until 10 tray_has_icon || fail "no tray icon"
+[ "$(tray_pictures)" -ge 2 ] || fail "the tray icon does not flash"
+wait_until 10 tray_shows_digits || fail "the tray shows no temperature digits"
+shown="$(get_setting Options Temperature)"
+[ "$shown" = "71°" ] || fail "the tray's temperature is \"$shown\""
+
+click_tray
+win="$(program_window)" || fail "no window"
+wait_until 10 window_is_shown "$win" || fail "the tray click did not show the window"
+sleep 1
+screenshot "$artifacts/real-weather.png"
+name="$(get_setting WeatherData StationName1)"
+[ "$name" = "New York City Central Park" ] || fail "station name \"$name\""
+line="$(get_setting WeatherData StationName2)"
+[ "$line" = "Station KNYC" ] || fail "station line \"$line\""
+read -r wx wy < <(window_position "$win")
+inside="$(pixel "$artifacts/real-weather.png" $((wx + 40)) $((wy + 40)))"
+outside="$(pixel "$artifacts/real-weather.png" 1270 1015)"
+[ "$inside" != "$outside" ] || fail "the window's face is not on the screen"
+
+compact_polls() { service_log | grep -c "GetCData60&" || true; }
+at_least_three_compact_polls() { [ "$(compact_polls)" -ge 3 ]; }
+wait_until 20 at_least_three_compact_polls || fail "the window does not poll"
+polls="$(service_log | grep -c "GetC\?Data60&" || true)"
+asked="$(curl -fsS "$upstream/_requests" | grep -c "^/stations/KNYC/observations/latest$" || true)"
+echo "program polls: $polls; observations asked upstream: $asked"
+[ "$asked" -eq 1 ] || fail "the upstream was asked $asked times for the observation"
+stop_program
+echo "screenshot: $artifacts/real-weather.png"

@@ -1,0 +1,448 @@
+#include "ServiceFixture.h"
+
+#include "server/source/NwsReplies.h"
+#include "tests/support/FakeNwsUpstream.h"
+#include "tests/support/TaskEnvironment.h"
+
+#include <cmath>
+
+namespace vederiv::test {
+namespace {
+
+using testing_support::FakeNwsUpstream;
+
+constexpr const char* kObservation = "/stations/KNYC/observations/latest";
+constexpr const char* kForecast = "/gridpoints/OKX/33,36/forecast";
+constexpr const char* kNewYork = "ZipCode=10001&StationID=";
+
+// Positions in the full reply: the tag, 34 readings, then the trailer.
+constexpr std::size_t kValue = 1, kStationName1 = 35, kStationName2 = 36, kFieldCount = 43;
+
+double fahrenheit(double celsius) {
+    return celsius * 9 / 5 + 32;
+}
+
+// The reference service answering from the National Weather Service API, here a fake one on
+// loopback that serves New York's replies around the service's clock.
+class NwsSourceTest : public ServiceTest {
+protected:
+    void SetUp() override {
+        upstream = std::make_unique<FakeNwsUpstream>([this] { return now.load(); });
+        upstream->serveFile(kObservation, "observation-knyc.json");
+        upstream->serveFile("/points/*", "points-10001.json");
+        upstream->serveFile(kForecast, "forecast-tonight.json");
+        upstream->serveFile("/alerts/active*", "alerts-10001.json");
+        startNws();
+    }
+
+    void startNws(const std::string& cacheFolder = "", SourceKind kind = SourceKind::Nws,
+                  bool online = true) {
+        ReferenceService::Options options;
+        options.source = kind;
+        options.nws.base = upstream->baseUrl();
+        options.nws.contact = "weather-desk@example.org";
+        options.nws.cacheFolder = cacheFolder;
+        options.nws.timeoutSeconds = exchangeSeconds;
+        options.online = [online] { return online; };
+        server.restart(options);
+    }
+
+    std::vector<std::string> full(const std::string& fields = kNewYork,
+                                  const std::string& units = "0") {
+        auto reply = splitFields(observation(fields + "&Units=" + units));
+        EXPECT_EQ(reply.size(), kFieldCount);
+        reply.resize(kFieldCount);
+        return reply;
+    }
+
+    static bool readingsEmpty(const std::vector<std::string>& reply) {
+        for (std::size_t i = 0; i < 34; ++i)
+            if (!reply[kValue + i].empty())
+                return false;
+        return true;
+    }
+
+    // A source of its own on the same fake, for the forecast and warnings.
+    std::unique_ptr<WeatherSource> nwsSource() const {
+        NwsSettings settings;
+        settings.base = upstream->baseUrl();
+        settings.timeoutSeconds = 2;
+        return makeNwsSource(settings);
+    }
+    Place newYork() const { return PlaceDirectory("/usr/share/weather-util").resolve("10001", ""); }
+
+    std::unique_ptr<FakeNwsUpstream> upstream;
+    int exchangeSeconds = 2;
+};
+
+TEST_F(NwsSourceTest, ObservationShowsWhatTheStationReportsInBothUnits) {
+    auto imperial = full(kNewYork, "0");
+    EXPECT_EQ(imperial[kValue + 2], "71.1");  // 21.7 °C
+    EXPECT_EQ(imperial[kValue + 3], "230");   // wind from
+    EXPECT_EQ(imperial[kValue + 4], "9");     // 14.76 km/h
+    EXPECT_EQ(imperial[kValue + 9], "29.99"); // 101560 Pa
+    EXPECT_EQ(imperial[kValue + 10], "61");
+    EXPECT_EQ(imperial[kValue + 13], "57.4"); // dew point 14.1 °C
+    EXPECT_EQ(imperial[kValue + 14], "71.1"); // feels like: neither hot nor cold
+    EXPECT_EQ(imperial[kValue + 31], "4987"); // lowest cloud layer, 1520 m
+    EXPECT_EQ(imperial[kValue + 32], "10.0"); // 16090 m
+    // Null in the reply (gust, rain, the day's extremes) and never reported: empty.
+    for (std::size_t i : {5, 6, 7, 8, 11, 12, 15, 17, 19, 24, 29, 30, 33})
+        EXPECT_EQ(imperial[kValue + i], "") << "reading " << i;
+    EXPECT_EQ(imperial[kStationName1], "New York City Central Park");
+    EXPECT_EQ(imperial[kStationName2], "Station KNYC");
+
+    auto metric = full(kNewYork, "1");
+    EXPECT_EQ(metric[kValue + 2], "21.7");
+    EXPECT_EQ(metric[kValue + 4], "15");
+    EXPECT_EQ(metric[kValue + 9], "1015.6");
+    EXPECT_EQ(metric[kValue + 32], "16.1");
+
+    // One upstream request for both, asking as the API wants to be asked.
+    EXPECT_EQ(upstream->requests(), std::vector<std::string>{kObservation});
+    EXPECT_NE(upstream->lastUserAgent().find("weather-desk@example.org"), std::string::npos);
+
+    // The compact poll agrees, with the one wind the station reported in every sample.
+    auto compact = splitFields(compactObservation(std::string(kNewYork) + "&Units=0"));
+    ASSERT_EQ(compact.size(), 9u + 6 * 3);
+    EXPECT_EQ(compact[1], "71.1");
+    EXPECT_EQ(compact[3], ""); // no gust reported
+    for (std::size_t sample = 0; sample < 6; ++sample) {
+        EXPECT_EQ(compact[9 + sample * 3], "230");
+        EXPECT_EQ(compact[10 + sample * 3], "9");
+    }
+}
+
+// Whatever goes wrong upstream, the reply says so and shows no reading at all.
+TEST_F(NwsSourceTest, WithoutAUsableObservationTheReplySaysSo) {
+    struct Case {
+        const char* what;
+        FakeNwsUpstream::Reply reply;
+    };
+    const Case cases[] = {
+        {"two hours old",
+         {200, FakeNwsUpstream::fixture("observation-knyc-stale.json"), {}, false}},
+        {"server error", {500, "{}", {}, false}},
+        {"malformed", {200, R"({"properties": {"temperature": )", {}, false}},
+        {"unknown station", {404, R"({"status": 404})", {}, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        upstream->serve(kObservation, c.reply);
+        startNws();
+        auto reply = full();
+        EXPECT_TRUE(readingsEmpty(reply));
+        EXPECT_EQ(reply[kStationName1], "New York City Central Park");
+        EXPECT_EQ(reply[kStationName2], "No recent observation");
+    }
+}
+
+TEST_F(NwsSourceTest, CompactPollsAreAnsweredFromWhatIsKept) {
+    // Nothing kept yet: the poll fails rather than asking the upstream.
+    get("/WxDataIsapi/WxDataIsapi.cgi?GetCData60&Magic=63514&RegNum=0&ZipCode=10001&StationID="
+        "&Units=0&Version=6.07&Fore=1&t=77&lv=0",
+        503);
+    EXPECT_EQ(upstream->requestsTo(kObservation), 0u);
+
+    full();
+    for (int poll = 1; poll <= 150; ++poll) { // five minutes of 2-second polls
+        now += 2;
+        EXPECT_EQ(splitFields(compactObservation(std::string(kNewYork) + "&Units=0"))[1], "71.1");
+        if (poll % 15 == 0)
+            full(); // and a full request every 30 s
+    }
+    EXPECT_EQ(upstream->requestsTo(kObservation), 1u);
+
+    now += 15 * 60; // the observation is due again
+    full();
+    EXPECT_EQ(upstream->requestsTo(kObservation), 2u);
+}
+
+TEST_F(NwsSourceTest, RefusalsAndErrorsMakeItWait) {
+    const std::string httpDate = [&] {
+        std::time_t at = static_cast<std::time_t>(now.load() + 300);
+        std::tm parts{};
+        gmtime_r(&at, &parts);
+        char text[64];
+        std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S GMT", &parts);
+        return std::string(text);
+    }();
+    struct Case {
+        int status;
+        std::map<std::string, std::string> headers;
+        std::int64_t quietSeconds;
+    };
+    const Case cases[] = {
+        {429, {{"Retry-After", "120"}}, 120},
+        {503, {{"Retry-After", httpDate}}, 300},
+        {500, {}, 60}, // without Retry-After: a minute
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        now = kFixedNow;
+        upstream = std::make_unique<FakeNwsUpstream>([this] { return now.load(); });
+        upstream->serve(kObservation, {c.status, R"({"status": 0})", c.headers, false});
+        startNws();
+        EXPECT_TRUE(readingsEmpty(full()));
+        now += c.quietSeconds - 1;
+        full();
+        EXPECT_EQ(upstream->requestsTo(kObservation), 1u) << "asked again too soon";
+        now += 2;
+        upstream->serveFile(kObservation, "observation-knyc.json");
+        EXPECT_EQ(full()[kValue + 2], "71.1");
+        EXPECT_EQ(upstream->requestsTo(kObservation), 2u);
+    }
+}
+
+TEST_F(NwsSourceTest, AHungUpstreamIsGivenUp) {
+    upstream->serve(kObservation, {200, "", {}, /*hang=*/true});
+    auto reply = full(); // answered once the exchange's time is up
+    EXPECT_TRUE(readingsEmpty(reply));
+    EXPECT_EQ(reply[kStationName2], "No recent observation");
+    full(); // waits, as after any failure: not a second hung exchange
+    EXPECT_EQ(upstream->requestsTo(kObservation), 1u);
+}
+
+// However long an exchange may take, stopping the service ends it: a program's exit waits for
+// its built-in service.
+TEST_F(NwsSourceTest, StoppingEndsAnExchangeUnderWay) {
+    upstream->serve(kObservation, {200, "", {}, /*hang=*/true});
+    exchangeSeconds = 24 * 3600;
+    startNws();
+    std::thread asker([this] {
+        auto cli = client();
+        cli.set_read_timeout(24 * 3600);
+        cli.Get("/WxDataIsapi/WxDataIsapi.cgi?GetData60&ZipCode=10001&Units=0");
+    });
+    for (int i = 0; i < 1000 && upstream->requestsTo(kObservation) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(upstream->requestsTo(kObservation), 1u);
+    server.stop(); // returns once the exchange has been given up
+    asker.join();
+    EXPECT_EQ(server.port(), -1);
+}
+
+TEST_F(NwsSourceTest, KeptRepliesOutliveTheServiceAndABadReply) {
+    testing_support::TempDir cache;
+    startNws(cache.path());
+    full();
+    startNws(cache.path()); // a new run finds the reply on disk
+    EXPECT_EQ(full()[kValue + 2], "71.1");
+    EXPECT_EQ(upstream->requestsTo(kObservation), 1u);
+
+    now += 16 * 60; // due again, but the new reply is broken: the kept one still stands
+    upstream->serve(kObservation, {200, "{\"properties\": [", {}, false});
+    EXPECT_EQ(full()[kValue + 2], "71.1");
+    EXPECT_EQ(upstream->requestsTo(kObservation), 2u);
+}
+
+TEST_F(NwsSourceTest, PlacesWithoutAStationOfTheirOwn) {
+    if (!PlaceDirectory("/usr/share/weather-util").usesInstalledTables())
+        GTEST_SKIP() << "weather-util-data is not installed";
+    // The API's own reply for a ZIP code that has no station of its own is never asked for.
+    auto reply = full("ZipCode=00000&StationID=");
+    EXPECT_TRUE(readingsEmpty(reply));
+    EXPECT_EQ(reply[kStationName2], "No station for this ZIP code");
+    EXPECT_EQ(upstream->requests().size(), 0u);
+
+    // Chosen automatically: the labelled model stands in there, and whenever offline.
+    struct Case {
+        const char* fields;
+        bool online;
+        bool demo;
+    };
+    for (const Case& c : {Case{"ZipCode=00000&StationID=", true, true},
+                          Case{"ZipCode=10001&StationID=", false, true},
+                          Case{"ZipCode=10001&StationID=", true, false},
+                          Case{"ZipCode=&StationID=KNYC", true, false}}) {
+        SCOPED_TRACE(std::string(c.fields) + (c.online ? " online" : " offline"));
+        startNws("", SourceKind::Automatic, c.online);
+        reply = full(c.fields);
+        EXPECT_EQ(reply[kStationName1].ends_with(" (demo)"), c.demo) << reply[kStationName1];
+        EXPECT_FALSE(readingsEmpty(reply));
+    }
+}
+
+// Chosen automatically, an API that cannot be reached at all means the machine is not really
+// online: the labelled model stands in. An API that answers badly is said to have failed.
+TEST_F(NwsSourceTest, AutomaticChoiceTakesTheModelOnlyWhenTheApiCannotBeReached) {
+    upstream->serve(kObservation, {500, "{}", {}, false});
+    startNws("", SourceKind::Automatic);
+    auto reply = full();
+    EXPECT_EQ(reply[kStationName2], "No recent observation");
+    EXPECT_TRUE(readingsEmpty(reply));
+
+    const std::string closed = "http://127.0.0.1:1"; // nothing listens there
+    for (SourceKind kind : {SourceKind::Automatic, SourceKind::Nws}) {
+        ReferenceService::Options options;
+        options.source = kind;
+        options.nws.base = closed;
+        options.online = [] { return true; };
+        server.restart(options);
+        reply = full();
+        const bool automatic = kind == SourceKind::Automatic;
+        SCOPED_TRACE(automatic ? "automatic" : "nws");
+        EXPECT_EQ(reply[kStationName1].ends_with(" (demo)"), automatic);
+        EXPECT_EQ(readingsEmpty(reply), !automatic);
+        // The compact polls follow the same choice.
+        auto cli = client();
+        auto compact = cli.Get("/WxDataIsapi/WxDataIsapi.cgi?GetCData60&ZipCode=10001&Units=0");
+        ASSERT_TRUE(compact);
+        EXPECT_EQ(compact->status, automatic ? 200 : 503);
+    }
+}
+
+TEST_F(NwsSourceTest, ForecastDaysFollowThePeriodsStartingTonight) {
+    auto source = nwsSource();
+    ForecastRecord forecast = source->forecast(newYork(), now);
+    ASSERT_EQ(forecast.days.size(), 3u) << forecast.problem;
+    const ForecastDayRecord& tonight = forecast.days[0];
+    EXPECT_EQ(tonight.title, "Tonight");
+    EXPECT_FALSE(tonight.highC);
+    ASSERT_TRUE(tonight.lowC);
+    EXPECT_NEAR(fahrenheit(*tonight.lowC), 58, 1e-9);
+    EXPECT_EQ(tonight.condition, 2 + 79); // partly cloudy, at night
+    EXPECT_EQ(tonight.text1, "Partly Cloudy");
+
+    const ForecastDayRecord& tuesday = forecast.days[1];
+    EXPECT_EQ(tuesday.title, "Tuesday");
+    ASSERT_TRUE(tuesday.highC && tuesday.lowC);
+    EXPECT_NEAR(fahrenheit(*tuesday.highC), 75, 1e-9);
+    EXPECT_NEAR(fahrenheit(*tuesday.lowC), 60, 1e-9);
+    EXPECT_EQ(tuesday.condition, 56 + 5); // a chance of thunderstorms
+    EXPECT_EQ(tuesday.text1, "Chance Showers And");
+    EXPECT_EQ(tuesday.text2, "Thunderstorms");
+    EXPECT_EQ(forecast.days[2].title, "Wednesday");
+    EXPECT_EQ(forecast.days[2].condition, 1); // mostly clear
+
+    // Within the hour the kept forecast serves; a period that is over drops out of it.
+    upstream->serve(kForecast, {500, "{}", {}, false});
+    EXPECT_EQ(source->forecast(newYork(), now + 1800).days[0].title, "Tonight");
+    now += 36000 + 1;
+    forecast = source->forecast(newYork(), now);
+    ASSERT_FALSE(forecast.days.empty());
+    EXPECT_EQ(forecast.days[0].title, "Tuesday");
+    EXPECT_EQ(upstream->requestsTo("/points/40.7506,-73.9973"), 1u); // the grid is kept for days
+    EXPECT_EQ(upstream->requestsTo(kForecast), 2u);
+}
+
+TEST_F(NwsSourceTest, WarningsInForceKeepTheirIdentity) {
+    auto source = nwsSource();
+    AlertsRecord first = source->alerts(newYork(), now);
+    ASSERT_EQ(first.alerts.size(), 2u) << "the expired advisory is left out";
+    EXPECT_EQ(first.alerts[0].event, "Winter Storm Warning");
+    EXPECT_EQ(first.alerts[0].typeCode, 81);
+    EXPECT_EQ(first.alerts[0].expires, now + 36000); // when it ends, not when the message does
+    EXPECT_EQ(first.alerts[1].typeCode, 181);        // tornado watch
+    EXPECT_GT(first.alerts[0].id, 0);
+    EXPECT_NE(first.alerts[0].id, first.alerts[1].id);
+
+    AlertsRecord again = makeNwsSource({upstream->baseUrl(), "", "", 2})->alerts(newYork(), now);
+    ASSERT_EQ(again.alerts.size(), 2u);
+    EXPECT_EQ(again.alerts[0].id, first.alerts[0].id); // the same warning, the same id
+    EXPECT_EQ(upstream->requestsTo("/alerts/active?point=40.7506,-73.9973"), 2u);
+}
+
+// The program's forecast and warning replies carry the real records as they are.
+TEST_F(NwsSourceTest, ForecastAndWarningRepliesCarryTheRealRecords) {
+    const std::string forecast =
+        get("/ForecastIsapi/ForecastIsapi.cgi?GetForecast60&Magic=63529&RegNum=0&ZipCode=10001"
+            "&StationID=&Version=6.07&Units=0&t=77&lv=0");
+    EXPECT_EQ(forecast, "31|0|Tonight||58|81|Partly Cloudy||Tuesday|75|60|61|Chance Showers "
+                        "And|Thunderstorms|Wednesday|80|62|1|Sunny||||600");
+    const std::string metric =
+        get("/ForecastIsapi/ForecastIsapi.cgi?GetForecast60&ZipCode=10001&Units=1");
+    EXPECT_EQ(splitFields(metric)[4], "14"); // tonight's low, 58 °F
+
+    const auto warnings = splitFields(
+        get("/WxAlerttIsapi/WxAlertIsapi.cgi?GetAlert60&Magic=839&ZipCode=10001&StationID="
+            "&Units=0&RegNum=0&Version=6.07&t=77&lv=0"));
+    ASSERT_EQ(warnings.size(), 3u + 2 * 3);
+    EXPECT_EQ(warnings[2], "2");
+    EXPECT_EQ(warnings[4], "81");
+    EXPECT_EQ(warnings[5], std::to_string(now + 36000));
+    EXPECT_EQ(warnings[7], "181");
+
+    // Unknown warnings are not "none": the client keeps what it has. An unknown forecast says so.
+    server.restart([this] {
+        ReferenceService::Options options;
+        options.source = SourceKind::Nws;
+        options.nws.base = "http://127.0.0.1:1";
+        return options;
+    }());
+    get("/WxAlerttIsapi/WxAlertIsapi.cgi?GetAlert60&ZipCode=10001", 503);
+    EXPECT_EQ(get("/ForecastIsapi/ForecastIsapi.cgi?GetForecast60&ZipCode=10001"),
+              "31|0|No forecast|||-1||||||-1||||||-1|||||600");
+}
+
+// A contact with a line break cannot add a header of its own to the requests.
+TEST_F(NwsSourceTest, TheContactStaysInsideTheUserAgent) {
+    NwsSettings settings;
+    settings.base = upstream->baseUrl();
+    settings.contact = "ops@example.org\r\nX-Injected: 1";
+    makeNwsSource(settings)->live(newYork(), now);
+    EXPECT_EQ(upstream->lastUserAgent(),
+              "Nimbolt/7.0 (desktop weather program; ops@example.orgX-Injected: 1)");
+}
+
+TEST(NwsReplies, TimesIconsAndEventsAreRead) {
+    struct TimeCase {
+        const char* text;
+        std::optional<std::int64_t> seconds;
+    };
+    for (const auto& c :
+         {TimeCase{"2026-06-01T12:00:00+00:00", 1780315200},
+          TimeCase{"2026-06-01T08:00:00-04:00", 1780315200},
+          TimeCase{"2026-06-01T12:00:00.250Z", 1780315200},
+          TimeCase{"2026-06-01T12:00:00", std::nullopt},
+          TimeCase{"2026-13-01T12:00:00Z", std::nullopt}, TimeCase{"", std::nullopt}})
+        EXPECT_EQ(parseIsoTime(c.text), c.seconds) << c.text;
+
+    struct IconCase {
+        const char* url;
+        int condition;
+    };
+    for (const auto& c : {
+             IconCase{"https://api.weather.gov/icons/land/day/skc?size=medium", 0},
+             IconCase{"https://api.weather.gov/icons/land/night/ovc?size=medium", 4 + 79},
+             IconCase{"https://api.weather.gov/icons/land/day/rain,80?size=small", 38 + 2},
+             IconCase{"https://api.weather.gov/icons/land/day/snow,30/ovc", 56 + 9},
+             IconCase{"https://api.weather.gov/icons/land/day/tsra_hi", 13 + 5},
+             IconCase{"https://api.weather.gov/icons/land/day/blizzard", 34},
+             IconCase{"https://api.weather.gov/icons/land/day/volcano", -1},
+             IconCase{"", -1},
+         })
+        EXPECT_EQ(conditionOfIcon(c.url), c.condition) << c.url;
+
+    EXPECT_EQ(warningTypeOfEvent("Tornado Warning"), 3);
+    EXPECT_EQ(warningTypeOfEvent("FLASH FLOOD WARNING"), 26);
+    EXPECT_EQ(warningTypeOfEvent("Heat Advisory"), 101);
+}
+
+// Units are read from each value; values quality control rejected are missing.
+TEST(NwsReplies, ObservationUnitsAreConverted) {
+    const std::int64_t at = 1780315200;
+    const std::string body = R"({"properties": {
+        "timestamp": "2026-06-01T11:54:00+00:00",
+        "temperature": {"unitCode": "wmoUnit:degF", "value": 50},
+        "dewpoint": {"unitCode": "wmoUnit:degC", "value": 3, "qualityControl": "X"},
+        "windSpeed": {"unitCode": "wmoUnit:m_s-1", "value": 10},
+        "windGust": {"unitCode": "wmoUnit:furlong_fortnight-1", "value": 3},
+        "windChill": {"unitCode": "unit:degC", "value": 7.5},
+        "barometricPressure": {"unitCode": "wmoUnit:Pa", "value": null},
+        "seaLevelPressure": {"unitCode": "wmoUnit:hPa", "value": 1002.5}}})";
+    LiveRecord record = readObservation(body, at);
+    EXPECT_EQ(record.problem, "");
+    ASSERT_TRUE(record.temperatureC && record.wind.speedKmh && record.pressureHpa);
+    EXPECT_NEAR(*record.temperatureC, 10, 1e-9);
+    EXPECT_FALSE(record.dewPointC);
+    EXPECT_NEAR(*record.wind.speedKmh, 36, 1e-9);
+    EXPECT_FALSE(record.gust.speedKmh);
+    EXPECT_EQ(record.feelsLikeC, 7.5); // the wind chill
+    EXPECT_EQ(record.pressureHpa, 1002.5);
+    EXPECT_EQ(readObservation(body, at + kStaleObservationSeconds + 400).problem,
+              "No recent observation");
+}
+
+} // namespace
+} // namespace vederiv::test
