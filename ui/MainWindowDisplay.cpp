@@ -274,7 +274,9 @@ void CAltoviewDlg::ShowPage(const std::string& url) {
         QueueCentre(url);
 }
 
-void CAltoviewDlg::OpenExternal(const std::string& url) {
+void CAltoviewDlg::OpenExternal(const std::string& link) {
+    std::string url = link;
+    TargetAgent().SubstituteKeywords(url);
     std::string scheme = url.substr(0, 5);
     for (char& c : scheme)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
