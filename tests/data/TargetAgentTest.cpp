@@ -2,6 +2,7 @@
 // computed values.
 #include "data/TargetAgent.h"
 #include "settings/ProcessValues.h"
+#include "tests/support/CommaLocale.h"
 #include "tests/support/TaskEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +105,16 @@ TEST_F(TargetAgentTest, PlaceholdersTakeComputedAndStoredValues) {
     EXPECT_EQ(agent.KeywordValue("$$ALERTID$$"), "0");
     app::Process().zipCode = "10001";
     EXPECT_EQ(agent.KeywordValue("$$Z3$$"), "10001");
+}
+
+TEST_F(TargetAgentTest, ReadingsKeepTheirDecimalPointInAUsersLocale) {
+    data::Observation observation;
+    observation.setTextAt(9, "29.92 in");
+    agent.observation = &observation;
+    testing_support::CommaLocale comma;
+    if (!comma.available())
+        GTEST_SKIP() << "no locale with a decimal comma";
+    EXPECT_EQ(rewrite("p=$$WO6$$"), "p=29.92");
 }
 
 TEST_F(TargetAgentTest, MalformedTextEndsWithinTheRoundLimit) {
