@@ -4,6 +4,8 @@
 #include "data/CommandData.h"
 #include "data/DesignData.h"
 #include "data/ForecastData.h"
+#include "data/SerialLink.h"
+#include "data/TargetAgent.h"
 #include "data/WarningData.h"
 #include "data/WeatherDataLogger.h"
 #include "platform/Desktop.h"
@@ -171,6 +173,8 @@ public:
     std::unique_ptr<data::CDesignData> designData;
     std::unique_ptr<data::CWarningData> warningData;
     std::unique_ptr<data::CCheckConnection> checkConnection;
+    // Rewrites every address the window sends or opens (keyword markers and placeholders).
+    data::CTargetAgent& TargetAgent();
     std::unique_ptr<platform::Surface> surface;
     std::unique_ptr<platform::Canvas> backBuffer;
     std::unique_ptr<skin::CSkinPicture> backgroundPicture;
@@ -265,6 +269,8 @@ private:
     void OnLocationChange();
     void OpenLocationDialog();
     void OnLiveData();
+    // A new observation to the display on the serial port ("Options", "SerialPort" + 1).
+    void SendObservation();
     // The three forecast tiles take the forecast object's days.
     void FeedForecastTiles();
     void OnForecastArrived();
@@ -332,6 +338,8 @@ private:
     platform::Desktop& desktop_;
     DialogLauncher* dialogs_;
     platform::TargetHandle id_;
+    std::unique_ptr<data::CSerialLink> serialLink_;   // made on first use
+    std::unique_ptr<data::CTargetAgent> targetAgent_; // made on first use
     platform::ModalRun modal_;
     app::MainWindowSettings settings_;
     std::vector<FetchThreadSource> exitWaitSources_;

@@ -225,6 +225,8 @@ void CAltoviewDlg::OnLiveData() {
     if (checkConnection->connectionStatus != 0)
         checkConnection->StartChecking();
     face->RepaintData(true);
+    if (profile_.GetProfileInt("Options", "CheckSerialPort", 0) == 1)
+        SendObservation();
     const data::Observation& observation = weatherData->observation;
     temperatureText = observation.temperature.text();
     trayTip = "Live Nimbolt, Click for Details!";

@@ -304,7 +304,9 @@ void CAltoviewDlg::ShowPage(const std::string& url) {
         QueueCentre(url);
 }
 
-void CAltoviewDlg::OpenExternal(const std::string& url) {
+void CAltoviewDlg::OpenExternal(const std::string& link) {
+    std::string url = link;
+    TargetAgent().SubstituteKeywords(url);
     if (!MayOpenOutside(url))
         return;
     bool cancel = false;

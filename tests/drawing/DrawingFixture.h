@@ -98,7 +98,7 @@ struct LiveRecord {
     data::ScreenPositions screenPositions = data::FixedScreenPositions();
     data::CLiveSamples samples;
 
-    void showOn(ui::drawing::CWindowFace& face) const {
+    void showOn(ui::drawing::CWindowFace& face) {
         face.observation = &observation;
         face.screenPositions = &screenPositions;
         face.samples = &samples;

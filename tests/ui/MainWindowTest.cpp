@@ -457,6 +457,21 @@ TEST_F(MainWindowTest, ClicksOnTheHotAreasRunTheirActions) {
     }
 }
 
+TEST_F(MainWindowTest, OpenedLinksCarryTheUsersKeywords) {
+    profile.WriteProfileStringEncoded("Web", "color", "blue");
+    start(1);
+    watchBrowser();
+    window->designData->shareLinkUrl =
+        "http://example.com/share?z=$$ZIPCODE$$&c=_KRS_color_KRE_&_KWS_seen=1_KWE_";
+    ASSERT_TRUE(env.fastForwardBy(100));
+    const Point share = centreOf(window->face->hotAreas[13].rect);
+    surface().pressLeft(share);
+    surface().releaseLeft(share);
+    ASSERT_TRUE(env.fastForwardBy(300));
+    EXPECT_EQ(opened, std::vector<std::string>{"http://example.com/share?z=-1&c=blue&"});
+    EXPECT_EQ(profile.GetProfileStringDecoded("Web", "seen"), "1");
+}
+
 TEST_F(MainWindowTest, AHotAreaActsOnlyWhereTheButtonIsReleased) {
     profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
     start(1);

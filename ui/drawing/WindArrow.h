@@ -9,6 +9,30 @@
 
 namespace ui::drawing {
 
+// Anti-aliased line from (x0, y0) to (x1, y1) (Wu's method): each pixel blends the colour over
+// what is already on the canvas, per channel b - trunc((b - f) * w).
+void DrawSmoothLine(platform::Canvas& canvas, platform::Color colour, int x0, int y0, int x1,
+                    int y1);
+
+// Compass degrees (0 north, 90 east) as the screen angle in radians, counter-clockwise from east.
+float DirectionToAngle(float degrees);
+
+// The arrow head for angle `theta` about `centre`: tip, the two barbs and the notch.
+struct ArrowHead {
+    platform::Point tip, barb1, barb2, notch;
+};
+ArrowHead ArrowHeadAt(platform::Point centre, int tipRadius, int barbLength, float theta);
+
+// How a turn from one direction to the next is played: `steps` steps of `step` radians every
+// `periodMs`, never faster than every 250 ms.
+struct TurnPlan {
+    float remaining = 0; // the turn, within (-pi, pi]
+    int steps = 1;
+    float step = 0;
+    unsigned periodMs = 0;
+};
+TurnPlan PlanTurn(float current, float target, unsigned timePerSampleMs);
+
 // The wind compass element: its place, fonts, colours and its own message target for the
 // replay timer. The arrow, its texts and the replay of wind samples are drawn by the compass
 // code that fills in SetData and the timer.
@@ -28,15 +52,33 @@ public:
 
     int CreateFonts();
     int ApplyDesign(const data::CDesignData* design);
-    // Called with the observation and the wind samples on every data repaint.
+    // Called with the observation and the wind samples on every data repaint: the newest
+    // sample at once, or (live station) the replay from the newest sample to the oldest.
     void SetData(platform::Canvas& canvas, const data::Observation& observation,
-                 const data::CLiveSamples& samples);
+                 data::CLiveSamples& samples, const data::ScreenPositions* positions = nullptr);
+    // Redraws the compass at the current angle: arrow, speed and units, extra text, clock.
+    void Repaint();
 
     intptr_t handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
     platform::TargetId id() const { return id_; }
 
     const data::Observation* observation = nullptr;
-    const data::CLiveSamples* samples = nullptr;
+    data::CLiveSamples* samples = nullptr;
+    const data::ScreenPositions* positions = nullptr;
+    int sampleIndex = 0;
+    float temperature = 0;
+    uint32_t timer = 0; // kTimerId while a replay runs
+    float angularStep = 0.018f;
+    float remaining = 0;
+    float currentAngle = kNeverDrawn;
+    float targetAngle = 0;
+    int steps = 0;
+    int stepsDone = 0;
+    unsigned timePerSample = 0;
+    unsigned periodMs = 0;
+    std::string speedText;
+    std::string extraText;
+    static constexpr float kNeverDrawn = -9999.0f;
     const platform::Canvas* background = nullptr;
     int arrowR = 0, arrowG = 0, arrowB = 0; // the design's (ApplyDesign)
     COrvexFont speedFont;
@@ -49,6 +91,14 @@ public:
     int depth = 0;
 
 private:
+    void ShowSampleAtOnce(int index);
+    void StartAnimation(int index);
+    void OnReplayTimer();
+    void DrawArrow();
+    void DrawSpeedAndUnits();
+    void DrawExtraText();
+    void DrawClock();
+
     platform::EventLoop& loop_;
     platform::TargetHandle id_;
 };

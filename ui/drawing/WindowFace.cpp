@@ -102,7 +102,7 @@ void CWindowFace::RepaintData(bool toScreen) {
     if (weatherData.ApplyDesign(design))
         weatherData.Draw(*backBuffer, *observation, *screenPositions);
     windArrow.ApplyDesign(design);
-    windArrow.SetData(*backBuffer, *observation, *samples);
+    windArrow.SetData(*backBuffer, *observation, *samples, screenPositions);
     if (toScreen)
         Present(kRegionWeatherData);
     DrawForecastDays();

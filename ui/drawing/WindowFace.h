@@ -63,7 +63,7 @@ public:
     // The live object's observation, screen places and wind samples (all or none).
     const data::Observation* observation = nullptr;
     const data::ScreenPositions* screenPositions = nullptr;
-    const data::CLiveSamples* samples = nullptr;
+    data::CLiveSamples* samples = nullptr; // the compass marks a finished replay in it
     const data::CDesignData* design = nullptr;
 
     // The last non-empty place text of the observation.

@@ -1,0 +1,69 @@
+// The main window forwards each new observation to the display on the serial port.
+#include "data/SerialLink.h"
+#include "tests/support/MainWindowFixture.h"
+#include "tests/support/PseudoTerminal.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class NoDialogs : public ui::DialogLauncher {
+public:
+    bool Preferences(int) override { return true; }
+    bool Locations(const std::string&) override { return true; }
+    bool InstallWizard(const std::string&) override { return true; }
+    bool UpgradeOffer(const std::string&) override { return true; }
+};
+
+class SerialDisplayTest : public testing_support::MainWindowFixture {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        ASSERT_TRUE(device.ok());
+        profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
+        profile.WriteProfileInt("Options", "CheckSerialPort", 1);
+        profile.WriteProfileInt("Options", "SerialPort", 2); // the third port, "COM3"
+        profile.WriteProfileString("SerialPorts", "COM3", device.devicePath());
+    }
+    // The records the device received, each up to its carriage return.
+    std::vector<std::string> records() {
+        std::vector<std::string> out;
+        std::string bytes = device.readAvailable();
+        size_t start = 0;
+        for (size_t end; (end = bytes.find('\r', start)) != std::string::npos; start = end + 1)
+            out.push_back(bytes.substr(start, end + 1 - start));
+        EXPECT_EQ(start, bytes.size()) << "an unfinished record: " << bytes.substr(start);
+        return out;
+    }
+
+    NoDialogs dialogs;
+    testing_support::PseudoTerminal device;
+};
+
+TEST_F(SerialDisplayTest, EachNewObservationReachesTheMappedPort) {
+    startWindow(1, dialogs);
+    ASSERT_TRUE(env.fastForwardBy(1000));
+    ASSERT_EQ(window->weatherData->hasData, 1);
+    std::vector<std::string> received = records();
+    ASSERT_FALSE(received.empty());
+    // Past the clock fields ("HH,MM,mm,dd,"), the record is the shown observation's.
+    std::string expected =
+        data::ComposeSerialRecord(window->weatherData->observation, env.clock.wallSeconds());
+    EXPECT_EQ(received.back().substr(12), expected.substr(12));
+}
+
+TEST_F(SerialDisplayTest, NothingIsSentInMetricUnitsOrWhenTurnedOff) {
+    for (auto [units, enabled] : {std::pair{1, 1}, std::pair{0, 0}}) {
+        SCOPED_TRACE("units " + std::to_string(units) + " enabled " + std::to_string(enabled));
+        profile.WriteProfileInt("Setup", "UNIT", units);
+        profile.WriteProfileInt("Options", "CheckSerialPort", enabled);
+        startWindow(1, dialogs);
+        ASSERT_TRUE(env.fastForwardBy(1000));
+        ASSERT_EQ(window->weatherData->hasData, 1);
+        EXPECT_TRUE(records().empty());
+        window.reset();
+        env.runUntilIdle();
+    }
+}
+
+} // namespace
