@@ -234,6 +234,7 @@ private:
     void OnDesignArrived();
     void RestartBottomRefresh();
     void WakeUp();
+    void LeaveDormancy(); // dormant = 0, noted in the trace when it was set
     void SetTrayDisabled(const std::string& suffix);
     void StartTimerIfStopped(uint32_t timerId, int64_t periodMs);
 

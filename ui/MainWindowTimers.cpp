@@ -192,6 +192,7 @@ void CAltoviewDlg::OnMinuteTimer() {
     idleMs += kMinuteMs;
     if (!process.dormant && idleMs >= static_cast<int64_t>(designData->timeToDormant) * 1000) {
         process.dormant = 1;
+        platform::Trace("main window: dormant");
         ArmNavigationPump();
         if (realtimeEnabled) {
             checkConnection->StartChecking();

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // The location dialog as the user fills it in: it stores the place it was told to.
@@ -80,6 +82,25 @@ protected:
         EXPECT_GE(polls, 2u) << "compact polls for " << zip;
     }
 
+    size_t compactPolls(size_t from) {
+        const auto requests = liveRequests(from);
+        return std::count_if(requests.begin(), requests.end(), [](const std::string& r) {
+            return r.find("GetCData60&") != std::string::npos;
+        });
+    }
+    size_t fullRequests(size_t from) { return liveRequests(from).size() - compactPolls(from); }
+    // One check that gets no reply (status -9: offline), then one that is answered (status 0),
+    // each brought forward as a mouse move or a start brings it.
+    void loseAndFindTheConnection() {
+        ASSERT_TRUE(server.override({{"kind", "check"}, {"body", ""}, {"times", "1"}}));
+        window->checkConnection->StartChecking();
+        ASSERT_TRUE(env.fastForwardBy(3000));
+        ASSERT_EQ(window->checkConnection->connectionStatus, -9);
+        window->checkConnection->StartChecking();
+        ASSERT_TRUE(env.fastForwardBy(1000));
+        ASSERT_EQ(window->checkConnection->connectionStatus, 0);
+    }
+
     LocationDialog dialog{profile};
 };
 
@@ -137,6 +158,36 @@ TEST_F(LiveDataWindowTest, TrayAndSavedTemperatureShowTheSameReading) {
                   whole ? std::to_string(*whole) + "°" : "none")
             << temperature;
     }
+}
+
+// Offline and back: the check fails and at once succeeds. A window in use polls again at once; a
+// dormant one (nobody moved the mouse over it for the design's minute) asks for full data once
+// per inactive period and polls again when the mouse moves.
+TEST_F(LiveDataWindowTest, LiveDataResumeWhenTheConnectionComesBack) {
+    profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
+    start();
+    ASSERT_TRUE(env.fastForwardBy(5000));
+
+    loseAndFindTheConnection();
+    size_t from = server.requests().size();
+    ASSERT_TRUE(env.fastForwardBy(10000));
+    EXPECT_GE(compactPolls(from), 3u) << "awake";
+
+    ASSERT_TRUE(env.fastForwardBy(60 * 1000));
+    ASSERT_EQ(app::Process().dormant.load(), 1);
+    loseAndFindTheConnection();
+    from = server.requests().size();
+    ASSERT_TRUE(env.fastForwardBy(600 * 1000));
+    EXPECT_EQ(compactPolls(from), 0u) << "dormant";
+    EXPECT_GE(fullRequests(from), 1u) << "dormant";
+
+    from = server.requests().size();
+    desktop.surface().moveMouse({300, 300});
+    ASSERT_TRUE(env.fastForwardBy(5000));
+    EXPECT_GE(compactPolls(from), 2u) << "woken by the mouse";
+    from = server.requests().size();
+    ASSERT_TRUE(env.fastForwardBy(31 * 1000));
+    EXPECT_GE(fullRequests(from), 1u) << "awake: full data every 30 s again";
 }
 
 } // namespace
