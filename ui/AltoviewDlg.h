@@ -292,6 +292,7 @@ private:
     bool dragging_ = false;
     bool trayAdded_ = false;
     bool locationAsked_ = false; // the location dialog was offered for want of a ZIP code
+    std::string drawnTitle_;     // the title line as the back buffer has it
 };
 
 } // namespace ui

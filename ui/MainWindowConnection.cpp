@@ -163,12 +163,17 @@ void CAltoviewDlg::OnLiveData() {
         loadingAnimation->Stop();
     if (checkConnection->connectionStatus != 0)
         checkConnection->StartChecking();
-    face->RepaintData(true);
+    // New readings change the data area only; the forecast strip keeps its pixels, and the title
+    // line is drawn again only when the place it names changed.
+    face->RepaintLiveValues(true);
     temperatureText = weatherData->texts.values[2];
     trayTip = "Live Nimbolt, Click for Details!";
     if (trayNotifier)
         trayNotifier->UpdateTemperatureIcon(weatherData->texts.numbers[2], trayTip);
-    face->RepaintTextLine(true); // the title line, and the place as the window's title
+    if (face->TitleText() != drawnTitle_) {
+        face->RepaintTextLine(true); // the title line, and the place as the window's title
+        drawnTitle_ = face->TitleText();
+    }
     if (trayNotifier)
         trayNotifier->CustomAlertCheck();
     platform::Trace("main window: live data " + weatherData->texts.values[2] + " at " +

@@ -111,6 +111,7 @@ std::string CAltoviewDlg::BottomPage() const {
 
 void CAltoviewDlg::ComposeBackBuffer() {
     face->FullRepaint();
+    drawnTitle_ = face->TitleText();
 }
 
 void CAltoviewDlg::PresentAll() {

@@ -6,6 +6,7 @@
 #include "data/ObservationReplies.h"
 #include "data/RequestUrl.h"
 #include "data/ServerHosts.h"
+#include "platform/MemoryCanvas.h"
 #include "settings/Numbers.h"
 #include "settings/ProcessValues.h"
 #include "tests/support/MainWindowFixture.h"
@@ -13,6 +14,8 @@
 #include "tests/support/TestServer.h"
 #include "tests/support/fakes/FakeDesktop.h"
 #include "ui/AltoviewDlg.h"
+#include "ui/drawing/ScreenRegions.h"
+#include "ui/skin/SkinFiles.h"
 #include "ui/tray/TrayNotifier.h"
 
 #include <gtest/gtest.h>
@@ -188,6 +191,26 @@ TEST_F(LiveDataWindowTest, LiveDataResumeWhenTheConnectionComesBack) {
     from = server.requests().size();
     ASSERT_TRUE(env.fastForwardBy(31 * 1000));
     EXPECT_GE(fullRequests(from), 1u) << "awake: full data every 30 s again";
+}
+
+// A poll brings new readings: the data area is drawn and shown again, the forecast strip and the
+// title line (same place) are not.
+TEST_F(LiveDataWindowTest, APollRedrawsTheReadingsAlone) {
+    using ui::drawing::kScreenRegions;
+    desktop.imageDecoder.add(ui::skin::ProgramFile("Local/background60.jpg"),
+                             platform::MemoryCanvas(940, 715, platform::rgb(50, 60, 70)));
+    profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
+    start();
+    ASSERT_TRUE(env.fastForwardBy(5000));
+    auto& presented = desktop.surface().presented;
+    presented.clear();
+    ASSERT_TRUE(env.fastForwardBy(4000));
+    const auto shown = [&](int region) {
+        return std::count(presented.begin(), presented.end(), kScreenRegions[region]);
+    };
+    EXPECT_GE(shown(3), 1);
+    for (int region : {0, 5, 6, 7})
+        EXPECT_EQ(shown(region), 0) << region;
 }
 
 } // namespace
