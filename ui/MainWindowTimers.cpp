@@ -63,9 +63,14 @@ void CAltoviewDlg::OnStartupTick() {
         surface->move(position);
         surface->resize({kWindowWidth, kWindowHeight});
         weatherWindowPane->setGeometry(kWeatherWindowRect);
-        ComposeBackBuffer();
+        // A start that shows the window at once (below) composes the face and shapes the window
+        // there; doing both here as well would decode the mask and build the region twice.
+        const bool shownAtOnce = process.startMode == 1 || process.upgradedFromOlder;
+        if (!shownAtOnce)
+            ComposeBackBuffer();
         surface->hide();
-        ApplyRegion(false);
+        if (!shownAtOnce)
+            ApplyRegion(false);
         loop_.setTimer(id_, kTimerStartup, 1000);
     }
     startTicks = static_cast<uint16_t>(startTicks + 1);
