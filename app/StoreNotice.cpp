@@ -11,13 +11,12 @@ constexpr uint32_t kMsgShowStoreNotice = 1;
 } // namespace
 
 StoreNotice::StoreNotice(platform::EventLoop& loop, Profile& profile)
-    : loop_(loop), profile_(profile), id_(loop.addTarget(this)) {
+    : loop_(loop), profile_(profile), id_(loop, this) {
     profile_.setWriteFailureHandler([this](const WriteFailure& failure) { noted(failure); });
 }
 
 StoreNotice::~StoreNotice() {
     profile_.setWriteFailureHandler(nullptr);
-    loop_.removeTarget(id_);
 }
 
 std::string StoreNotice::Text(const WriteFailure& failure) {

@@ -32,7 +32,7 @@ private:
 
     platform::EventLoop& loop_;
     Profile& profile_;
-    platform::TargetId id_;
+    platform::TargetHandle id_;
     platform::MessageBox* box_ = nullptr;
     std::optional<WriteFailure> first_;
     bool posted_ = false;

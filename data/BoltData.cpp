@@ -1,14 +1,13 @@
 #include "data/BoltData.h"
 
+#include "data/FetchThread.h"
+
 namespace data {
 
 CBoltData::CBoltData(platform::EventLoop& loop, platform::TargetId parent)
     : hwndParent(parent), loop_(loop) {}
 
-CBoltData::~CBoltData() {
-    if (hwnd_ != 0)
-        loop_.removeTarget(hwnd_);
-}
+CBoltData::~CBoltData() = default;
 
 void CBoltData::GoOnline() {
     online = 1;
@@ -23,9 +22,17 @@ void CBoltData::GoOffline() {
 }
 
 int CBoltData::CreateDataWindow() {
-    if (hwnd_ == 0)
-        hwnd_ = loop_.addTarget(this);
-    return hwnd_ != 0 ? 1 : 0;
+    return hwnd_.add(loop_, this) != 0 ? 1 : 0;
+}
+
+void CBoltData::startExchange(const std::shared_ptr<CFetchRequest>& block) {
+    idle = 0;
+    worker_ = StartFetch(block, loop_);
+}
+
+void CBoltData::exchangeEnded() {
+    idle = 1;
+    worker_.reset();
 }
 
 void CBoltData::MarkSuccess() {

@@ -43,6 +43,7 @@ public:
     platform::TargetId hwnd() const { return hwnd_; } // 0 until CreateDataWindow
     intptr_t handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
 
+    int idle = 1;                      // no exchange runs (or the watchdog gave it up)
     int online = 0;                    // the main window considers the servers reachable
     int hasData = 0;                   // a reply was parsed successfully
     int attempts = 0;                  // fetches started since the last success
@@ -56,12 +57,17 @@ protected:
     std::shared_ptr<CFetchRequest> NewRequestBlock(int32_t bufferSize, uint32_t connectTimeoutMs,
                                                    uint32_t msgDone = kMsgFetchDone,
                                                    uint32_t msgFailed = kMsgFetchFailed) const;
+    // The object's one exchange at a time: starting it makes the object busy, its end (the
+    // block's done or failed message) idle again.
+    void startExchange(const std::shared_ptr<CFetchRequest>& block);
+    void exchangeEnded();
     platform::EventLoop& loop() const { return loop_; }
     int64_t now() const { return loop_.clock().wallSeconds(); }
 
 private:
     platform::EventLoop& loop_;
-    platform::TargetId hwnd_ = 0;
+    platform::TargetHandle hwnd_;
+    platform::Worker worker_; // the exchange startExchange started
     mutable std::vector<std::shared_ptr<CFetchRequest>> blocks_; // made by NewRequestBlock
 };
 

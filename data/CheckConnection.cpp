@@ -47,9 +47,8 @@ void CCheckConnection::StopChecking() {
 void CCheckConnection::Fetch() {
     SetCheckUrl();
     if (idle) {
-        idle = 0;
         watchdog = 0;
-        worker = StartFetch(request, loop());
+        startExchange(request);
         return;
     }
     watchdog += kWatchdogStep;
@@ -73,8 +72,7 @@ intptr_t CCheckConnection::handleMessage(uint32_t msg, uintptr_t, intptr_t) {
             StartChecking();
         return 0;
     case kMsgCheckDone: {
-        worker.reset();
-        idle = 1;
+        exchangeEnded();
         process.connectionStatus = connectionStatus;
         if (checkTimerId == 0)
             return 0; // checking stopped meanwhile: the reply is dropped
@@ -89,8 +87,7 @@ intptr_t CCheckConnection::handleMessage(uint32_t msg, uintptr_t, intptr_t) {
         return 0;
     }
     case kMsgCheckFailed:
-        worker.reset();
-        idle = 1;
+        exchangeEnded();
         connectionStatus = kStatusUnknown;
         process.connectionStatus = connectionStatus;
         loop().post(hwndParent, kMsgCheckDone, 1, 0);

@@ -30,10 +30,8 @@ public:
 
     intptr_t handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
 
-    int idle = 1;
     uint32_t checkTimerId = 0;
     int connectionStatus = kStatusUnknown;
-    platform::Worker worker;
     std::shared_ptr<CFetchRequest> request;
 
     // Process-wide: how long a busy check has been waited for.

@@ -73,15 +73,10 @@ void CCommandData::SetCommandUrl() {
                     "&t=" + std::to_string(std::rand() % 32768));
 }
 
-void CCommandData::start() {
-    worker = StartFetch(request, loop());
-}
-
 void CCommandData::Fetch() {
     if (!idle)
         return;
-    idle = 0;
-    start();
+    startExchange(request);
 }
 
 void CCommandData::FetchNow() {
@@ -91,8 +86,7 @@ void CCommandData::FetchNow() {
 
 intptr_t CCommandData::handleMessage(uint32_t msg, uintptr_t, intptr_t) {
     if (msg == kMsgFetchDone) {
-        worker.reset();
-        idle = 1;
+        exchangeEnded();
         const DirectoryParse parse = ParseDirectoryReply(request->responseText(), urls);
         if (!parse.accepted)
             return 0;
@@ -103,8 +97,7 @@ intptr_t CCommandData::handleMessage(uint32_t msg, uintptr_t, intptr_t) {
         directoryStatus = 1;
         loop().post(hwndParent, kMsgDirectoryArrived, 1, 0);
     } else if (msg == kMsgFetchFailed) {
-        worker.reset();
-        idle = 1;
+        exchangeEnded();
         directoryStatus = 0;
     }
     return 0;

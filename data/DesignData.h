@@ -42,7 +42,6 @@ public:
     // Reads every stored key with its default.
     void LoadFromSettings();
 
-    int idle = 1;
     int ready = 0;
 
     // Refresh periods (seconds).

@@ -1,6 +1,7 @@
 #include "data/ForecastIcons.h"
 
 #include "data/DataFolder.h"
+#include "data/SafeName.h"
 
 #include <cstdio>
 
@@ -17,7 +18,7 @@ std::string IconFileName(int code) {
 std::string ForecastIconPath(int code) {
     if (code <= kLastBuiltInCondition)
         return {};
-    return DataFolder() + IconFileName(code);
+    return SafePathIn(DataFolder(), IconFileName(code));
 }
 
 std::string ForecastIconUrl(int code, const std::string& baseUrl) {

@@ -33,45 +33,26 @@ int integer(const char* text) {
     return app::IntOrZero(text);
 }
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 } // namespace
 
-std::optional<double> ParseReading(std::string_view text) {
-    size_t used = 0;
-    const std::optional<double> value = app::LeadingDecimal(text, &used);
-    if (!value)
-        return std::nullopt;
-    // What follows may name a unit, but may not carry on the number in another notation
-    // ("0x1A", "1.2.3", "12:30").
-    const std::string_view rest = text.substr(used);
-    if (!rest.empty() && (rest[0] == 'x' || rest[0] == 'X' || rest[0] == '.'))
-        return std::nullopt;
-    if (std::any_of(rest.begin(), rest.end(), isDigit))
-        return std::nullopt;
-    return value;
-}
-
-bool ParseObservation(std::string_view reply, ObservationTexts& live,
+bool ParseObservation(std::string_view reply, Observation& live,
                       const ObservationContext& context) {
     if (reply.empty())
         return false;
     // Read into a copy: a reply cut short or malformed must not show half of itself.
-    ObservationTexts texts = live;
+    Observation parsed = live;
     Fields fields(reply, kFullReplyBytes);
     const char* magic = fields.next();
     if (!magic || std::string_view(magic) != kLiveMagic)
         return false;
-    for (int i = 0; i < kReplyValues; ++i) {
+    for (int i = 0; i < kObservationValues; ++i) {
         const char* value = fields.next();
         if (!value)
             return false;
-        texts.setValue(i, value);
+        parsed.setTextAt(i, value);
     }
-    texts.setValue(0, context.localTime);
-    texts.setValue(1, context.localDate);
+    parsed.timeText = context.localTime;
+    parsed.dateText = context.localDate;
     const char* trailer[6];
     for (int i = 0; i < 6; ++i) {
         trailer[i] = fields.next();
@@ -79,37 +60,37 @@ bool ParseObservation(std::string_view reply, ObservationTexts& live,
             return false;
         switch (i) {
         case 0:
-            texts.stationName1 = trailer[i];
+            parsed.stationName1 = trailer[i];
             break;
         case 1:
-            texts.stationName2 = trailer[i];
+            parsed.stationName2 = trailer[i];
             break;
         case 2:
-            texts.cityState = trailer[i];
+            parsed.cityState = trailer[i];
             break;
         case 3:
-            texts.liveFlag = integer(trailer[i]) != 0 ? 1 : 0;
+            parsed.liveFlag = integer(trailer[i]) != 0 ? 1 : 0;
             break;
         case 4:
-            texts.activeFrequency = integer(trailer[i]);
+            parsed.activeFrequency = integer(trailer[i]);
             break;
         case 5:
-            texts.inactiveFrequency = integer(trailer[i]);
+            parsed.inactiveFrequency = integer(trailer[i]);
             break;
         }
     }
     if (const char* station = fields.next()) {
-        if (texts.stationId.empty() && !context.userHasStation)
-            texts.stationId = station;
+        if (parsed.stationId.empty() && !context.userHasStation)
+            parsed.stationId = station;
         if (const char* place = fields.next(); place && *place)
-            texts.zipCityState = place;
+            parsed.zipCityState = place;
     }
     // Floors compared as unsigned numbers, as the server's values always were.
-    if (static_cast<unsigned>(texts.activeFrequency) < 30)
-        texts.activeFrequency = 30;
-    if (static_cast<unsigned>(texts.inactiveFrequency) < 600)
-        texts.inactiveFrequency = 600;
-    live = std::move(texts);
+    if (static_cast<unsigned>(parsed.activeFrequency) < 30)
+        parsed.activeFrequency = 30;
+    if (static_cast<unsigned>(parsed.inactiveFrequency) < 600)
+        parsed.inactiveFrequency = 600;
+    live = std::move(parsed);
     return true;
 }
 
@@ -123,11 +104,11 @@ bool ParseCompactData(std::string_view reply, CompactReply& accepted) {
     for (auto& field : f)
         if (!(field = fields.next()))
             return false;
-    out.temperature = f[0];
-    out.gustDirection = f[1];
-    out.gustSpeed = f[2];
-    out.high = f[3];
-    out.low = f[4];
+    out.temperature = Reading(f[0]);
+    out.gustDirection = Reading(f[1]);
+    out.gustSpeed = Reading(f[2]);
+    out.high = Reading(f[3]);
+    out.low = Reading(f[4]);
     out.pollIntervalSeconds = integer(f[6]);
     out.count = std::clamp(integer(f[7]), 0, CLiveSamples::kMaxSamples);
     for (int i = 0; i < out.count; ++i) {
@@ -141,18 +122,6 @@ bool ParseCompactData(std::string_view reply, CompactReply& accepted) {
     }
     accepted = std::move(out);
     return true;
-}
-
-const char* CompassPoint(int degrees) {
-    static const char* const kPoints[17] = {"N",  "NNE", "NE", "ENE", "E",  "ESE",
-                                            "SE", "SSE", "S",  "SSW", "SW", "WSW",
-                                            "W",  "WNW", "NW", "NNW", "N"};
-    long long s = static_cast<long long>(degrees) + 11;
-    if (s < 0)
-        s = 359 - ((-static_cast<long long>(degrees) - 12) % 360);
-    if (s >= 360)
-        s %= 360;
-    return kPoints[s / 22];
 }
 
 } // namespace data

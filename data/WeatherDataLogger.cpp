@@ -19,15 +19,7 @@ namespace {
 
 constexpr const char* kSection = "WeatherData";
 constexpr const char* kLocalSection = "PWSWxData";
-constexpr int kSavedValues = 33;
 constexpr int64_t kLongestTimerMs = 0x7FFFFFFF; // a timer period cannot be longer
-
-struct FixedPosition {
-    int pair, x, y;
-};
-constexpr FixedPosition kFixedPositions[] = {
-    {0, 290, 205},  {1, 192, 205},  {2, 190, 350},  {4, 285, 267},  {7, 284, 405},  {10, 300, 349},
-    {11, 210, 405}, {12, 210, 418}, {13, 300, 362}, {34, 244, 158}, {36, 244, 185}, {41, 284, 419}};
 
 // "%I:%M:%S %p" and "%m/%d/%y" of the local time as the C locale writes them: strftime would
 // leave out AM and PM in locales that have none.
@@ -47,24 +39,16 @@ std::string localDateText(int64_t seconds) {
     return buffer;
 }
 
-// 72.5 -> "73°"; nothing when the temperature is missing.
-std::optional<std::string> roundedTemperature(const std::optional<double>& reading) {
-    if (!reading)
-        return std::nullopt;
-    return std::to_string(app::RoundedWhole(*reading)) + "°";
-}
-
 } // namespace
 
 CWeatherDataLogger::CWeatherDataLogger(platform::EventLoop& loop, platform::TargetId parent,
                                        app::Profile& profile)
-    : CBoltData(loop, parent), profile_(profile) {
-    for (int i = 0; i < kSavedValues; ++i)
-        texts.setValue(i, "--");
-    texts.stationName1 = "Connecting....";
-    texts.stationName2 = "Please wait....";
-    texts.cityState = "make sure your Internet connection is up";
-    screenPositions.fill({-99, -99});
+    : CBoltData(loop, parent), alerts(profile), profile_(profile) {
+    observation.fillSaved("--");
+    observation.stationName1 = "Connecting....";
+    observation.stationName2 = "Please wait....";
+    observation.cityState = "make sure your Internet connection is up";
+    screenPositions.fill({kNotPlaced, kNotPlaced});
     const ServerHosts& hosts = Hosts();
     dataRequestUrl = hosts.data + "/WxDataIsapi/WxDataIsapi.cgi?GetData60&";
     compactRequestUrl = hosts.data + "/WxDataIsapi/WxDataIsapi.cgi?GetCData60&";
@@ -79,48 +63,52 @@ int CWeatherDataLogger::CreateDataWindow() {
         return 0;
     LoadObservation();
     fetchRequest = NewRequestBlock(512, 60000);
-    for (const auto& p : kFixedPositions)
-        screenPositions[p.pair] = {p.x, p.y};
+    screenPositions = FixedScreenPositions();
     polling->pollIntervalMs = 2000;
     polling->running = 0;
     polling->finished = 1;
-    texts.liveFlag = 0;
+    observation.liveFlag = 0;
     samples = CLiveSamples{};
+    alerts.LoadAlertSettings();
     return 1;
 }
 
 void CWeatherDataLogger::LoadObservation() {
-    for (int i = 0; i < kSavedValues; ++i)
-        texts.setValue(i, profile_.GetProfileString(kSection, "Data" + std::to_string(i), ""));
-    texts.stationName1 = profile_.GetProfileString(kSection, "StationName1", "Nimbolt Station");
-    texts.stationName2 = profile_.GetProfileString(kSection, "StationName2", "");
-    texts.cityState = profile_.GetProfileString(kSection, "CityState", "Connecting...");
-    texts.activeFrequency = std::max(profile_.GetProfileInt(kSection, "ActiveFrequency", 10), 30);
-    texts.inactiveFrequency =
+    for (int i = 0; i < kSavedObservationValues; ++i)
+        observation.setTextAt(i,
+                              profile_.GetProfileString(kSection, "Data" + std::to_string(i), ""));
+    observation.stationName1 =
+        profile_.GetProfileString(kSection, "StationName1", "Nimbolt Station");
+    observation.stationName2 = profile_.GetProfileString(kSection, "StationName2", "");
+    observation.cityState = profile_.GetProfileString(kSection, "CityState", "Connecting...");
+    observation.activeFrequency =
+        std::max(profile_.GetProfileInt(kSection, "ActiveFrequency", 10), 30);
+    observation.inactiveFrequency =
         std::max(profile_.GetProfileInt(kSection, "InactiveFrequency", 300), 600);
-    texts.stationId = profile_.GetProfileStringDecoded("CurrentStation", "StationID", "");
-    texts.zipCityState = profile_.GetProfileStringDecoded("CurrentStation", "ZIPCityState", "");
+    observation.stationId = profile_.GetProfileStringDecoded("CurrentStation", "StationID", "");
+    observation.zipCityState =
+        profile_.GetProfileStringDecoded("CurrentStation", "ZIPCityState", "");
 }
 
 void CWeatherDataLogger::SaveObservation() {
     // One flush for the whole observation instead of one per key.
     app::Profile::Batch batch(profile_);
-    for (int i = 0; i < kSavedValues; ++i)
-        profile_.WriteProfileString(kSection, "Data" + std::to_string(i), texts.values[i]);
-    profile_.WriteProfileString(kSection, "StationName1", texts.stationName1);
-    profile_.WriteProfileString(kSection, "StationName2", texts.stationName2);
-    profile_.WriteProfileString(kSection, "CityState", texts.cityState);
-    profile_.WriteProfileInt(kSection, "ActiveFrequency", texts.activeFrequency);
-    profile_.WriteProfileInt(kSection, "InactiveFrequency", texts.inactiveFrequency);
+    for (int i = 0; i < kSavedObservationValues; ++i)
+        profile_.WriteProfileString(kSection, "Data" + std::to_string(i), observation.textAt(i));
+    profile_.WriteProfileString(kSection, "StationName1", observation.stationName1);
+    profile_.WriteProfileString(kSection, "StationName2", observation.stationName2);
+    profile_.WriteProfileString(kSection, "CityState", observation.cityState);
+    profile_.WriteProfileInt(kSection, "ActiveFrequency", observation.activeFrequency);
+    profile_.WriteProfileInt(kSection, "InactiveFrequency", observation.inactiveFrequency);
     const app::ProcessValues& process = app::Process();
     if (process.stationId.empty() && app::IntegerOrZero(process.clientNumber) > 0) {
-        profile_.WriteProfileStringEncoded("CurrentStation", "StationID", texts.stationId);
-        if (!texts.zipCityState.empty())
+        profile_.WriteProfileStringEncoded("CurrentStation", "StationID", observation.stationId);
+        if (!observation.zipCityState.empty())
             profile_.WriteProfileStringEncoded("CurrentStation", "ZIPCityState",
-                                               texts.zipCityState);
+                                               observation.zipCityState);
     }
     profile_.WriteProfileString("Options", "ZipCode", process.zipCode);
-    if (auto temperature = roundedTemperature(texts.numbers[2]))
+    if (auto temperature = RoundedTemperatureText(observation))
         profile_.WriteProfileString("Options", "Temperature", *temperature);
     profile_.WriteProfileInt("Options", "ObTime", static_cast<int>(now()));
 }
@@ -176,9 +164,8 @@ void CWeatherDataLogger::Fetch() {
             idle = 1; // the request never reported: give up on it
     }
     if (idle) {
-        idle = 0;
         watchdogTotalMs = 0;
-        fetchWorker_ = StartFetch(fetchRequest, loop());
+        startExchange(fetchRequest);
     }
 }
 
@@ -195,14 +182,8 @@ void CWeatherDataLogger::FetchNow() {
         fetchAgain_ = true;
         return;
     }
-    idle = 0;
     watchdogTotalMs = 0;
-    fetchWorker_ = StartFetch(fetchRequest, loop());
-}
-
-void CWeatherDataLogger::fetchEnded() {
-    idle = 1;
-    fetchWorker_.reset();
+    startExchange(fetchRequest);
 }
 
 void CWeatherDataLogger::fetchAgainIfAsked() {
@@ -280,27 +261,25 @@ void CWeatherDataLogger::ApplyRefreshMode() {
         return;
     }
     if (!inUse) {
-        setRefreshTimer(texts.inactiveFrequency);
+        setRefreshTimer(observation.inactiveFrequency);
         polling->running = 0;
         startWhenEnded_ = false;
         samples.fromFullRecord = 1;
     } else {
-        setRefreshTimer(texts.activeFrequency);
+        setRefreshTimer(observation.activeFrequency);
         StartPolling();
     }
 }
 
 void CWeatherDataLogger::ComposeWindTexts() {
-    const auto compassPoint = [this](int index) {
-        return std::string(CompassPoint(app::TruncatedWhole(texts.numbers[index].value_or(0))));
-    };
-    windText = compassPoint(25) + " " + texts.values[26];
-    gustText = compassPoint(5) + " " + texts.values[6];
+    observation.windText = WindText(observation);
+    observation.gustText = GustText(observation);
     if (samples.fromFullRecord) {
         samples.fromFullRecord = 0;
-        samples.sampleDirections[0] = static_cast<float>(texts.numbers[3].value_or(0));
-        samples.sampleSpeeds[0] = texts.values[4];
-        samples.sampleExtras[0] = texts.values[14];
+        samples.sampleDirections[0] =
+            static_cast<float>(observation.windDirection.value().value_or(0));
+        samples.sampleSpeeds[0] = observation.windSpeed.text();
+        samples.sampleExtras[0] = observation.feelsLike.text();
         samples.count = 1;
         samples.intervalMs = 1;
     }
@@ -330,30 +309,31 @@ bool CWeatherDataLogger::ReadLocalStationSettings() {
 }
 
 void CWeatherDataLogger::ReadLocalStation() {
-    lastReceived = now();
-    for (int i = 0; i < kSavedValues; ++i)
-        texts.setValue(i, profile_.GetProfileString(kLocalSection, "Data" + std::to_string(i), ""));
+    observation.receivedAt = now();
+    for (int i = 0; i < kSavedObservationValues; ++i)
+        observation.setTextAt(
+            i, profile_.GetProfileString(kLocalSection, "Data" + std::to_string(i), ""));
     samples.fromFullRecord = 1;
     ComposeWindTexts();
-    texts.stationName1 =
+    observation.stationName1 =
         profile_.GetProfileString(kLocalSection, "StationName1", "Nimbolt Station");
-    texts.stationName2.clear();
-    texts.cityState = profile_.GetProfileString(kLocalSection, "CityState", "Connecting...");
-    texts.zipCityState = profile_.GetProfileString(kLocalSection, "CityState", "");
+    observation.stationName2.clear();
+    observation.cityState = profile_.GetProfileString(kLocalSection, "CityState", "Connecting...");
+    observation.zipCityState = profile_.GetProfileString(kLocalSection, "CityState", "");
     hasData = 1;
     loop().post(hwndParent, kMsgLiveData, 1, 0);
 }
 
 void CWeatherDataLogger::OnObservation() {
-    fetchEnded();
-    const bool accepted = ParseObservation(fetchRequest->responseText(), texts, contextNow());
+    exchangeEnded();
+    const bool accepted = ParseObservation(fetchRequest->responseText(), observation, contextNow());
     fetchAgainIfAsked();
     if (!accepted)
         return;
-    lastReceived = now();
+    observation.receivedAt = now();
     ComposeWindTexts();
     ApplyRefreshMode();
-    intervalSeconds = texts.inactiveFrequency;
+    intervalSeconds = observation.inactiveFrequency;
     MarkSuccess();
     hasData = 1;
     SaveObservation();
@@ -370,11 +350,11 @@ void CWeatherDataLogger::OnCompactData() {
     }
     if (!reply || generation != loopGeneration_)
         return; // none, or from a loop that was stopped since
-    texts.setValue(2, reply->temperature);
-    texts.setValue(5, reply->gustDirection);
-    texts.setValue(6, reply->gustSpeed);
-    texts.setValue(11, reply->high);
-    texts.setValue(12, reply->low);
+    observation.temperature = std::move(reply->temperature);
+    observation.gustDirection = std::move(reply->gustDirection);
+    observation.gustSpeed = std::move(reply->gustSpeed);
+    observation.high = std::move(reply->high);
+    observation.low = std::move(reply->low);
     // A zero or negative interval would poll without pause: keep at least a second.
     const int intervalMs = std::max(reply->pollIntervalSeconds, 1) * 1000;
     polling->pollIntervalMs = intervalMs;
@@ -386,9 +366,9 @@ void CWeatherDataLogger::OnCompactData() {
         samples.sampleExtras[i] = reply->samples[i].extra;
     }
     samples.fromFullRecord = 0;
-    lastReceived = now();
-    texts.setValue(0, localTimeText(now()));
-    texts.setValue(1, localDateText(now()));
+    observation.receivedAt = now();
+    observation.timeText = localTimeText(now());
+    observation.dateText = localDateText(now());
     loop().post(hwndParent, kMsgLiveData, 1, 0);
 }
 
@@ -401,7 +381,7 @@ intptr_t CWeatherDataLogger::handleMessage(uint32_t msg, uintptr_t, intptr_t) {
         OnObservation();
         break;
     case kMsgFetchFailed:
-        fetchEnded();
+        exchangeEnded();
         fetchAgainIfAsked();
         break;
     case kMsgCompactData:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/BoltData.h"
+#include "data/CustomAlerts.h"
 #include "data/LiveSamples.h"
 #include "data/ObservationReplies.h"
 #include "data/PollingLoop.h"
@@ -37,6 +38,7 @@ public:
     // Ends the polling loop at its next check; what it still delivers is dropped.
     void StopPolling();
     void ApplyRefreshMode();
+    // The wind texts of the observation, and the compass's one sample when it is to be rebuilt.
     void ComposeWindTexts();
     bool ReadLocalStationSettings();
     void ReadLocalStation();
@@ -48,22 +50,21 @@ public:
     // The full requests and the polling loop.
     bool WorkersRunning() const override;
 
-    int64_t lastReceived = 0;
-    int idle = 1;
     int timerPeriodMs = 30;
     std::shared_ptr<CFetchRequest> fetchRequest;
     std::string dataRequestUrl;
     std::string compactRequestUrl;
-    ObservationTexts texts; // values, station names, frequencies, station id, ZIP place
-    std::array<std::pair<int, int>, 42> screenPositions;
-    std::string windText;
-    std::string gustText;
+    // The last observation: readings, station texts, frequencies, station id, ZIP place,
+    // time of receipt and the wind texts.
+    Observation observation;
+    ScreenPositions screenPositions;
     std::string compactLoopUrl;
     std::shared_ptr<PollingFlags> polling = std::make_shared<PollingFlags>();
     CLiveSamples samples;
     int localStation = 0;
     int localActiveFrequency = 2;
     int localInactiveFrequency = 10;
+    CCustomAlerts alerts; // the user's thresholds on these readings (MyAlerts)
 
     // Process-wide: how long a busy full request has been waited for.
     static int watchdogTotalMs;
@@ -80,10 +81,8 @@ private:
     bool hasLocation() const;
 
     app::Profile& profile_;
-    void fetchEnded();
     void fetchAgainIfAsked();
 
-    platform::Worker fetchWorker_;
     bool fetchAgain_ = false; // FetchNow was asked while an exchange ran
     platform::Worker pollWorker_;
     // The polling loop copies its address when it starts: a loop for another place, units or

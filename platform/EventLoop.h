@@ -169,4 +169,36 @@ private:
 // Thread priority for the calling thread (best effort).
 void setCurrentThreadPriority(ThreadPriority priority);
 
+// A target's registration with the loop: made by `add` (or the constructor), removed when the
+// handle goes or on `reset`, so that no target stays registered past its life. It reads as the
+// target's id, 0 while not registered.
+class TargetHandle {
+public:
+    TargetHandle() = default;
+    TargetHandle(EventLoop& loop, MessageTarget* target) { add(loop, target); }
+    ~TargetHandle() { reset(); }
+    TargetHandle(const TargetHandle&) = delete;
+    TargetHandle& operator=(const TargetHandle&) = delete;
+
+    // Registers `target` unless this handle holds a registration already; the id.
+    TargetId add(EventLoop& loop, MessageTarget* target) {
+        if (id_ == 0) {
+            loop_ = &loop;
+            id_ = loop.addTarget(target);
+        }
+        return id_;
+    }
+    void reset() {
+        if (id_ != 0)
+            loop_->removeTarget(id_);
+        id_ = 0;
+    }
+    TargetId id() const { return id_; }
+    operator TargetId() const { return id_; }
+
+private:
+    EventLoop* loop_ = nullptr;
+    TargetId id_ = 0;
+};
+
 } // namespace platform

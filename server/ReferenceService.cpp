@@ -71,7 +71,7 @@ void abandonReply(httplib::Response& res) {
 
 struct ReferenceService::Impl {
     explicit Impl(Options opts)
-        : options(std::move(opts)), places(options.placeDataFolder), context{places} {}
+        : options(std::move(opts)), places(options.placeDataFolder), context{places, &scenarios} {}
 
     Options options;
     std::unique_ptr<httplib::Server> server;
@@ -80,6 +80,7 @@ struct ReferenceService::Impl {
     std::atomic<int> port{-1}; // read by callers on any thread while stop() clears it
 
     PlaceDirectory places;
+    Scenarios scenarios;
     ServiceContext context;
     OverrideBoard overrides;
     RequestLog log;
@@ -164,7 +165,7 @@ struct ReferenceService::Impl {
             req.get_header_value("Content-Type").starts_with("application/x-www-form-urlencoded");
         ControlRequest request{req.method, target.path, target.query, isForm ? req.body : "",
                                req.remote_addr};
-        sendReply(res, answerControl(request, overrides, log), std::nullopt);
+        sendReply(res, answerControl(request, overrides, log, scenarios, now()), std::nullopt);
     }
 
     std::string selfBase(const httplib::Request& req) const {

@@ -27,6 +27,9 @@ CAltoviewDlg::~CAltoviewDlg() {
     if (trayNotifier)
         trayNotifier->RemoveIcon();
     trayNotifier.reset();
+    warningNotices.reset();
+    alertNotices.reset();
+    forecastNotices.reset();
     loadingAnimation.reset();
     face.reset();
     data::DetachAutodialStore();
@@ -35,20 +38,20 @@ CAltoviewDlg::~CAltoviewDlg() {
     bottomPane.reset();
     weatherWindowPane.reset();
     checkConnection.reset();
+    warningData.reset();
     designData.reset();
+    forecastData.reset();
     weatherData.reset();
     commandData.reset();
     if (surface)
         surface->setListener(nullptr);
-    if (id_)
-        loop_.removeTarget(id_);
+    id_.reset();
 }
 
 bool CAltoviewDlg::Create() {
-    id_ = loop_.addTarget(this);
+    id_.add(loop_, this);
     if (!OnInitDialog()) {
-        loop_.removeTarget(id_);
-        id_ = 0;
+        id_.reset();
         return false;
     }
     return true;
@@ -130,6 +133,7 @@ void CAltoviewDlg::CreateTrayIcon() {
                                                         *sound, *trayIcons);
     trayNotifier->SetTrayColor(settings_.trayColor);
     trayNotifier->SetLargeFonts(desktop_.screen().dpi() > 96);
+    trayNotifier->SetSources(warningNotices.get(), alertNotices.get(), forecastNotices.get());
     trayNotifier->AddIcon(trayTip);
 }
 
@@ -165,15 +169,25 @@ bool CAltoviewDlg::CreatePanes() {
 bool CAltoviewDlg::CreateDataObjects() {
     commandData = std::make_unique<data::CCommandData>(loop_, id_, profile_);
     weatherData = std::make_unique<data::CWeatherDataLogger>(loop_, id_, profile_);
+    forecastData = std::make_unique<data::CForecastData>(loop_, id_, profile_);
     designData = std::make_unique<data::CDesignData>(loop_, id_, profile_);
+    warningData = std::make_unique<data::CWarningData>(loop_, id_, profile_);
     checkConnection = std::make_unique<data::CCheckConnection>(loop_, id_);
     if (!commandData->CreateDataWindow() || !weatherData->CreateDataWindow() ||
-        !designData->CreateDataWindow() || !checkConnection->CreateDataWindow())
+        !forecastData->CreateDataWindow() || !designData->CreateDataWindow() ||
+        !warningData->CreateDataWindow() || !checkConnection->CreateDataWindow())
         return false;
     designData->LoadFromSettings();
+    // The forecast and the warnings poll on their own timers, in the tray too.
+    forecastData->StartRefreshTimer();
+    warningData->StartRefreshTimer();
     for (data::CBoltData* object : std::initializer_list<data::CBoltData*>{
-             commandData.get(), weatherData.get(), designData.get(), checkConnection.get()})
+             commandData.get(), weatherData.get(), forecastData.get(), designData.get(),
+             warningData.get(), checkConnection.get()})
         addExitWaitSource([object] { return object->WorkersRunning(); });
+    warningNotices = std::make_unique<WarningNotices>(*warningData);
+    alertNotices = std::make_unique<AlertNotices>(*weatherData, loop_.clock());
+    forecastNotices = std::make_unique<ForecastNotices>(*forecastData);
     addExitWaitSource([this] { return reachabilityCheck_ && !reachabilityCheck_->finished(); });
     return true;
 }
@@ -253,9 +267,7 @@ intptr_t CAltoviewDlg::handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lP
         return 0;
     }
     case kMsgForecastArrived:
-        face->RepaintData(true);
-        if (trayNotifier)
-            trayNotifier->ForecastChanged();
+        OnForecastArrived();
         return 0;
     case kMsgWarningsChanged:
     case kMsgWarningsChangedAlt:
@@ -263,8 +275,9 @@ intptr_t CAltoviewDlg::handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lP
             trayNotifier->WarningsChanged();
         return msg == kMsgWarningsChangedAlt ? -1 : 0;
     case kMsgPreferencesClosed:
+        weatherData->alerts.LoadAlertSettings();
         if (trayNotifier)
-            trayNotifier->RestartSoundAccounting(); // the alert settings are read when evaluated
+            trayNotifier->RestartSoundAccounting();
         return 0;
     case kMsgPopupClosed:
     case kMsgPopupDeleted:

@@ -3,6 +3,8 @@
 #include "data/CheckConnection.h"
 #include "data/CommandData.h"
 #include "data/DesignData.h"
+#include "data/ForecastData.h"
+#include "data/WarningData.h"
 #include "data/WeatherDataLogger.h"
 #include "platform/Desktop.h"
 #include "platform/EventLoop.h"
@@ -12,6 +14,7 @@
 #include "ui/DialogLauncher.h"
 #include "ui/HandOverMessages.h"
 #include "ui/LoadingAnimation.h"
+#include "ui/NoticeSources.h"
 #include "ui/drawing/WindowFace.h"
 #include "ui/skin/SkinPicture.h"
 #include "ui/tray/IconLibrary.h"
@@ -154,7 +157,9 @@ public:
     // Owned objects.
     std::unique_ptr<data::CCommandData> commandData;
     std::unique_ptr<data::CWeatherDataLogger> weatherData;
+    std::unique_ptr<data::CForecastData> forecastData;
     std::unique_ptr<data::CDesignData> designData;
+    std::unique_ptr<data::CWarningData> warningData;
     std::unique_ptr<data::CCheckConnection> checkConnection;
     std::unique_ptr<platform::Surface> surface;
     std::unique_ptr<platform::Canvas> backBuffer;
@@ -166,7 +171,10 @@ public:
     std::unique_ptr<platform::Tray> tray;
     std::unique_ptr<platform::Sound> sound;
     std::unique_ptr<tray::IconLibrary> trayIcons;
-    std::unique_ptr<tray::TrayNotifier> trayNotifier; // goes before the tray
+    std::unique_ptr<WarningNotices> warningNotices;
+    std::unique_ptr<AlertNotices> alertNotices;
+    std::unique_ptr<ForecastNotices> forecastNotices;
+    std::unique_ptr<tray::TrayNotifier> trayNotifier; // goes before the tray and the notices
     std::unique_ptr<platform::BrowserPane> centrePane;
     std::unique_ptr<platform::BrowserPane> bottomPane;
     std::unique_ptr<platform::BrowserPane> weatherWindowPane;
@@ -228,9 +236,18 @@ private:
     void OnDeferredAction();
     void OnConnectionStatus();
     void OnDirectoryArrived();
+    void GoOfflineAll(); // the live, forecast and warnings objects
     void OnLocationChange();
     void OpenLocationDialog();
     void OnLiveData();
+    // The three forecast tiles take the forecast object's days.
+    void FeedForecastTiles();
+    void OnForecastArrived();
+    // Step 5 of showing the full display: a flashing warning, a custom alert or a new forecast
+    // is shown instead of a prompt. True when one was.
+    bool ShowPendingNotice();
+    // Whoever shows the alert tab, custom-alert page or forecast tab until the web panes do.
+    void OpenCustomAlertPage();
     void OnDesignArrived();
     void RestartBottomRefresh();
     void WakeUp();
@@ -281,7 +298,7 @@ private:
     app::Profile& profile_;
     platform::Desktop& desktop_;
     DialogLauncher* dialogs_;
-    platform::TargetId id_ = 0;
+    platform::TargetHandle id_;
     platform::ModalRun modal_;
     app::MainWindowSettings settings_;
     std::vector<FetchThreadSource> exitWaitSources_;

@@ -13,13 +13,10 @@ constexpr double kPi = 3.14159265358979323846;
 LoadingAnimation::LoadingAnimation(platform::EventLoop& loop, platform::Canvas& backBuffer,
                                    platform::Surface& surface,
                                    std::function<const platform::Canvas*()> background)
-    : loop_(loop), backBuffer_(backBuffer), surface_(surface), background_(std::move(background)) {
-    id_ = loop_.addTarget(this);
-}
+    : loop_(loop), backBuffer_(backBuffer), surface_(surface), background_(std::move(background)),
+      id_(loop, this) {}
 
-LoadingAnimation::~LoadingAnimation() {
-    loop_.removeTarget(id_);
-}
+LoadingAnimation::~LoadingAnimation() = default;
 
 void LoadingAnimation::Play() {
     frame_ = 0;

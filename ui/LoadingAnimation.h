@@ -45,7 +45,7 @@ private:
     platform::Canvas& backBuffer_;
     platform::Surface& surface_;
     std::function<const platform::Canvas*()> background_;
-    platform::TargetId id_ = 0;
+    platform::TargetHandle id_;
     bool playing_ = false;
     int frame_ = 0;
 };

@@ -27,6 +27,8 @@ void CAltoviewDlg::PassAddresses() {
     weatherData->dataRequestUrl = commandData->urls.dataUrl;
     weatherData->compactRequestUrl = commandData->urls.compactDataUrl;
     weatherData->BuildRequestUrls();
+    forecastData->SetForecastUrl(commandData->urls.forecastUrl);
+    warningData->SetWarningUrl(commandData->urls.warningUrl);
     if (alternateDesignUrl)
         loop_.setTimer(id_, kTimerAlternateDesign, 3600000);
 }
@@ -35,6 +37,8 @@ void CAltoviewDlg::Enable() {
     realtimeEnabled = 1;
     checkConnection->StartChecking();
     PassAddresses();
+    if (forecastData->period(0).title == "?")
+        forecastData->Fetch();
     weatherData->FetchNow();
     StartTimerIfStopped(kTimerMinute, 60000);
     ArmNavigationPump();
@@ -47,7 +51,7 @@ void CAltoviewDlg::SetTrayDisabled(const std::string& suffix) {
 
 void CAltoviewDlg::Disable() {
     loadingAnimation->Stop();
-    weatherData->GoOffline();
+    GoOfflineAll();
     loop_.killTimer(id_, kTimerMinute);
     loop_.killTimer(id_, kTimerBottomRefresh);
     if (trayNotifier) {
@@ -64,12 +68,20 @@ void CAltoviewDlg::ReloadAndRestart() {
     LoadSettings();
     Enable();
     weatherData->GoOnline();
+    forecastData->GoOnline();
+    warningData->GoOnline();
     RestartBottomRefresh();
     dataOnline = 1;
-    if (realtimeEnabled)
+    if (realtimeEnabled) {
         weatherData->FetchNow();
+        forecastData->Fetch();
+        warningData->Fetch();
+    }
     weatherData->ApplyRefreshMode();
     weatherData->Fetch();
+    // The refresh timers start over, and the next tick asks.
+    forecastData->StartRefreshTimer();
+    warningData->StartRefreshTimer();
 }
 
 void CAltoviewDlg::OnConnectionStatus() {
@@ -82,6 +94,8 @@ void CAltoviewDlg::OnConnectionStatus() {
         connectionFailures = 0;
         if (realtimeEnabled) {
             weatherData->GoOnline();
+            forecastData->GoOnline();
+            warningData->GoOnline();
             RestartBottomRefresh();
             dataOnline = 1;
         }
@@ -97,7 +111,7 @@ void CAltoviewDlg::OnConnectionStatus() {
             weatherWindowPane->navigate(LocalPage("WxWindow_loading.html"), 0);
             SetTrayDisabled(": Click to Enable!");
         }
-        weatherData->GoOffline();
+        GoOfflineAll();
         dataOnline = 0;
         ComposeBackBuffer();
         PresentAll();
@@ -106,7 +120,7 @@ void CAltoviewDlg::OnConnectionStatus() {
     if (status == -2 || status == -1) {
         connectionFailures = 0;
         bottomPane->navigate(LocalPage("bot_failed2.html"), 0);
-        weatherData->GoOffline();
+        GoOfflineAll();
         dataOnline = 0;
         if (status == -2) {
             ComposeBackBuffer();
@@ -116,10 +130,16 @@ void CAltoviewDlg::OnConnectionStatus() {
     }
     if (status > 0) {
         connectionFailures = 0;
-        weatherData->GoOffline();
+        GoOfflineAll();
         dataOnline = 0;
         weatherData->FetchNow();
     }
+}
+
+void CAltoviewDlg::GoOfflineAll() {
+    weatherData->GoOffline();
+    forecastData->GoOffline();
+    warningData->GoOffline();
 }
 
 void CAltoviewDlg::OnDirectoryArrived() {
@@ -166,18 +186,19 @@ void CAltoviewDlg::OnLiveData() {
     // New readings change the data area only; the forecast strip keeps its pixels, and the title
     // line is drawn again only when the place it names changed.
     face->RepaintLiveValues(true);
-    temperatureText = weatherData->texts.values[2];
+    const data::Observation& observation = weatherData->observation;
+    temperatureText = observation.temperature.text();
     trayTip = "Live Nimbolt, Click for Details!";
     if (trayNotifier)
-        trayNotifier->UpdateTemperatureIcon(weatherData->texts.numbers[2], trayTip);
+        trayNotifier->UpdateTemperatureIcon(observation.temperature.value(), trayTip);
     if (face->TitleText() != drawnTitle_) {
         face->RepaintTextLine(true); // the title line, and the place as the window's title
         drawnTitle_ = face->TitleText();
     }
     if (trayNotifier)
         trayNotifier->CustomAlertCheck();
-    platform::Trace("main window: live data " + weatherData->texts.values[2] + " at " +
-                    weatherData->texts.cityState);
+    platform::Trace("main window: live data " + observation.temperature.text() + " at " +
+                    observation.cityState);
 }
 
 } // namespace ui

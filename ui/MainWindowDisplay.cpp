@@ -40,14 +40,17 @@ void CAltoviewDlg::ShowFullDisplay(bool promptsAllowed) {
         weatherData->ApplyRefreshMode();
         weatherData->Fetch();
         weatherData->GoOnline();
+        forecastData->GoOnline();
+        warningData->GoOnline();
         RestartBottomRefresh();
         dataOnline = 1;
     }
     QueueBottom(BottomPage());
     profile_.WriteProfileInt("Reg", "UA10", profile_.GetProfileInt("Reg", "UA10", 0) + 1);
     profile_.WriteProfileInt("Reg", "UA7", profile_.GetProfileInt("Reg", "UA7", 0) + 1);
-    (void)promptsAllowed; // warnings, alerts and announcements to show instead arrive later
     platform::Trace("main window: full display shown");
+    if (startPhaseOver && promptsAllowed && ShowPendingNotice())
+        return;
     // A first start knows no place yet: without one the window could only wait. Ask once.
     if (!locationAsked_ && process.zipCode.empty()) {
         locationAsked_ = true;
@@ -72,6 +75,10 @@ void CAltoviewDlg::Minimise() {
 
 void CAltoviewDlg::CloseToTray() {
     Minimise();
+    if (trayNotifier && profile_.GetProfileInt("Options", "FirstMin", 1) == 1) {
+        trayNotifier->ShowMinimiseTip(); // once ever: where the program went
+        profile_.WriteProfileInt("Options", "FirstMin", 0);
+    }
     // Without a tray the window is the only way back to the program: keep it minimised.
     if (settings_.taskbarOption != 0 && tray && tray->available())
         surface->hide();
@@ -87,13 +94,16 @@ bool CAltoviewDlg::CreateDrawing() {
         return false;
     face->backBuffer = backBuffer.get();
     face->surface = surface.get();
-    face->live = weatherData.get();
+    face->observation = &weatherData->observation;
+    face->screenPositions = &weatherData->screenPositions;
+    face->samples = &weatherData->samples;
     face->design = designData.get();
     face->brandLogo = brandLogo.get();
     face->affiliateLogo = affiliateLogo.get();
     face->background = backgroundPicture.get();
     face->ReloadBackground();
     skin::ReloadLogos(*brandLogo, *affiliateLogo, *designData, *backBuffer);
+    FeedForecastTiles();
     face->RepaintData(false);
     loadingAnimation = std::make_unique<LoadingAnimation>(
         loop_, *backBuffer, *surface, [this] { return backgroundPicture->picture(); });

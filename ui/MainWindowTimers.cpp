@@ -206,9 +206,8 @@ void CAltoviewDlg::OnMinuteTimer() {
         }
         RestartBottomRefresh();
     }
-    if (loop_.clock().wallSeconds() - weatherData->lastReceived >= kStaleDataSeconds) {
-        for (int i = 0; i < 33; ++i)
-            weatherData->texts.setValue(i, "--");
+    if (loop_.clock().wallSeconds() - weatherData->observation.receivedAt >= kStaleDataSeconds) {
+        weatherData->observation.fillSaved("--");
         ComposeBackBuffer();
         PresentAll();
     }

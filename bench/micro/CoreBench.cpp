@@ -90,8 +90,8 @@ void ParseFullObservation(benchmark::State& state) {
                      "GetData60&Magic=63514&RegNum=0&ZipCode=10001&Units=0");
     const data::ObservationContext context{"12:00:00 PM", "06/01/26", false};
     for (auto _ : state) {
-        data::ObservationTexts texts;
-        benchmark::DoNotOptimize(data::ParseObservation(reply, texts, context));
+        data::Observation observation;
+        benchmark::DoNotOptimize(data::ParseObservation(reply, observation, context));
     }
 }
 BENCHMARK(ParseFullObservation);
@@ -153,11 +153,13 @@ struct Face {
         const std::string reply =
             serviceReply(vederiv::replyObservation, "/WxDataIsapi/WxDataIsapi.cgi",
                          "GetData60&Magic=63514&RegNum=0&ZipCode=10001&Units=0");
-        data::ParseObservation(reply, live.texts, {"12:00:00 PM", "06/01/26", false});
+        data::ParseObservation(reply, live.observation, {"12:00:00 PM", "06/01/26", false});
         face.Create();
         face.backBuffer = backBuffer.get();
         face.background = &background;
-        face.live = &live;
+        face.observation = &live.observation;
+        face.screenPositions = &live.screenPositions;
+        face.samples = &live.samples;
         face.design = &design;
         ready = face.ReloadBackground();
     }

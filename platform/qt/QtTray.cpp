@@ -1,5 +1,6 @@
 #include "platform/qt/QtTray.h"
 
+#include "platform/Trace.h"
 #include "platform/qt/QtConvert.h"
 
 #include <QPixmap>
@@ -56,6 +57,7 @@ void QtTray::showBalloon(const std::string& title, const std::string& text, int 
     // Without a text there is nothing to show; a balloon that is up times out by itself.
     if (text.empty())
         return;
+    Trace("tray: balloon " + title + " | " + text); // what the user was shown, for the record
     icon_.showMessage(toQString(title), toQString(text), QSystemTrayIcon::Warning, timeoutMs);
 }
 

@@ -21,10 +21,21 @@ ServiceReply addOverride(const ControlRequest& request, OverrideBoard& overrides
     return plain(200, "ok\n");
 }
 
+QueryFields formOf(const ControlRequest& request) {
+    QueryFields fields = parseQueryText(request.rawQuery);
+    for (auto& field : parseQueryText(request.formBody))
+        fields.push_back(std::move(field));
+    return fields;
+}
+
+ServiceReply scenarioAnswer(const std::string& error) {
+    return error.empty() ? plain(200, "ok\n") : plain(400, error + "\n");
+}
+
 } // namespace
 
-ServiceReply answerControl(const ControlRequest& request, OverrideBoard& overrides,
-                           RequestLog& log) {
+ServiceReply answerControl(const ControlRequest& request, OverrideBoard& overrides, RequestLog& log,
+                           Scenarios& scenarios, std::int64_t now) {
     if (!isLoopbackAddress(request.remoteAddress))
         return plain(403, "control is for loopback clients only\n");
     std::string_view action = std::string_view(request.rawPath).substr(kControlPrefix.size());
@@ -36,8 +47,15 @@ ServiceReply answerControl(const ControlRequest& request, OverrideBoard& overrid
             return plain(405, "use POST\n");
         overrides.clear();
         log.clear();
+        scenarios.clear();
         return plain(200, "ok\n");
     }
+    if (action == "warnings")
+        return isPost ? scenarioAnswer(scenarios.setWarnings(formOf(request), now))
+                      : plain(405, "use POST\n");
+    if (action == "forecast")
+        return isPost ? scenarioAnswer(scenarios.setForecast(formOf(request)))
+                      : plain(405, "use POST\n");
     if (action == "log")
         return request.method == "GET" ? plain(200, log.text()) : plain(405, "use GET\n");
     return plain(404, "unknown control\n");

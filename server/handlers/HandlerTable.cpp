@@ -12,6 +12,12 @@ KindHandler handlerFor(RequestKind kind) {
         return replyObservation;
     case RequestKind::Compact:
         return replyCompactObservation;
+    case RequestKind::Forecast:
+        return replyForecast;
+    case RequestKind::Icon:
+        return replyForecastIcon;
+    case RequestKind::Warnings:
+        return replyWarnings;
     default:
         return replyNotFound;
     }

@@ -25,9 +25,12 @@ struct ServiceReply {
     std::string contentType = "text/plain";
 };
 
+class Scenarios;
+
 // What handlers share beyond the request.
 struct ServiceContext {
     const PlaceDirectory& places;
+    const Scenarios* scenarios = nullptr; // what tests set through the control API
 };
 
 // One function per request kind, each in its own file.
@@ -40,6 +43,9 @@ ServiceReply replyDirectory(const ServiceRequest& request, const ServiceContext&
 ServiceReply replyCheck(const ServiceRequest& request, const ServiceContext& context);
 ServiceReply replyObservation(const ServiceRequest& request, const ServiceContext& context);
 ServiceReply replyCompactObservation(const ServiceRequest& request, const ServiceContext& context);
+ServiceReply replyForecast(const ServiceRequest& request, const ServiceContext& context);
+ServiceReply replyForecastIcon(const ServiceRequest& request, const ServiceContext& context);
+ServiceReply replyWarnings(const ServiceRequest& request, const ServiceContext& context);
 
 // The place a weather request names by its ZipCode and StationID fields.
 Place placeOfRequest(const ServiceRequest& request, const ServiceContext& context);

@@ -387,3 +387,45 @@ std::vector<Wind> windSamples(const WeatherSite& site, std::int64_t time, int in
 }
 
 } // namespace vederiv
+
+namespace vederiv {
+
+std::int64_t localDayStartOf(const WeatherSite& site, std::int64_t time) {
+    return localDayStart(time, utcOffsetOf(site));
+}
+
+DayOutlook outlookOf(const WeatherSite& site, std::int64_t dayStart) {
+    DayOutlook day;
+    day.utcOffsetSeconds = utcOffsetOf(site);
+    day.highC = -1e9;
+    day.lowC = 1e9;
+    double cloud = 0;
+    int steps = 0;
+    for (std::int64_t s = dayStart; s < dayStart + 86400; s += 1800, ++steps) {
+        const double t = static_cast<double>(s);
+        const double temperature = temperatureAt(site, t);
+        day.highC = std::max(day.highC, temperature);
+        day.lowC = std::min(day.lowC, temperature);
+        day.rainMm += rainRateAt(site, t) * 0.5;
+        cloud += cloudinessAt(site, t);
+        day.windKmh = std::max(day.windKmh, windAt(site, t).speedKmh);
+    }
+    day.cloudiness = cloud / steps;
+    // Day length from the sun's declination at noon; solar time stands in for clock time.
+    const double noon = static_cast<double>(dayStart) + 43200;
+    const double declination =
+        radians(-23.44 * std::cos(2 * kPi * (dayOfYear(noon) + 10) / 365.25));
+    const double cosine =
+        std::clamp(-std::tan(radians(site.position.latitude)) * std::tan(declination), -1.0, 1.0);
+    const double halfDayHours = std::acos(cosine) * 12.0 / kPi;
+    const double solarShift = site.position.longitude / 15.0 - day.utcOffsetSeconds / 3600.0;
+    day.sunriseHour = positiveMod(12.0 - halfDayHours - solarShift, 24.0);
+    day.sunsetHour = positiveMod(12.0 + halfDayHours - solarShift, 24.0);
+    return day;
+}
+
+double rainRateNow(const WeatherSite& site, std::int64_t time) {
+    return rainRateAt(site, static_cast<double>(time));
+}
+
+} // namespace vederiv

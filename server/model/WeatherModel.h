@@ -68,4 +68,22 @@ Observation observe(const WeatherSite& site, std::int64_t time);
 std::vector<Wind> windSamples(const WeatherSite& site, std::int64_t time, int intervalSeconds,
                               int count);
 
+// What one local day brings, for the forecast: its extremes, rain, mean cloud and the hours
+// (local clock) of sunrise and sunset.
+struct DayOutlook {
+    double highC = 0;
+    double lowC = 0;
+    double rainMm = 0;
+    double cloudiness = 0; // 0 clear to 1 overcast
+    double windKmh = 0;    // strongest
+    double sunriseHour = 6;
+    double sunsetHour = 18;
+    int utcOffsetSeconds = 0;
+};
+
+// The start of the station's local day that holds `time`.
+std::int64_t localDayStartOf(const WeatherSite& site, std::int64_t time);
+DayOutlook outlookOf(const WeatherSite& site, std::int64_t dayStart);
+double rainRateNow(const WeatherSite& site, std::int64_t time); // mm per hour
+
 } // namespace vederiv

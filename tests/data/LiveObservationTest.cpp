@@ -22,25 +22,25 @@ namespace {
 using data::CompactReply;
 using data::CompassPoint;
 using data::CWeatherDataLogger;
-using data::ObservationTexts;
+using data::Observation;
 using data::ParseCompactData;
 using data::ParseObservation;
 
 std::string fullReply(const std::string& magic = "63514",
                       const std::string& trailer = "Station A|Line B|Place C|1|10|300") {
     std::string reply = magic;
-    for (int i = 0; i < data::kReplyValues; ++i)
+    for (int i = 0; i < data::kObservationValues; ++i)
         reply += "|v" + std::to_string(i);
     return reply + "|" + trailer;
 }
 
 TEST(ObservationReplyTest, AcceptsAndReplacesTimeAndDate) {
-    ObservationTexts texts;
+    Observation texts;
     data::ObservationContext context{"02:03:04 PM", "06/01/26", false};
     ASSERT_TRUE(ParseObservation(fullReply() + "|KNYC|New York, NY", texts, context));
-    EXPECT_EQ(texts.values[0], "02:03:04 PM");
-    EXPECT_EQ(texts.values[1], "06/01/26");
-    EXPECT_EQ(texts.values[33], "v33");
+    EXPECT_EQ(texts.timeText, "02:03:04 PM");
+    EXPECT_EQ(texts.textAt(1), "06/01/26");
+    EXPECT_EQ(texts.textAt(33), "v33");
     EXPECT_EQ(texts.stationName1, "Station A");
     EXPECT_EQ(texts.liveFlag, 1);
     EXPECT_EQ(texts.activeFrequency, 30); // raised to the floors
@@ -50,18 +50,19 @@ TEST(ObservationReplyTest, AcceptsAndReplacesTimeAndDate) {
 }
 
 TEST(ObservationReplyTest, StationIdOnlyWhenNoneIsKnownOrChosen) {
-    ObservationTexts texts;
+    Observation texts;
     texts.stationId = "KOLD";
     ASSERT_TRUE(ParseObservation(fullReply() + "|KNEW", texts, {}));
     EXPECT_EQ(texts.stationId, "KOLD");
-    ObservationTexts fresh;
+    Observation fresh;
     ASSERT_TRUE(ParseObservation(fullReply() + "|KNEW", fresh, {"", "", true}));
     EXPECT_EQ(fresh.stationId, "");
 }
 
-void ExpectSameTexts(const ObservationTexts& a, const ObservationTexts& b, const std::string& why) {
-    EXPECT_EQ(a.values, b.values) << why;
-    EXPECT_EQ(a.numbers, b.numbers) << why;
+void ExpectSameTexts(const Observation& a, const Observation& b, const std::string& why) {
+    for (int i = 0; i < data::kObservationValues; ++i)
+        EXPECT_EQ(a.textAt(i), b.textAt(i)) << why << " at " << i;
+    EXPECT_EQ(a.temperature.value(), b.temperature.value()) << why;
     EXPECT_EQ(std::tie(a.stationName1, a.stationName2, a.cityState, a.stationId, a.zipCityState),
               std::tie(b.stationName1, b.stationName2, b.cityState, b.stationId, b.zipCityState))
         << why;
@@ -71,7 +72,7 @@ void ExpectSameTexts(const ObservationTexts& a, const ObservationTexts& b, const
 }
 
 TEST(ObservationReplyTest, ARejectedReplyLeavesTheTextsUnchanged) {
-    ObservationTexts shown;
+    Observation shown;
     ASSERT_TRUE(ParseObservation(fullReply(), shown, {"02:03:04 PM", "06/01/26", false}));
     std::string cutInValues = "63514";
     for (int i = 0; i <= 20; ++i)
@@ -86,7 +87,7 @@ TEST(ObservationReplyTest, ARejectedReplyLeavesTheTextsUnchanged) {
         "63514|" + std::string(31, 'x') + "|a", // a field over 30 characters
     };
     for (const std::string& reply : cases) {
-        ObservationTexts texts = shown;
+        Observation texts = shown;
         EXPECT_FALSE(ParseObservation(reply, texts, {"09:09:09 AM", "01/01/01", false})) << reply;
         ExpectSameTexts(texts, shown, reply);
     }
@@ -103,7 +104,7 @@ TEST(CompactReplyTest, KeepsTwentySamplesOfTwentyFive) {
     EXPECT_EQ(parsed.samples[19].speed, "s19");
     EXPECT_FLOAT_EQ(parsed.samples[19].direction, 190.f);
     EXPECT_EQ(parsed.pollIntervalSeconds, 3);
-    EXPECT_EQ(parsed.temperature, "71");
+    EXPECT_EQ(parsed.temperature.text(), "71");
 }
 
 TEST(CompactReplyTest, RejectsAndLeavesTheLastReplyUnchanged) {
@@ -112,7 +113,7 @@ TEST(CompactReplyTest, RejectsAndLeavesTheLastReplyUnchanged) {
     for (const char* bad : {"", "3|71|180|22|75|60|x|3|0", "22|71|180|22|75|60|x|3|0",
                             "2|71|180|22|75|60|x|3", "2|-5|0|1|2|3|x|9|2|10|a|b|20|c"}) {
         EXPECT_FALSE(ParseCompactData(bad, parsed)) << bad;
-        EXPECT_EQ(parsed.temperature, "71") << bad;
+        EXPECT_EQ(parsed.temperature.text(), "71") << bad;
         EXPECT_EQ(parsed.pollIntervalSeconds, 3) << bad;
         ASSERT_EQ(parsed.samples.size(), 1u) << bad;
         EXPECT_EQ(parsed.samples[0].speed, "s") << bad;
@@ -145,19 +146,41 @@ TEST(ReadingTest, ADecimalNumberWithAUnitOrNothing) {
         EXPECT_EQ(data::ParseReading(text), expected) << text;
 }
 
-TEST(ReadingTest, EveryValueIsReadAsItArrives) {
-    ObservationTexts texts;
+// Each position of the reply lands in its named reading, read as a number on arrival, and
+// comes back out at the same position for saving and drawing.
+TEST(ReadingTest, EachPositionLandsInItsNamedReading) {
+    Observation texts;
     ASSERT_TRUE(ParseObservation(fullReply(), texts, {}));
-    EXPECT_FALSE(texts.numbers[2]); // "v2"
-    texts.setValue(2, "45.7");
-    EXPECT_EQ(texts.numbers[2], 45.7);
+    EXPECT_FALSE(texts.temperature.value()); // "v2"
+    texts.setTextAt(2, "45.7");
+    EXPECT_EQ(texts.temperature.value(), 45.7);
     std::string reply = "63514";
-    for (int i = 0; i < data::kReplyValues; ++i)
+    for (int i = 0; i < data::kObservationValues; ++i)
         reply += "|" + std::to_string(i) + ".5";
     ASSERT_TRUE(ParseObservation(reply + "|A|B|C|0|30|600", texts, {"01:02:03 AM", "", false}));
-    EXPECT_FALSE(texts.numbers[0]); // the time of receipt is no number
-    EXPECT_EQ(texts.numbers[2], 2.5);
-    EXPECT_EQ(texts.numbers[33], 33.5);
+    // Spot checks at the edges of the runs of named positions.
+    EXPECT_EQ(texts.temperature.value(), 2.5);
+    EXPECT_EQ(texts.feelsLike.value(), 14.5);
+    EXPECT_EQ(texts.pressureTrend.value(), 18.5);
+    EXPECT_EQ(texts.sustainedWindDirection.value(), 25.5);
+    EXPECT_EQ(texts.sustainedWindSpeed.value(), 26.5);
+    for (int i = 2; i < data::kObservationValues; ++i)
+        EXPECT_EQ(texts.textAt(i), std::to_string(i) + ".5") << i;
+    EXPECT_EQ(texts.textAt(0), "01:02:03 AM"); // the time of receipt, not the reply's field
+    EXPECT_EQ(texts.valueAt(15), 15.5);        // further readings have their number too
+    EXPECT_EQ(texts.valueAt(26), 26.5);
+    EXPECT_FALSE(texts.valueAt(0)); // the time of receipt is no number
+    EXPECT_EQ(texts.textAt(data::kObservationValues), "");
+}
+
+TEST(ReadingTest, WindTextsNameTheCompassPointAndTheSpeed) {
+    Observation texts;
+    texts.sustainedWindDirection = data::Reading("247");
+    texts.sustainedWindSpeed = data::Reading("12 mph");
+    texts.gustDirection = data::Reading("--"); // no direction: north
+    texts.gustSpeed = data::Reading("--");
+    EXPECT_EQ(data::WindText(texts), "WSW 12 mph");
+    EXPECT_EQ(data::GustText(texts), "N --");
 }
 
 TEST(CompassPointTest, Table) {
@@ -210,7 +233,7 @@ TEST_F(LiveObjectTest, HiddenWindowAsksOncePerInactivePeriodWithoutPolling) {
               4u);
     EXPECT_EQ(server.requestsTo("/WxDataIsapi/WxDataIsapi.cgi?GetCData60"), 0u);
     // What the next start shows at once.
-    EXPECT_EQ(profile.GetProfileString("WeatherData", "CityState"), live.texts.cityState);
+    EXPECT_EQ(profile.GetProfileString("WeatherData", "CityState"), live.observation.cityState);
     const std::string temperature = profile.GetProfileString("Options", "Temperature");
     ASSERT_GE(temperature.size(), 3u);
     EXPECT_EQ(temperature.substr(temperature.size() - 2), "°");
@@ -264,13 +287,13 @@ TEST_F(LiveObjectTest, RejectedReplyChangesNothingVisible) {
     live.FetchNow();
     ASSERT_TRUE(env.runUntilIdle());
     ASSERT_EQ(main.count(data::kMsgLiveData), 1u);
-    const ObservationTexts shown = live.texts;
+    const Observation shown = live.observation;
     const std::string saved = profile.GetProfileString("Options", "Temperature");
     ASSERT_TRUE(server.override({{"kind", "data"}, {"body", "63514|x|y|-999.9|BAD|BAD"}}));
     live.FetchNow();
     ASSERT_TRUE(env.runUntilIdle());
     EXPECT_EQ(main.count(data::kMsgLiveData), 1u);
-    ExpectSameTexts(live.texts, shown, "short reply");
+    ExpectSameTexts(live.observation, shown, "short reply");
     EXPECT_EQ(profile.GetProfileString("Options", "Temperature"), saved);
 }
 
@@ -292,7 +315,7 @@ TEST_F(LiveObjectTest, ShortFrequencyFromTheServerIsRaised) {
     ASSERT_TRUE(server.override({{"kind", "data"}, {"body", fullReply() + "|K1"}}));
     live.GoOnline();
     ASSERT_TRUE(env.runUntilIdle());
-    EXPECT_EQ(live.texts.activeFrequency, 30); // the reply said 10
+    EXPECT_EQ(live.observation.activeFrequency, 30); // the reply said 10
     EXPECT_EQ(env.loop.timerPeriod(live.hwnd(), data::kTimerLiveRefresh), 30000);
 }
 
@@ -326,8 +349,8 @@ TEST_F(LiveObjectTest, LocalStationReadingsUnlessTooOld) {
     live.online = 1;
     live.Fetch();
     ASSERT_TRUE(env.runUntilIdle());
-    EXPECT_EQ(live.texts.values[2], "68.4");
-    EXPECT_EQ(live.texts.cityState, "Backyard");
+    EXPECT_EQ(live.observation.temperature.text(), "68.4");
+    EXPECT_EQ(live.observation.cityState, "Backyard");
     EXPECT_EQ(main.count(data::kMsgLiveData, 1), 1u);
     EXPECT_EQ(server.requestsTo("/WxDataIsapi/"), 0u);
 
@@ -348,23 +371,25 @@ TEST_F(LiveObjectTest, SavedTemperatureIsTheReadingRounded) {
         {"45.7", "46°"}, {"-0.5", "-1°"}, {"72F", "72°"}, {"0x1A", nullptr}, {"--", nullptr}};
     for (const auto& [temperature, saved] : cases) {
         std::string reply = "63514|t|d|" + std::string(temperature);
-        for (int i = 3; i < data::kReplyValues; ++i)
+        for (int i = 3; i < data::kObservationValues; ++i)
             reply += "|" + std::to_string(i);
         server.reset();
         ASSERT_TRUE(server.override({{"kind", "data"}, {"body", reply + "|A|B|C|0|30|600"}}));
         profile.WriteProfileString("Options", "Temperature", "none");
         live.FetchNow();
         ASSERT_TRUE(env.runUntilIdle());
-        EXPECT_EQ(live.texts.values[2], temperature);
-        EXPECT_EQ(live.texts.numbers[2], data::ParseReading(temperature)) << temperature;
+        EXPECT_EQ(live.observation.temperature.text(), temperature);
+        EXPECT_EQ(live.observation.temperature.value(), data::ParseReading(temperature))
+            << temperature;
         EXPECT_EQ(profile.GetProfileString("Options", "Temperature"), saved ? saved : "none")
             << temperature;
     }
     // The time of receipt as the C locale writes it, with AM or PM.
-    EXPECT_TRUE(std::regex_match(live.texts.values[0], std::regex(R"(\d\d:\d\d:\d\d [AP]M)")))
-        << live.texts.values[0];
-    EXPECT_TRUE(std::regex_match(live.texts.values[1], std::regex(R"(\d\d/\d\d/\d\d)")))
-        << live.texts.values[1];
+    const data::Observation& shown = live.observation;
+    EXPECT_TRUE(std::regex_match(shown.timeText, std::regex(R"(\d\d:\d\d:\d\d [AP]M)")))
+        << shown.timeText;
+    EXPECT_TRUE(std::regex_match(shown.dateText, std::regex(R"(\d\d/\d\d/\d\d)")))
+        << shown.dateText;
 }
 
 TEST_F(LiveObjectTest, NothingIsAskedWithoutALocation) {

@@ -1,13 +1,15 @@
 #pragma once
 
 #include "data/DesignData.h"
+#include "data/LiveSamples.h"
+#include "data/Observation.h"
 #include "data/ServerHosts.h"
-#include "data/WeatherDataLogger.h"
 #include "platform/MemoryCanvas.h"
 #include "platform/Registry.h"
 #include "settings/ProcessValues.h"
 #include "settings/Profile.h"
 #include "tests/support/TaskEnvironment.h"
+#include "ui/drawing/WindowFace.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +92,19 @@ private:
     std::string old_;
 };
 
+// The live object's records as the face reads them, with the positions it fixes at creation.
+struct LiveRecord {
+    data::Observation observation;
+    data::ScreenPositions screenPositions = data::FixedScreenPositions();
+    data::CLiveSamples samples;
+
+    void showOn(ui::drawing::CWindowFace& face) const {
+        face.observation = &observation;
+        face.screenPositions = &screenPositions;
+        face.samples = &samples;
+    }
+};
+
 // A private settings store, virtual time and the program folder "/opt/nimbolt".
 class StoreFixture : public ::testing::Test {
 protected:
@@ -107,12 +122,8 @@ protected:
         design->LoadFromSettings();
         return design;
     }
-    // The live object with its fixed positions, as the main window creates it.
-    std::unique_ptr<data::CWeatherDataLogger> makeLive() {
-        auto live = std::make_unique<data::CWeatherDataLogger>(env.loop, 0, profile);
-        live->CreateDataWindow();
-        return live;
-    }
+    // What the face reads of the live object: an empty observation at the fixed positions.
+    std::unique_ptr<LiveRecord> makeLive() { return std::make_unique<LiveRecord>(); }
 
     testing_support::IsolatedDesktop isolated;
     testing_support::TaskEnvironment env;

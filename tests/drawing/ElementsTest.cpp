@@ -93,11 +93,11 @@ TEST_F(ElementsTest, LiveValuesLandAtTheirPositionsUnlessACoordinateIsMinus99) {
     auto design = loadDesign();
     auto live = makeLive();
     for (int i = 0; i <= 32; ++i)
-        live->texts.setValue(i, "v" + std::to_string(i));
-    live->texts.stationName1 = "Central Park";
-    live->texts.stationName2 = "";
-    live->texts.cityState = "New York, NY";
-    live->gustText = "Gusts 12";
+        live->observation.setTextAt(i, "v" + std::to_string(i));
+    live->observation.stationName1 = "Central Park";
+    live->observation.stationName2 = "";
+    live->observation.cityState = "New York, NY";
+    live->observation.gustText = "Gusts 12";
     live->screenPositions[7] = {-99, 405};  // humidity hidden by x
     live->screenPositions[10] = {300, -99}; // hidden by y
     live->screenPositions[20] = {400, 300}; // an item the reply placed
@@ -107,10 +107,10 @@ TEST_F(ElementsTest, LiveValuesLandAtTheirPositionsUnlessACoordinateIsMinus99) {
     ui::drawing::CBoltDrawingWeatherData element;
     ASSERT_EQ(element.CreateFonts(), 1);
     RecordingCanvas canvas;
-    element.Draw(canvas, *live); // no design yet: nothing
+    element.Draw(canvas, live->observation, live->screenPositions); // no design yet: nothing
     EXPECT_TRUE(canvas.texts.empty());
     ASSERT_EQ(element.ApplyDesign(design.get()), 1);
-    element.Draw(canvas, *live);
+    element.Draw(canvas, live->observation, live->screenPositions);
 
     for (const char* hidden : {"v7", "v10", "v4", "v9", "v3"})
         EXPECT_TRUE(canvas.drawn(hidden).empty()) << hidden;
@@ -143,9 +143,9 @@ TEST_F(ElementsTest, LiveValuesLandAtTheirPositionsUnlessACoordinateIsMinus99) {
     }
 
     // With a second station name the place moves to its own position.
-    live->texts.stationName2 = "KNYC";
+    live->observation.stationName2 = "KNYC";
     canvas.texts.clear();
-    element.Draw(canvas, *live);
+    element.Draw(canvas, live->observation, live->screenPositions);
     EXPECT_EQ(canvas.drawn("KNYC").back().at, (Point{244, 172}));
     EXPECT_EQ(canvas.drawn("New York, NY").back().at, (Point{244, 185}));
 }
@@ -157,8 +157,8 @@ TEST_F(ElementsTest, DataShadowOfDepthZeroIsDrawnUnderTheText) {
     element.CreateFonts();
     element.ApplyDesign(design.get());
     RecordingCanvas canvas;
-    element.Draw(canvas, *live);
-    const auto drawn = canvas.drawn(live->texts.values[2] + "°");
+    element.Draw(canvas, live->observation, live->screenPositions);
+    const auto drawn = canvas.drawn(live->observation.temperature.text() + "°");
     ASSERT_EQ(drawn.size(), 2u);
     EXPECT_EQ(drawn[0].at, drawn[1].at);
 }

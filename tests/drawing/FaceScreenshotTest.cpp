@@ -63,13 +63,13 @@ TEST_F(FaceScreenshotTest, ComposedFaceShowsTheLiveReadingsWithRealText) {
                                   {11, "78°"},
                                   {12, "61°"},
                                   {13, "59°"}})
-        live->texts.setValue(i, text);
-    live->gustText = "14 mph";
-    live->texts.stationName1 = "Central Park";
-    live->texts.stationName2 = "KNYC";
-    live->texts.cityState = "New York, NY";
-    live->texts.zipCityState = "New York, NY";
-    live->texts.liveFlag = 1;
+        live->observation.setTextAt(i, text);
+    live->observation.gustText = "14 mph";
+    live->observation.stationName1 = "Central Park";
+    live->observation.stationName2 = "KNYC";
+    live->observation.cityState = "New York, NY";
+    live->observation.zipCityState = "New York, NY";
+    live->observation.liveFlag = 1;
     app::Process().zipCode = "10001";
     app::Process().fullDisplayActive = 1;
     app::Process().connectionStatus = 0;
@@ -83,7 +83,7 @@ TEST_F(FaceScreenshotTest, ComposedFaceShowsTheLiveReadingsWithRealText) {
     ASSERT_EQ(face.Create(), 1);
     face.backBuffer = backBuffer.get();
     face.SetBackground(&background);
-    face.live = live.get();
+    live->showOn(face);
     face.design = design.get();
     const char* days[3] = {"Today", "Tuesday", "Wednesday"};
     for (int i = 0; i < 3; ++i) {

@@ -39,7 +39,7 @@ protected:
         face.backBuffer = &backBuffer;
         face.surface = surface.get();
         face.SetBackground(&background);
-        face.live = live.get();
+        live->showOn(face);
         face.design = design.get();
         app::Process().zipCode = "10001";
     }
@@ -49,7 +49,7 @@ protected:
     std::unique_ptr<platform::Surface> surface = desktop.createSurface({940, 715});
     ui::skin::CSkinPicture background{desktop.images()};
     std::unique_ptr<data::CDesignData> design = loadDesign();
-    std::unique_ptr<data::CWeatherDataLogger> live = makeLive();
+    std::unique_ptr<drawing_test::LiveRecord> live = makeLive();
     RecordingCanvas backBuffer;
     testing_support::RecordingTarget owner{env.loop};
     ui::drawing::CWindowFace face{env.loop, owner.id, desktop.images()};
@@ -64,14 +64,14 @@ TEST_F(FaceTest, BackgroundBringsTheLocationLinkAndTheLiveMarkOnlyWhileLive) {
     EXPECT_EQ(backBuffer.pixel(448, 119), kSkin);
     EXPECT_EQ(backBuffer.pixel(170, 132), kSkin);
 
-    live->texts.liveFlag = 1;
+    live->observation.liveFlag = 1;
     face.DrawBackground();
     EXPECT_EQ(backBuffer.pixel(170, 132), kLiveMark);
 }
 
 TEST_F(FaceTest, DataRepaintNeedsTheShownBackgroundAndCopiesItsTwoRegions) {
-    live->texts.zipCityState = "New York, NY";
-    live->texts.setValue(2, "72");
+    live->observation.zipCityState = "New York, NY";
+    live->observation.setTextAt(2, "72");
     background.shown = false;
     face.RepaintData(true);
     EXPECT_EQ(face.placeText, "New York, NY");
@@ -79,7 +79,7 @@ TEST_F(FaceTest, DataRepaintNeedsTheShownBackgroundAndCopiesItsTwoRegions) {
     EXPECT_TRUE(presented().empty());
 
     background.shown = true;
-    live->texts.zipCityState = ""; // the last place is kept
+    live->observation.zipCityState = ""; // the last place is kept
     face.RepaintData(true);
     EXPECT_EQ(face.placeText, "New York, NY");
     EXPECT_EQ(backBuffer.drawn("72°").size(), 2u);
@@ -105,7 +105,7 @@ TEST_F(FaceTest, RepaintsRestoreOnlyTheAreasTheyDrawAgain) {
     // A point inside each region that no element draws on, and one outside every region.
     const std::map<int, platform::Point> inside{
         {3, {152, 440}}, {5, {466, 446}}, {6, {152, 122}}, {7, {530, 36}}};
-    live->texts.setValue(2, "64");
+    live->observation.setTextAt(2, "64");
     for (const auto& c : cases) {
         face.FullRepaint();
         for (const auto& [region, at] : inside)
@@ -149,7 +149,7 @@ TEST_F(FaceTest, TextLineDrawsItsFourElementsInOrderAndNamesTheWindow) {
 }
 
 TEST_F(FaceTest, FullRepaintDrawsEverythingOnceAndEndsWithTheBarsAndClearedHighlights) {
-    live->texts.setValue(2, "64");
+    live->observation.setTextAt(2, "64");
     face.hotAreas[5].highlighted = true;
     size_t textsBeforeBars = 0;
     face.FullRepaint([&](platform::Canvas& canvas) {

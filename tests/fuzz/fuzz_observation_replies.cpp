@@ -10,22 +10,6 @@
 
 namespace {
 
-bool sameNumber(const std::optional<double>& a, const std::optional<double>& b) {
-    if (a.has_value() != b.has_value())
-        return false;
-    return !a || std::memcmp(&*a, &*b, sizeof(double)) == 0; // NaN equals itself here
-}
-
-bool same(const data::ObservationTexts& a, const data::ObservationTexts& b) {
-    for (size_t i = 0; i < a.values.size(); ++i)
-        if (a.values[i] != b.values[i] || !sameNumber(a.numbers[i], b.numbers[i]))
-            return false;
-    return a.stationName1 == b.stationName1 && a.stationName2 == b.stationName2 &&
-           a.cityState == b.cityState && a.liveFlag == b.liveFlag &&
-           a.activeFrequency == b.activeFrequency && a.inactiveFrequency == b.inactiveFrequency &&
-           a.stationId == b.stationId && a.zipCityState == b.zipCityState;
-}
-
 bool same(const data::CompactReply& a, const data::CompactReply& b) {
     if (a.samples.size() != b.samples.size())
         return false;
@@ -39,13 +23,13 @@ bool same(const data::CompactReply& a, const data::CompactReply& b) {
 }
 
 // What the object holds before the fuzzed reply arrives: an earlier good reply.
-const data::ObservationTexts& shownTexts() {
-    static const data::ObservationTexts texts = [] {
+const data::Observation& shownTexts() {
+    static const data::Observation texts = [] {
         std::string reply = data::kLiveMagic;
-        for (int i = 0; i < data::kReplyValues; ++i)
+        for (int i = 0; i < data::kObservationValues; ++i)
             reply += "|" + std::to_string(i * 3) + ".5";
         reply += "|Station|Line|Place|1|60|900|KOLD|Old Place";
-        data::ObservationTexts parsed;
+        data::Observation parsed;
         if (!data::ParseObservation(reply, parsed, {"11:11:11 AM", "11/11/11", false}))
             std::abort();
         return parsed;
@@ -67,11 +51,12 @@ const data::CompactReply& lastCompact() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string reply(reinterpret_cast<const char*>(data), size);
-    data::ObservationTexts texts = shownTexts();
+    data::Observation texts = shownTexts();
     data::ObservationContext context{"01:02:03 AM", "01/02/03", size % 2 == 0};
     if (data::ParseObservation(reply, texts, context)) {
-        data::CompassPoint(std::atoi(texts.values[25].c_str()));
-    } else if (!same(texts, shownTexts())) {
+        data::WindText(texts);
+        data::GustText(texts);
+    } else if (!(texts == shownTexts())) {
         __builtin_trap(); // a rejected reply changed what is shown
     }
     data::CompactReply compact = lastCompact();

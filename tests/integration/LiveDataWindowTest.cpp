@@ -54,7 +54,7 @@ protected:
         data::CompactReply reply;
         if (!exchange.perform(body) || !data::ParseCompactData(body.text(), reply))
             return std::nullopt;
-        const auto reading = data::ParseReading(reply.temperature);
+        const auto reading = reply.temperature.value();
         return reading ? std::optional<int>(app::RoundedWhole(*reading)) : std::nullopt;
     }
     // Requests for live data, full or compact, from the log's line `from` on.
@@ -148,7 +148,7 @@ TEST_F(LiveDataWindowTest, TrayAndSavedTemperatureShowTheSameReading) {
     start();
     for (const auto& [temperature, whole] : cases) {
         std::string reply = "63514|t|d|" + std::string(temperature);
-        for (int i = 3; i < data::kReplyValues; ++i)
+        for (int i = 3; i < data::kObservationValues; ++i)
             reply += "|" + std::to_string(i);
         server.reset();
         ASSERT_TRUE(server.override({{"kind", "data"}, {"body", reply + "|A|B|C|0|30|600"}}));

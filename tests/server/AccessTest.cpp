@@ -79,20 +79,20 @@ protected:
     void SetUp() override {
         ReferenceService::Options options;
         options.workerThreads = 2;
-        startService(options);
+        server.restart(options);
     }
 };
 
 // With two workers, hung requests whose clients gave up must not keep the service from
 // answering.
 TEST_F(HungRequests, ClientsThatGoReleaseTheirWorkers) {
-    ASSERT_EQ(addOverride({{"kind", "check"}, {"hang", "1"}, {"times", "4"}}), 200);
+    ASSERT_EQ(server.overrideStatus({{"kind", "check"}, {"hang", "1"}, {"times", "4"}}), 200);
     for (int i = 0; i < 4; ++i) {
-        httplib::Client impatient(service->baseUrl());
+        httplib::Client impatient(server.baseUrl());
         impatient.set_read_timeout(0, 300000);
         EXPECT_FALSE(impatient.Get(kCheck));
     }
-    httplib::Client client(service->baseUrl());
+    httplib::Client client(server.baseUrl());
     client.set_read_timeout(20);
     auto reply = client.Get(kCheck);
     ASSERT_TRUE(reply) << httplib::to_string(reply.error());
@@ -100,14 +100,14 @@ TEST_F(HungRequests, ClientsThatGoReleaseTheirWorkers) {
 }
 
 TEST_F(HungRequests, ResetReleasesThem) {
-    ASSERT_EQ(addOverride({{"kind", "check"}, {"hang", "1"}}), 200);
+    ASSERT_EQ(server.overrideStatus({{"kind", "check"}, {"hang", "1"}}), 200);
     auto hung = std::async(std::launch::async, [this] {
-        httplib::Client patient(service->baseUrl());
+        httplib::Client patient(server.baseUrl());
         patient.set_read_timeout(120);
         return static_cast<bool>(patient.Get(kCheck));
     });
-    ASSERT_TRUE(waitForLoggedRequests(1)); // the hung request has arrived
-    resetControl();
+    ASSERT_TRUE(server.waitForRequests(1)); // the hung request has arrived
+    ASSERT_TRUE(server.reset());
     // Let go well before the client's own time-out (a liveness bound, not a speed goal).
     ASSERT_EQ(hung.wait_for(std::chrono::seconds(30)), std::future_status::ready);
     EXPECT_FALSE(hung.get()); // dropped, not answered

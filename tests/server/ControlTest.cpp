@@ -30,41 +30,41 @@ TEST_F(ControlTest, StatusAndBodyReplaceTheNormalReply) {
         auto fields = c.fields;
         fields.emplace("kind", "check");
         fields.emplace("times", "1");
-        ASSERT_EQ(addOverride(fields), 200);
+        ASSERT_EQ(server.overrideStatus(fields), 200);
         EXPECT_EQ(get(kCheck, c.status), c.body);
     }
     EXPECT_EQ(get(kCheck), "22|0");
 }
 
 TEST_F(ControlTest, BodyAnswersAKindThatHasNoHandler) {
-    ASSERT_EQ(addOverride({{"kind", "file"}, {"body", "file text"}}), 200);
+    ASSERT_EQ(server.overrideStatus({{"kind", "file"}, {"body", "file text"}}), 200);
     EXPECT_EQ(get("/Files/readme.txt"), "file text");
 }
 
 TEST_F(ControlTest, TruncateAnnouncesTheWholeBodyAndSendsItsStart) {
-    ASSERT_EQ(addOverride({{"kind", "check"}, {"truncate", "2"}, {"times", "1"}}), 200);
-    std::string raw = rawExchange(service->port(), kCheck);
+    ASSERT_EQ(server.overrideStatus({{"kind", "check"}, {"truncate", "2"}, {"times", "1"}}), 200);
+    std::string raw = rawExchange(server.port(), kCheck);
     auto split = raw.find("\r\n\r\n");
     ASSERT_NE(split, std::string::npos) << raw;
     EXPECT_NE(raw.find("Content-Length: 4\r\n"), std::string::npos) << raw;
     EXPECT_EQ(raw.substr(split + 4), "22");
 
-    ASSERT_EQ(addOverride({{"kind", "check"}, {"truncate", "4"}, {"times", "1"}}), 200);
+    ASSERT_EQ(server.overrideStatus({{"kind", "check"}, {"truncate", "4"}, {"times", "1"}}), 200);
     EXPECT_EQ(get(kCheck), "22|0"); // nothing to cut
 }
 
 TEST_F(ControlTest, TimesLimitsTheRequestsServed) {
-    ASSERT_EQ(addOverride({{"kind", "check"}, {"body", "x"}, {"times", "2"}}), 200);
+    ASSERT_EQ(server.overrideStatus({{"kind", "check"}, {"body", "x"}, {"times", "2"}}), 200);
     EXPECT_EQ(get(kCheck), "x");
     EXPECT_EQ(get(kCheck), "x");
     EXPECT_EQ(get(kCheck), "22|0");
 }
 
 TEST_F(ControlTest, OverridesOfOneKindServeInOrderAndLeaveOtherKindsAlone) {
-    ASSERT_EQ(addOverride({{"kind", "check"}, {"body", "first"}, {"times", "1"}}), 200);
-    ASSERT_EQ(addOverride({{"kind", "check"}, {"body", "second"}, {"times", "2"}}), 200);
-    ASSERT_EQ(addOverride({{"kind", "check"}, {"body", "for ever"}}), 200);
-    ASSERT_EQ(addOverride({{"kind", "check"}, {"body", "never reached"}}), 200);
+    ASSERT_EQ(server.overrideStatus({{"kind", "check"}, {"body", "first"}, {"times", "1"}}), 200);
+    ASSERT_EQ(server.overrideStatus({{"kind", "check"}, {"body", "second"}, {"times", "2"}}), 200);
+    ASSERT_EQ(server.overrideStatus({{"kind", "check"}, {"body", "for ever"}}), 200);
+    ASSERT_EQ(server.overrideStatus({{"kind", "check"}, {"body", "never reached"}}), 200);
     EXPECT_EQ(get(kDirectory).substr(0, 3), "44|");
     for (const char* expected : {"first", "second", "second", "for ever", "for ever", "for ever"})
         EXPECT_EQ(get(kCheck), expected);
@@ -82,53 +82,52 @@ httplib::Client patientClient(const std::string& baseUrl) {
 }
 
 TEST_F(ControlTest, DelayHoldsOnlyTheOverriddenRequest) {
-    ASSERT_EQ(addOverride({{"kind", "check"}, {"delay_ms", kLongerThanAnyTest}, {"times", "1"}}),
+    ASSERT_EQ(server.overrideStatus(
+                  {{"kind", "check"}, {"delay_ms", kLongerThanAnyTest}, {"times", "1"}}),
               200);
-    auto held = std::async(std::launch::async, [this] {
-        return patientClient(service->baseUrl()).Get(kCheck).error();
-    });
-    ASSERT_TRUE(waitForLoggedRequests(1));
+    auto held = std::async(std::launch::async,
+                           [this] { return patientClient(server.baseUrl()).Get(kCheck).error(); });
+    ASSERT_TRUE(server.waitForRequests(1));
     EXPECT_EQ(get(kDirectory).substr(0, 3), "44|");
     EXPECT_EQ(get(kCheck), "22|0"); // the same kind, once the override is used up
     EXPECT_EQ(held.wait_for(milliseconds(0)), std::future_status::timeout);
 
     // A delay that runs out ends in the normal reply.
-    ASSERT_EQ(addOverride({{"kind", "check"}, {"delay_ms", "50"}, {"times", "1"}}), 200);
+    ASSERT_EQ(server.overrideStatus({{"kind", "check"}, {"delay_ms", "50"}, {"times", "1"}}), 200);
     EXPECT_EQ(get(kCheck), "22|0");
 
-    service->stop();
+    server.stop();
     EXPECT_NE(held.get(), httplib::Error::Success) << "a held request must not be answered";
 }
 
 TEST_F(ControlTest, HungRequestsBlockNothingElseAndStopReleasesThem) {
     constexpr int kHung = 4;
-    ASSERT_EQ(addOverride({{"kind", "data"}, {"hang", "1"}}), 200);
+    ASSERT_EQ(server.overrideStatus({{"kind", "data"}, {"hang", "1"}}), 200);
     std::vector<std::future<bool>> hung;
     for (int i = 0; i < kHung; ++i) {
         hung.push_back(std::async(std::launch::async, [this] {
-            auto res = patientClient(service->baseUrl())
+            auto res = patientClient(server.baseUrl())
                            .Get("/WxDataIsapi/WxDataIsapi.cgi?GetData60&Magic=63514");
             return res && res->status == 200;
         }));
     }
-    ASSERT_TRUE(waitForLoggedRequests(kHung));
+    ASSERT_TRUE(server.waitForRequests(kHung));
     EXPECT_EQ(get(kCheck), "22|0");
     for (auto& request : hung)
         EXPECT_EQ(request.wait_for(milliseconds(0)), std::future_status::timeout);
 
     // Stopping returns although they hang, and lets each of them go without an answer.
-    service->stop();
+    server.stop();
     for (auto& request : hung)
         EXPECT_FALSE(request.get()) << "a hung request must never be answered normally";
 }
 
 TEST_F(ControlTest, StopInterruptsADelay) {
-    ASSERT_EQ(addOverride({{"kind", "check"}, {"delay_ms", kLongerThanAnyTest}}), 200);
-    auto delayed = std::async(std::launch::async, [this] {
-        return patientClient(service->baseUrl()).Get(kCheck).error();
-    });
-    ASSERT_TRUE(waitForLoggedRequests(1));
-    service->stop(); // returns only once the delayed request was let go
+    ASSERT_EQ(server.overrideStatus({{"kind", "check"}, {"delay_ms", kLongerThanAnyTest}}), 200);
+    auto delayed = std::async(
+        std::launch::async, [this] { return patientClient(server.baseUrl()).Get(kCheck).error(); });
+    ASSERT_TRUE(server.waitForRequests(1));
+    server.stop(); // returns only once the delayed request was let go
     EXPECT_NE(delayed.get(), httplib::Error::Success);
 }
 
@@ -142,9 +141,9 @@ TEST_F(ControlTest, LogListsRequestsInOrderWithoutControlRequests) {
 }
 
 TEST_F(ControlTest, ResetClearsOverridesAndLog) {
-    ASSERT_EQ(addOverride({{"kind", "check"}, {"body", "x"}}), 200);
+    ASSERT_EQ(server.overrideStatus({{"kind", "check"}, {"body", "x"}}), 200);
     get(kCheck);
-    resetControl();
+    ASSERT_TRUE(server.reset());
     EXPECT_EQ(get("/_control/log"), "");
     EXPECT_EQ(get(kCheck), "22|0");
 }
@@ -163,7 +162,7 @@ TEST_F(ControlTest, RefusesBadOrdersAndKeepsNothingOfThem) {
         {{"kind", "check"}, {"delay", "100"}},                             // misspelt field
     };
     for (const auto& fields : refused)
-        EXPECT_EQ(addOverride(fields), 400) << fields.begin()->first;
+        EXPECT_EQ(server.overrideStatus(fields), 400) << fields.begin()->first;
     EXPECT_EQ(get(kCheck), "22|0");
 }
 

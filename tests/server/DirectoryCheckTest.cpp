@@ -9,7 +9,7 @@ TEST_F(DirectoryCheckTest, DirectoryNamesSevenUrlsBackAtTheService) {
     auto fields = splitFields(get("/command/Commandv6.07.asp?Key=&t=1234"));
     ASSERT_EQ(fields.size(), 8u);
     EXPECT_EQ(fields[0], "44");
-    const std::string base = service->baseUrl();
+    const std::string base = server.baseUrl();
     const char* expectedPaths[] = {
         "/AltoWx/GetStations.asp?",
         "/GetDesign60.aspx?",
@@ -28,10 +28,11 @@ TEST_F(DirectoryCheckTest, DirectoryNamesSevenUrlsBackAtTheService) {
 TEST_F(DirectoryCheckTest, DirectoryUrlsReachTheirKinds) {
     const char* kinds[] = {"page", "design", "data", "compact", "forecast", "warnings", "design"};
     for (const char* kind : {"page", "design", "data", "compact", "forecast", "warnings"})
-        ASSERT_EQ(addOverride({{"kind", kind}, {"body", std::string("marker-") + kind}}), 200);
+        ASSERT_EQ(server.overrideStatus({{"kind", kind}, {"body", std::string("marker-") + kind}}),
+                  200);
     auto fields = splitFields(get("/command/Commandv6.07.asp?Key=&t=1"));
     ASSERT_EQ(fields.size(), 8u);
-    const std::string base = service->baseUrl();
+    const std::string base = server.baseUrl();
     for (std::size_t i = 1; i < fields.size(); ++i) {
         ASSERT_TRUE(fields[i].starts_with(base));
         std::string target = fields[i].substr(base.size()) + "Magic=1&ZipCode=10001";
@@ -41,14 +42,14 @@ TEST_F(DirectoryCheckTest, DirectoryUrlsReachTheirKinds) {
 
 TEST_F(DirectoryCheckTest, DirectoryFollowsTheHostTheClientUsed) {
     auto cli = client();
-    httplib::Headers headers{{"Host", "localhost:" + std::to_string(service->port())}};
+    httplib::Headers headers{{"Host", "localhost:" + std::to_string(server.port())}};
     auto res = cli.Get("/command/Commandv6.07.asp?Key=abc&t=9", headers);
     ASSERT_TRUE(res);
     auto fields = splitFields(res->body);
     ASSERT_EQ(fields.size(), 8u);
     for (std::size_t i = 1; i < fields.size(); ++i)
         EXPECT_TRUE(
-            fields[i].starts_with("http://localhost:" + std::to_string(service->port()) + "/"))
+            fields[i].starts_with("http://localhost:" + std::to_string(server.port()) + "/"))
             << fields[i];
 }
 

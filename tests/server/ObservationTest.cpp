@@ -137,7 +137,7 @@ TEST_F(ObservationTest, ZipCodeNamesItsStationAndPlace) {
 TEST_F(ObservationTest, BuiltInPlacesStandInWithoutTheTables) {
     ReferenceService::Options options;
     options.placeDataFolder = testing::TempDir() + "/no-place-tables";
-    startService(options);
+    server.restart(options);
     struct Case {
         const char* query;
         const char* station;

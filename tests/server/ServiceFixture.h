@@ -1,43 +1,25 @@
 #pragma once
 
 #include "server/ReferenceService.h"
+#include "tests/support/TestServer.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdint>
-#include <map>
-#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace vederiv::test {
 
-// 2026-06-01 12:00:00 UTC: a fixed instant for the weather model.
-inline constexpr std::int64_t kFixedNow = 1780315200;
+inline constexpr std::int64_t kFixedNow = testing_support::TestServer::kFixedNow;
 
-// A reference service on 127.0.0.1 with a random port and a settable clock.
+// The service's own tests: the shared test service, and plain HTTP requests to it.
 class ServiceTest : public ::testing::Test {
 protected:
-    void SetUp() override { startService(ReferenceService::Options{}); }
-    void TearDown() override { service->stop(); }
-
-    void startService(ReferenceService::Options options) {
-        if (service)
-            service->stop();
-        if (!options.clock)
-            options.clock = [this] { return now.load(); };
-        options.testControl = true;
-        service = std::make_unique<ReferenceService>(std::move(options));
-        ASSERT_GT(service->start(), 0);
-    }
-
     httplib::Client client() const {
-        httplib::Client cli(service->baseUrl());
+        httplib::Client cli(server.baseUrl());
         cli.set_connection_timeout(2);
         cli.set_read_timeout(5);
         return cli;
@@ -55,35 +37,6 @@ protected:
         return res->body;
     }
 
-    // POST /_control/override with these fields; returns the status.
-    int addOverride(const std::multimap<std::string, std::string>& fields) const {
-        httplib::Params params(fields.begin(), fields.end());
-        auto cli = client();
-        auto res = cli.Post("/_control/override", params);
-        return res ? res->status : -1;
-    }
-
-    void resetControl() const {
-        auto cli = client();
-        auto res = cli.Post("/_control/reset", httplib::Params{});
-        ASSERT_TRUE(res);
-        ASSERT_EQ(res->status, 200);
-    }
-
-    // Waits (at most 3 s) until the log lists this many requests, so a test knows that
-    // requests sent from other threads have arrived.
-    bool waitForLoggedRequests(long count) const {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        while (std::chrono::steady_clock::now() < deadline) {
-            auto cli = client();
-            auto log = cli.Get("/_control/log");
-            if (log && std::count(log->body.begin(), log->body.end(), '\n') >= count)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return false;
-    }
-
     // Full and compact observation replies for these query fields (after the bare first word).
     std::string observation(const std::string& fields) const {
         return get("/WxDataIsapi/WxDataIsapi.cgi?GetData60&Magic=63514&RegNum=0&" + fields +
@@ -94,8 +47,8 @@ protected:
                    "&Version=6.07&Fore=1&t=77&lv=0");
     }
 
-    std::atomic<std::int64_t> now{kFixedNow};
-    std::unique_ptr<ReferenceService> service;
+    testing_support::TestServer server;
+    std::atomic<std::int64_t>& now = server.now;
 };
 
 // "|"-separated fields of a reply, empty ones included.

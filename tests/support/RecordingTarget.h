@@ -18,14 +18,20 @@ public:
         int64_t atMs;
     };
 
-    explicit RecordingTarget(platform::EventLoop& loop) : loop_(loop), id(loop.addTarget(this)) {}
-    ~RecordingTarget() override { loop_.removeTarget(id); }
+    explicit RecordingTarget(platform::EventLoop& loop) : loop_(loop), id(loop, this) {}
 
     intptr_t handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) override {
         log.push_back({msg, wParam, lParam, loop_.clock().nowMs()});
         if (onMessage)
             onMessage(msg, wParam);
         return static_cast<intptr_t>(wParam) + lParam;
+    }
+    // The message numbers received, in order.
+    std::vector<uint32_t> ids() const {
+        std::vector<uint32_t> out;
+        for (const auto& r : log)
+            out.push_back(r.msg);
+        return out;
     }
     size_t count(uint32_t msg) const {
         size_t n = 0;
@@ -41,7 +47,7 @@ public:
     }
 
     platform::EventLoop& loop_;
-    platform::TargetId id;
+    platform::TargetHandle id;
     std::vector<Received> log;
     std::function<void(uint32_t, uintptr_t)> onMessage;
 };

@@ -44,15 +44,15 @@ TEST_P(UrlTable, ReachesTheServiceOnlyWithAUsableUrl) {
     const UrlCase& c = GetParam();
     addOverride({{"kind", "page"}, {"body", "page text"}});
     std::string address =
-        Replace(Replace(c.url, "{base}", service.baseUrl()), "{port}", std::to_string(port));
+        Replace(Replace(c.url, "{base}", server.baseUrl()), "{port}", std::to_string(port));
     auto request = block(address);
     request->notifyParam = 5;
 
     EXPECT_EQ(fetch(request), c.done ? 0 : 1);
 
-    ASSERT_EQ(recorder.messages.size(), 1u);
-    EXPECT_EQ(recorder.messages[0].msg, c.done ? kMsgFetchDone : kMsgFetchFailed);
-    EXPECT_EQ(recorder.messages[0].wParam, 5u);
+    ASSERT_EQ(recorder.log.size(), 1u);
+    EXPECT_EQ(recorder.log[0].msg, c.done ? kMsgFetchDone : kMsgFetchFailed);
+    EXPECT_EQ(recorder.log[0].wParam, 5u);
     EXPECT_EQ(request->responseText(), c.done ? "page text" : "");
     std::vector<std::string> expectedLog;
     if (*c.logged)
@@ -196,7 +196,7 @@ TEST_F(ServiceTest, PostsTheOwnersMessageIdsAndNothingForZero) {
         {"", 40001, 0, 1, {}},
     };
     for (const auto& c : cases) {
-        recorder.messages.clear();
+        recorder.log.clear();
         auto request = block(url(c.url));
         request->msgDone = c.msgDone;
         request->msgFailed = c.msgFailed;
@@ -212,12 +212,12 @@ TEST_F(ServiceTest, OwnerGoneDuringTheExchangeGetsNothing) {
 
     // The owner goes away while the worker waits for the reply: its window is removed and it
     // drops its block, which the worker still holds.
-    env.loop.removeTarget(target);
+    recorder.id.reset();
     std::weak_ptr<data::CFetchRequest> watch = request;
     request.reset();
 
     ASSERT_TRUE(RunUntilFinished(env, worker));
-    EXPECT_TRUE(recorder.messages.empty());
+    EXPECT_TRUE(recorder.log.empty());
     EXPECT_TRUE(watch.expired());
     EXPECT_EQ(serverLog().size(), 1u);
 }

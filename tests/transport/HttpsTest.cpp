@@ -32,7 +32,6 @@ protected:
         thread = std::thread([this] { server->listen_after_bind(); });
         while (!server->is_running())
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        target = env.loop.addTarget(&recorder);
     }
     void TearDown() override {
         data::SetCaBundlePath("");
@@ -40,11 +39,10 @@ protected:
             server->stop();
         if (thread.joinable())
             thread.join();
-        env.loop.removeTarget(target);
     }
 
     int fetchSecurePage() {
-        request->hwndNotify = target;
+        request->hwndNotify = recorder.id;
         request->setUrl("https://127.0.0.1:" + std::to_string(port) + "/secure");
         const int rc = data::FetchThreadProc(request, env.loop);
         EXPECT_TRUE(env.runUntilIdle());
@@ -58,8 +56,7 @@ protected:
     std::thread thread;
     int port = 0;
     testing_support::TaskEnvironment env;
-    RecordingTarget recorder;
-    platform::TargetId target = 0;
+    RecordingTarget recorder{env.loop};
     std::shared_ptr<data::CFetchRequest> request = std::make_shared<data::CFetchRequest>();
 };
 

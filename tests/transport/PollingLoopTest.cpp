@@ -32,7 +32,7 @@ protected:
     void startPolling(bool acceptReplies = true) {
         data::PollingOrder order;
         order.url = url("/WxDataIsapi/WxDataIsapi.cgi?GetCData60&ZipCode=20001");
-        order.target = target;
+        order.target = recorder.id;
         order.parser = [this, acceptReplies](std::string& reply) {
             std::lock_guard lock(mutex);
             replies.push_back(reply);
@@ -84,7 +84,7 @@ TEST_F(PollingLoopTest, RejectedRepliesAreNotAnnouncedButPollingGoesOn) {
     ASSERT_TRUE(env.fastForwardBy(kIntervalMs));
 
     EXPECT_EQ(parsed(), (std::vector<std::string>{"not found", "not found"}));
-    EXPECT_TRUE(recorder.messages.empty());
+    EXPECT_TRUE(recorder.log.empty());
     EXPECT_EQ(flags->running, 1);
 }
 

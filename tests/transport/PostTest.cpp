@@ -36,13 +36,11 @@ protected:
         local.http().Get(".*", record);
         local.http().Post(".*", record);
         ASSERT_GT(local.start(), 0);
-        target = env.loop.addTarget(&recorder);
     }
-    void TearDown() override { env.loop.removeTarget(target); }
 
     std::shared_ptr<data::CFetchRequest> block(const std::string& path) {
         auto request = std::make_shared<data::CFetchRequest>();
-        request->hwndNotify = target;
+        request->hwndNotify = recorder.id;
         request->setUrl(local.baseUrl() + path);
         return request;
     }
@@ -53,8 +51,7 @@ protected:
 
     testing_support::TaskEnvironment env;
     LocalServer local;
-    RecordingTarget recorder;
-    platform::TargetId target = 0;
+    RecordingTarget recorder{env.loop};
     std::mutex mutex;
     Seen seen;
 };

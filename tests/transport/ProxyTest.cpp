@@ -44,7 +44,7 @@ protected:
 
     // One fetch of a page of the service; the body when it completed, nullopt when it failed.
     std::optional<std::string> fetchPage() {
-        recorder.messages.clear();
+        recorder.log.clear();
         auto request = block(url("/pages/p.htm"));
         const int rc = fetch(request);
         EXPECT_EQ(recorder.ids(), std::vector<uint32_t>{rc == 0 ? kMsgFetchDone : kMsgFetchFailed});

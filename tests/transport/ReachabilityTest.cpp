@@ -6,7 +6,7 @@ namespace {
 
 TEST_F(ServiceTest, ReachableSiteAnswersAtItsRoot) {
     EXPECT_TRUE(data::CheckInternetReachable(url("/default.asp")));
-    EXPECT_TRUE(data::CheckInternetReachable(service.baseUrl())); // no path at all
+    EXPECT_TRUE(data::CheckInternetReachable(server.baseUrl())); // no path at all
     EXPECT_EQ(serverLog(), (std::vector<std::string>{"HEAD /", "HEAD /"}));
 }
 

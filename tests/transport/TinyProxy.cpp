@@ -4,13 +4,8 @@
 
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace transport_test {
 
@@ -34,16 +29,10 @@ bool TinyProxy::start(const std::string& user, const std::string& password) {
                                            "LogFile \"" +
                                            dir_.file("tinyproxy.log") + "\"\n");
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    const char* argv[] = {kProgram, "-d", "-c", config.c_str(), nullptr};
-    const int rc =
-        posix_spawn(&pid_, kProgram, &actions, nullptr, const_cast<char**>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
-        pid_ = -1;
+    try {
+        process_.emplace(kProgram, std::vector<std::string>{"-d", "-c", config},
+                         std::map<std::string, std::string>{}, "/dev/null");
+    } catch (const std::exception&) {
         return false;
     }
     // The proxy starts in the background of the test; wait (bounded) until it listens.
@@ -57,11 +46,10 @@ bool TinyProxy::start(const std::string& user, const std::string& password) {
 }
 
 TinyProxy::~TinyProxy() {
-    if (pid_ <= 0)
+    if (!process_)
         return;
-    ::kill(pid_, SIGTERM);
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
+    process_->kill(SIGTERM);
+    process_->waitFor(5000);
 }
 
 } // namespace transport_test

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "tests/support/ProgramProcess.h"
 #include "tests/support/TaskEnvironment.h"
 
+#include <optional>
 #include <string>
-#include <sys/types.h>
 
 namespace transport_test {
 
@@ -25,7 +26,7 @@ public:
 
 private:
     testing_support::TempDir dir_;
-    pid_t pid_ = -1;
+    std::optional<testing_support::ProgramProcess> process_;
     int port_ = -1;
 };
 

@@ -15,30 +15,16 @@
 
 namespace transport_test {
 
-std::vector<uint32_t> RecordingTarget::ids() const {
-    std::vector<uint32_t> ids;
-    for (const auto& m : messages)
-        ids.push_back(m.msg);
-    return ids;
-}
-
-void ServiceTest::SetUp() {
-    port = service.start();
-    ASSERT_GT(port, 0);
-    target = env.loop.addTarget(&recorder);
-}
-
 void ServiceTest::TearDown() {
     // Releases hung requests first, so that no worker outlives the loop.
-    service.stop();
+    server.stop();
     EXPECT_TRUE(env.runUntilIdle());
-    env.loop.removeTarget(target);
 }
 
 std::shared_ptr<data::CFetchRequest> ServiceTest::block(const std::string& url,
                                                         int32_t bufferSize) {
     auto request = std::make_shared<data::CFetchRequest>();
-    request->hwndNotify = target;
+    request->hwndNotify = recorder.id;
     request->bufferSize = bufferSize;
     request->setUrl(url);
     return request;
@@ -48,27 +34,6 @@ int ServiceTest::fetch(const std::shared_ptr<data::CFetchRequest>& request) {
     const int rc = data::FetchThreadProc(request, env.loop);
     EXPECT_TRUE(env.runUntilIdle());
     return rc;
-}
-
-void ServiceTest::addOverride(const std::multimap<std::string, std::string>& fields) {
-    httplib::Client client(service.baseUrl());
-    httplib::Params params(fields.begin(), fields.end());
-    auto res = client.Post("/_control/override", params);
-    ASSERT_TRUE(res);
-    ASSERT_EQ(res->status, 200) << res->body;
-}
-
-std::vector<std::string> ServiceTest::serverLog() const {
-    httplib::Client client(service.baseUrl());
-    auto res = client.Get("/_control/log");
-    std::vector<std::string> lines;
-    if (!res)
-        return lines;
-    std::istringstream in(res->body);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty())
-            lines.push_back(line);
-    return lines;
 }
 
 ScopedEnv::ScopedEnv(std::string name, std::optional<std::string> value) : name_(std::move(name)) {

@@ -2,8 +2,9 @@
 
 #include "data/FetchRequest.h"
 #include "platform/EventLoop.h"
-#include "server/ReferenceService.h"
+#include "tests/support/RecordingTarget.h"
 #include "tests/support/TaskEnvironment.h"
+#include "tests/support/TestServer.h"
 
 #include <gtest/gtest.h>
 
@@ -16,48 +17,30 @@
 
 namespace transport_test {
 
-// A message target that keeps what it receives.
-class RecordingTarget : public platform::MessageTarget {
-public:
-    struct Message {
-        uint32_t msg;
-        uintptr_t wParam;
-    };
-    intptr_t handleMessage(uint32_t msg, uintptr_t wParam, intptr_t) override {
-        messages.push_back({msg, wParam});
-        return 0;
-    }
-    std::vector<uint32_t> ids() const;
-    std::vector<Message> messages;
-};
+using testing_support::RecordingTarget;
 
-// A reference service on 127.0.0.1 (random port), the loop on virtual time and a target that
-// records the completion messages.
+// The test service, the loop on virtual time and a target that records the completion
+// messages.
 class ServiceTest : public ::testing::Test {
 protected:
-    void SetUp() override;
     void TearDown() override;
 
-    std::string url(const std::string& target) const { return service.baseUrl() + target; }
+    std::string url(const std::string& target) const { return server.baseUrl() + target; }
     // A memory-mode block that reports to the recorder.
     std::shared_ptr<data::CFetchRequest> block(const std::string& url, int32_t bufferSize = 6096);
     // FetchThreadProc on this thread, then the completion dispatched.
     int fetch(const std::shared_ptr<data::CFetchRequest>& request);
 
-    static vederiv::ReferenceService::Options withTestControl() {
-        vederiv::ReferenceService::Options options;
-        options.testControl = true;
-        return options;
+    // An order the service must take.
+    void addOverride(const std::multimap<std::string, std::string>& fields) {
+        ASSERT_TRUE(server.override(fields));
     }
-    // The control API of the service.
-    void addOverride(const std::multimap<std::string, std::string>& fields);
-    std::vector<std::string> serverLog() const; // "GET /path?query", oldest first
+    std::vector<std::string> serverLog() { return server.requests(); }
 
     testing_support::TaskEnvironment env;
-    vederiv::ReferenceService service{withTestControl()};
-    RecordingTarget recorder;
-    platform::TargetId target = 0;
-    int port = 0;
+    testing_support::TestServer server;
+    RecordingTarget recorder{env.loop};
+    int port = server.port();
 };
 
 // Sets or clears an environment variable for the life of the object.

@@ -199,13 +199,15 @@ TEST_F(MainWindowTest, LiveValuesTurnToDashesAfterTwoHoursWithoutData) {
     start(1); // shown (a hidden, dormant window skips this work)
     ASSERT_TRUE(env.fastForwardBy(1000));
     ASSERT_EQ(window->weatherData->hasData, 1);
-    EXPECT_NE(window->weatherData->texts.values[2], "--");
+    const data::Observation& observation = window->weatherData->observation;
+    EXPECT_NE(observation.temperature.text(), "--");
     server.stop(); // no more data from now on
     ASSERT_TRUE(env.fastForwardBy(7140 * 1000));
-    EXPECT_NE(window->weatherData->texts.values[2], "--");
+    EXPECT_NE(observation.temperature.text(), "--");
     ASSERT_TRUE(env.fastForwardBy(120 * 1000));
-    for (int i = 0; i < 33; ++i)
-        EXPECT_EQ(window->weatherData->texts.values[i], "--") << i;
+    for (int i = 0; i < data::kSavedObservationValues; ++i)
+        EXPECT_EQ(observation.textAt(i), "--") << i;
+    EXPECT_FALSE(observation.temperature.value()); // nothing left to show in the tray
 }
 
 TEST_F(MainWindowTest, DormantWithoutMouseMovesAndAwakeOnTheNextMove) {
@@ -708,6 +710,30 @@ TEST_F(ExitWaitTest, ExitWaitsForAFetchAskedForAgainWhileItRuns) {
     ASSERT_TRUE(settle([&] { return server.requestsTo(kFullRequest) == before + 1; }));
     window->weatherData->FetchNow(); // waits for the running one, which still hangs
     ASSERT_TRUE(settle([&] { return env.loop.workersInFlight() == 1; }));
+    expectExitWaitsUntilTheServiceLetsGo();
+}
+
+// The forecast and the warnings fetch on workers of their own, which the exit waits for too.
+TEST_F(ExitWaitTest, ExitWaitsForAHungForecast) {
+    profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
+    start(2);
+    ASSERT_TRUE(env.fastForwardBy(2000));
+    ASSERT_TRUE(server.override({{"kind", "forecast"}, {"hang", "1"}, {"times", "1"}}));
+    const size_t before = server.requestsTo("/ForecastIsapi/ForecastIsapi.cgi?");
+    window->forecastData->FetchNow();
+    ASSERT_TRUE(settle(
+        [&] { return server.requestsTo("/ForecastIsapi/ForecastIsapi.cgi?") == before + 1; }));
+    expectExitWaitsUntilTheServiceLetsGo();
+}
+
+TEST_F(ExitWaitTest, ExitWaitsForHungWarnings) {
+    profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
+    start(2);
+    ASSERT_TRUE(env.fastForwardBy(2000));
+    ASSERT_TRUE(server.override({{"kind", "warnings"}, {"hang", "1"}, {"times", "1"}}));
+    const size_t before = server.requestsTo("/WxAlerttIsapi/");
+    window->warningData->FetchNow();
+    ASSERT_TRUE(settle([&] { return server.requestsTo("/WxAlerttIsapi/") == before + 1; }));
     expectExitWaitsUntilTheServiceLetsGo();
 }
 

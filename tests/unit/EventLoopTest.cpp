@@ -22,9 +22,29 @@ protected:
     testing_support::TaskEnvironment env;
 };
 
+// A handle registers its target once however often it is asked, and its reset or its end
+// removes the target.
+TEST_F(EventLoopTest, TargetHandleRegistersOnceAndRemovesAtItsEnd) {
+    RecordingTarget owner(env.loop);
+    platform::TargetId first = 0;
+    {
+        platform::TargetHandle handle;
+        EXPECT_EQ(handle.id(), 0u);
+        first = handle.add(env.loop, &owner);
+        EXPECT_EQ(handle.add(env.loop, &owner), first); // a second Create keeps the first id
+        EXPECT_TRUE(env.loop.isWindow(first));
+        handle.reset();
+        EXPECT_FALSE(env.loop.isWindow(first));
+        EXPECT_NE(handle.add(env.loop, &owner), first); // registered anew after a reset
+        first = handle;
+    }
+    EXPECT_FALSE(env.loop.isWindow(first));
+    EXPECT_TRUE(env.loop.isWindow(owner.id));
+}
+
 TEST_F(EventLoopTest, PostToRemovedTargetIsDropped) {
     auto target = std::make_unique<RecordingTarget>(env.loop);
-    const auto id = target->id;
+    const platform::TargetId id = target->id;
     EXPECT_TRUE(env.loop.post(id, 0x8001));
     env.loop.setTimer(id, 7, 100);
     target.reset(); // queued message and timer go with it

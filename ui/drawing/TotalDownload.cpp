@@ -17,15 +17,10 @@ CBoltDrawingTotalDownload::CBoltDrawingTotalDownload(platform::EventLoop& loop,
     rect = kScreenRegions[kRegionDownloadCounter];
 }
 
-CBoltDrawingTotalDownload::~CBoltDrawingTotalDownload() {
-    if (id_ != 0)
-        loop_.removeTarget(id_);
-}
+CBoltDrawingTotalDownload::~CBoltDrawingTotalDownload() = default;
 
 int CBoltDrawingTotalDownload::CreateFonts() {
-    if (id_ == 0)
-        id_ = loop_.addTarget(this);
-    if (id_ == 0)
+    if (id_.add(loop_, this) == 0)
         return 0;
     return CreateArialFont(font, 7, 400);
 }

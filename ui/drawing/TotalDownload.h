@@ -56,7 +56,7 @@ public:
 
 private:
     platform::EventLoop& loop_;
-    platform::TargetId id_ = 0;
+    platform::TargetHandle id_;
 };
 
 } // namespace ui::drawing

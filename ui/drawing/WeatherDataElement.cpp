@@ -31,15 +31,15 @@ int CBoltDrawingWeatherData::ApplyDesign(const data::CDesignData* d) {
     return 1;
 }
 
-void CBoltDrawingWeatherData::Draw(platform::Canvas& canvas, const data::CWeatherDataLogger& live) {
+void CBoltDrawingWeatherData::Draw(platform::Canvas& canvas, const data::Observation& observation,
+                                   const data::ScreenPositions& positions) {
     if (!design)
         return;
     target = &canvas;
     const int depth = design->dataShadowDepth;
-    const auto& values = live.texts.values;
     auto place = [&](int position, int down = 0) -> std::optional<platform::Point> {
-        const auto [x, y] = live.screenPositions[position];
-        if (x == kNotShown || y == kNotShown)
+        const auto [x, y] = positions[position];
+        if (x == data::kNotPlaced || y == data::kNotPlaced)
             return std::nullopt;
         return platform::Point{x, y + down};
     };
@@ -51,17 +51,18 @@ void CBoltDrawingWeatherData::Draw(platform::Canvas& canvas, const data::CWeathe
 
     for (int i = 0; i <= kLastValue; ++i)
         if (!drawnElsewhere(i))
-            draw(place(i), values[i], valueFont, TextAnchor::LeftBaseline);
-    draw(place(41), live.gustText, valueFont, TextAnchor::LeftBaseline);
-    draw(place(0), values[0], smallValueFont, TextAnchor::CentreBaseline);
-    draw(place(1), values[1], smallValueFont, TextAnchor::CentreBaseline);
-    draw(place(34), live.texts.stationName1, statusFont, TextAnchor::CentreBaseline);
-    draw(place(34, 14), live.texts.stationName2, statusFont, TextAnchor::CentreBaseline);
-    if (!live.texts.stationName2.empty())
-        draw(place(36), live.texts.cityState, cityFont, TextAnchor::CentreBaseline);
+            draw(place(i), observation.textAt(i), valueFont, TextAnchor::LeftBaseline);
+    draw(place(41), observation.gustText, valueFont, TextAnchor::LeftBaseline);
+    draw(place(0), observation.timeText, smallValueFont, TextAnchor::CentreBaseline);
+    draw(place(1), observation.dateText, smallValueFont, TextAnchor::CentreBaseline);
+    draw(place(34), observation.stationName1, statusFont, TextAnchor::CentreBaseline);
+    draw(place(34, 14), observation.stationName2, statusFont, TextAnchor::CentreBaseline);
+    if (!observation.stationName2.empty())
+        draw(place(36), observation.cityState, cityFont, TextAnchor::CentreBaseline);
     else
-        draw(place(34, 16), live.texts.cityState, cityFont, TextAnchor::CentreBaseline);
-    draw(place(2), values[2] + "°", temperatureFont, TextAnchor::CentreBaseline);
+        draw(place(34, 16), observation.cityState, cityFont, TextAnchor::CentreBaseline);
+    draw(place(2), data::LargeTemperatureText(observation), temperatureFont,
+         TextAnchor::CentreBaseline);
 }
 
 } // namespace ui::drawing

@@ -1,24 +1,24 @@
 #pragma once
 
 #include "data/DesignData.h"
-#include "data/WeatherDataLogger.h"
+#include "data/Observation.h"
 #include "ui/drawing/BoltDrawing.h"
 #include "ui/drawing/Fonts.h"
 
 namespace ui::drawing {
 
-// The live readings at the places the live object fixes: values, station names, place, gust
+// The live readings at their screen places: values, station names, place, gust
 // text and the large temperature, each over its shadow.
 class CBoltDrawingWeatherData : public CBoltDrawing {
 public:
-    static constexpr int kNotShown = -99; // a position coordinate that hides its item
     static constexpr int kLastValue = 32;
 
     CBoltDrawingWeatherData() { rect = {150, 125, 350, 448}; }
 
     int CreateFonts();
     int ApplyDesign(const data::CDesignData* design);
-    void Draw(platform::Canvas& canvas, const data::CWeatherDataLogger& live);
+    void Draw(platform::Canvas& canvas, const data::Observation& observation,
+              const data::ScreenPositions& positions);
 
     COrvexFont valueFont;
     COrvexFont temperatureFont;

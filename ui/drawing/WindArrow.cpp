@@ -11,15 +11,10 @@ CBoltDrawingWindArrow::CBoltDrawingWindArrow(platform::EventLoop& loop,
     rect = kScreenRegions[kRegionWindCompass];
 }
 
-CBoltDrawingWindArrow::~CBoltDrawingWindArrow() {
-    if (id_ != 0)
-        loop_.removeTarget(id_);
-}
+CBoltDrawingWindArrow::~CBoltDrawingWindArrow() = default;
 
 int CBoltDrawingWindArrow::CreateFonts() {
-    if (id_ == 0)
-        id_ = loop_.addTarget(this);
-    if (id_ == 0)
+    if (id_.add(loop_, this) == 0)
         return 0;
     int ok = CreateArialFont(speedFont, 22, 700);
     ok &= CreateArialFont(speedTextFont, 10, 700);
@@ -41,10 +36,11 @@ int CBoltDrawingWindArrow::ApplyDesign(const data::CDesignData* design) {
     return 1;
 }
 
-void CBoltDrawingWindArrow::SetData(platform::Canvas& canvas,
-                                    const data::CWeatherDataLogger& liveObject) {
+void CBoltDrawingWindArrow::SetData(platform::Canvas& canvas, const data::Observation& shown,
+                                    const data::CLiveSamples& windSamples) {
     target = &canvas;
-    live = &liveObject;
+    observation = &shown;
+    samples = &windSamples;
 }
 
 intptr_t CBoltDrawingWindArrow::handleMessage(uint32_t, uintptr_t, intptr_t) {

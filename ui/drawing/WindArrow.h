@@ -1,7 +1,8 @@
 #pragma once
 
 #include "data/DesignData.h"
-#include "data/WeatherDataLogger.h"
+#include "data/LiveSamples.h"
+#include "data/Observation.h"
 #include "platform/EventLoop.h"
 #include "ui/drawing/BoltDrawing.h"
 #include "ui/drawing/Fonts.h"
@@ -27,13 +28,15 @@ public:
 
     int CreateFonts();
     int ApplyDesign(const data::CDesignData* design);
-    // Called with the live object on every data repaint.
-    void SetData(platform::Canvas& canvas, const data::CWeatherDataLogger& live);
+    // Called with the observation and the wind samples on every data repaint.
+    void SetData(platform::Canvas& canvas, const data::Observation& observation,
+                 const data::CLiveSamples& samples);
 
     intptr_t handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
     platform::TargetId id() const { return id_; }
 
-    const data::CWeatherDataLogger* live = nullptr;
+    const data::Observation* observation = nullptr;
+    const data::CLiveSamples* samples = nullptr;
     const platform::Canvas* background = nullptr;
     int arrowR = 240, arrowG = 0, arrowB = 0;
     COrvexFont speedFont;
@@ -47,7 +50,7 @@ public:
 
 private:
     platform::EventLoop& loop_;
-    platform::TargetId id_ = 0;
+    platform::TargetHandle id_;
 };
 
 } // namespace ui::drawing

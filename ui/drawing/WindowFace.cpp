@@ -73,7 +73,7 @@ void CWindowFace::DrawBackground() {
         backBuffer->copyFrom(picture, {0, 0}, picture.bounds());
     }
     background->DrawPart(*backBuffer, kLocationLinkSource, kLocationLink);
-    if (live && live->texts.liveFlag)
+    if (observation && observation->liveFlag)
         background->DrawPart(*backBuffer, kLiveMarkSource, kLiveMark);
 }
 
@@ -95,32 +95,32 @@ void CWindowFace::RestoreBackground(const platform::Rect& area) {
     backBuffer->copyFrom(*background->picture(), {area.left, area.top}, area);
     if (!area.intersected(kLocationLink).empty())
         background->DrawPart(*backBuffer, kLocationLinkSource, kLocationLink);
-    if (live && live->texts.liveFlag && !area.intersected(kLiveMark).empty())
+    if (observation && observation->liveFlag && !area.intersected(kLiveMark).empty())
         background->DrawPart(*backBuffer, kLiveMarkSource, kLiveMark);
 }
 
 void CWindowFace::RepaintLiveValues(bool toScreen) {
-    if (!live || !backBuffer)
+    if (!hasLive() || !backBuffer)
         return;
-    if (!live->texts.zipCityState.empty())
-        placeText = live->texts.zipCityState;
+    if (!observation->zipCityState.empty())
+        placeText = observation->zipCityState;
     if (!backgroundShown())
         return;
     // Only the area that is drawn again: the rest of the back buffer keeps what was composed.
     RestoreBackground(kScreenRegions[kRegionWeatherData]);
     thermometer.ApplyDesign(design);
-    thermometer.Draw(*backBuffer, live->texts.numbers[2].value_or(0));
+    thermometer.Draw(*backBuffer, observation->temperature.value().value_or(0));
     if (weatherData.ApplyDesign(design))
-        weatherData.Draw(*backBuffer, *live);
+        weatherData.Draw(*backBuffer, *observation, *screenPositions);
     windArrow.ApplyDesign(design);
-    windArrow.SetData(*backBuffer, *live);
+    windArrow.SetData(*backBuffer, *observation, *samples);
     if (toScreen)
         Present(kRegionWeatherData);
 }
 
 void CWindowFace::RepaintData(bool toScreen) {
     RepaintLiveValues(toScreen);
-    if (!live || !backBuffer || !backgroundShown())
+    if (!hasLive() || !backBuffer || !backgroundShown())
         return;
     RestoreBackground(kScreenRegions[kRegionForecastDays]);
     DrawForecastDays();
@@ -165,7 +165,7 @@ void CWindowFace::FullRepaint(const std::function<void(platform::Canvas&)>& draw
     RepaintData(false);
     // The data repaint drew the strip over a fresh background already; drawing it again would
     // thicken the edges of its text.
-    if (!(live && backgroundShown()))
+    if (!(hasLive() && backgroundShown()))
         DrawForecastDays();
     if (brandLogo)
         brandLogo->Draw(*backBuffer);

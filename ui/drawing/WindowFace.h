@@ -1,7 +1,8 @@
 #pragma once
 
 #include "data/DesignData.h"
-#include "data/WeatherDataLogger.h"
+#include "data/LiveSamples.h"
+#include "data/Observation.h"
 #include "platform/Canvas.h"
 #include "platform/EventLoop.h"
 #include "platform/Image.h"
@@ -65,10 +66,13 @@ public:
     skin::CSkinPicture* background = nullptr;
     const skin::CSkinPicture* brandLogo = nullptr;
     const skin::CSkinPicture* affiliateLogo = nullptr;
-    const data::CWeatherDataLogger* live = nullptr;
+    // The live object's observation, screen places and wind samples (all or none).
+    const data::Observation* observation = nullptr;
+    const data::ScreenPositions* screenPositions = nullptr;
+    const data::CLiveSamples* samples = nullptr;
     const data::CDesignData* design = nullptr;
 
-    // The last non-empty place text of the live object.
+    // The last non-empty place text of the observation.
     std::string placeText;
 
     CBoltDrawingWeatherData weatherData;
@@ -83,6 +87,7 @@ public:
 
 private:
     bool backgroundShown() const;
+    bool hasLive() const { return observation && screenPositions && samples; }
     // The background picture over one area of the back buffer, with the fixed pieces in it.
     void RestoreBackground(const platform::Rect& area);
     void DrawTextLine();

@@ -37,8 +37,9 @@ void TrayNotifier::OnCustomAlertTick() {
     const TrayImagePtr icon = customPhase_ ? currentIcon_ : StockIcon(kIconMyAlert);
     if (profile_.GetProfileInt("Local", "BalloonToolTip", 1) && customBalloonDue_) {
         customBalloonDue_ = false;
-        Balloon(icon, "Nimbolt MyAlerts Update", kMyAlertsText, "MyAlert Update: Click for details",
-                15000);
+        const std::string which = alerts_->DueAlertText();
+        Balloon(icon, "Nimbolt MyAlerts Update", which.empty() ? kMyAlertsText : which,
+                "MyAlert Update: Click for details", 15000);
     } else {
         SetIcon(icon, kMyAlertsText);
     }

@@ -39,13 +39,12 @@ TrayNotifier::TrayNotifier(platform::EventLoop& loop, app::Profile& profile,
                            platform::Sound& sound, IconLibrary& icons)
     : loop_(loop), profile_(profile), desktop_(desktop), tray_(tray), owner_(owner), icons_(icons),
       sound_(sound), flashSound_(sound) {
-    id_ = loop_.addTarget(this);
+    id_.add(loop_, this);
     tray_.setListener(this);
 }
 
 TrayNotifier::~TrayNotifier() {
     tray_.setListener(nullptr);
-    loop_.removeTarget(id_);
 }
 
 void TrayNotifier::SetSources(WarningSource* warnings, AlertSource* alerts,

@@ -131,7 +131,7 @@ private:
     IconLibrary& icons_;
     platform::Sound& sound_;
     FlashSound flashSound_;
-    platform::TargetId id_ = 0;
+    platform::TargetHandle id_;
 
     WarningSource* warnings_ = nullptr;
     AlertSource* alerts_ = nullptr;

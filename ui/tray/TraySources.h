@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace ui::tray {
 
 // What the tray asks of the severe-weather warnings.
@@ -22,6 +24,9 @@ public:
     virtual bool EvaluateAlerts() = 0;
     // The first raised alert not yet shown (its observation index), 0 when none.
     virtual int FirstDueAlert() = 0;
+    // What the due alerts are ("Custom Alert: Temperature >  90°", a line each); the balloon
+    // says so instead of its general text. Empty when unknown.
+    virtual std::string DueAlertText() { return {}; }
 };
 
 // What the tray asks of the forecast.

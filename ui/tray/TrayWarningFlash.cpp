@@ -1,4 +1,5 @@
 // The severe-weather warning flash: timer 201, its balloon rule and its sound.
+#include "platform/Trace.h"
 #include "settings/ProcessValues.h"
 #include "ui/tray/TrayNotifier.h"
 
@@ -36,6 +37,7 @@ void TrayNotifier::WarningsChanged() {
         stopTimer(kTimerForecastFlash);
         stopTimer(kTimerCustomAlertFlash);
         if (!WarningFlashing()) {
+            platform::Trace("tray: warning flash started");
             startTimer(kTimerWarningFlash, kFlashTickMs);
             flashSound_.Restart();
             warningBalloonDue_ = true;
@@ -48,6 +50,7 @@ void TrayNotifier::WarningsChanged() {
         return;
     }
     if (WarningFlashing()) {
+        platform::Trace("tray: warning flash ended");
         stopTimer(kTimerWarningFlash);
         ClearBalloon();
         if (overlaysSupported())
@@ -100,6 +103,7 @@ void TrayNotifier::EndWarningFlash() {
     if (warnings_)
         warnings_->SaveSeenAlerts();
     if (WarningFlashing()) {
+        platform::Trace("tray: warning flash ended");
         flashSound_.Silence();
         stopTimer(kTimerWarningFlash);
     }
@@ -111,6 +115,7 @@ void TrayNotifier::EndWarningFlash() {
 void TrayNotifier::StopWarningFlash() {
     if (!WarningFlashing())
         return;
+    platform::Trace("tray: warning flash ended");
     stopTimer(kTimerWarningFlash);
     ClearBalloon();
     if (overlaysSupported())

@@ -1,0 +1,258 @@
+#include "data/ForecastData.h"
+
+#include "data/FetchThread.h"
+#include "data/ForecastIcons.h"
+#include "data/ServerHosts.h"
+#include "platform/Messages.h"
+#include "settings/ProcessValues.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <sys/stat.h>
+
+namespace data {
+
+namespace {
+constexpr const char* kSection = "Forecast";
+constexpr int kLoadedIntervalFloor = 600;
+// Codes up to this one are drawn from the program's own pictures and never downloaded.
+constexpr int kLastNeverDownloaded = 157;
+
+bool FileExists(const std::string& path) {
+    struct stat info {};
+    return !path.empty() && ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::string Key(const char* format, int p) {
+    char key[32];
+    std::snprintf(key, sizeof key, format, p);
+    return key;
+}
+
+// Minutes of the day inside a quiet window that may cross midnight; its own minutes are quiet.
+bool NotifyOutside(int m, int s, int e) {
+    return s >= e ? (e < m && m < s) : (m < s || m > e);
+}
+} // namespace
+
+int64_t CForecastData::watchdogTotalMs = 0;
+
+CForecastData::CForecastData(platform::EventLoop& loop, platform::TargetId parent,
+                             app::Profile& profile)
+    : CBoltData(loop, parent), profile_(profile) {
+    intervalSeconds = 600;
+}
+
+int CForecastData::CreateDataWindow() {
+    if (!CBoltData::CreateDataWindow())
+        return 0;
+    LoadForecast();
+    forecastRequest = NewRequestBlock(static_cast<int32_t>(kForecastReplyBytes), 60000);
+    for (size_t p = 0; p < iconRequests.size(); ++p) {
+        iconRequests[p] = NewRequestBlock(-1, 60000, kMsgIconDone, kMsgIconFailed);
+        iconRequests[p]->notifyParam = static_cast<int32_t>(p);
+    }
+    return 1;
+}
+
+void CForecastData::LoadForecast() {
+    for (int p = 0; p < 3; ++p) {
+        ForecastPeriod& period = values.periods[static_cast<size_t>(p)];
+        period.title = profile_.GetProfileString(kSection, Key("Title%d", p), "?");
+        period.high = profile_.GetProfileString(kSection, Key("Hi%d", p), "");
+        period.low = profile_.GetProfileString(kSection, Key("Low%d", p), "");
+        period.condition = profile_.GetProfileInt(kSection, Key("Cond%d", p), -1);
+        period.condText1 = profile_.GetProfileString(kSection, Key("CondText1_%d", p), "");
+        period.condText2 = profile_.GetProfileString(kSection, Key("CondText2_%d", p), "");
+    }
+    intervalSeconds =
+        std::max(profile_.GetProfileInt(kSection, "Interval", 1440), kLoadedIntervalFloor);
+    values.intervalSeconds = intervalSeconds;
+}
+
+void CForecastData::SaveForecast() {
+    app::Profile::Batch batch(profile_);
+    for (int p = 0; p < 3; ++p) {
+        const ForecastPeriod& period = values.periods[static_cast<size_t>(p)];
+        profile_.WriteProfileString(kSection, Key("Title%d", p), period.title);
+        profile_.WriteProfileString(kSection, Key("Hi%d", p), period.high);
+        profile_.WriteProfileString(kSection, Key("Low%d", p), period.low);
+        profile_.WriteProfileInt(kSection, Key("Cond%d", p), period.condition);
+        profile_.WriteProfileString(kSection, Key("CondText1_%d", p), period.condText1);
+        profile_.WriteProfileString(kSection, Key("CondText2_%d", p), period.condText2);
+    }
+    profile_.WriteProfileInt(kSection, "Interval", intervalSeconds);
+    profile_.WriteProfileStringEncoded("Reg", "FC4", std::to_string(now()));
+}
+
+std::string CForecastData::requestUrl() const {
+    const app::ProcessValues& process = app::Process();
+    char query[512];
+    std::snprintf(query, sizeof query,
+                  "Magic=%s&RegNum=%s&ZipCode=%s&StationID=%s&Version=%s&Units=%d&t=%d&lv=%d",
+                  kForecastMagic, process.clientNumber.c_str(), process.zipCode.c_str(),
+                  process.stationId.c_str(), NIMBOLT_VERSION, process.units.load(),
+                  static_cast<int>(now()), process.level.load());
+    return prefix_ + query;
+}
+
+void CForecastData::SetForecastUrl(const std::string& prefix) {
+    prefix_ = prefix;
+    if (forecastRequest)
+        forecastRequest->setUrl(requestUrl());
+}
+
+void CForecastData::StartRefreshTimer() {
+    if (!hwnd())
+        return;
+    idle = 1;
+    loop().setTimer(hwnd(), kTimerForecastRefresh, int64_t{intervalSeconds} * 1000);
+}
+
+void CForecastData::start() {
+    forecastRequest->setUrl(requestUrl()); // a fresh time stamp
+    startExchange(forecastRequest);
+}
+
+void CForecastData::Fetch() {
+    const app::ProcessValues& process = app::Process();
+    if (!online || (process.zipCode.empty() && process.stationId.empty()) || prefix_.empty())
+        return;
+    if (idle) {
+        watchdogTotalMs = 0;
+        start();
+        return;
+    }
+    watchdogTotalMs += int64_t{intervalSeconds} * 1000;
+    if (watchdogTotalMs > kWatchdogLimitMs)
+        idle = 1; // the exchange never reported: the next tick asks again
+}
+
+void CForecastData::FetchNow() {
+    const app::ProcessValues& process = app::Process();
+    if ((process.zipCode.empty() && process.stationId.empty()) || prefix_.empty())
+        return;
+    start();
+}
+
+// Any reply is stored, whatever its status: an error page in place of a picture goes again, so
+// the next forecast fetches the picture instead of keeping the page for good.
+void CForecastData::KeepOnlyPictures(size_t period) {
+    if (period >= iconRequests.size())
+        return;
+    const std::string path = iconRequests[period]->filePathText();
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    char magic[2] = {};
+    const bool picture =
+        file && std::fread(magic, 1, 2, file) == 2 && magic[0] == 'B' && magic[1] == 'M';
+    if (file)
+        std::fclose(file);
+    if (!picture)
+        std::remove(path.c_str());
+}
+
+intptr_t CForecastData::handleMessage(uint32_t msg, uintptr_t wParam, intptr_t) {
+    switch (msg) {
+    case platform::kMsgTimer:
+        Fetch(); // only a busy exchange makes this count towards the watchdog
+        return 0;
+    case kMsgFetchDone:
+        OnForecast();
+        return 0;
+    case kMsgFetchFailed:
+        exchangeEnded();
+        forecastUpdated = 0;
+        return 0;
+    case kMsgIconDone:
+        KeepOnlyPictures(static_cast<size_t>(wParam));
+        if (pendingIcons > 0 && --pendingIcons == 0)
+            Completed();
+        return 0;
+    case kMsgIconFailed:
+        // The picture falls back to the built-in one; the forecast itself is complete.
+        if (pendingIcons > 0 && --pendingIcons == 0)
+            Completed();
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+void CForecastData::OnForecast() {
+    exchangeEnded();
+    const ForecastParse parse = ParseForecast(forecastRequest->responseText(), values);
+    forecastChanged = 0;
+    if (!parse.accepted)
+        return;
+    MarkSuccess();
+    if (values.intervalSeconds != intervalSeconds) {
+        intervalSeconds = values.intervalSeconds;
+        if (loop().hasTimer(hwnd(), kTimerForecastRefresh))
+            StartRefreshTimer();
+    }
+    forecastChanged = parse.changed ? 1 : 0;
+    const int64_t wall = now();
+    const int64_t placeChanged =
+        static_cast<uint32_t>(profile_.GetProfileInt("Options", "LocChangeTime", 0));
+    const int64_t started = static_cast<uint32_t>(profile_.GetProfileInt("Options", "Start", 0));
+    // A new place, or a fresh start, brings a different forecast that is no news to the user.
+    if (forecastChanged && (wall - placeChanged < kQuietAfterChangeSeconds ||
+                            wall - started < kQuietAfterChangeSeconds))
+        forecastChanged = 0;
+    SaveForecast();
+    CheckIcons();
+}
+
+void CForecastData::CheckIcons() {
+    if (pendingIcons > 0)
+        return; // the downloads of the previous forecast end first; their end completes this one
+    const std::string base = Hosts().forecastImages;
+    for (size_t p = 0; p < iconRequests.size(); ++p) {
+        const int code = values.periods[p].condition;
+        if (code <= kLastNeverDownloaded)
+            continue;
+        const std::string path = ForecastIconPath(code);
+        if (path.empty() || FileExists(path) || base.empty())
+            continue;
+        bool sameAsEarlier = false; // two periods with one picture fetch it once
+        for (size_t q = 0; q < p; ++q)
+            sameAsEarlier |= values.periods[q].condition == code;
+        if (sameAsEarlier)
+            continue;
+        iconRequests[p]->setUrl(ForecastIconUrl(code, base));
+        iconRequests[p]->setFilePath(path);
+        ++pendingIcons;
+        std::erase_if(iconWorkers_, [](const platform::Worker& w) { return w->finished(); });
+        iconWorkers_.push_back(StartFetch(iconRequests[p], loop()));
+    }
+    if (pendingIcons == 0)
+        Completed();
+}
+
+void CForecastData::Completed() {
+    forecastUpdated = 1;
+    hasData = 1;
+    loop().post(hwndParent, kMsgForecastArrived, 1, 0);
+}
+
+bool CForecastData::ForecastNotifyAllowed() {
+    const int64_t wall = now();
+    const int64_t last = static_cast<uint32_t>(profile_.GetProfileInt(kSection, "UpdateTime", 0));
+    if (wall - last < kNotifyGapSeconds)
+        return false;
+    profile_.WriteProfileInt(kSection, "UpdateTime", static_cast<int>(static_cast<uint32_t>(wall)));
+    if (profile_.GetProfileInt("Options", "FcstIconNotify", 1) == 0)
+        return false;
+    if (profile_.GetProfileInt("Options", "FcstPriTimeSet", 0) == 0)
+        return true;
+    if (profile_.GetProfileInt("Options", "FcstAllDayOff", 0) != 0)
+        return false;
+    const int s = profile_.GetProfileInt("Options", "FcstOffStartTimeH", 22) * 60 +
+                  profile_.GetProfileInt("Options", "FcstOffStartTimeM", 0);
+    const int e = profile_.GetProfileInt("Options", "FcstOffEndTimeH", 7) * 60 +
+                  profile_.GetProfileInt("Options", "FcstOffEndTimeM", 59);
+    const std::tm local = platform::Clock::toLocal(wall);
+    return NotifyOutside(local.tm_hour * 60 + local.tm_min, s, e);
+}
+
+} // namespace data

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "data/BoltData.h"
+#include "data/ForecastReplies.h"
+#include "settings/Profile.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace data {
+
+constexpr uint32_t kMsgForecastArrived = 32881; // to the main window, wParam 1
+constexpr uint32_t kMsgIconDone = 32872;
+constexpr uint32_t kMsgIconFailed = 32873;
+constexpr uint32_t kTimerForecastRefresh = 207;
+constexpr const char* kForecastMagic = "63529";
+
+// The three-period forecast of the selected place: fetched on timer 207, kept in the settings
+// ("Forecast"), the pictures of condition codes above 157 downloaded into the data folder. The
+// main window hears 32881 once the forecast and its pictures are in place.
+class CForecastData : public CBoltData {
+public:
+    // A busy exchange is given up once this much waiting (the refresh periods added) passed.
+    static constexpr int64_t kWatchdogLimitMs = 240000;
+    static constexpr int64_t kQuietAfterChangeSeconds = 1800;
+    static constexpr int64_t kNotifyGapSeconds = 3600;
+
+    CForecastData(platform::EventLoop& loop, platform::TargetId parent, app::Profile& profile);
+
+    int CreateDataWindow() override;
+    void Fetch() override;
+    void FetchNow() override;
+    // Remembers the directory's forecast prefix and builds the request URL from it.
+    void SetForecastUrl(const std::string& prefix);
+    // Timer 207 at the current interval; the object counts as idle (the data timers start).
+    void StartRefreshTimer();
+
+    void LoadForecast();
+    void SaveForecast();
+    // Whether the forecast-change notification may sound now (once an hour at most, the user's
+    // switch and quiet window); stamps "UpdateTime" when the hour has passed.
+    bool ForecastNotifyAllowed();
+
+    intptr_t handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
+
+    const ForecastPeriod& period(int p) const { return values.periods[static_cast<size_t>(p)]; }
+
+    int forecastChanged = 0; // the "new" mark: cleared when the user has seen it
+    int forecastUpdated = 0;
+    int pendingIcons = 0;
+    ForecastValues values;
+    std::shared_ptr<CFetchRequest> forecastRequest;
+    std::array<std::shared_ptr<CFetchRequest>, 3> iconRequests;
+
+    // Process-wide: how long a busy exchange has been waited for.
+    static int64_t watchdogTotalMs;
+
+private:
+    void OnForecast();
+    void CheckIcons();
+    void KeepOnlyPictures(size_t period);
+    void Completed();
+    std::string requestUrl() const;
+    void start();
+
+    app::Profile& profile_;
+    std::string prefix_;
+    std::vector<platform::Worker> iconWorkers_;
+};
+
+} // namespace data

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "data/CustomAlerts.h"
+#include "data/Observation.h"
+
+namespace data {
+
+// The readings of the latest observation as the custom alerts take them, by position.
+AlertReadings ReadingsOf(const Observation& observation);
+
+} // namespace data

@@ -1,0 +1,245 @@
+#include "data/WarningData.h"
+
+#include "data/FetchThread.h"
+#include "platform/Messages.h"
+#include "settings/ProcessValues.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace data {
+
+namespace {
+constexpr const char* kSection = "Warning";
+
+// Minutes of the day inside a quiet window that may cross midnight, its ends included.
+bool InsideQuiet(int m, int s, int e) {
+    return s >= e ? (m <= e || m >= s) : (s <= m && m <= e);
+}
+
+// The types that sound at level 1 ("selected types only").
+bool SelectedType(int type) {
+    static constexpr int kSelected[] = {2, 21, 30, 33, 37, 81, 122, 181, 182, 183};
+    return std::find(std::begin(kSelected), std::end(kSelected), type) != std::end(kSelected);
+}
+
+std::string Numbered(const char* name, int n) {
+    return name + std::to_string(n);
+}
+} // namespace
+
+int CWarningData::warningIntervalSeconds = 60;
+int64_t CWarningData::watchdogTotalMs = 0;
+
+CWarningData::CWarningData(platform::EventLoop& loop, platform::TargetId parent,
+                           app::Profile& profile)
+    : CBoltData(loop, parent), profile_(profile) {
+    LoadSeenAlerts();
+}
+
+int CWarningData::CreateDataWindow() {
+    if (!CBoltData::CreateDataWindow())
+        return 0;
+    intervalSeconds = profile_.GetProfileInt(kSection, "WarningInterval", 60);
+    warningRequest = NewRequestBlock(static_cast<int32_t>(kWarningReplyBytes), 60000);
+    return 1;
+}
+
+std::string CWarningData::requestUrl() const {
+    const app::ProcessValues& process = app::Process();
+    char query[512];
+    std::snprintf(query, sizeof query,
+                  "Magic=%s&ZipCode=%s&StationID=%s&Units=%d&RegNum=%s&Version=%s&t=%d&lv=%d",
+                  kWarningMagic, process.zipCode.c_str(), process.stationId.c_str(),
+                  process.units.load(), process.clientNumber.c_str(), NIMBOLT_VERSION,
+                  static_cast<int>(now()), process.level.load());
+    return prefix_ + query;
+}
+
+void CWarningData::SetWarningUrl(const std::string& prefix) {
+    prefix_ = prefix;
+    if (warningRequest)
+        warningRequest->setUrl(requestUrl());
+}
+
+void CWarningData::StartRefreshTimer() {
+    if (!hwnd())
+        return;
+    idle = 1;
+    loop().setTimer(hwnd(), kTimerWarningRefresh, int64_t{warningIntervalSeconds} * 1000);
+}
+
+void CWarningData::start() {
+    warningRequest->setUrl(requestUrl());
+    startExchange(warningRequest);
+}
+
+void CWarningData::Fetch() {
+    const app::ProcessValues& process = app::Process();
+    if (!online || (process.zipCode.empty() && process.stationId.empty()) || prefix_.empty())
+        return;
+    if (idle) {
+        watchdogTotalMs = 0;
+        start();
+        return;
+    }
+    watchdogTotalMs += int64_t{warningIntervalSeconds} * 1000;
+    if (watchdogTotalMs > kWatchdogLimitMs)
+        idle = 1; // the exchange never reported: the next tick asks again
+}
+
+void CWarningData::FetchNow() {
+    const app::ProcessValues& process = app::Process();
+    if ((process.zipCode.empty() && process.stationId.empty()) || prefix_.empty())
+        return;
+    start();
+}
+
+intptr_t CWarningData::handleMessage(uint32_t msg, uintptr_t, intptr_t) {
+    switch (msg) {
+    case platform::kMsgTimer:
+        Fetch(); // only a busy exchange makes this count towards the watchdog
+        return 0;
+    case kMsgFetchDone:
+        OnWarnings();
+        return 0;
+    case kMsgFetchFailed:
+        exchangeEnded();
+        warningsUpdated = 0;
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+void CWarningData::OnWarnings() {
+    exchangeEnded();
+    if (!ParseWarnings(warningRequest->responseText(), warnings))
+        return;
+    intervalSeconds = warnings.intervalSeconds;
+    if (intervalSeconds != warningIntervalSeconds) {
+        warningIntervalSeconds = std::max(intervalSeconds, kLeastIntervalSeconds);
+        intervalSeconds = warningIntervalSeconds;
+    }
+    loop().killTimer(hwnd(), kTimerWarningRefresh);
+    loop().setTimer(hwnd(), kTimerWarningRefresh, int64_t{warningIntervalSeconds} * 1000);
+    MarkSuccess();
+    profile_.WriteProfileInt(kSection, "WarningInterval", intervalSeconds);
+    warningsUpdated = 1;
+    hasData = 1;
+    loop().post(hwndParent, kMsgWarningsArrived, 1, 0);
+}
+
+void CWarningData::Append(CAlertItem item) {
+    seenAlerts.push_back(item);
+    while (seenAlerts.size() > kSeenLimit)
+        seenAlerts.pop_front();
+}
+
+bool CWarningData::IsNewAlert(int id) {
+    if (id <= 0)
+        return false;
+    for (const CAlertItem& item : seenAlerts)
+        if (item.alertId == id)
+            return !item.seen;
+    Append({id, false});
+    return true;
+}
+
+void CWarningData::MarkSeen(int id) {
+    if (id <= 0)
+        return;
+    for (CAlertItem& item : seenAlerts)
+        if (item.alertId == id) {
+            item.seen = true;
+            return;
+        }
+    Append({id, true});
+}
+
+void CWarningData::LoadSeenAlerts() {
+    seenAlerts.clear();
+    const int count = profile_.GetProfileInt(kSection, "AlertNum", 0);
+    for (int i = 0; i < count; ++i) {
+        const int id = profile_.GetProfileInt(kSection, Numbered("AlertID", i), 0);
+        if (id > 0)
+            Append({id, true});
+    }
+}
+
+void CWarningData::SaveSeenAlerts() {
+    // Listed warnings first become known, then everything known is stored as seen.
+    for (size_t i = 0; i < static_cast<size_t>(warnings.count); ++i)
+        MarkSeen(warnings.ids[i]);
+    app::Profile::Batch batch(profile_);
+    int n = 0;
+    for (CAlertItem& item : seenAlerts) {
+        item.seen = true;
+        profile_.WriteProfileInt(kSection, Numbered("AlertID", n++), item.alertId);
+    }
+    profile_.WriteProfileInt(kSection, "AlertNum", n);
+}
+
+bool CWarningData::HasNewWarning() {
+    bool any = false;
+    const int64_t wall = now();
+    for (size_t i = 0; i < static_cast<size_t>(warnings.count); ++i) {
+        const int id = warnings.ids[i];
+        if (id == 0 || warnings.types[i] == 0 || !IsNewAlert(id))
+            continue;
+        if (wall >= warnings.expiry[i])
+            MarkSeen(id); // an expired warning is never announced
+        else
+            any = true;
+    }
+    return any;
+}
+
+bool CWarningData::WarningSoundDue() {
+    const int64_t wall = now();
+    for (size_t i = 0; i < static_cast<size_t>(warnings.count); ++i) {
+        const int id = warnings.ids[i];
+        if (id == 0 || warnings.types[i] == 0 || !IsNewAlert(id))
+            continue;
+        if (wall >= warnings.expiry[i])
+            MarkSeen(id);
+        else if (WarningSoundAllowed(warnings.types[i]))
+            return true;
+    }
+    return false;
+}
+
+bool CWarningData::WarningSoundAllowed(int type) {
+    const int level = profile_.GetProfileInt("Options", "CustomLevel", 1);
+    if (level == 2)
+        return false;
+    if (type == 3 || type == 25 || type == 26)
+        return true;
+    const std::tm local = platform::Clock::toLocal(now());
+    const int m = local.tm_hour * 60 + local.tm_min;
+    auto option = [&](const char* name, int fallback) {
+        return profile_.GetProfileInt("Options", Numbered(name, type), fallback);
+    };
+    if (level != 0 && level != 1) {
+        if (option("Alert", 0) == 0)
+            return true;
+        if (option("AllDayOffAlert", 0))
+            return false;
+        const int s = option("StartTimeHAlert", 22) * 60 + option("StartTimeMAlert", 0);
+        const int e = option("EndTimeHAlert", 0) * 60 + option("EndTimeMAlert", 59);
+        return !InsideQuiet(m, s, e);
+    }
+    if (profile_.GetProfileInt("Options", "PrivateTimeSet", 0)) {
+        if (profile_.GetProfileInt("Options", "AllDayOffPrivate", 0))
+            return false;
+        const int s = profile_.GetProfileInt("Options", "StartTimeHPrivate", 22) * 60 +
+                      profile_.GetProfileInt("Options", "StartTimeMPrivate", 0);
+        const int e = profile_.GetProfileInt("Options", "EndTimeHPrivate", 7) * 60 +
+                      profile_.GetProfileInt("Options", "EndTimeMPrivate", 59);
+        if (InsideQuiet(m, s, e))
+            return false;
+    }
+    return level == 0 || SelectedType(type);
+}
+
+} // namespace data

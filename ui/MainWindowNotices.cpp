@@ -1,0 +1,58 @@
+// What the forecast, the warnings and the custom alerts bring to the window: the forecast
+// tiles, and the notice shown when the user answers a flashing tray icon.
+#include "platform/Trace.h"
+#include "ui/AltoviewDlg.h"
+
+namespace ui {
+
+void CAltoviewDlg::FeedForecastTiles() {
+    for (size_t p = 0; p < face->forecastDays.size(); ++p) {
+        const data::ForecastPeriod& period = forecastData->period(static_cast<int>(p));
+        drawing::ForecastDayData day;
+        day.dayName = period.title;
+        day.high = period.high;
+        day.low = period.low;
+        day.icon = period.condition;
+        day.condition1 = period.condText1;
+        day.condition2 = period.condText2;
+        face->forecastDays[p].SetData(day);
+    }
+}
+
+void CAltoviewDlg::OnForecastArrived() {
+    FeedForecastTiles();
+    face->RepaintData(true);
+    platform::Trace("main window: forecast " + forecastData->period(0).title + " " +
+                    forecastData->period(0).high + "/" + forecastData->period(0).low);
+    if (trayNotifier)
+        trayNotifier->ForecastChanged();
+}
+
+void CAltoviewDlg::OpenCustomAlertPage() {
+    const std::string page = designData->moreObs + weatherData->alerts.AlertPageQuery();
+    platform::Trace("main window: custom alert page " + page);
+    // Without the design's address there is no page to open, only the query.
+    if (!designData->moreObs.empty())
+        ShowPage(page);
+    weatherData->alerts.MarkAlertsShown(loop_.clock().wallSeconds());
+}
+
+bool CAltoviewDlg::ShowPendingNotice() {
+    if (!trayNotifier)
+        return false;
+    if (trayNotifier->WarningFlashing()) {
+        SelectTab("_TAB_ALERT_");
+    } else if (trayNotifier->CustomAlertFlashing()) {
+        trayNotifier->StopCustomAlertFlash();
+        OpenCustomAlertPage();
+    } else if (trayNotifier->ForecastNotificationPending()) {
+        SelectTab("_TAB_FORECAST_");
+    } else {
+        return false;
+    }
+    trayNotifier->EndWarningFlash();
+    trayNotifier->EndForecastNotification();
+    return true;
+}
+
+} // namespace ui
