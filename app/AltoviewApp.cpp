@@ -182,7 +182,8 @@ int CAltoviewApp::InitInstance() {
         // Other local users may neither read nor change what this user is shown.
         vederiv::ReferenceService::Options serviceOptions;
         serviceOptions.sameUserOnly = true;
-        serviceOptions.workerThreads = 4; // one user's program
+        serviceOptions.workerThreads = 4;       // one user's program
+        serviceOptions.keepPlaceTables = false; // one place, asked for again and again
         embeddedService_ = std::make_unique<vederiv::ReferenceService>(serviceOptions);
         // A steady port keeps the saved directory valid from one run to the next.
         if (embeddedService_->start("127.0.0.1", kEmbeddedServicePort) < 0 &&

@@ -71,7 +71,8 @@ void abandonReply(httplib::Response& res) {
 
 struct ReferenceService::Impl {
     explicit Impl(Options opts)
-        : options(std::move(opts)), places(options.placeDataFolder), context{places, &scenarios} {}
+        : options(std::move(opts)),
+          places(options.placeDataFolder, options.keepPlaceTables), context{places, &scenarios} {}
 
     Options options;
     std::unique_ptr<httplib::Server> server;

@@ -28,6 +28,9 @@ public:
         // Refuse connections from sockets of other local users (403): the service inside
         // the program answers only its own user.
         bool sameUserOnly = false;
+        // Keep the place tables in memory once read (many places asked for); without it each
+        // new place reads them and lets them go (the service inside the program, one place).
+        bool keepPlaceTables = true;
     };
 
     ReferenceService();
