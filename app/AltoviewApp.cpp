@@ -215,7 +215,8 @@ int CAltoviewApp::InitInstance() {
         serviceOptions.nws.contact = profile_->GetProfileString("Options", "NwsContact", "");
         serviceOptions.nws.cacheFolder = WeatherCacheFolder();
         if (const char* base = std::getenv("NIMBOLT_NWS_BASE"); base && *base)
-            serviceOptions.nws.base = base; // another host that speaks the API
+            serviceOptions.nws.base = base;     // another host that speaks the API
+        serviceOptions.keepPlaceTables = false; // one place, asked for again and again
         embeddedService_ = std::make_unique<vederiv::ReferenceService>(serviceOptions);
         // A steady port keeps the saved directory valid from one run to the next.
         if (embeddedService_->start("127.0.0.1", kEmbeddedServicePort) < 0 &&

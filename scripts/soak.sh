@@ -5,7 +5,8 @@
 #
 #   scripts/soak.sh [rounds]     # rounds of the writer and start kinds (default 5) and one pass
 #                                # of the whole network fault matrix (SOAK_MATRIX_ROUNDS passes)
-#   scripts/soak.sh --short      # what CTest runs: two rounds of each kind, each fault once
+#   scripts/soak.sh --short      # what CTest runs: two rounds of each kind, each fault once,
+#                                # and a start while the check hangs
 #
 # Round kinds:
 #   writers  two vederiv-reg processes write numbered values into one store and are killed with
@@ -21,7 +22,9 @@
 #            it asks for those at start-up.
 #
 # A program that found the servers unreachable goes offline and checks again five minutes later;
-# a full run waits for that check, --short (or SOAK_NUDGE=1) brings it forward with a start.
+# one that nobody used for a minute is dormant and asks for full data every 600 s only (this
+# script never moves the mouse). A full run waits for those; --short (or SOAK_NUDGE=1) wakes the
+# program with a start instead, which also brings the check forward.
 #
 # Environment: SOAK_BIN (default build/bin), SOAK_MATRIX_ROUNDS (default 1), SOAK_ONLY (some of
 # "writers starts matrix"), SOAK_CELLS (cells of a full run's matrix: "check/hang data/500"),
@@ -31,6 +34,8 @@ set -uo pipefail
 
 here="$(cd "$(dirname "$0")/.." && pwd)"
 bin="${SOAK_BIN:-$here/build/bin}"
+# wait_until, start_service, service_log, service_override and set_setting
+source "$here/tests/e2e/desktop-session.sh"
 short=0
 rounds=5
 nudge="${SOAK_NUDGE:-0}"
@@ -96,16 +101,6 @@ forget() {
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
-# Runs "$@" every tenth of a second until it succeeds or the seconds have passed.
-wait_until() {
-  local seconds="$1" i
-  shift
-  for ((i = 0; i < seconds * 10; i++)); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  "$@"
-}
 gone() { ! kill -0 "$1" 2>/dev/null; }
 
 # Waits up to the seconds for the program to end after an EXIT hand-over; sets exit_problem to
@@ -138,7 +133,7 @@ desktop() {
 }
 
 set_zip() {
-  "$bin/vederiv-reg" set 'HKCU\Software\Orvex\Vederiv\Setup' ZIPCode "$1" --encoded
+  set_setting Setup ZIPCode "$1" --encoded
 }
 
 # --- results ------------------------------------------------------------------------------------
@@ -172,18 +167,13 @@ print_table() {
 
 # --- the reference service ----------------------------------------------------------------------
 
+# start_service, service_log and service_override are the end-to-end harness's; the service is
+# ended with the rest at exit, or stopped and started again on its port for the refused fault.
 service_pid=""
 service_port=0
-start_service() { # [port]
-  local out="$work/service.out"
-  : >"$out"
-  "$bin/vederiv-server" --port "${1:-0}" --control >"$out" 2>"$work/service.err" &
-  service_pid=$!
+soak_start_service() { # [port]
+  start_service "$@" || return 1
   pids+=("$service_pid")
-  wait_until 20 grep -qs "listening on" "$out" || { echo "soak.sh: no service" >&2; return 1; }
-  service="$(sed -n 's/^listening on //p' "$out" | head -n 1)"
-  service_port="${service##*:}"
-  export NIMBOLT_SERVER="$service"
 }
 stop_service() {
   [ -n "$service_pid" ] || return 0
@@ -192,13 +182,7 @@ stop_service() {
   forget "$service_pid"
   service_pid=""
 }
-override() { # field=value ...
-  local args=() field
-  for field in "$@"; do args+=(--data-urlencode "$field"); done
-  curl -fsS "${args[@]}" "$service/_control/override" >/dev/null
-}
 reset_service() { curl -fsS -d '' "$service/_control/reset" >/dev/null; }
-service_log() { curl -fsS "$service/_control/log"; }
 
 # --- writers: kill -9 mid-burst -----------------------------------------------------------------
 
@@ -323,29 +307,29 @@ apply_fault() {
   local kind="$1" fault="$2" reply
   case "$fault" in
   refused) stop_service ;;
-  hang) override kind="$kind" hang=1 ;;
-  slow) override kind="$kind" delay_ms=$((hold * 1000 + 5000)) ;;
-  500) override kind="$kind" status=500 body="<html><body>Internal Server Error</body></html>" ;;
+  hang) service_override kind="$kind" hang=1 ;;
+  slow) service_override kind="$kind" delay_ms=$((hold * 1000 + 5000)) ;;
+  500) service_override kind="$kind" status=500 body="<html><body>Internal Server Error</body></html>" ;;
   truncated)
     reply="$(normal_reply "$kind")"
-    override kind="$kind" truncate=$((${#reply} / 2))
+    service_override kind="$kind" truncate=$((${#reply} / 2))
     ;;
-  10MB) override kind="$kind" body="$(printf '%01024d' 7)" repeat=10240 ;;
+  10MB) service_override kind="$kind" body="$(printf '%01024d' 7)" repeat=10240 ;;
   garbage)
     # Random bytes; a form carries at most 8 kB, so 2 kB of them (up to three times that encoded).
     head -c 2048 /dev/urandom >"$work/garbage"
-    override kind="$kind" body@"$work/garbage"
+    service_override kind="$kind" body@"$work/garbage"
     ;;
   wrong-first)
     reply="$(normal_reply "$kind")"
-    override kind="$kind" body="9${reply}"
+    service_override kind="$kind" body="9${reply}"
     ;;
   esac
 }
 
 clear_fault() {
   if [ "$1" = refused ]; then
-    start_service "$service_port"
+    soak_start_service "$service_port"
   else
     reset_service
   fi
@@ -354,6 +338,11 @@ clear_fault() {
 # Memory (kB) and thread count of a process: "rss threads".
 usage() {
   awk '/^VmRSS:/ {r = $2} /^Threads:/ {t = $2} END {print r + 0, t + 0}' "/proc/$1/status" 2>/dev/null
+}
+
+# The last line of the trace that matches the pattern (grep's basic syntax).
+last_trace_line() {
+  grep -- "$1" "$NIMBOLT_TRACE" | tail -n 1
 }
 
 # A second start, timed (ms); fails when it does not end 0.
@@ -371,7 +360,7 @@ round_fault() {
   local program="" cleared marks recovery="" end
   dir="$work/fault"
   desktop "$dir"
-  [ -n "$service_pid" ] || start_service || return 1
+  [ -n "$service_pid" ] || soak_start_service || return 1
   reset_service
   set_zip 10001
   local at_start=0
@@ -423,17 +412,29 @@ round_fault() {
     tail -n +"$((marks + 1))" "$NIMBOLT_TRACE" | grep -q "main window: live data" &&
       service_log | grep -q "GetC\?Data60&"
   }
-  # A program that found the servers unreachable is offline and checks again after five
-  # minutes (or when it is shown again): then one period is the check's.
-  local limit="$recovery_limit" how=""
-  if [ "$(grep "connection status" "$NIMBOLT_TRACE" | tail -n 1)" = \
-    "main window: connection status -9" ]; then
-    if ((nudge)); then
+  # An online program whose window is in use has live data within a few seconds. Otherwise its
+  # state, read from the trace once it has taken the clearing in, sets the wait:
+  #   offline  its check failed: the next check comes five minutes later, and by then it is
+  #            dormant as well;
+  #   dormant  nobody moved the mouse over the window for the design's minute (this script
+  #            never does): full requests only, one per inactive period (600 s).
+  # A start shows the window, which wakes the program and brings the check forward
+  # (SOAK_NUDGE=1, --short).
+  local limit="$recovery_limit" how="" state=""
+  if ! wait_until 5 recovered; then
+    [ "$(last_trace_line "main window: connection status")" = \
+      "main window: connection status -9" ] && state="offline"
+    [ "$(last_trace_line "main window: \(dormant\|awake\)")" = "main window: dormant" ] &&
+      state="${state:+$state, }dormant"
+    if [ -n "$state" ] && ((nudge)); then
       second_start >/dev/null
-      how=" (offline: a start brought the check forward)"
-    else
-      limit=$((300 + recovery_limit))
-      how=" (offline: waited for the next check)"
+      how=" ($state: a start woke it)"
+    elif [ -n "$state" ]; then
+      case "$state" in
+      offline*) limit=$((300 + 600 + recovery_limit)) ;;
+      *) limit=$((600 + recovery_limit)) ;;
+      esac
+      how=" ($state: waited for its next check and refresh)"
     fi
   fi
   if wait_until "$limit" recovered; then
@@ -469,7 +470,7 @@ only="${SOAK_ONLY:-writers starts matrix}"
 if [[ " $only " == *" writers "* ]]; then
   for ((round = 1; round <= rounds; round++)); do round_writers; done
 fi
-start_service || exit 1
+soak_start_service || exit 1
 if [[ " $only " == *" starts "* ]]; then
   for ((round = 1; round <= rounds; round++)); do round_starts; done
 fi
@@ -481,6 +482,9 @@ for ((pass = 1; pass <= matrix_rounds; pass++)); do
       round_fault "${kinds[i % ${#kinds[@]}]}" "${faults[i]}"
       echo "  ${kinds[i % ${#kinds[@]}]}/${faults[i]} done"
     done
+    # A start while the check hangs: the check fails once released, then the program is offline.
+    round_fault check hang
+    echo "  check/hang done"
   else
     for kind in "${kinds[@]}"; do
       for fault in "${faults[@]}"; do

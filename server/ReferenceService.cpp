@@ -17,6 +17,7 @@
 #include <mutex>
 #include <thread>
 
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace vederiv {
@@ -78,11 +79,13 @@ std::string skinFolderOf(const ReferenceService::Options& options) {
     return program.substr(0, program.rfind('/')) + "/Skins";
 }
 
+constexpr int kListenQueue = 256;
+
 } // namespace
 
 struct ReferenceService::Impl {
     explicit Impl(Options opts)
-        : options(std::move(opts)), places(options.placeDataFolder),
+        : options(std::move(opts)), places(options.placeDataFolder, options.keepPlaceTables),
           source(makeSource(options)), context{places, *source, &scenarios, design,
                                                skinFolderOf(options)} {}
 
@@ -225,9 +228,11 @@ int ReferenceService::start(const std::string& host, int port) {
     server->set_keep_alive_max_count(1);
     // Address reuse for quick restarts, but no port sharing: a second service on the same port
     // must fail rather than take half of the requests.
-    server->set_socket_options([](socket_t sock) {
+    auto listening = std::make_shared<socket_t>(INVALID_SOCKET);
+    server->set_socket_options([listening](socket_t sock) {
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        *listening = sock;
     });
     server->set_keep_alive_timeout(1);
     auto handler = [impl = impl_.get()](const httplib::Request& req, httplib::Response& res) {
@@ -249,6 +254,11 @@ int ReferenceService::start(const std::string& host, int port) {
         port == 0 ? server->bind_to_any_port(host) : (server->bind_to_port(host, port) ? port : -1);
     if (bound <= 0)
         return -1;
+    // The library listens with a queue of 5: connections that arrive faster than the accept
+    // loop takes them are dropped and wait a second to try again (the load run's whole p99).
+    // Listening again on the same socket only sets the queue's length.
+    if (*listening != INVALID_SOCKET)
+        ::listen(*listening, kListenQueue);
     {
         std::lock_guard lock(impl_->stopMutex);
         impl_->stopping = false;

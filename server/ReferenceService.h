@@ -40,6 +40,9 @@ public:
         NwsSettings nws;
         // Whether the machine is online, for SourceKind::Automatic; empty: a default route.
         std::function<bool()> online;
+        // Keep the place tables in memory once read (many places asked for); without it each
+        // new place reads them and lets them go (the service inside the program, one place).
+        bool keepPlaceTables = true;
     };
 
     ReferenceService();

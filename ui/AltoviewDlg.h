@@ -287,6 +287,7 @@ private:
     void ReselectActiveTab();
     void RestartBottomRefresh();
     void WakeUp();
+    void LeaveDormancy(); // dormant = 0, noted in the trace when it was set
     void SetTrayDisabled(const std::string& suffix);
     void StartTimerIfStopped(uint32_t timerId, int64_t periodMs);
 
@@ -350,6 +351,7 @@ private:
     bool dragging_ = false;
     bool trayAdded_ = false;
     bool locationAsked_ = false; // the location dialog was offered for want of a ZIP code
+    std::string drawnTitle_;     // the title line as the back buffer has it
 };
 
 } // namespace ui

@@ -224,7 +224,9 @@ void CAltoviewDlg::OnLiveData() {
         loadingAnimation->Stop();
     if (checkConnection->connectionStatus != 0)
         checkConnection->StartChecking();
-    face->RepaintData(true);
+    // New readings change the data area only; the forecast strip keeps its pixels, and the title
+    // line is drawn again only when the place it names changed.
+    face->RepaintLiveValues(true);
     if (profile_.GetProfileInt("Options", "CheckSerialPort", 0) == 1)
         SendObservation();
     const data::Observation& observation = weatherData->observation;
@@ -232,7 +234,10 @@ void CAltoviewDlg::OnLiveData() {
     trayTip = "Live Nimbolt, Click for Details!";
     if (trayNotifier)
         trayNotifier->UpdateTemperatureIcon(observation.temperature.value(), trayTip);
-    face->RepaintTextLine(true); // the title line, and the place as the window's title
+    if (face->TitleText() != drawnTitle_) {
+        face->RepaintTextLine(true); // the title line, and the place as the window's title
+        drawnTitle_ = face->TitleText();
+    }
     if (trayNotifier)
         trayNotifier->CustomAlertCheck();
     platform::Trace("main window: live data " + observation.temperature.text() + " at " +

@@ -33,7 +33,7 @@ void CAltoviewDlg::ShowFullDisplay(bool promptsAllowed) {
     loadingAnimation->WindowShown();
 
     process.fullDisplayActive = 1;
-    process.dormant = 0;
+    LeaveDormancy();
     ArmNavigationPump();
     RestartBottomRefresh();
     Enable();
@@ -131,6 +131,7 @@ void CAltoviewDlg::ComposeBackBuffer() {
         if (navbars)
             navbars->Draw(canvas);
     });
+    drawnTitle_ = face->TitleText();
 }
 
 void CAltoviewDlg::SetTooltips() {
@@ -157,10 +158,21 @@ void CAltoviewDlg::WakeUp() {
         return;
     process.fullDisplayActive = 1;
     idleMs = 0;
+    // Awake before the data hear it: a live object that still saw `dormant` would neither poll
+    // nor leave the dormant refresh period, so the window would stay still for minutes.
+    LeaveDormancy();
     weatherData->GoOnline();
-    process.dormant = 0;
+    if (process.connectionStatus == 0)
+        weatherData->ApplyRefreshMode();
     ArmNavigationPump();
     RestartBottomRefresh();
+}
+
+void CAltoviewDlg::LeaveDormancy() {
+    app::ProcessValues& process = app::Process();
+    if (process.dormant)
+        platform::Trace("main window: awake");
+    process.dormant = 0;
 }
 
 int CAltoviewDlg::HotAreaAt(Point client) const {

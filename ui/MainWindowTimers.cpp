@@ -63,9 +63,14 @@ void CAltoviewDlg::OnStartupTick() {
         surface->move(position);
         surface->resize({kWindowWidth, kWindowHeight});
         weatherWindowPane->setGeometry(kWeatherWindowRect);
-        ComposeBackBuffer();
+        // A start that shows the window at once (below) composes the face and shapes the window
+        // there; doing both here as well would decode the mask and build the region twice.
+        const bool shownAtOnce = process.startMode == 1 || process.upgradedFromOlder;
+        if (!shownAtOnce)
+            ComposeBackBuffer();
         surface->hide();
-        ApplyRegion(false);
+        if (!shownAtOnce)
+            ApplyRegion(false);
         loop_.setTimer(id_, kTimerStartup, 1000);
     }
     startTicks = static_cast<uint16_t>(startTicks + 1);
@@ -192,6 +197,7 @@ void CAltoviewDlg::OnMinuteTimer() {
     idleMs += kMinuteMs;
     if (!process.dormant && idleMs >= static_cast<int64_t>(designData->timeToDormant) * 1000) {
         process.dormant = 1;
+        platform::Trace("main window: dormant");
         ArmNavigationPump();
         if (realtimeEnabled) {
             checkConnection->StartChecking();

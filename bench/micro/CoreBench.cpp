@@ -140,38 +140,64 @@ void WindowRegionFromMask(benchmark::State& state) {
 }
 BENCHMARK(WindowRegionFromMask);
 
+// The main window's face over the built skin, with one observation of the service.
+struct Face {
+    Face()
+        : design(world().loop, world().owner, *world().profile),
+          live(world().loop, world().owner, *world().profile),
+          backBuffer(world().desktop->createCanvas({940, 715})),
+          background(world().desktop->images()),
+          face(world().loop, world().owner, world().desktop->images()) {
+        app::Process().fullDisplayActive = 1;
+        app::Process().connectionStatus = 0;
+        design.LoadFromSettings();
+        live.CreateDataWindow();
+        const std::string reply =
+            serviceReply(vederiv::replyObservation, "/WxDataIsapi/WxDataIsapi.cgi",
+                         "GetData60&Magic=63514&RegNum=0&ZipCode=10001&Units=0");
+        data::ParseObservation(reply, live.observation, {"12:00:00 PM", "06/01/26", false});
+        face.Create();
+        face.backBuffer = backBuffer.get();
+        face.background = &background;
+        face.observation = &live.observation;
+        face.screenPositions = &live.screenPositions;
+        face.samples = &live.samples;
+        face.design = &design;
+        ready = face.ReloadBackground();
+    }
+    ~Face() { app::Process().fullDisplayActive = 0; }
+    data::CDesignData design;
+    data::CWeatherDataLogger live;
+    std::unique_ptr<platform::Canvas> backBuffer;
+    ui::skin::CSkinPicture background;
+    ui::drawing::CWindowFace face;
+    bool ready = false;
+};
+
 // The whole face as the window shows it: skin, readings, compass, forecast strip, title line.
 void ComposeBackBuffer(benchmark::State& state) {
-    World& w = world();
-    app::Process().fullDisplayActive = 1;
-    app::Process().connectionStatus = 0;
-    data::CDesignData design(w.loop, w.owner, *w.profile);
-    design.LoadFromSettings();
-    data::CWeatherDataLogger live(w.loop, w.owner, *w.profile);
-    live.CreateDataWindow();
-    const std::string reply =
-        serviceReply(vederiv::replyObservation, "/WxDataIsapi/WxDataIsapi.cgi",
-                     "GetData60&Magic=63514&RegNum=0&ZipCode=10001&Units=0");
-    data::ParseObservation(reply, live.observation, {"12:00:00 PM", "06/01/26", false});
-    auto backBuffer = w.desktop->createCanvas({940, 715});
-    ui::skin::CSkinPicture background(w.desktop->images());
-    ui::drawing::CWindowFace face(w.loop, w.owner, w.desktop->images());
-    face.Create();
-    face.backBuffer = backBuffer.get();
-    face.background = &background;
-    face.observation = &live.observation;
-    face.screenPositions = &live.screenPositions;
-    face.samples = &live.samples;
-    face.design = &design;
-    if (!face.ReloadBackground()) {
+    Face f;
+    if (!f.ready) {
         state.SkipWithError("no skin background beside the executable (build the assets)");
         return;
     }
     for (auto _ : state)
-        face.FullRepaint();
-    app::Process().fullDisplayActive = 0;
+        f.face.FullRepaint();
 }
 BENCHMARK(ComposeBackBuffer);
+
+// What a compact poll (every 2 s while the window is shown) draws: the readings' area.
+void RepaintForAPoll(benchmark::State& state) {
+    Face f;
+    if (!f.ready) {
+        state.SkipWithError("no skin background beside the executable (build the assets)");
+        return;
+    }
+    f.face.FullRepaint();
+    for (auto _ : state)
+        f.face.RepaintLiveValues(false);
+}
+BENCHMARK(RepaintForAPoll);
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <cstring>
+#include <deque>
 #include <vector>
 
 namespace platform::qt {
@@ -25,6 +26,30 @@ QFont toQFont(const FontSpec& spec) {
     return font;
 }
 
+// A font and its metrics for one spec. Making them resolves the family and loads the face each
+// time, which cost more than the drawing of a short reading: the window draws the same few
+// fonts again and again, so each thread keeps the last ones it used.
+struct ResolvedFont {
+    FontSpec spec;
+    QFont font;
+    QFontMetrics metrics;
+};
+
+const ResolvedFont& resolved(const FontSpec& spec) {
+    constexpr size_t kKept = 32;
+    thread_local std::deque<ResolvedFont> fonts;
+    for (const ResolvedFont& f : fonts)
+        if (f.spec.pixelSize == spec.pixelSize && f.spec.weight == spec.weight &&
+            f.spec.italic == spec.italic && f.spec.underline == spec.underline &&
+            f.spec.face == spec.face)
+            return f;
+    if (fonts.size() == kKept)
+        fonts.pop_back();
+    QFont font = toQFont(spec);
+    fonts.push_front({spec, font, QFontMetrics(font)});
+    return fonts.front();
+}
+
 } // namespace
 
 void installFontSubstitutes() {
@@ -32,7 +57,7 @@ void installFontSubstitutes() {
 }
 
 TextMetrics QtCanvas::measureText(std::string_view text, const FontSpec& font) const {
-    const QFontMetrics fm(toQFont(font));
+    const QFontMetrics& fm = resolved(font).metrics;
     return {fm.horizontalAdvance(toQString(text)), fm.ascent(), fm.descent()};
 }
 
@@ -41,8 +66,9 @@ void QtCanvas::drawText(Point anchor, std::string_view text, const FontSpec& fon
     if (width() <= 0 || height() <= 0 || text.empty())
         return;
     const QString qtext = toQString(text);
-    const QFont qfont = toQFont(font);
-    const QFontMetrics fm(qfont);
+    const ResolvedFont& cached = resolved(font);
+    const QFont& qfont = cached.font;
+    const QFontMetrics& fm = cached.metrics;
     QImage target(reinterpret_cast<uchar*>(bits()), width(), height(), qsizetype(width()) * 4,
                   QImage::Format_RGB32);
     QPainter painter(&target);

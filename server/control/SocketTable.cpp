@@ -1,11 +1,19 @@
 #include "server/control/SocketTable.h"
 
 #include <arpa/inet.h>
+#include <linux/inet_diag.h>
+#include <linux/netlink.h>
+#include <linux/sock_diag.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <fstream>
+#include <span>
 #include <sstream>
 
 namespace vederiv {
@@ -65,6 +73,80 @@ bool parseTableEndpoint(std::string_view field, Address& address, int& port) {
     return true;
 }
 
+bool isMappedV4(const Address& address) {
+    static constexpr unsigned char prefix[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff};
+    return std::memcmp(address.data(), prefix, sizeof prefix) == 0;
+}
+
+// What the kernel answered to one exact lookup.
+enum class Diag { Found, Missing, Unavailable };
+
+// Asks the kernel's socket diagnostics for the one TCP socket of this family with these two
+// ends: an exact lookup, where reading the tables would format every socket of the machine.
+Diag diagnose(int family, const Address& local, int localPort, const Address& remote,
+              int remotePort, SocketEntry& entry) {
+    const int fd = socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
+    if (fd < 0)
+        return Diag::Unavailable;
+    struct {
+        nlmsghdr header;
+        inet_diag_req_v2 request;
+    } message{};
+    message.header.nlmsg_len = sizeof message;
+    message.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+    message.header.nlmsg_flags = NLM_F_REQUEST;
+    message.request.sdiag_family = static_cast<unsigned char>(family);
+    message.request.sdiag_protocol = IPPROTO_TCP;
+    message.request.idiag_states = ~0u;
+    inet_diag_sockid& id = message.request.id;
+    id.idiag_sport = htons(static_cast<std::uint16_t>(localPort));
+    id.idiag_dport = htons(static_cast<std::uint16_t>(remotePort));
+    const std::size_t offset = family == AF_INET ? 12 : 0;
+    std::memcpy(id.idiag_src, local.data() + offset, 16 - offset);
+    std::memcpy(id.idiag_dst, remote.data() + offset, 16 - offset);
+    id.idiag_cookie[0] = id.idiag_cookie[1] = INET_DIAG_NOCOOKIE;
+
+    sockaddr_nl kernel{};
+    kernel.nl_family = AF_NETLINK;
+    Diag result = Diag::Unavailable;
+    alignas(nlmsghdr) char reply[4096];
+    if (sendto(fd, &message, sizeof message, 0, reinterpret_cast<sockaddr*>(&kernel),
+               sizeof kernel) == static_cast<ssize_t>(sizeof message)) {
+        const ssize_t got = recv(fd, reply, sizeof reply, 0);
+        const auto* header = reinterpret_cast<const nlmsghdr*>(reply);
+        if (got >= static_cast<ssize_t>(sizeof(nlmsghdr)) &&
+            NLMSG_OK(header, static_cast<unsigned>(got))) {
+            if (header->nlmsg_type == NLMSG_ERROR &&
+                header->nlmsg_len >= NLMSG_LENGTH(sizeof(nlmsgerr))) {
+                const auto* error = static_cast<const nlmsgerr*>(NLMSG_DATA(header));
+                // No such socket; anything else (no diagnostics here) leaves it to the tables.
+                if (error->error == -ENOENT)
+                    result = Diag::Missing;
+            } else if (header->nlmsg_type == SOCK_DIAG_BY_FAMILY &&
+                       header->nlmsg_len >= NLMSG_LENGTH(sizeof(inet_diag_msg))) {
+                const auto* found = static_cast<const inet_diag_msg*>(NLMSG_DATA(header));
+                entry = {found->idiag_uid, found->idiag_state};
+                result = Diag::Found;
+            }
+        }
+    }
+    close(fd);
+    return result;
+}
+
+std::optional<SocketEntry> lookupInTables(const Endpoint& local, const Endpoint& remote) {
+    for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        std::ifstream file(table);
+        if (!file)
+            continue;
+        std::ostringstream text;
+        text << file.rdbuf();
+        if (auto entry = findSocket(text.str(), local, remote))
+            return entry;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<SocketEntry> findSocket(std::string_view tableText, const Endpoint& local,
@@ -102,16 +184,27 @@ std::optional<SocketEntry> findSocket(std::string_view tableText, const Endpoint
 }
 
 std::optional<SocketEntry> lookupSocket(const Endpoint& local, const Endpoint& remote) {
-    for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
-        std::ifstream file(table);
-        if (!file)
-            continue;
-        std::ostringstream text;
-        text << file.rdbuf();
-        if (auto entry = findSocket(text.str(), local, remote))
+    const auto localAddress = addressBytes(local.address);
+    const auto remoteAddress = addressBytes(remote.address);
+    if (!localAddress || !remoteAddress)
+        return std::nullopt;
+    // An IPv4 connection is an IPv4 socket, or a dual-stack IPv6 one that sees mapped addresses.
+    const bool v4 = isMappedV4(*localAddress) && isMappedV4(*remoteAddress);
+    bool unavailable = false;
+    const int families[] = {AF_INET, AF_INET6};
+    for (const int family : std::span<const int>(families).subspan(v4 ? 0 : 1)) {
+        SocketEntry entry;
+        switch (diagnose(family, *localAddress, local.port, *remoteAddress, remote.port, entry)) {
+        case Diag::Found:
             return entry;
+        case Diag::Missing:
+            break;
+        case Diag::Unavailable:
+            unavailable = true;
+            break;
+        }
     }
-    return std::nullopt;
+    return unavailable ? lookupInTables(local, remote) : std::nullopt;
 }
 
 } // namespace vederiv

@@ -26,7 +26,9 @@ inline constexpr int kTcpCloseWait = 8;
 std::optional<SocketEntry> findSocket(std::string_view tableText, const Endpoint& local,
                                       const Endpoint& remote);
 
-// The same over this machine's tables (tcp, then tcp6); empty when no such socket exists.
+// The same socket on this machine, asked of the kernel's socket diagnostics (one exact lookup),
+// or read from its tables (tcp, then tcp6) where those cannot answer; empty when no such
+// socket exists.
 std::optional<SocketEntry> lookupSocket(const Endpoint& local, const Endpoint& remote);
 
 } // namespace vederiv

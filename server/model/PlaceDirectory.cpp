@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <iterator>
+#include <malloc.h>
 #include <map>
 #include <unordered_map>
 
@@ -209,7 +210,8 @@ std::string zoneDescriptionOf(const PlaceTables& tables, const std::string& zone
 
 } // namespace
 
-PlaceDirectory::PlaceDirectory(std::string placeDataFolder) : folder_(std::move(placeDataFolder)) {}
+PlaceDirectory::PlaceDirectory(std::string placeDataFolder, bool keepTables)
+    : folder_(std::move(placeDataFolder)), keepTables_(keepTables) {}
 
 PlaceDirectory::~PlaceDirectory() = default;
 
@@ -223,7 +225,35 @@ bool PlaceDirectory::usesInstalledTables() const {
 }
 
 Place PlaceDirectory::resolve(std::string_view zip, std::string_view stationId) const {
-    const PlaceTables& all = tables();
+    if (!keepTables_)
+        return resolveAndRelease(zip, stationId);
+    return resolveIn(tables(), zip, stationId);
+}
+
+Place PlaceDirectory::resolveAndRelease(std::string_view zip, std::string_view stationId) const {
+    std::lock_guard lock(resolvedMutex_);
+    const std::string key = std::string(zip) + "|" + std::string(stationId);
+    for (const auto& [known, place] : resolved_)
+        if (known == key)
+            return place;
+    Place place;
+    {
+        std::shared_ptr<const PlaceTables> loaded = readInstalledTables(folder_);
+        if (!loaded)
+            loaded = builtInTables();
+        place = resolveIn(*loaded, zip, stationId);
+    }
+    // The tables and the text they were read from are gone: hand the pages back.
+    malloc_trim(0);
+    constexpr size_t kKept = 16; // one user's places: the ZIP code, with and without station
+    if (resolved_.size() == kKept)
+        resolved_.erase(resolved_.begin());
+    resolved_.emplace_back(key, place);
+    return place;
+}
+
+Place PlaceDirectory::resolveIn(const PlaceTables& all, std::string_view zip,
+                                std::string_view stationId) {
     Place place;
 
     const ZipEntry* zipEntry = nullptr;

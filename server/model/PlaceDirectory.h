@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace vederiv {
 
@@ -32,7 +34,10 @@ struct PlaceTables;
 // of the same folder; a small built-in table of large cities stands in when they are missing.
 class PlaceDirectory {
 public:
-    explicit PlaceDirectory(std::string placeDataFolder);
+    // Without keepTables each new place reads the tables, resolves and lets them go again,
+    // remembering the last few places: a service for one user then holds kilobytes, not the
+    // ~8 MB of the tables.
+    explicit PlaceDirectory(std::string placeDataFolder, bool keepTables = true);
     ~PlaceDirectory();
 
     // A known station id wins; otherwise the station nearest the ZIP code. An unknown ZIP code
@@ -44,10 +49,16 @@ public:
 
 private:
     const PlaceTables& tables() const;
+    Place resolveAndRelease(std::string_view zip, std::string_view stationId) const;
+    static Place resolveIn(const PlaceTables& all, std::string_view zip,
+                           std::string_view stationId);
 
     std::string folder_;
     mutable std::once_flag loaded_;
     mutable std::shared_ptr<const PlaceTables> tables_;
+    bool keepTables_ = true;
+    mutable std::mutex resolvedMutex_;
+    mutable std::vector<std::pair<std::string, Place>> resolved_; // oldest first
 };
 
 } // namespace vederiv

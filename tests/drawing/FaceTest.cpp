@@ -8,6 +8,10 @@
 #include "ui/drawing/WindowFace.h"
 #include "ui/skin/SkinFiles.h"
 
+#include <algorithm>
+#include <functional>
+#include <map>
+
 namespace {
 
 using drawing_test::InkBox;
@@ -82,6 +86,49 @@ TEST_F(FaceTest, DataRepaintNeedsTheShownBackgroundAndCopiesItsTwoRegions) {
     EXPECT_EQ(backBuffer.drawn("Third day").size(), 3u); // one per day
     EXPECT_TRUE(InkBox(backBuffer, rgb(250, 0, 0)));     // the thermometer
     EXPECT_EQ(presented(), (std::vector<Rect>{kScreenRegions[3], kScreenRegions[5]}));
+}
+
+// A repaint draws over its own piece of the background and leaves the rest of the composed back
+// buffer alone: new live values touch the data area only, the forecast strip and the title line
+// their own regions.
+TEST_F(FaceTest, RepaintsRestoreOnlyTheAreasTheyDrawAgain) {
+    constexpr platform::Color kMark = rgb(200, 100, 0);
+    const struct {
+        const char* name;
+        std::function<void()> repaint;
+        std::vector<int> regions; // restored, drawn and presented
+    } cases[] = {
+        {"live values", [&] { face.RepaintLiveValues(true); }, {3}},
+        {"data", [&] { face.RepaintData(true); }, {3, 5}},
+        {"text line", [&] { face.RepaintTextLine(true); }, {6, 7}},
+    };
+    // A point inside each region that no element draws on, and one outside every region.
+    const std::map<int, platform::Point> inside{
+        {3, {152, 440}}, {5, {466, 446}}, {6, {152, 122}}, {7, {530, 36}}};
+    live->observation.setTextAt(2, "64");
+    for (const auto& c : cases) {
+        face.FullRepaint();
+        for (const auto& [region, at] : inside)
+            backBuffer.setPixel(at.x, at.y, kMark);
+        backBuffer.setPixel(10, 10, kMark); // a logo or the bars, say
+        backBuffer.texts.clear();
+        presented().clear();
+        c.repaint();
+        for (const auto& [region, at] : inside) {
+            const bool again = std::count(c.regions.begin(), c.regions.end(), region) != 0;
+            EXPECT_EQ(backBuffer.pixel(at.x, at.y), again ? kSkin : kMark)
+                << c.name << ", region " << region;
+        }
+        EXPECT_EQ(backBuffer.pixel(10, 10), kMark) << c.name;
+        std::vector<Rect> regions;
+        for (int r : c.regions)
+            regions.push_back(kScreenRegions[r]);
+        EXPECT_EQ(presented(), regions) << c.name;
+        const auto has = [&](int r) { return std::count(c.regions.begin(), c.regions.end(), r); };
+        const bool data = has(3), forecast = has(5);
+        EXPECT_EQ(backBuffer.drawn("64°").size(), data ? 2u : 0u) << c.name;
+        EXPECT_EQ(backBuffer.drawn("Third day").size(), forecast ? 3u : 0u) << c.name;
+    }
 }
 
 TEST_F(FaceTest, TextLineDrawsItsFourElementsInOrderAndNamesTheWindow) {

@@ -106,12 +106,16 @@ _wm_running() {
 
 # --- the reference service ----------------------------------------------------------------------
 
-# Starts vederiv-server on a free loopback port; sets $service and points the program at it.
+# Starts vederiv-server on a loopback port (a free one unless given, e.g. the port of a service
+# that was stopped); sets $service, $service_pid and $service_port and points the program at it.
 start_service() {
-  "$bin/vederiv-server" --port 0 --control >"$work/service.out" 2>"$work/service.err" &
-  _session_pids+=($!)
-  wait_until 10 grep -qs "listening on" "$work/service.out" || { echo "no service"; return 1; }
+  : >"$work/service.out"
+  "$bin/vederiv-server" --port "${1:-0}" --control >"$work/service.out" 2>"$work/service.err" &
+  service_pid=$!
+  _session_pids+=("$service_pid")
+  wait_until 20 grep -qs "listening on" "$work/service.out" || { echo "no service" >&2; return 1; }
   service="$(sed -n 's/^listening on //p' "$work/service.out" | head -n 1)"
+  service_port="${service##*:}"
   export NIMBOLT_SERVER="$service"
 }
 

@@ -6,6 +6,7 @@
 #include "data/ObservationReplies.h"
 #include "data/RequestUrl.h"
 #include "data/ServerHosts.h"
+#include "platform/MemoryCanvas.h"
 #include "settings/Numbers.h"
 #include "settings/ProcessValues.h"
 #include "tests/support/MainWindowFixture.h"
@@ -13,9 +14,13 @@
 #include "tests/support/TestServer.h"
 #include "tests/support/fakes/FakeDesktop.h"
 #include "ui/AltoviewDlg.h"
+#include "ui/drawing/ScreenRegions.h"
+#include "ui/skin/SkinFiles.h"
 #include "ui/tray/TrayNotifier.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -80,6 +85,25 @@ protected:
         EXPECT_GE(polls, 2u) << "compact polls for " << zip;
     }
 
+    size_t compactPolls(size_t from) {
+        const auto requests = liveRequests(from);
+        return std::count_if(requests.begin(), requests.end(), [](const std::string& r) {
+            return r.find("GetCData60&") != std::string::npos;
+        });
+    }
+    size_t fullRequests(size_t from) { return liveRequests(from).size() - compactPolls(from); }
+    // One check that gets no reply (status -9: offline), then one that is answered (status 0),
+    // each brought forward as a mouse move or a start brings it.
+    void loseAndFindTheConnection() {
+        ASSERT_TRUE(server.override({{"kind", "check"}, {"body", ""}, {"times", "1"}}));
+        window->checkConnection->StartChecking();
+        ASSERT_TRUE(env.fastForwardBy(3000));
+        ASSERT_EQ(window->checkConnection->connectionStatus, -9);
+        window->checkConnection->StartChecking();
+        ASSERT_TRUE(env.fastForwardBy(1000));
+        ASSERT_EQ(window->checkConnection->connectionStatus, 0);
+    }
+
     LocationDialog dialog{profile};
 };
 
@@ -137,6 +161,56 @@ TEST_F(LiveDataWindowTest, TrayAndSavedTemperatureShowTheSameReading) {
                   whole ? std::to_string(*whole) + "°" : "none")
             << temperature;
     }
+}
+
+// Offline and back: the check fails and at once succeeds. A window in use polls again at once; a
+// dormant one (nobody moved the mouse over it for the design's minute) asks for full data once
+// per inactive period and polls again when the mouse moves.
+TEST_F(LiveDataWindowTest, LiveDataResumeWhenTheConnectionComesBack) {
+    profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
+    start();
+    ASSERT_TRUE(env.fastForwardBy(5000));
+
+    loseAndFindTheConnection();
+    size_t from = server.requests().size();
+    ASSERT_TRUE(env.fastForwardBy(10000));
+    EXPECT_GE(compactPolls(from), 3u) << "awake";
+
+    ASSERT_TRUE(env.fastForwardBy(60 * 1000));
+    ASSERT_EQ(app::Process().dormant.load(), 1);
+    loseAndFindTheConnection();
+    from = server.requests().size();
+    ASSERT_TRUE(env.fastForwardBy(600 * 1000));
+    EXPECT_EQ(compactPolls(from), 0u) << "dormant";
+    EXPECT_GE(fullRequests(from), 1u) << "dormant";
+
+    from = server.requests().size();
+    desktop.surface().moveMouse({300, 300});
+    ASSERT_TRUE(env.fastForwardBy(5000));
+    EXPECT_GE(compactPolls(from), 2u) << "woken by the mouse";
+    from = server.requests().size();
+    ASSERT_TRUE(env.fastForwardBy(31 * 1000));
+    EXPECT_GE(fullRequests(from), 1u) << "awake: full data every 30 s again";
+}
+
+// A poll brings new readings: the data area is drawn and shown again, the forecast strip and the
+// title line (same place) are not.
+TEST_F(LiveDataWindowTest, APollRedrawsTheReadingsAlone) {
+    using ui::drawing::kScreenRegions;
+    desktop.imageDecoder.add(ui::skin::ProgramFile("Local/background60.jpg"),
+                             platform::MemoryCanvas(940, 715, platform::rgb(50, 60, 70)));
+    profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
+    start();
+    ASSERT_TRUE(env.fastForwardBy(5000));
+    auto& presented = desktop.surface().presented;
+    presented.clear();
+    ASSERT_TRUE(env.fastForwardBy(4000));
+    const auto shown = [&](int region) {
+        return std::count(presented.begin(), presented.end(), kScreenRegions[region]);
+    };
+    EXPECT_GE(shown(3), 1);
+    for (int region : {0, 5, 6, 7})
+        EXPECT_EQ(shown(region), 0) << region;
 }
 
 } // namespace

@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <string>
+
 namespace vederiv {
 namespace {
 
@@ -62,6 +69,71 @@ TEST(SocketTable, SkipsDamagedLines) {
     auto found = findSocket(table, {"127.0.0.1", 8470}, {"127.0.0.1", 40000});
     ASSERT_TRUE(found);
     EXPECT_EQ(found->uid, 7u);
+}
+
+// A socket's bound end as an Endpoint.
+Endpoint endOf(int fd, bool peer) {
+    sockaddr_storage address{};
+    socklen_t size = sizeof address;
+    if ((peer ? getpeername : getsockname)(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+        return {};
+    char text[INET6_ADDRSTRLEN] = {};
+    if (address.ss_family == AF_INET) {
+        const auto& v4 = reinterpret_cast<const sockaddr_in&>(address);
+        inet_ntop(AF_INET, &v4.sin_addr, text, sizeof text);
+        return {text, ntohs(v4.sin_port)};
+    }
+    const auto& v6 = reinterpret_cast<const sockaddr_in6&>(address);
+    inet_ntop(AF_INET6, &v6.sin6_addr, text, sizeof text);
+    return {text, ntohs(v6.sin6_port)};
+}
+
+// A real loopback connection of this process: both ends are found with this user as owner, the
+// server's end turns close-wait when the client hangs up, and an end that does not exist is not
+// found (for IPv4 and, where the machine has it, IPv6).
+TEST(SocketTable, LooksUpTheSocketsOfARealConnection) {
+    for (const int family : {AF_INET, AF_INET6}) {
+        const int listener = socket(family, SOCK_STREAM, 0);
+        ASSERT_GE(listener, 0);
+        sockaddr_storage address{};
+        socklen_t size = 0;
+        if (family == AF_INET) {
+            auto& v4 = reinterpret_cast<sockaddr_in&>(address);
+            v4.sin_family = AF_INET;
+            v4.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            size = sizeof v4;
+        } else {
+            auto& v6 = reinterpret_cast<sockaddr_in6&>(address);
+            v6.sin6_family = AF_INET6;
+            v6.sin6_addr = in6addr_loopback;
+            size = sizeof v6;
+        }
+        if (bind(listener, reinterpret_cast<sockaddr*>(&address), size) != 0) {
+            close(listener); // no IPv6 loopback here
+            continue;
+        }
+        ASSERT_EQ(listen(listener, 1), 0);
+        size = sizeof address;
+        ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size), 0);
+        const int client = socket(family, SOCK_STREAM, 0);
+        ASSERT_EQ(connect(client, reinterpret_cast<sockaddr*>(&address), size), 0);
+        const int server = accept(listener, nullptr, nullptr);
+        ASSERT_GE(server, 0);
+        const Endpoint clientEnd = endOf(client, false), serverEnd = endOf(client, true);
+
+        auto found = lookupSocket(clientEnd, serverEnd);
+        ASSERT_TRUE(found) << clientEnd.address << ":" << clientEnd.port;
+        EXPECT_EQ(found->uid, geteuid());
+        EXPECT_EQ(found->state, 1);
+        EXPECT_FALSE(lookupSocket({clientEnd.address, clientEnd.port == 1 ? 2 : 1}, serverEnd));
+
+        close(client);
+        found = lookupSocket(serverEnd, clientEnd);
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->state, kTcpCloseWait);
+        close(server);
+        close(listener);
+    }
 }
 
 } // namespace

@@ -11,11 +11,13 @@
 #include "tests/support/TestServer.h"
 #include "tests/support/fakes/FakeDesktop.h"
 #include "ui/AltoviewDlg.h"
+#include "ui/skin/SkinFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
@@ -78,8 +80,16 @@ protected:
 
 TEST_F(MainWindowTest, UserStartShowsTheFullDisplayAtOnce) {
     keepStoredDesign(); // the default tabs, not the service's design
+    const std::string mask = ui::skin::ProgramFile(data::kLocalMaskFile);
+    platform::MemoryCanvas picture(940, 715, platform::rgb(255, 255, 255));
+    picture.fillRect({0, 0, 10, 10}, platform::rgb(0, 0, 0));
+    desktop.imageDecoder.add(mask, picture);
     start(1);
     ASSERT_TRUE(env.fastForwardBy(100));
+    // Shaped once: decoding the mask and building the region is the start's costliest step.
+    const auto& decoded = desktop.imageDecoder.requests;
+    EXPECT_EQ(std::count(decoded.begin(), decoded.end(), mask), 1);
+    EXPECT_TRUE(surface().mask && !surface().mask->empty());
     EXPECT_TRUE(surface().visible);
     EXPECT_EQ(surface().windowSize, (platform::Size{940, 715}));
     EXPECT_EQ(app::Process().fullDisplayActive.load(), 1);

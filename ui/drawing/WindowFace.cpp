@@ -89,14 +89,25 @@ void CWindowFace::Present(int region) {
         CopyScreenRegion(*surface, *backBuffer, uintptr_t(region));
 }
 
-void CWindowFace::RepaintData(bool toScreen) {
+void CWindowFace::RestoreBackground(const platform::Rect& area) {
+    if (!backBuffer || !backgroundShown())
+        return;
+    backBuffer->copyFrom(*background->picture(), {area.left, area.top}, area);
+    if (!area.intersected(kLocationLink).empty())
+        background->DrawPart(*backBuffer, kLocationLinkSource, kLocationLink);
+    if (observation && observation->liveFlag && !area.intersected(kLiveMark).empty())
+        background->DrawPart(*backBuffer, kLiveMarkSource, kLiveMark);
+}
+
+void CWindowFace::RepaintLiveValues(bool toScreen) {
     if (!hasLive() || !backBuffer)
         return;
     if (!observation->zipCityState.empty())
         placeText = observation->zipCityState;
     if (!backgroundShown())
         return;
-    DrawBackground();
+    // Only the area that is drawn again: the rest of the back buffer keeps what was composed.
+    RestoreBackground(kScreenRegions[kRegionWeatherData]);
     thermometer.ApplyDesign(design);
     thermometer.Draw(*backBuffer, observation->temperature.value().value_or(0));
     if (weatherData.ApplyDesign(design))
@@ -105,15 +116,36 @@ void CWindowFace::RepaintData(bool toScreen) {
     windArrow.SetData(*backBuffer, *observation, *samples, screenPositions);
     if (toScreen)
         Present(kRegionWeatherData);
+}
+
+void CWindowFace::RepaintData(bool toScreen) {
+    RepaintLiveValues(toScreen);
+    if (!hasLive() || !backBuffer || !backgroundShown())
+        return;
+    RestoreBackground(kScreenRegions[kRegionForecastDays]);
     DrawForecastDays();
     if (toScreen)
         Present(kRegionForecastDays);
 }
 
+std::string CWindowFace::TitleText() const {
+    return CBoltDrawingTitle::BuildText(placeText, app::Process().zipCode);
+}
+
 void CWindowFace::RepaintTextLine(bool toScreen) {
     if (!backBuffer)
         return;
-    title.text = CBoltDrawingTitle::BuildText(placeText, app::Process().zipCode);
+    RestoreBackground(kScreenRegions[kRegionTitleLine]);
+    RestoreBackground(kScreenRegions[kRegionPartnerName]);
+    DrawTextLine();
+    if (toScreen) {
+        Present(kRegionTitleLine);
+        Present(kRegionPartnerName);
+    }
+}
+
+void CWindowFace::DrawTextLine() {
+    title.text = TitleText();
     title.ApplyDesign(design);
     title.Draw(*backBuffer);
     shareLink.ApplyDesign(design);
@@ -124,10 +156,6 @@ void CWindowFace::RepaintTextLine(bool toScreen) {
     partnerName.Draw(*backBuffer);
     if (surface)
         surface->setTitle(placeText);
-    if (toScreen) {
-        Present(kRegionTitleLine);
-        Present(kRegionPartnerName);
-    }
 }
 
 void CWindowFace::FullRepaint(const std::function<void(platform::Canvas&)>& drawNavigationBars) {
@@ -143,7 +171,7 @@ void CWindowFace::FullRepaint(const std::function<void(platform::Canvas&)>& draw
         brandLogo->Draw(*backBuffer);
     if (affiliateLogo)
         affiliateLogo->Draw(*backBuffer);
-    RepaintTextLine(false);
+    DrawTextLine(); // over the fresh background and the logos
     if (drawNavigationBars)
         drawNavigationBars(*backBuffer);
     ResetHotAreaHighlights(hotAreas);

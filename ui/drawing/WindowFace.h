@@ -45,11 +45,17 @@ public:
 
     // The skin background, the location link and, with live data flowing, the live mark.
     void DrawBackground();
-    // The data area; with `toScreen` regions 3 and 5 are then copied to the window.
+    // The data area (readings, thermometer, compass) and the forecast strip, each over its own
+    // piece of the background; with `toScreen` regions 3 and 5 are then copied to the window.
     void RepaintData(bool toScreen);
-    // Title, share link, download counter and partner name; the window's title becomes the
-    // place; with `toScreen` regions 6 and 7 are then copied to the window.
+    // The readings, thermometer and compass alone (region 3), for new live values.
+    void RepaintLiveValues(bool toScreen);
+    // Title, share link, download counter and partner name over their piece of the
+    // background; the window's title becomes the place; with `toScreen` regions 6 and 7 are
+    // then copied to the window.
     void RepaintTextLine(bool toScreen);
+    // What the title line shows for the place and ZIP code now.
+    std::string TitleText() const;
     // The whole face: background, data, logos, title line, then `drawNavigationBars` (when
     // set) and the hot areas' highlights cleared. The caller presents region 0.
     void FullRepaint(const std::function<void(platform::Canvas&)>& drawNavigationBars = {});
@@ -82,6 +88,9 @@ public:
 private:
     bool backgroundShown() const;
     bool hasLive() const { return observation && screenPositions && samples; }
+    // The background picture over one area of the back buffer, with the fixed pieces in it.
+    void RestoreBackground(const platform::Rect& area);
+    void DrawTextLine();
     void DrawForecastDays();
     void Present(int region);
 };
