@@ -14,6 +14,7 @@
 #include "ui/DialogLauncher.h"
 #include "ui/HandOverMessages.h"
 #include "ui/LoadingAnimation.h"
+#include "ui/Locations.h"
 #include "ui/NoticeSources.h"
 #include "ui/drawing/WindowFace.h"
 #include "ui/skin/SkinPicture.h"
@@ -154,6 +155,26 @@ public:
     void QueueWeatherWindow(const std::string& url);
     std::string LocalPage(const std::string& name) const;
 
+    // Locations, the launcher's list and the context menu.
+    void SetAppModelID();
+    // Reloads the recent locations and writes the launcher's list; after a change of the list
+    // also rebuilds the context menu.
+    void RebuildJumpList(bool afterChange);
+    void RememberLocation(const std::string& place);
+    // "_BOLT_ACTION_ENTER_ZIP_=12345": a five-character ZIP code with no station.
+    void EnterZip(const std::string& action);
+    void SetLocationAndOpenDialog(const std::string& zip, const std::string& stationId);
+    void BuildContextMenu();
+    void TrackContextMenu(platform::Point at);
+    // The close prompt (unless turned off) and, once ever, the minimise balloon.
+    void ShowClosePrompt();
+    // The install wizard of the design ("InsWiz"); refused while another dialog is open.
+    void OpenInstallWizard();
+    std::unique_ptr<RecentLocations> recentLocations;
+    std::vector<platform::JumpListCategory> jumpList;
+    std::vector<platform::MenuItem> contextMenu;
+    std::unique_ptr<platform::NoteDialog> closePrompt;
+
     // Owned objects.
     std::unique_ptr<data::CCommandData> commandData;
     std::unique_ptr<data::CWeatherDataLogger> weatherData;
@@ -221,6 +242,8 @@ private:
     void Fail(const std::string& first);
 
     void OnCommand(uint32_t command);
+    // Custom links (6000..6009) and recent locations (6020 + n); false for other commands.
+    bool OnMenuCommand(uint32_t command);
     void OnTimer(uint32_t timerId);
     void OnStartupTick();
     void FinishStartPhase(bool shownNow);

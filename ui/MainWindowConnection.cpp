@@ -153,6 +153,7 @@ void CAltoviewDlg::OnDesignArrived() {
     skin::ReloadLogos(*brandLogo, *affiliateLogo, *designData, *backBuffer);
     if (designData->maskChanged)
         ApplyRegion(true);
+    BuildContextMenu(); // the design's custom links
     ComposeBackBuffer();
     PresentAll();
     // A page asked for before the design changed opens now.
@@ -192,6 +193,7 @@ void CAltoviewDlg::OnLiveData() {
     face->RepaintTextLine(true); // the title line, and the place as the window's title
     if (trayNotifier)
         trayNotifier->CustomAlertCheck();
+    RememberLocation(profile_.GetProfileStringDecoded("CurrentStation", "ZIPCityState", ""));
     platform::Trace("main window: live data " + observation.temperature.text() + " at " +
                     observation.cityState);
 }

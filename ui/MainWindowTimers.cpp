@@ -324,6 +324,12 @@ void CAltoviewDlg::OnDeferredAction() {
     case DeferredAction::UpgradeOffer: {
         if (!dialogs_)
             return;
+        if (action == DeferredAction::Preferences) {
+            // The data stop while the user changes what they are about.
+            SelectTab("_TAB_LIVE_");
+            weatherData->StopPolling();
+            Disable();
+        }
         modalOpen = true;
         if (action == DeferredAction::Preferences)
             dialogs_->Preferences(prefsStartPage);

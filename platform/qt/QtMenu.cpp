@@ -26,6 +26,8 @@ void fill(QMenu& menu, const std::vector<MenuItem>& items) {
         action->setEnabled(!item.greyed);
         action->setCheckable(item.checked);
         action->setChecked(item.checked);
+        if (item.isDefault)
+            menu.setDefaultAction(action);
     }
 }
 
