@@ -193,7 +193,10 @@ void CAltoviewDlg::OnLiveData() {
     face->RepaintTextLine(true); // the title line, and the place as the window's title
     if (trayNotifier)
         trayNotifier->CustomAlertCheck();
-    RememberLocation(profile_.GetProfileStringDecoded("CurrentStation", "ZIPCityState", ""));
+    // The place of this reply; the stored one is kept only for registered users.
+    RememberLocation(!observation.zipCityState.empty()
+                         ? observation.zipCityState
+                         : profile_.GetProfileStringDecoded("CurrentStation", "ZIPCityState", ""));
     platform::Trace("main window: live data " + observation.temperature.text() + " at " +
                     observation.cityState);
 }

@@ -35,6 +35,7 @@ void fill(QMenu& menu, const std::vector<MenuItem>& items) {
 
 int QtMenu::popup(const std::vector<MenuItem>& items, Point screenPoint) {
     QMenu menu;
+    menu.setSeparatorsCollapsible(false); // separators stand where the items put them
     fill(menu, items);
     QAction* chosen = menu.exec(QPoint(screenPoint.x, screenPoint.y));
     return chosen ? chosen->data().toInt() : 0;

@@ -12,6 +12,7 @@ set_setting Options TaskbarOption 2 --dword
 
 fail() {
   echo "FAIL: $*"
+  tail -n 8 "$NIMBOLT_TRACE" || true
   screenshot "$artifacts/context-menu-failure.png" || true
   exit 1
 }
@@ -46,13 +47,20 @@ items="$(sed -n 's/^main window: context menu with \([0-9]*\) items/\1/p' "$NIMB
 [ "${items:-0}" -ge 13 ] || fail "the menu has ${items:-no} items"
 echo "tray menu: $items items"
 
+# Whether the trace has a line matching $2 after its first $1 lines.
+trace_since_has() {
+  tail -n +"$(($1 + 1))" "$NIMBOLT_TRACE" | grep -q -- "$2"
+}
+
 # From the bottom: Exit, Help, Change Location, Recent Locations; its second entry is 10001.
 mark="$(service_log_mark)"
+lines="$(wc -l < "$NIMBOLT_TRACE")"
 xdotool key Up Up Up Up Right
 sleep 0.3
 screenshot "$artifacts/context-menu-recent.png"
 xdotool key Down Return
-wait_trace "main window: live data .* at New York" 20 || fail "the recent location was not shown"
+wait_until 20 trace_since_has "$lines" "main window: live data .* at New York" ||
+  fail "the recent location was not shown"
 [ "$(get_setting Setup ZIPCode)" = 10001 ] || fail "ZIP code stored: $(get_setting Setup ZIPCode)"
 service_log_since "$mark" | grep -q "GetC\?Data60&.*ZipCode=10001" ||
   fail "the service was not asked for 10001"
@@ -63,7 +71,8 @@ open_tray_menu
 xdotool key Up Up Up Return
 dialog="$(wait_until 10 titled_window "Nimbolt Location")" || fail "no location dialog"
 screenshot "$artifacts/context-menu-location-dialog.png"
-xdotool key --window "$dialog" Escape
+wait_until 5 window_is_active "$dialog" || fail "the dialog does not have the keyboard"
+xdotool key Escape
 wait_until 5 not titled_window "Nimbolt Location" || fail "the dialog stayed open"
 echo "change location: the dialog opened"
 
@@ -72,14 +81,15 @@ win="$(program_window)"
 window_is_shown "$win" || click_tray 1
 wait_until 10 window_is_shown "$win" || fail "the window was not shown"
 open_tray_menu
-xdotool key Home Down Down Down Return
+xdotool key Down Down Down Down Return # About, Open, Minimize, Close
 prompt="$(wait_until 10 titled_window "Nimbolt Message")" || fail "closing showed no prompt"
 screenshot "$artifacts/close-prompt.png"
 wait_until 5 not window_is_shown "$win" || fail "the window stayed after Close"
 xdotool windowactivate --sync "$prompt" 2>/dev/null || true
-xdotool key --window "$prompt" space
+wait_until 5 window_is_active "$prompt" || fail "the prompt does not have the keyboard"
+xdotool key space
 sleep 0.2
-xdotool key --window "$prompt" Return
+xdotool key Return
 wait_until 5 not titled_window "Nimbolt Message" || fail "OK did not close the prompt"
 [ "$(get_setting Options ClosePrompt)" = 1 ] ||
   fail "ClosePrompt stored: $(get_setting Options ClosePrompt)"

@@ -231,7 +231,7 @@ TEST_F(LocationsWindowTest, LiveDataFillsTheRecentMenuAndTheLauncherAndAChoiceSw
     EXPECT_EQ(desktop.desktopFileName, "Orvex.Nimbolt.EXE");
     ASSERT_EQ(profile.GetProfileInt("MyLocations", "Total", 0), 1);
     const std::string first = profile.GetProfileStringDecoded("MyLocations", "locationString0");
-    EXPECT_TRUE(first.ends_with(", 10001")) << first;
+    EXPECT_TRUE(first.ends_with(", 10001") && !first.starts_with(",")) << first; // named
 
     // A second place, by the hand-over of a second start.
     profile.WriteProfileStringEncoded("Setup", "ZIPCode", "33101");
