@@ -70,7 +70,8 @@ std::string ExecLine(const std::string& programPath, const std::vector<std::stri
 } // namespace
 
 std::string JumpListDesktopEntry(const std::string& programPath,
-                                 const std::vector<JumpListCategory>& categories) {
+                                 const std::vector<JumpListCategory>& categories,
+                                 const std::string& iconPath) {
     std::string actions;
     std::string sections;
     int n = 0;
@@ -92,6 +93,8 @@ std::string JumpListDesktopEntry(const std::string& programPath,
                         "\n"
                         "Terminal=false\n"
                         "Categories=Utility;\n";
+    if (!iconPath.empty())
+        entry += "Icon=" + EntryValue(OneLine(iconPath, std::string::npos)) + "\n";
     if (!actions.empty())
         entry += "Actions=" + actions + "\n";
     return entry + sections;
@@ -102,14 +105,16 @@ std::string JumpListPath(const std::string& appId) {
 }
 
 bool CommitJumpList(const std::string& appId, const std::string& programPath,
-                    const std::vector<JumpListCategory>& categories, std::string* error) {
+                    const std::vector<JumpListCategory>& categories, const std::string& iconPath,
+                    std::string* error) {
     const std::string path = JumpListPath(appId);
     if (!MakeDirs(DirName(path), 0700)) {
         if (error)
             *error = "cannot create " + DirName(path);
         return false;
     }
-    return WriteFileSafely(path, JumpListDesktopEntry(programPath, categories), 0644, error);
+    return WriteFileSafely(path, JumpListDesktopEntry(programPath, categories, iconPath), 0644,
+                           error);
 }
 
 } // namespace platform

@@ -21,13 +21,15 @@ struct JumpListCategory {
 // characters and kept on one line; arguments are quoted so that the launcher passes them on
 // unchanged, whatever they hold.
 std::string JumpListDesktopEntry(const std::string& programPath,
-                                 const std::vector<JumpListCategory>& categories);
+                                 const std::vector<JumpListCategory>& categories,
+                                 const std::string& iconPath = "");
 
 // Where the entry for `appId` lives: $XDG_DATA_HOME/applications/<appId>.desktop.
 std::string JumpListPath(const std::string& appId);
 
 // Replaces the entry of `appId` (written through SafeFile); false with the reason in `error`.
 bool CommitJumpList(const std::string& appId, const std::string& programPath,
-                    const std::vector<JumpListCategory>& categories, std::string* error = nullptr);
+                    const std::vector<JumpListCategory>& categories,
+                    const std::string& iconPath = "", std::string* error = nullptr);
 
 } // namespace platform

@@ -1,4 +1,5 @@
 // Recent locations and the jump list, the close prompt and the context menu of the main window.
+#include "assets/ResourceNames.h"
 #include "platform/JumpList.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
@@ -15,6 +16,7 @@ namespace ui {
 
 namespace {
 constexpr uint32_t kMsgMenuDone = 0x0400; // lets a menu left open by a click elsewhere close
+constexpr int kProgramIconId = 128;
 } // namespace
 
 void CAltoviewDlg::SetAppModelID() {
@@ -28,7 +30,11 @@ void CAltoviewDlg::RebuildJumpList(bool afterChange) {
     jumpList = {recentLocations->LoadRecentLocations(), JumpListTasks()};
     if (app::CurrentSystemVersion().atLeast(6, 1)) {
         std::string error;
-        if (!platform::CommitJumpList(kAppModelId, platform::ExecutablePath(), jumpList, &error))
+        const std::string icon =
+            app::Process().programDir + "/" +
+            nimbolt::assets::ResourceFile(nimbolt::assets::ResourceKind::Icon, kProgramIconId);
+        if (!platform::CommitJumpList(kAppModelId, platform::ExecutablePath(), jumpList, icon,
+                                      &error))
             std::fprintf(stderr, "Nimbolt: the launcher's list was not written: %s\n",
                          error.c_str());
     }

@@ -121,10 +121,13 @@ TEST(EnterZipActionTest, TakesExactlyFiveCharactersAfterTheEqualsSign) {
 
 TEST(JumpListEntryTest, TitlesStayOnOneLineAndArgumentsReachTheProgramUnchanged) {
     const std::string entry = platform::JumpListDesktopEntry(
-        "/opt/my apps/Vederiv", {{"Recent Locations",
-                                  {{{"ZS", "10001", "K\"$(x)`\\%u"}, "Evil\nExec=rm -rf ~, 10001"},
-                                   {{"ZS", "33101"}, std::string(60, 'M')}}},
-                                 ui::JumpListTasks()});
+        "/opt/my apps/Vederiv",
+        {{"Recent Locations",
+          {{{"ZS", "10001", "K\"$(x)`\\%u"}, "Evil\nExec=rm -rf ~, 10001"},
+           {{"ZS", "33101"}, std::string(60, 'M')}}},
+         ui::JumpListTasks()},
+        "/opt/my apps/res/icon128.png");
+    EXPECT_NE(entry.find("Icon=/opt/my apps/res/icon128.png\n"), std::string::npos);
     EXPECT_NE(entry.find("Actions=Task0;Task1;Task2;Task3;Task4;\n"), std::string::npos) << entry;
     EXPECT_NE(entry.find("Name=EvilExec=rm -rf ~, 10001\n"), std::string::npos) << entry;
     EXPECT_EQ(entry.find("\nExec=rm"), std::string::npos);
