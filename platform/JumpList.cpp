@@ -93,6 +93,10 @@ std::string JumpListDesktopEntry(const std::string& programPath,
                         "\n"
                         "Terminal=false\n"
                         "Categories=Utility;\n";
+    // X11 launchers match a window to its entry by the window's class, the program's name.
+    const std::string programName = programPath.substr(programPath.rfind('/') + 1);
+    if (!programName.empty())
+        entry += "StartupWMClass=" + EntryValue(OneLine(programName, std::string::npos)) + "\n";
     if (!iconPath.empty())
         entry += "Icon=" + EntryValue(OneLine(iconPath, std::string::npos)) + "\n";
     if (!actions.empty())

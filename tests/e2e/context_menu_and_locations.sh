@@ -31,6 +31,9 @@ actions="$(grep '^Exec=.*"ZS"\|^Exec=.*"CL"\|^Exec=.*"SP"\|^Exec=.*"EXIT"' "$ent
 expected="$(printf '%s\n' '"ZS" "33101"' '"ZS" "10001"' '"CL"' '"SP"' '"EXIT"')"
 [ "$actions" = "$expected" ] || fail "the entry's actions: $actions"
 echo "desktop entry actions: $(echo $actions)"
+# The entry belongs to the program's window: it names the window's class.
+class="$(xprop -id "$(program_window)" WM_CLASS | sed 's/.*, "\(.*\)"/\1/')"
+grep -qx "StartupWMClass=$class" "$entry" || fail "the entry does not name the window class $class"
 
 # Opens the tray icon's menu and waits for it.
 open_tray_menu() {
