@@ -5,12 +5,14 @@
 #include "platform/Image.h"
 #include "platform/Menu.h"
 #include "platform/MessageBox.h"
+#include "platform/NoteDialog.h"
 #include "platform/Screen.h"
 #include "platform/Surface.h"
 #include "platform/Tray.h"
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace platform {
 
@@ -38,6 +40,16 @@ public:
     // Cancels every modal dialog that is open (the program is ending). Their own loops return
     // as if the user had pressed Cancel.
     virtual void closeModalDialogs() {}
+
+    // A modeless note; `onOk` gets the check box when the user presses OK. Null when the desktop
+    // cannot show one.
+    virtual std::unique_ptr<NoteDialog> createNoteDialog(const NoteDialogContent& /*content*/,
+                                                         std::function<void(bool)> /*onOk*/) {
+        return nullptr;
+    }
+    // The name of the desktop entry the program's windows announce as theirs (without
+    // ".desktop"), so that launchers show that entry's actions for them.
+    virtual void setDesktopFileName(const std::string& /*name*/) {}
 };
 
 } // namespace platform

@@ -17,6 +17,7 @@ struct MenuItem {
     std::string text;
     bool checked = false;
     bool greyed = false;
+    bool isDefault = false;        // shown as the default item (bold)
     std::vector<MenuItem> submenu; // non-empty: the item opens this submenu
 
     static MenuItem separator() { return {}; }

@@ -24,6 +24,7 @@ CAltoviewDlg::CAltoviewDlg(platform::EventLoop& loop, app::Profile& profile,
     : loop_(loop), profile_(profile), desktop_(desktop), dialogs_(dialogs) {}
 
 CAltoviewDlg::~CAltoviewDlg() {
+    closePrompt.reset();
     if (trayNotifier)
         trayNotifier->RemoveIcon();
     trayNotifier.reset();
@@ -81,6 +82,7 @@ bool CAltoviewDlg::OnInitDialog() {
         {desktop_.screen().workArea().width(), desktop_.screen().workArea().height()});
     LoadSettings();
 
+    SetAppModelID(); // before the window exists, so that it announces the entry from the start
     surface = desktop_.createSurface({kWindowWidth, kWindowHeight});
     if (!surface || !CreatePanes()) {
         Fail("The window or its web panes could not be created.");
@@ -98,6 +100,8 @@ bool CAltoviewDlg::OnInitDialog() {
         Fail("No enough memory for drawing objects");
         return false;
     }
+    RebuildJumpList(false);
+    BuildContextMenu();
 
     profile_.WriteProfileInt("Options", "CheckInstance", 1);
     surface->move(position);
@@ -371,9 +375,8 @@ void CAltoviewDlg::OnCommand(uint32_t command) {
         ArmDeferredAction(DeferredAction::UpgradeOffer);
         break;
     default:
-        if (command >= kCmdFirstDesignLink && command < kCmdFirstDesignLink + menuLinks.size())
-            OpenExternal(menuLinks[command - kCmdFirstDesignLink].url);
-        break; // Enter and Escape (1, 2) are swallowed: the window never ends through them
+        OnMenuCommand(command); // Enter and Escape (1, 2) are swallowed: the window never ends
+        break;
     }
 }
 

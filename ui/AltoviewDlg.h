@@ -16,6 +16,7 @@
 #include "ui/DialogLauncher.h"
 #include "ui/HandOverMessages.h"
 #include "ui/LoadingAnimation.h"
+#include "ui/Locations.h"
 #include "ui/NoticeSources.h"
 #include "ui/PageActionRunner.h"
 #include "ui/drawing/WindowFace.h"
@@ -66,8 +67,6 @@ constexpr uint32_t kMsgWarningsChanged = 32885;
 constexpr uint32_t kMsgWarningsChangedAlt = 32886;
 constexpr uint32_t kMsgPopupClosed = 32897;
 constexpr uint32_t kMsgPopupDeleted = 32898;
-// Commands of the design's custom links in the context menu: 6000 + link number.
-constexpr uint32_t kCmdFirstDesignLink = 6000;
 
 // Version texts compared as texts ("6.07" < "6.1" < "7.0"), letters without regard to case.
 bool TextBelowIgnoringCase(const std::string& a, const std::string& b);
@@ -166,6 +165,26 @@ public:
     void QueueWeatherWindow(const std::string& url);
     std::string LocalPage(const std::string& name) const;
 
+    // Locations, the launcher's list and the context menu.
+    void SetAppModelID();
+    // Reloads the recent locations and writes the launcher's list; after a change of the list
+    // also rebuilds the context menu.
+    void RebuildJumpList(bool afterChange);
+    void RememberLocation(const std::string& place);
+    // "_BOLT_ACTION_ENTER_ZIP_=12345": a five-character ZIP code with no station.
+    void EnterZip(const std::string& action);
+    void SetLocationAndOpenDialog(const std::string& zip, const std::string& stationId);
+    void BuildContextMenu();
+    void TrackContextMenu(platform::Point at);
+    // The close prompt (unless turned off) and, once ever, the minimise balloon.
+    void ShowClosePrompt();
+    // The install wizard of the design ("InsWiz"); refused while another dialog is open.
+    void OpenInstallWizard();
+    std::unique_ptr<RecentLocations> recentLocations;
+    std::vector<platform::JumpListCategory> jumpList;
+    std::vector<platform::MenuItem> contextMenu;
+    std::unique_ptr<platform::NoteDialog> closePrompt;
+
     // Owned objects.
     std::unique_ptr<data::CCommandData> commandData;
     std::unique_ptr<data::CWeatherDataLogger> weatherData;
@@ -223,7 +242,6 @@ public:
     std::string pendingCentre, pendingBottom, pendingWeatherWindow;
     int bottomWaitMs = 0;
     std::string urlAfterDesign;
-    std::vector<data::DesignLink> menuLinks; // the design's links in the context menu
     int bottomPanesReplaced = 0;
     bool userActive = false;
     int popupState = -1;
@@ -250,6 +268,8 @@ private:
     void Fail(const std::string& first);
 
     void OnCommand(uint32_t command);
+    // Custom links (6000..6009) and recent locations (6020 + n); false for other commands.
+    bool OnMenuCommand(uint32_t command);
     void OnTimer(uint32_t timerId);
     void OnStartupTick();
     void FinishStartPhase(bool shownNow);
@@ -283,7 +303,6 @@ private:
     void StartAutomaticUpgrade(bool userAccepted = false);
     void CheckDesignVersion();
     void ShowUpgradeOffer();
-    void RebuildMenuLinks();
     void ReselectActiveTab();
     void RestartBottomRefresh();
     void WakeUp();

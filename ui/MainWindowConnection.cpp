@@ -177,9 +177,9 @@ void CAltoviewDlg::OnDesignArrived() {
         navbars->Load(designData->leftBarChanged, designData->topBarChanged);
         SetTooltips();
     }
+    BuildContextMenu(); // the design's custom links
     ComposeBackBuffer();
     PresentAll();
-    RebuildMenuLinks();
     CheckDesignVersion();
     ReselectActiveTab();
     // A page asked for before the design changed opens now.
@@ -189,16 +189,7 @@ void CAltoviewDlg::OnDesignArrived() {
     }
 }
 
-// Until the context menu is built from its own parts, the design's custom links are kept here
-// and shown after the fixed entries.
-void CAltoviewDlg::RebuildMenuLinks() {
-    menuLinks.clear();
-    const int count = std::clamp(designData->customLinkNum, 0, data::kMaxCustomLinks);
-    for (int i = 0; i < count; ++i)
-        menuLinks.push_back(designData->customLinks[static_cast<size_t>(i)]);
-}
-
-// Stand-in until the tabs are built: the active tab is selected again by name.
+// The active tab is selected again by name, in the bars the new design may have changed.
 void CAltoviewDlg::ReselectActiveTab() {
     SelectTab(activeTab);
 }
@@ -240,6 +231,10 @@ void CAltoviewDlg::OnLiveData() {
     }
     if (trayNotifier)
         trayNotifier->CustomAlertCheck();
+    // The place of this reply; the stored one is kept only for registered users.
+    RememberLocation(!observation.zipCityState.empty()
+                         ? observation.zipCityState
+                         : profile_.GetProfileStringDecoded("CurrentStation", "ZIPCityState", ""));
     platform::Trace("main window: live data " + observation.temperature.text() + " at " +
                     observation.cityState);
 }

@@ -22,6 +22,7 @@ void CAltoviewDlg::ShowFullDisplay(bool promptsAllowed) {
         {desktop_.screen().workArea().width(), desktop_.screen().workArea().height()});
     position = KeepReachable(position, screen);
     lastAction = 0;
+    closePrompt.reset();
 
     ComposeBackBuffer();
     surface->resize({kWindowWidth, kWindowHeight});
@@ -79,10 +80,10 @@ void CAltoviewDlg::Minimise() {
 
 void CAltoviewDlg::CloseToTray() {
     Minimise();
-    if (trayNotifier && profile_.GetProfileInt("Options", "FirstMin", 1) == 1) {
-        trayNotifier->ShowMinimiseTip(); // once ever: where the program went
-        profile_.WriteProfileInt("Options", "FirstMin", 0);
-    }
+    ShowClosePrompt();
+    app::Process().fullDisplayActive = 0;
+    lastAction = 1;
+    SelectTab("_TAB_LIVE_");
     // Without a tray the window is the only way back to the program: keep it minimised.
     if (settings_.taskbarOption != 0 && tray && tray->available())
         surface->hide();
@@ -108,7 +109,6 @@ bool CAltoviewDlg::CreateDrawing() {
     face->ReloadBackground();
     skin::ReloadLogos(*brandLogo, *affiliateLogo, *designData, *backBuffer);
     FeedForecastTiles();
-    RebuildMenuLinks();
     face->RepaintData(false);
     navbars = std::make_unique<tabs::NavigationBars>(*this, desktop_.images());
     navbars->Load(true, true);
@@ -372,22 +372,6 @@ void CAltoviewDlg::EndStartPhase() {
     if (!loop_.hasTimer(id_, kTimerStartup))
         return;
     FinishStartPhase(true);
-}
-
-void CAltoviewDlg::OpenContextMenu() {
-    // The full context menu comes with the close prompts; these are its fixed entries.
-    std::vector<platform::MenuItem> items{
-        {kCmdShowFullDisplay, "Open Nimbolt - View &Full display"},
-        {kCmdMinimise, "&Minimize Nimbolt"},
-        platform::MenuItem::separator()};
-    for (size_t i = 0; i < menuLinks.size(); ++i)
-        items.push_back({static_cast<int>(kCmdFirstDesignLink + i), menuLinks[i].name});
-    if (!menuLinks.empty())
-        items.push_back(platform::MenuItem::separator());
-    items.push_back({kCmdExitProgram, "Exi&t Nimbolt"});
-    const int chosen = desktop_.menu().popup(items, desktop_.menu().cursorPosition());
-    if (chosen)
-        loop_.post(id_, platform::kMsgCommand, static_cast<uintptr_t>(chosen), 0);
 }
 
 } // namespace ui

@@ -334,6 +334,12 @@ void CAltoviewDlg::OnDeferredAction() {
     case DeferredAction::Preferences: {
         if (!dialogs_)
             return;
+        if (action == DeferredAction::Preferences) {
+            // The data stop while the user changes what they are about.
+            SelectTab("_TAB_LIVE_");
+            weatherData->StopPolling();
+            Disable();
+        }
         modalOpen = true;
         dialogs_->Preferences(prefsStartPage);
         modalOpen = false;

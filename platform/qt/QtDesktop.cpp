@@ -6,6 +6,7 @@
 #include "platform/qt/QtLoopBridge.h"
 #include "platform/qt/QtMenu.h"
 #include "platform/qt/QtMessageBox.h"
+#include "platform/qt/QtNoteDialog.h"
 #include "platform/qt/QtScreen.h"
 #include "platform/qt/QtSurface.h"
 #include "platform/qt/QtTray.h"
@@ -64,6 +65,14 @@ public:
             else if (!modal->close())
                 break;
         }
+    }
+
+    std::unique_ptr<NoteDialog> createNoteDialog(const NoteDialogContent& content,
+                                                 std::function<void(bool)> onOk) override {
+        return std::make_unique<QtNoteDialog>(content, std::move(onOk));
+    }
+    void setDesktopFileName(const std::string& name) override {
+        QGuiApplication::setDesktopFileName(QString::fromStdString(name));
     }
 
 private:

@@ -26,6 +26,8 @@ void fill(QMenu& menu, const std::vector<MenuItem>& items) {
         action->setEnabled(!item.greyed);
         action->setCheckable(item.checked);
         action->setChecked(item.checked);
+        if (item.isDefault)
+            menu.setDefaultAction(action);
     }
 }
 
@@ -33,6 +35,7 @@ void fill(QMenu& menu, const std::vector<MenuItem>& items) {
 
 int QtMenu::popup(const std::vector<MenuItem>& items, Point screenPoint) {
     QMenu menu;
+    menu.setSeparatorsCollapsible(false); // separators stand where the items put them
     fill(menu, items);
     QAction* chosen = menu.exec(QPoint(screenPoint.x, screenPoint.y));
     return chosen ? chosen->data().toInt() : 0;

@@ -89,7 +89,7 @@ TEST_F(DesignArrivalTest, TheMenuOffersTheDesignsLinks) {
         opened.push_back(url);
         return true;
     };
-    desktop.popupMenu.choices = {static_cast<int>(ui::kCmdFirstDesignLink) + 1};
+    desktop.popupMenu.choices = {static_cast<int>(ui::kCmdCustomLinkFirst) + 1};
     env.loop.post(window->id(), ui::kMsgTrayCallback, 0, ui::kTrayCallbackMenu);
     ASSERT_TRUE(env.runUntilIdle());
     ASSERT_EQ(desktop.popupMenu.shown.size(), 1u);

@@ -427,7 +427,7 @@ TEST_F(MainWindowTest, ClicksOnTheHotAreasRunTheirActions) {
         {4,
          [this] {
              ASSERT_EQ(desktop.popupMenu.shown.size(), 1u);
-             EXPECT_EQ(desktop.popupMenu.shown[0].items[0].id, ui::kCmdShowFullDisplay);
+             EXPECT_EQ(desktop.popupMenu.shown[0].items[0].id, ui::kCmdAbout); // the full menu
          }},
         {5,
          [this] {

@@ -5,11 +5,14 @@
 #include "tests/support/fakes/FakeImageDecoder.h"
 #include "tests/support/fakes/FakeMenu.h"
 #include "tests/support/fakes/FakeMessageBox.h"
+#include "tests/support/fakes/FakeNoteDialog.h"
 #include "tests/support/fakes/FakeScreen.h"
 #include "tests/support/fakes/FakeSurface.h"
 #include "tests/support/fakes/FakeTray.h"
 
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace fakes {
@@ -46,6 +49,22 @@ public:
     FakeTray& tray() const;
     void closeModalDialogs() override { ++modalDialogsClosed; }
     int modalDialogsClosed = 0;
+
+    std::unique_ptr<platform::NoteDialog>
+    createNoteDialog(const platform::NoteDialogContent& content,
+                     std::function<void(bool)> onOk) override {
+        if (failNoteDialogs)
+            return nullptr;
+        noteDialogs.push_back(std::make_shared<NoteDialogRecord>());
+        noteDialogs.back()->content = content;
+        noteDialogs.back()->onOk = std::move(onOk);
+        return std::make_unique<FakeNoteDialog>(noteDialogs.back());
+    }
+    void setDesktopFileName(const std::string& name) override { desktopFileName = name; }
+    // Every note window made, in creation order.
+    std::vector<std::shared_ptr<NoteDialogRecord>> noteDialogs;
+    bool failNoteDialogs = false;
+    std::string desktopFileName;
 
     // The user logs out.
     void endSession() {

@@ -1,0 +1,356 @@
+// Recent locations, the launcher's list, the close prompt and the context menu.
+#include "ui/Locations.h"
+#include "platform/JumpList.h"
+#include "platform/Paths.h"
+#include "platform/WindowsVersion.h"
+#include "settings/ProcessValues.h"
+#include "tests/support/MainWindowFixture.h"
+#include "ui/ContextMenu.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+using platform::MenuItem;
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class NoDialogs : public ui::DialogLauncher {
+public:
+    bool Preferences(int page) override {
+        calls.push_back("preferences " + std::to_string(page));
+        return true;
+    }
+    bool Locations(const std::string&) override {
+        calls.push_back("locations");
+        return true;
+    }
+    bool InstallWizard(const std::string& url) override {
+        calls.push_back("wizard " + url);
+        realtimeDuringDialog = window && window->realtimeEnabled;
+        return true;
+    }
+    ui::CAltoviewDlg* window = nullptr;
+    int realtimeDuringDialog = -1;
+    bool UpgradeOffer(const std::string&) override { return true; }
+    std::vector<std::string> calls;
+};
+
+class RecentLocationsTest : public ::testing::Test {
+protected:
+    testing_support::IsolatedDesktop isolated;
+    testing_support::TaskEnvironment env;
+    platform::Registry registry{platform::Registry::defaultLocations()};
+    app::Profile profile{registry, env.clock};
+    ui::RecentLocations recent{profile};
+
+    std::vector<std::string> storedZips() {
+        std::vector<std::string> zips;
+        const int total = profile.GetProfileInt("MyLocations", "Total", -1);
+        for (int i = 0; i < total; ++i)
+            zips.push_back(
+                profile.GetProfileStringDecoded("MyLocations", "zip" + std::to_string(i)));
+        return zips;
+    }
+};
+
+TEST_F(RecentLocationsTest, KeepsTheTenNewestAndUpdatesARevisitWhereItStands) {
+    for (int i = 0; i < 11; ++i)
+        EXPECT_TRUE(
+            recent.RememberLocation("Place " + std::to_string(i), std::to_string(10000 + i), ""));
+    EXPECT_EQ(storedZips(),
+              (std::vector<std::string>{"10010", "10009", "10008", "10007", "10006", "10005",
+                                        "10004", "10003", "10002", "10001"}));
+    // The same place again changes nothing; a new name or station updates the entry in place.
+    EXPECT_FALSE(recent.RememberLocation("Place 5", "10005", ""));
+    EXPECT_TRUE(recent.RememberLocation("Renamed", "10005", "KXYZ"));
+    EXPECT_EQ(storedZips()[5], "10005");
+    EXPECT_EQ(profile.GetProfileStringDecoded("MyLocations", "locationString5"), "Renamed, 10005");
+    EXPECT_EQ(profile.GetProfileStringDecoded("MyLocations", "stationID5"), "KXYZ");
+    // A fresh list read back from the store has the same order.
+    ui::RecentLocations reloaded{profile};
+    const platform::JumpListCategory category = reloaded.LoadRecentLocations();
+    ASSERT_EQ(category.tasks.size(), 10u);
+    EXPECT_EQ(category.tasks[0].arguments, (std::vector<std::string>{"ZS", "10010"}));
+    EXPECT_EQ(category.tasks[5].arguments, (std::vector<std::string>{"ZS", "10005", "KXYZ"}));
+    EXPECT_EQ(category.tasks[5].title, "Renamed, 10005");
+    EXPECT_FALSE(recent.RememberLocation("Nowhere", "", "")); // no ZIP code, nothing kept
+}
+
+TEST_F(RecentLocationsTest, AnEntryWithoutZipIsInTheMenuButNotInTheJumpList) {
+    profile.WriteProfileInt("MyLocations", "Total", 2);
+    profile.WriteProfileStringEncoded("MyLocations", "zip0", "");
+    profile.WriteProfileStringEncoded("MyLocations", "locationString0", "Somewhere, ");
+    profile.WriteProfileStringEncoded("MyLocations", "zip1", "60601");
+    profile.WriteProfileStringEncoded("MyLocations", "locationString1", "Chicago, IL, 60601");
+    const platform::JumpListCategory category = recent.LoadRecentLocations();
+    ASSERT_EQ(category.tasks.size(), 1u);
+    EXPECT_EQ(category.tasks[0].title, "Chicago, IL, 60601");
+    const MenuItem menu = recent.RecentLocationsMenu();
+    EXPECT_EQ(menu.text, "Recent Locations");
+    ASSERT_EQ(menu.submenu.size(), 2u);
+    EXPECT_EQ(menu.submenu[0].id, 6020);
+    EXPECT_EQ(menu.submenu[0].text, "Somewhere, ");
+    EXPECT_EQ(menu.submenu[1].id, 6021);
+}
+
+TEST(EnterZipActionTest, TakesExactlyFiveCharactersAfterTheEqualsSign) {
+    const struct {
+        std::string action;
+        std::optional<std::string> zip;
+    } cases[] = {
+        {"_BOLT_ACTION_ENTER_ZIP_=1234", std::nullopt},
+        {"_BOLT_ACTION_ENTER_ZIP_=12345", "12345"},
+        {"_BOLT_ACTION_ENTER_ZIP_=123456", "12345"},
+        {"x=9_BOLT_ACTION_ENTER_ZIP_&a=54321", "54321"}, // the "=" after the action name
+        {"_BOLT_ACTION_ENTER_ZIP_12345", std::nullopt},
+        {"_BOLT_ACTION_LIVE_=12345", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ui::ZipOfEnterZipAction(c.action), c.zip) << c.action;
+}
+
+TEST(JumpListEntryTest, TitlesStayOnOneLineAndArgumentsReachTheProgramUnchanged) {
+    const std::string entry = platform::JumpListDesktopEntry(
+        "/opt/my apps/Vederiv",
+        {{"Recent Locations",
+          {{{"ZS", "10001", "K\"$(x)`\\%u"}, "Evil\nExec=rm -rf ~, 10001"},
+           {{"ZS", "33101"}, std::string(60, 'M')}}},
+         ui::JumpListTasks()},
+        "/opt/my apps/res/icon128.png");
+    EXPECT_NE(entry.find("Icon=/opt/my apps/res/icon128.png\n"), std::string::npos);
+    EXPECT_NE(entry.find("StartupWMClass=Vederiv\n"), std::string::npos);
+    EXPECT_NE(entry.find("Actions=Task0;Task1;Task2;Task3;Task4;\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("Name=EvilExec=rm -rf ~, 10001\n"), std::string::npos) << entry;
+    EXPECT_EQ(entry.find("\nExec=rm"), std::string::npos);
+    // Quoted per argument; inside the quotes " ` $ \ are escaped, % doubled; then the value's
+    // own backslashes are doubled.
+    EXPECT_NE(entry.find("Exec=\"/opt/my apps/Vederiv\" \"ZS\" \"10001\" "
+                         "\"K\\\\\"\\\\$(x)\\\\`\\\\\\\\%%u\"\n"),
+              std::string::npos)
+        << entry;
+    EXPECT_NE(entry.find("Name=" + std::string(49, 'M') + "\n"), std::string::npos);
+    EXPECT_NE(entry.find("Name=Change Location\nExec=\"/opt/my apps/Vederiv\" \"CL\"\n"),
+              std::string::npos);
+    EXPECT_NE(entry.find("Name=Exit Nimbolt\nExec=\"/opt/my apps/Vederiv\" \"EXIT\"\n"),
+              std::string::npos);
+}
+
+TEST(JumpListEntryTest, ALinkAtTheEntrysNameIsReplacedNotFollowed) {
+    testing_support::IsolatedDesktop isolated;
+    const std::string path = platform::JumpListPath(ui::kAppModelId);
+    ASSERT_TRUE(platform::MakeDirs(platform::DirName(path)));
+    const std::string victim = isolated.root().file("victim");
+    std::ofstream(victim) << "keep";
+    ASSERT_EQ(::symlink(victim.c_str(), path.c_str()), 0);
+    ASSERT_TRUE(platform::CommitJumpList(ui::kAppModelId, "/bin/true", {ui::JumpListTasks()}));
+    EXPECT_EQ(ReadFile(victim), "keep");
+    EXPECT_NE(ReadFile(path).find("Name=Set Preferences"), std::string::npos);
+}
+
+class LocationsWindowTest : public testing_support::MainWindowFixture {
+protected:
+    void TearDown() override {
+        app::CurrentSystemVersion() = {};
+        MainWindowFixture::TearDown();
+    }
+    void start(int startMode = 1) { startWindow(startMode, dialogs); }
+    std::vector<MenuItem> openMenu() {
+        desktop.popupMenu.shown.clear();
+        window->TrackContextMenu({10, 10});
+        EXPECT_EQ(desktop.popupMenu.shown.size(), 1u);
+        return desktop.popupMenu.shown.empty() ? std::vector<MenuItem>{}
+                                               : desktop.popupMenu.shown[0].items;
+    }
+    size_t balloons(const std::string& title) {
+        size_t n = 0;
+        for (const auto& balloon : desktop.tray().balloons)
+            n += balloon.title == title;
+        return n;
+    }
+    NoDialogs dialogs;
+};
+
+// A compact picture of a menu: ids, "-" for separators, "[text]" for a popup.
+std::vector<std::string> Shape(const std::vector<MenuItem>& items) {
+    std::vector<std::string> shape;
+    for (const MenuItem& item : items)
+        shape.push_back(item.isSeparator()                ? "-"
+                        : item.text == "Recent Locations" ? "[recent]"
+                                                          : std::to_string(item.id));
+    return shape;
+}
+
+TEST_F(LocationsWindowTest, TheContextMenuHasItsOrderWithAndWithoutCustomLinks) {
+    profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
+    start(2);
+    ASSERT_TRUE(env.fastForwardBy(100));
+    std::vector<MenuItem> menu = openMenu();
+    EXPECT_EQ(Shape(menu),
+              (std::vector<std::string>{"7001", "-", "8012", "32783", "8010", "-", "-", "[recent]",
+                                        "-", "8002", "8013", "-", "8005"}));
+    EXPECT_TRUE(menu[2].isDefault); // the window is hidden: "Open" is the default
+    EXPECT_EQ(menu[4].text, "&Close Nimbolt ");
+
+    window->designData->customLinkNum = 3;
+    window->designData->customLinks[0] = {"Radar", "http://example.com/radar"};
+    window->designData->customLinks[1] = {"-", ""};
+    window->designData->customLinks[2] = {"Blog", "http://example.com/blog"};
+    window->BuildContextMenu();
+    window->ShowFullDisplay(false);
+    desktop.popupMenu.choices = {6002};
+    std::vector<std::string> opened;
+    window->openInBrowser = [&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    };
+    menu = openMenu();
+    EXPECT_EQ(Shape(menu), (std::vector<std::string>{"7001", "-", "8012", "32783", "8010", "-",
+                                                     "6000", "-", "6002", "-", "[recent]", "-",
+                                                     "8002", "8013", "-", "8005"}));
+    EXPECT_FALSE(menu[2].isDefault);
+    ASSERT_TRUE(env.runUntilIdle());
+    EXPECT_EQ(opened, std::vector<std::string>{"http://example.com/blog"});
+
+    desktop.popupMenu.choices = {ui::kCmdAbout}; // the preferences' sixth page
+    openMenu();
+    ASSERT_TRUE(env.fastForwardBy(200));
+    EXPECT_EQ(dialogs.calls, std::vector<std::string>{"preferences 5"});
+    EXPECT_EQ(window->realtimeEnabled, 1); // the connection came back after the dialog
+}
+
+TEST_F(LocationsWindowTest, LiveDataFillsTheRecentMenuAndTheLauncherAndAChoiceSwitchesPlace) {
+    profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
+    start(1);
+    ASSERT_TRUE(env.fastForwardBy(5000));
+    EXPECT_EQ(desktop.desktopFileName, "Orvex.Nimbolt.EXE");
+    ASSERT_EQ(profile.GetProfileInt("MyLocations", "Total", 0), 1);
+    const std::string first = profile.GetProfileStringDecoded("MyLocations", "locationString0");
+    EXPECT_TRUE(first.ends_with(", 10001") && !first.starts_with(",")) << first; // named
+
+    // A second place, by the hand-over of a second start.
+    profile.WriteProfileStringEncoded("Setup", "ZIPCode", "33101");
+    env.loop.post(window->id(), ui::kMsgLocationChange);
+    ASSERT_TRUE(env.fastForwardBy(5000));
+    ASSERT_EQ(profile.GetProfileInt("MyLocations", "Total", 0), 2);
+    const std::string entry =
+        ReadFile(isolated.dataHome() + "/applications/Orvex.Nimbolt.EXE.desktop");
+    EXPECT_NE(entry.find("\"ZS\" \"33101\""), std::string::npos) << entry;
+    EXPECT_NE(entry.find("Name=" + first + "\n"), std::string::npos) << entry;
+
+    // The older place, chosen in the menu: its ZIP code is asked for from then on.
+    const size_t before = server.requests().size();
+    desktop.popupMenu.choices = {6021};
+    const std::vector<MenuItem> menu = openMenu();
+    ASSERT_EQ(menu[7].submenu.size(), 2u);
+    EXPECT_EQ(menu[7].submenu[1].text, first);
+    ASSERT_TRUE(env.fastForwardBy(5000));
+    EXPECT_EQ(profile.GetProfileString("Setup", "ZIPCode"), "10001");
+    EXPECT_EQ(app::Process().zipCode, "10001");
+    const std::vector<std::string> requests = server.requests();
+    bool asked = false;
+    for (size_t i = before; i < requests.size(); ++i)
+        asked = asked || requests[i].find("ZipCode=10001") != std::string::npos;
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(profile.GetProfileStringDecoded("MyLocations", "zip1"), "10001"); // in place
+}
+
+TEST_F(LocationsWindowTest, EnterZipSetsAFiveCharacterZipWithoutStation) {
+    profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
+    profile.WriteProfileStringEncoded("CurrentStation", "StationID", "KNYC");
+    start(1);
+    ASSERT_TRUE(env.fastForwardBy(100));
+    window->EnterZip("_BOLT_ACTION_ENTER_ZIP_=1234");
+    EXPECT_EQ(app::Process().zipCode, "10001");
+    window->EnterZip("_BOLT_ACTION_ENTER_ZIP_=606015");
+    EXPECT_EQ(app::Process().zipCode, "60601");
+    EXPECT_EQ(app::Process().stationId, "");
+    EXPECT_EQ(profile.GetProfileStringDecoded("CurrentStation", "StationID", "x"), "");
+}
+
+TEST_F(LocationsWindowTest, SetLocationAndOpenDialogStoresThePlaceThenAsks) {
+    start(1);
+    ASSERT_TRUE(env.fastForwardBy(100));
+    window->SetLocationAndOpenDialog("90210", "KCQT");
+    EXPECT_EQ(profile.GetProfileStringDecoded("Setup", "ZIPCode"), "90210");
+    EXPECT_EQ(profile.GetProfileStringDecoded("CurrentStation", "StationID"), "KCQT");
+    ASSERT_TRUE(env.fastForwardBy(200));
+    EXPECT_EQ(dialogs.calls, std::vector<std::string>{"locations"});
+    EXPECT_GT(profile.GetProfileInt("Options", "LocChangeTime", 0), 0);
+}
+
+TEST_F(LocationsWindowTest, TheInstallWizardStopsTheDataWhileOpenAndIsRefusedDuringAnother) {
+    start(1);
+    dialogs.window = window.get();
+    ASSERT_TRUE(env.fastForwardBy(100));
+    window->designData->insWiz = "http://example.com/wizard";
+    window->modalOpen = true;
+    window->OpenInstallWizard();
+    EXPECT_TRUE(dialogs.calls.empty());
+    window->modalOpen = false;
+    window->OpenInstallWizard();
+    EXPECT_EQ(dialogs.calls, std::vector<std::string>{"wizard http://example.com/wizard"});
+    EXPECT_EQ(dialogs.realtimeDuringDialog, 0);
+    EXPECT_EQ(window->realtimeEnabled, 1);
+    EXPECT_FALSE(window->modalOpen);
+}
+
+TEST_F(LocationsWindowTest, TheClosePromptShowsUntilTheUserTicksItsBox) {
+    profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
+    start(1);
+    ASSERT_TRUE(env.fastForwardBy(1000));
+    window->CloseToTray();
+    ASSERT_EQ(desktop.noteDialogs.size(), 1u);
+    const auto& prompt = *desktop.noteDialogs[0];
+    EXPECT_EQ(prompt.content.caption, "Nimbolt Message");
+    EXPECT_NE(prompt.content.texts[1].find("next to the date and time"), std::string::npos);
+    EXPECT_TRUE(prompt.open);
+    EXPECT_EQ(balloons("Nimbolt Tip"), 1u);
+    EXPECT_EQ(window->activeTab, "_TAB_LIVE_");
+
+    window->CloseToTray(); // the open prompt is used again
+    EXPECT_EQ(desktop.noteDialogs.size(), 1u);
+    EXPECT_EQ(prompt.shows, 2);
+    window->ShowFullDisplay(false); // the full display takes the prompt away
+    EXPECT_TRUE(prompt.deleted);
+
+    window->CloseToTray(); // a new one, and no second balloon
+    ASSERT_EQ(desktop.noteDialogs.size(), 2u);
+    EXPECT_EQ(balloons("Nimbolt Tip"), 1u);
+    desktop.noteDialogs[1]->pressOk(false);
+    EXPECT_EQ(profile.GetProfileInt("Options", "ClosePrompt", -1), 0);
+    window->CloseToTray(); // closed by OK: made again
+    ASSERT_EQ(desktop.noteDialogs.size(), 3u);
+    desktop.noteDialogs[2]->pressOk(true);
+    EXPECT_EQ(profile.GetProfileInt("Options", "ClosePrompt", -1), 1);
+    window->ShowFullDisplay(false);
+    window->CloseToTray();
+    EXPECT_EQ(desktop.noteDialogs.size(), 3u);
+    EXPECT_TRUE(desktop.surface().minimised);
+}
+
+TEST_F(LocationsWindowTest, OlderSystemsGetTheTrayPicturePromptAndNoLauncherList) {
+    app::CurrentSystemVersion() = {5, 1};
+    desktop.failNoteDialogs = true;
+    start(1);
+    ASSERT_TRUE(env.fastForwardBy(1000));
+    window->CloseToTray(); // no prompt can be made: the window still goes
+    EXPECT_TRUE(desktop.surface().minimised);
+    desktop.failNoteDialogs = false;
+    window->CloseToTray();
+    ASSERT_EQ(desktop.noteDialogs.size(), 1u);
+    EXPECT_NE(desktop.noteDialogs[0]->content.texts[1].find("as shown below"), std::string::npos);
+    EXPECT_TRUE(desktop.desktopFileName.empty());
+    EXPECT_FALSE(platform::FileExists(platform::JumpListPath(ui::kAppModelId)));
+}
+
+} // namespace
