@@ -24,7 +24,7 @@ std::vector<platform::MenuItem> BuildContextMenu(const data::CDesignData& design
                                MenuItem::separator(),
                                {kCmdExitProgram, "Exi&t Nimbolt"}};
     menu.insert(menu.begin() + 6, recentLocations);
-    const int links = std::clamp(design.customLinkNum, 0, data::CDesignData::kMaxCustomLinks);
+    const int links = std::clamp(design.customLinkNum, 0, data::kMaxCustomLinks);
     for (int i = links - 1; i >= 0; --i) {
         const std::string& name = design.customLinks[static_cast<size_t>(i)].name;
         menu.insert(menu.begin() + 5,

@@ -7,6 +7,7 @@
 #include "tests/data/DesignReplyBuilder.h"
 #include "tests/support/MainWindowFixture.h"
 #include "ui/AltoviewDlg.h"
+#include "ui/ContextMenu.h"
 #include "update/Upgrader.h"
 
 #include <gtest/gtest.h>
