@@ -131,6 +131,7 @@ TEST_F(CompassReplayTest, AStationWithoutLiveSamplesShowsTheNewestAtOnce) {
     samples.count = 3;
     samples.intervalMs = 3000;
     samples.sampleDirections[2] = 90;
+    compass.arrowR = 240; // the design's arrow colour
     compass.SetData(backBuffer, observation, samples);
     EXPECT_NEAR(std::cos(compass.currentAngle), 1.0, 1e-4); // east: pointing along x
     EXPECT_EQ(compass.timer, 0u);

@@ -163,7 +163,11 @@ protected:
         app::CurrentSystemVersion() = {};
         MainWindowFixture::TearDown();
     }
-    void start(int startMode = 1) { startWindow(startMode, dialogs); }
+    // The service's own design (with its custom links) is refused: the stored one stays.
+    void start(int startMode = 1) {
+        ASSERT_TRUE(server.override({{"kind", "design"}, {"body", "-"}}));
+        startWindow(startMode, dialogs);
+    }
     std::vector<MenuItem> openMenu() {
         desktop.popupMenu.shown.clear();
         window->TrackContextMenu({10, 10});

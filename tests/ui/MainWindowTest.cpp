@@ -469,6 +469,7 @@ TEST_F(MainWindowTest, ClicksOnTheHotAreasRunTheirActions) {
 
 TEST_F(MainWindowTest, OpenedLinksCarryTheUsersKeywords) {
     profile.WriteProfileStringEncoded("Web", "color", "blue");
+    keepStoredDesign(); // the share link set below stays
     start(1);
     watchBrowser();
     window->designData->shareLinkUrl =
