@@ -7,6 +7,7 @@ source "$(dirname "$0")/desktop-session.sh"
 e2e_begin "$@"
 start_desktop
 start_service
+service_override kind=design body=- # the stored tabs below stay: the service's design is refused
 
 set_setting Setup ZIPCode 10001 --encoded
 set_setting Design LeftNavTabCount 3 --dword
