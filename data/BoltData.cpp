@@ -25,6 +25,17 @@ int CBoltData::CreateDataWindow() {
     return hwnd_.add(loop_, this) != 0 ? 1 : 0;
 }
 
+bool CBoltData::RefreshTickStarts(int64_t& totalMs, int64_t tickMs, int64_t limitMs) {
+    if (idle) {
+        totalMs = 0;
+        return true;
+    }
+    totalMs += tickMs;
+    if (totalMs > limitMs)
+        idle = 1;
+    return false;
+}
+
 void CBoltData::startExchange(const std::shared_ptr<CFetchRequest>& block) {
     idle = 0;
     worker_ = StartFetch(block, loop_);

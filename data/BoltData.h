@@ -60,6 +60,10 @@ protected:
     // The object's one exchange at a time: starting it makes the object busy, its end (the
     // block's done or failed message) idle again.
     void startExchange(const std::shared_ptr<CFetchRequest>& block);
+    // One tick of a refresh timer: true when no exchange runs, so a new one may start; otherwise
+    // the tick counts against totalMs, and an exchange silent for longer than limitMs is given up
+    // (the next tick asks again).
+    bool RefreshTickStarts(int64_t& totalMs, int64_t tickMs, int64_t limitMs);
     void exchangeEnded();
     platform::EventLoop& loop() const { return loop_; }
     int64_t now() const { return loop_.clock().wallSeconds(); }

@@ -118,14 +118,8 @@ void CForecastData::Fetch() {
     const app::ProcessValues& process = app::Process();
     if (!online || (process.zipCode.empty() && process.stationId.empty()) || prefix_.empty())
         return;
-    if (idle) {
-        watchdogTotalMs = 0;
+    if (RefreshTickStarts(watchdogTotalMs, int64_t{intervalSeconds} * 1000, kWatchdogLimitMs))
         start();
-        return;
-    }
-    watchdogTotalMs += int64_t{intervalSeconds} * 1000;
-    if (watchdogTotalMs > kWatchdogLimitMs)
-        idle = 1; // the exchange never reported: the next tick asks again
 }
 
 void CForecastData::FetchNow() {

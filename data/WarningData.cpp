@@ -78,14 +78,9 @@ void CWarningData::Fetch() {
     const app::ProcessValues& process = app::Process();
     if (!online || (process.zipCode.empty() && process.stationId.empty()) || prefix_.empty())
         return;
-    if (idle) {
-        watchdogTotalMs = 0;
+    if (RefreshTickStarts(watchdogTotalMs, int64_t{warningIntervalSeconds} * 1000,
+                          kWatchdogLimitMs))
         start();
-        return;
-    }
-    watchdogTotalMs += int64_t{warningIntervalSeconds} * 1000;
-    if (watchdogTotalMs > kWatchdogLimitMs)
-        idle = 1; // the exchange never reported: the next tick asks again
 }
 
 void CWarningData::FetchNow() {
