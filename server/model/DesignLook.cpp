@@ -141,17 +141,19 @@ std::string designReplyText(const std::string& base, const DesignScenario::State
     put(size("LeftNavbar.jpg"));                                                    // 75
     std::string left = "10";                                                        // 76
     for (int i = 0; i < 10; ++i)
-        left += std::string("|") + kLeftTabs[i][0] + "|" + std::to_string(20 * i) + "|20|" + base +
+        // name, start, size, page, tip, action: the live tab draws the window's own face, the
+        // others show their page in the centre pane.
+        left += std::string("|") + kLeftTabs[i][1] + "|" + std::to_string(20 * i) + "|20|" + base +
                 "/Pages/tab" + std::to_string(i) + ".html|" + kLeftTabs[i][0] + "|" +
-                kLeftTabs[i][1];
+                (i == 0 ? "_BOLT_ACTION_LIVE_" : "_BOLT_ACTION_GUTS_");
     put(left);
     put(skins + "TopNavbar.jpg"); // 77
     put(size("TopNavbar.jpg"));   // 78
     std::string top = "5";        // 79
     for (int i = 0; i < 5; ++i)
-        top += std::string("|") + kTopTabs[i] + "|" + std::to_string(kTopTabLefts[i]) + "|" +
+        top += "|_TAB_TOP" + std::to_string(i) + "_|" + std::to_string(kTopTabLefts[i]) + "|" +
                std::to_string(kTopTabLefts[i + 1] - kTopTabLefts[i]) + "|" + base + "/Pages/top" +
-               std::to_string(i) + ".html|" + kTopTabs[i] + "|_TAB_TOP" + std::to_string(i) + "_";
+               std::to_string(i) + ".html|" + kTopTabs[i] + "|_BOLT_ACTION_GUTS_";
     put(top);
     put("|");                        // 80, 81
     put("");                         // 82 extra request names

@@ -351,7 +351,9 @@ TEST_F(DesignDataTest, ServiceDesignsAreAcceptedAndTheirPicturesDownloadedOnce) 
     const std::string folder = data::DataFolder();
     EXPECT_EQ(design->backgroundImageFile, folder + "default_background.jpg");
     EXPECT_EQ(design->leftNavTabCount, 10);
-    EXPECT_EQ(design->leftTabs[9].name, "Help");
+    EXPECT_EQ(design->leftTabs[9].name, "_TAB_HELP_");
+    EXPECT_EQ(design->leftTabs[9].tip, "Help");
+    EXPECT_EQ(design->leftTabs[0].action, "_BOLT_ACTION_LIVE_");
     EXPECT_EQ(design->customLinkNum, 2);
     EXPECT_EQ(design->startCount, 1500000);
     EXPECT_EQ(server.requestsTo("/Skins/default/"), 6u);
