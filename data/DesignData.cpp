@@ -201,10 +201,12 @@ const app::KeyTable<DesignRecord>& DesignKeys() {
                     {"TabName", &DesignTab::name},
                     {"TabAction", &DesignTab::action},
                     {"TabURL", &DesignTab::url}};
-                for (const auto& [suffix, field] : texts)
+                for (const auto& text : texts) {
+                    std::string DesignTab::*field = text.second;
                     t.add(
-                        TextKey{kSection, app::Numbered(bar + suffix, i)},
+                        TextKey{kSection, app::Numbered(bar + text.first, i)},
                         [tabOf, field](R& r) -> std::string& { return tabOf(r).*field; }, shown);
+                }
                 const int from = left ? 20 * i : 0;
                 const int to = left ? 20 * i + 20 : 0;
                 int DesignTab::*start = left ? &DesignTab::top : &DesignTab::left;
