@@ -12,6 +12,7 @@ set -euo pipefail
 build=(
   build-essential cmake ninja-build pkg-config
   libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev zlib1g-dev nlohmann-json3-dev
+  libssl-dev # update lists are checked with Ed25519 signatures (libcrypto)
   qt6-base-dev qt6-declarative-dev qt6-webengine-dev libgl-dev libcanberra-dev
   libxcb1-dev # the window's X properties, set back to normal before a hidden window shows
 )
