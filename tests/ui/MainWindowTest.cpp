@@ -232,6 +232,7 @@ TEST_F(MainWindowTest, DormantWithoutMouseMovesAndAwakeOnTheNextMove) {
 }
 
 TEST_F(MainWindowTest, BottomPageStuckBehindABusyPaneGetsANewPane) {
+    keepStoredDesign(); // a design arrival would queue its own bottom page
     start(1);
     ASSERT_TRUE(env.fastForwardBy(1000));
     // The bottom pane is still loading its first page (the fake stays busy until told).
