@@ -5,6 +5,7 @@
 #include "data/SafeName.h"
 #include "data/ServerHosts.h"
 #include "settings/ProcessValues.h"
+#include "tests/data/DataObjectFixture.h"
 #include "tests/support/ProgramProcess.h"
 #include "tests/support/RecordingTarget.h"
 #include "tests/support/TaskEnvironment.h"
@@ -80,13 +81,10 @@ TEST(SafeNameTest, OnlyPlainNamesInsideTheFolder) {
     EXPECT_EQ(data::SafePathIn("/d/", "Cond158.bmp"), "/d/Cond158.bmp");
 }
 
-class ForecastObjectTest : public ::testing::Test {
+class ForecastObjectTest : public testing_support::DataObjectFixture<CForecastData> {
 protected:
     void SetUp() override {
-        app::ResetProcessValues();
-        app::Process().zipCode = "10001";
-        data::Hosts() = {};
-        data::Hosts().fillMissing(server.baseUrl());
+        DataObjectFixture::SetUp();
         // The program started, and the place was chosen, long ago.
         profile.WriteProfileInt("Options", "Start", 1000);
         profile.WriteProfileInt("Options", "LocChangeTime", 1000);
@@ -94,10 +92,6 @@ protected:
         forecast.SetForecastUrl(server.baseUrl() +
                                 "/ForecastIsapi/ForecastIsapi.cgi?GetForecast60&");
         forecast.online = 1;
-    }
-    void TearDown() override {
-        env.runUntilIdle();
-        app::ResetProcessValues();
     }
     bool setForecast(const std::string& form) { return server.control("/_control/forecast", form); }
     size_t iconRequests(int code) {
@@ -109,13 +103,7 @@ protected:
         ASSERT_TRUE(env.runUntilIdle());
     }
 
-    testing_support::IsolatedDesktop desktop;
-    testing_support::TaskEnvironment env;
-    testing_support::TestServer server{env.clock.wallSeconds()};
-    platform::Registry registry{platform::Registry::defaultLocations()};
-    app::Profile profile{registry, env.clock};
-    testing_support::RecordingTarget main{env.loop};
-    CForecastData forecast{env.loop, main.id, profile};
+    CForecastData& forecast = object;
 };
 
 TEST_F(ForecastObjectTest, PicturesAbove157AreFetchedOnceAndAnnouncedWhenAllAreIn) {

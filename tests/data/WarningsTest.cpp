@@ -3,6 +3,7 @@
 #include "data/ServerHosts.h"
 #include "data/WarningData.h"
 #include "settings/ProcessValues.h"
+#include "tests/data/DataObjectFixture.h"
 #include "tests/support/ProgramProcess.h"
 #include "tests/support/RecordingTarget.h"
 #include "tests/support/TaskEnvironment.h"
@@ -52,21 +53,14 @@ int64_t LocalTime(int hour, int minute) {
     return std::mktime(&parts);
 }
 
-class WarningObjectTest : public ::testing::Test {
+class WarningObjectTest : public testing_support::DataObjectFixture<CWarningData> {
 protected:
     void SetUp() override {
-        app::ResetProcessValues();
-        app::Process().zipCode = "10001";
+        DataObjectFixture::SetUp();
         CWarningData::warningIntervalSeconds = 60;
-        data::Hosts() = {};
-        data::Hosts().fillMissing(server.baseUrl());
         ASSERT_EQ(warnings.CreateDataWindow(), 1);
         warnings.SetWarningUrl(server.baseUrl() + "/WxAlerttIsapi/WxAlertIsapi.cgi?GetAlert60&");
         warnings.online = 1;
-    }
-    void TearDown() override {
-        env.runUntilIdle();
-        app::ResetProcessValues();
     }
     // Puts `list` ("id:type:seconds,...") in force and fetches it.
     void serve(const std::string& list, int interval = 60) {
@@ -76,13 +70,7 @@ protected:
         ASSERT_TRUE(env.runUntilIdle());
     }
 
-    testing_support::IsolatedDesktop desktop;
-    testing_support::TaskEnvironment env;
-    testing_support::TestServer server{env.clock.wallSeconds()};
-    platform::Registry registry{platform::Registry::defaultLocations()};
-    app::Profile profile{registry, env.clock};
-    testing_support::RecordingTarget main{env.loop};
-    CWarningData warnings{env.loop, main.id, profile};
+    CWarningData& warnings = object;
 };
 
 TEST_F(WarningObjectTest, PollPeriodIsTheServersButAtLeastAMinute) {

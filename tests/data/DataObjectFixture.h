@@ -1,0 +1,42 @@
+#pragma once
+
+#include "data/ServerHosts.h"
+#include "platform/Registry.h"
+#include "settings/ProcessValues.h"
+#include "settings/Profile.h"
+#include "tests/support/ProgramProcess.h"
+#include "tests/support/RecordingTarget.h"
+#include "tests/support/TaskEnvironment.h"
+#include "tests/support/TestServer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace testing_support {
+
+// One data object of type T on the test loop, in a private store, talking to the test service,
+// with its messages recorded; the place is ZIP 10001 and the hosts are the service's.
+template <typename T> class DataObjectFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app::ResetProcessValues();
+        app::Process().zipCode = "10001";
+        data::Hosts() = {};
+        data::Hosts().fillMissing(server.baseUrl());
+    }
+    void TearDown() override {
+        env.runUntilIdle();
+        app::ResetProcessValues();
+    }
+
+    IsolatedDesktop desktop;
+    TaskEnvironment env;
+    TestServer server{env.clock.wallSeconds()};
+    platform::Registry registry{platform::Registry::defaultLocations()};
+    app::Profile profile{registry, env.clock};
+    RecordingTarget main{env.loop};
+    T object{env.loop, main.id, profile};
+};
+
+} // namespace testing_support
