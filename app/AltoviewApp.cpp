@@ -82,11 +82,16 @@ bool CAltoviewApp::openStore() {
 bool CAltoviewApp::writeLocationSwitch(const StartCommand& command) {
     if (!command.writesLocation)
         return true;
+    // The ZIP code and its station land together or not at all: a half-written switch would
+    // show one place's readings under another's name.
+    Profile::Batch both(*profile_, Profile::Batch::Mode::AllOrNothing);
     bool stored = true;
     if (command.zipCode)
         stored = profile_->WriteProfileStringEncoded("Setup", "ZIPCode", *command.zipCode);
-    return profile_->WriteProfileStringEncoded("CurrentStation", "StationID", command.stationId) &&
-           stored;
+    stored =
+        profile_->WriteProfileStringEncoded("CurrentStation", "StationID", command.stationId) &&
+        stored;
+    return both.end() && stored;
 }
 
 // A directory saved while an earlier run's built-in service listened on another port points

@@ -15,6 +15,14 @@ namespace platform {
 
 namespace {
 
+// The last statement that failed on this thread: finalizing it clears the connection's own
+// error, so the reason is kept here for the report.
+struct FailedStep {
+    int code = SQLITE_OK;
+    std::string message;
+};
+thread_local FailedStep lastFailedStep;
+
 class Statement {
 public:
     Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
@@ -37,7 +45,15 @@ public:
         sqlite3_bind_int64(stmt_, index, value);
         return *this;
     }
-    int step() { return stmt_ ? sqlite3_step(stmt_) : SQLITE_ERROR; }
+    int step() {
+        if (!stmt_)
+            return SQLITE_ERROR;
+        const int rc = sqlite3_step(stmt_);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            lastFailedStep = {sqlite3_extended_errcode(sqlite3_db_handle(stmt_)),
+                              sqlite3_errmsg(sqlite3_db_handle(stmt_))};
+        return rc;
+    }
     std::string text(int column) const {
         auto* p = static_cast<const char*>(sqlite3_column_blob(stmt_, column));
         return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(stmt_, column)))
@@ -242,6 +258,11 @@ bool HiveFile::exec(const char* sql) {
 void HiveFile::reportError(const char* what, const std::string& key) {
     lastError_ = sqlite3_errmsg(db_);
     lastErrorCode_ = sqlite3_errcode(db_);
+    if (lastErrorCode_ == SQLITE_OK && lastFailedStep.code != SQLITE_OK) {
+        lastError_ = lastFailedStep.message;
+        lastErrorCode_ = lastFailedStep.code & 0xff;
+    }
+    lastFailedStep = {};
     std::fprintf(stderr, "Nimbolt: cannot %s \"%s\" in %s: %s\n", what, key.c_str(), path_.c_str(),
                  lastError_.c_str());
 }
@@ -288,12 +309,21 @@ bool HiveFile::writeTransaction(const char* what, const std::string& key,
     return true;
 }
 
-bool HiveFile::beginBatch() {
+bool HiveFile::beginBatch(bool allOrNothing) {
     if (readOnly_)
         return false;
     mutex_.lock();
     if (batchDepth_ > 0) {
+        // A nested all-or-nothing batch undoes only its own writes, through a savepoint.
+        if (allOrNothing &&
+            sqlite3_exec(db_, "SAVEPOINT all_or_nothing", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            reportError("begin writing settings", "");
+            mutex_.unlock();
+            return false;
+        }
         ++batchDepth_;
+        batchFrames_.push_back({allOrNothing, batchFailed_});
+        batchFailed_ = false;
         return true;
     }
     if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -303,15 +333,21 @@ bool HiveFile::beginBatch() {
     }
     batchDepth_ = 1;
     batchFailed_ = false;
+    batchFrames_.assign(1, {allOrNothing, false});
     batchKeys_.clear();
     return true;
 }
 
 bool HiveFile::endBatch() {
-    bool ok = true;
+    const BatchFrame frame = batchFrames_.back();
+    batchFrames_.pop_back();
+    const bool undo = frame.allOrNothing && batchFailed_;
+    bool ok = !batchFailed_;
     if (--batchDepth_ == 0) {
-        // A write that failed inside stays failed; the others are kept.
-        if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        if (undo) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        } else if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            // A write that failed inside stays failed; the others are kept.
             std::string names;
             for (const std::string& key : batchKeys_)
                 names += (names.empty() ? "" : "\", \"") + key;
@@ -319,7 +355,13 @@ bool HiveFile::endBatch() {
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
             ok = false;
         }
-        ok = ok && !batchFailed_;
+    } else {
+        if (frame.allOrNothing) {
+            if (undo)
+                sqlite3_exec(db_, "ROLLBACK TO all_or_nothing", nullptr, nullptr, nullptr);
+            sqlite3_exec(db_, "RELEASE all_or_nothing", nullptr, nullptr, nullptr);
+        }
+        batchFailed_ = frame.failedBefore || batchFailed_;
     }
     mutex_.unlock();
     return ok;
@@ -461,8 +503,8 @@ Registry::Registry(Locations locations) : locations_(std::move(locations)) {
                                        locations_.busyTimeoutMs);
 }
 
-Registry::Batch::Batch(Registry& registry) : file_(registry.file(Hive::CurrentUser)) {
-    begun_ = file_ && file_->beginBatch();
+Registry::Batch::Batch(Registry& registry, Mode mode) : file_(registry.file(Hive::CurrentUser)) {
+    begun_ = file_ && file_->beginBatch(mode == Mode::AllOrNothing);
 }
 
 Registry::Batch::~Batch() {

@@ -77,7 +77,9 @@ public:
 
     // Writes between beginBatch() and endBatch() share one transaction: one flush to disk for
     // all of them, durable when endBatch() returns. Batches nest; other processes wait meanwhile.
-    bool beginBatch();
+    // A write that fails leaves the others of its batch in place, unless the batch is
+    // all-or-nothing: then any failure inside undoes every write of that batch.
+    bool beginBatch(bool allOrNothing = false);
     bool endBatch();
 
 private:
@@ -99,6 +101,13 @@ private:
     std::recursive_mutex mutex_; // held for the whole of a batch
     int batchDepth_ = 0;
     bool batchFailed_ = false;
+    // One entry a nested batch: whether it is all-or-nothing, and whether the batches around
+    // it had failed writes before it began.
+    struct BatchFrame {
+        bool allOrNothing;
+        bool failedBefore;
+    };
+    std::vector<BatchFrame> batchFrames_;
 };
 
 // The settings store: the current user's hive and the machine hive.
@@ -136,7 +145,8 @@ public:
     // Many writes to the user's hive as one durable step (see HiveFile::beginBatch).
     class Batch {
     public:
-        explicit Batch(Registry& registry);
+        enum class Mode { KeepWhatLanded, AllOrNothing };
+        explicit Batch(Registry& registry, Mode mode = Mode::KeepWhatLanded);
         ~Batch();
         bool begun() const { return begun_; }
         // Commits now; false when any write of the batch is not on disk. Once only.

@@ -77,7 +77,8 @@ bool Profile::flushPending() {
     return stored;
 }
 
-Profile::Batch::Batch(Profile& profile) : profile_(profile), batch_(profile.registry_) {
+Profile::Batch::Batch(Profile& profile, Mode mode)
+    : profile_(profile), batch_(profile.registry_, mode) {
     if (profile_.batchDepth_++ == 0) {
         profile_.batchWrites_.clear();
         profile_.batchBegun_ = batch_.begun();
@@ -85,15 +86,23 @@ Profile::Batch::Batch(Profile& profile) : profile_(profile), batch_(profile.regi
 }
 
 Profile::Batch::~Batch() {
-    if (--profile_.batchDepth_ > 0)
-        return;
+    end();
+}
+
+bool Profile::Batch::end() {
+    if (ended_)
+        return false;
+    ended_ = true;
     const bool stored = batch_.begun() && batch_.end();
+    if (--profile_.batchDepth_ > 0)
+        return stored;
     std::vector<PendingWrite> writes;
     writes.swap(profile_.batchWrites_);
     if (stored)
-        return;
+        return true;
     for (auto& w : writes)
         profile_.keep(std::move(w));
+    return false;
 }
 
 int Profile::GetProfileInt(const std::string& section, const std::string& key, int defaultValue) {

@@ -52,16 +52,22 @@ public:
     bool hasPending() const { return !pending_.empty(); }
 
     // Many writes as one durable step; writes that it could not store are kept as above.
+    // An all-or-nothing batch leaves none of its writes in the store when one of them fails
+    // (values that belong together, such as a place's ZIP code and its station).
     class Batch {
     public:
-        explicit Batch(Profile& profile);
+        using Mode = platform::Registry::Batch::Mode;
+        explicit Batch(Profile& profile, Mode mode = Mode::KeepWhatLanded);
         ~Batch();
+        // Ends the batch now: true when every write of it is on disk. Once only.
+        bool end();
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
 
     private:
         Profile& profile_;
         platform::Registry::Batch batch_;
+        bool ended_ = false;
     };
 
     bool encodeValues() const { return encodeValues_; }

@@ -37,7 +37,20 @@ wait_trace "main window: live data" 60 || fail "no live data"
 
 # Fill the folder: no page, journal or file can grow any more. The running program keeps writing
 # (recent places, its autostart entry), and what it frees is taken again before each start.
-fill_up() { head -c 1M /dev/zero >>"$XDG_CONFIG_HOME/filler" 2>/dev/null || true; }
+# The store's write-ahead log is emptied first: a log that already holds room for a few pages
+# would take the next write without growing, and the switch would land after all.
+empty_log() {
+  python3 - "$XDG_CONFIG_HOME/Nimbolt/user.db" <<'PY' || true
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1], timeout=10)
+db.execute("PRAGMA wal_checkpoint(TRUNCATE)")
+db.close()
+PY
+}
+fill_up() {
+  empty_log
+  head -c 1M /dev/zero >>"$XDG_CONFIG_HOME/filler" 2>/dev/null || true
+}
 fill_up
 [ "$(df --output=avail "$XDG_CONFIG_HOME" | tail -n 1)" -eq 0 ] || fail "the folder is not full"
 
@@ -71,10 +84,9 @@ if titled_window "Nimbolt" >/dev/null; then fail "the user was told twice"; fi
 [ "$(trace_count "^store notice: ")" = 1 ] || fail "the notice was noted $(trace_count "^store notice: ") times"
 kill -0 "$program" 2>/dev/null || fail "the program ended"
 
-# Known fault, not yet mended: the switch writes ZIPCode and StationID one after the other, so
-# on a full disk the ZIP can land while the station fails; the start still ends 1 and announces
-# nothing. Shown here, not asserted, until the two writes become one.
-echo "location after the failed switches: $(get_setting Setup ZIPCode --decoded)"
+# The switch writes the ZIP code and its station together or not at all: the old place stays.
+[ "$(get_setting Setup ZIPCode --decoded)" = 10001 ] ||
+  fail "a failed switch left ZIP code $(get_setting Setup ZIPCode --decoded)"
 # Room again: the program ends normally.
 rm -f "$XDG_CONFIG_HOME/filler"
 stop_program || fail "the program did not end"

@@ -6,6 +6,8 @@
 #include "tests/support/TaskEnvironment.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 namespace {
@@ -318,6 +320,77 @@ TEST_F(SettingsStoreTest, BatchedWritesLandTogetherAndReadBackInside) {
     EXPECT_EQ(
         other.query(Hive::CurrentUser, "Software\\Orvex\\Vederiv\\Options", "ObTime")->asDword(),
         7u);
+}
+
+} // namespace
+
+namespace {
+
+// The store refuses any write of a value of this name, as a full disk refuses the page it needs:
+// a trigger put in by a second connection, as another process could.
+void RefuseWritesOf(const std::string& storeFile, const std::string& name) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(storeFile.c_str(), &db), SQLITE_OK);
+    for (const char* when : {"INSERT", "UPDATE"}) {
+        const std::string sql = std::string("CREATE TRIGGER refuse_") + when + "_" + name +
+                                " BEFORE " + when + " ON vals WHEN NEW.name = '" + name +
+                                "' BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END";
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db);
+    }
+    sqlite3_close(db);
+}
+
+TEST_F(SettingsStoreTest, AnAllOrNothingBatchLeavesNoHalfOfAPair) {
+    using Mode = app::Profile::Batch::Mode;
+    struct Case {
+        const char* name;
+        bool nestedInOrdinaryBatch;
+        Mode mode;
+        bool zipLands;
+    };
+    const Case cases[] = {
+        {"all or nothing", false, Mode::AllOrNothing, false},
+        {"all or nothing inside an ordinary batch", true, Mode::AllOrNothing, false},
+        {"an ordinary batch keeps what landed", false, Mode::KeepWhatLanded, true},
+    };
+    ASSERT_TRUE(profile.WriteProfileString("Setup", "ZIPCode", "10001"));
+    ASSERT_TRUE(profile.WriteProfileString("CurrentStation", "StationID", "KNYC"));
+    RefuseWritesOf(registry.locations().currentUserFile, "StationID");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(profile.WriteProfileString("Setup", "ZIPCode", "10001"));
+        platform::Registry program(registry.locations()); // the starting copy's connection
+        app::Profile programProfile(program, clock);
+        std::vector<app::WriteFailure> failures;
+        programProfile.setWriteFailureHandler(
+            [&](const app::WriteFailure& failure) { failures.push_back(failure); });
+        bool outerLanded = false;
+        {
+            std::optional<app::Profile::Batch> outer;
+            if (c.nestedInOrdinaryBatch)
+                outer.emplace(programProfile);
+            app::Profile::Batch pair(programProfile, c.mode);
+            EXPECT_TRUE(programProfile.WriteProfileString("Setup", "ZIPCode", "90210"));
+            EXPECT_FALSE(programProfile.WriteProfileString("CurrentStation", "StationID", "KLAX"));
+            EXPECT_FALSE(pair.end()) << "a failed write is reported by its batch";
+            if (outer) {
+                EXPECT_TRUE(programProfile.WriteProfileInt("Options", "ObTime", 9));
+                outer->end();
+                outerLanded = true;
+            }
+        }
+        // The user is told the store's own reason, not a blank one.
+        ASSERT_FALSE(failures.empty());
+        EXPECT_NE(failures.back().reason.find("full"), std::string::npos) << failures.back().reason;
+        platform::Registry other(registry.locations()); // as another process sees the store
+        app::Profile stored(other, clock);
+        EXPECT_EQ(stored.GetProfileString("Setup", "ZIPCode"), c.zipLands ? "90210" : "10001");
+        EXPECT_EQ(stored.GetProfileString("CurrentStation", "StationID"), "KNYC");
+        if (outerLanded) { // the writes around the pair are not undone with it
+            EXPECT_EQ(stored.GetProfileInt("Options", "ObTime", 0), 9);
+        }
+    }
 }
 
 } // namespace
