@@ -160,6 +160,12 @@ std::optional<int> CAltoviewApp::handOverToRunningCopy(platform::SingleInstance&
                      instance.error().c_str());
         return 1;
     }
+    // An exit asked for while no copy runs (the launcher's "Exit Nimbolt" task, say) has
+    // nothing to end; starting a copy would do the opposite of what was asked.
+    if (command.message == kMsgExitProgram) {
+        platform::Trace("instance: exit asked, no copy runs");
+        return 0;
+    }
     return std::nullopt;
 }
 

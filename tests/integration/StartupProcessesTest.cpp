@@ -100,6 +100,16 @@ protected:
     testing_support::IsolatedDesktop desktop;
 };
 
+TEST_F(StartupProcessesTest, ExitWithNoCopyRunningEndsWithoutStartingOne) {
+    EXPECT_EQ(start({"EXIT"})->waitFor(15000), 0);
+    EXPECT_EQ(traced("instance: exit asked, no copy runs"), 1u);
+    EXPECT_EQ(traced("instance: serving"), 0u);
+    // The next start is an ordinary first start.
+    auto running = start({});
+    waitUntilServing();
+    endRunningCopy(*running);
+}
+
 TEST_F(StartupProcessesTest, SecondStartHandsPreferencesSwitchToTheRunningCopy) {
     auto running = start({});
     waitUntilServing();
