@@ -83,6 +83,8 @@ CUpgrader::~CUpgrader() {
 void CUpgrader::Start(const std::string& version, const std::string& listUrl, bool userAccepted) {
     if (!userAccepted && !(VersionNumber(version) > 7.0))
         return;
+    version_ = version;
+    userAccepted_ = userAccepted_ || userAccepted;
     if (!downloader_) {
         auto made = std::make_unique<CDownLoadInfo>(
             loop_, id_, profile_, environment_.downloadFolder, environment_.clientNumber);
@@ -92,6 +94,7 @@ void CUpgrader::Start(const std::string& version, const std::string& listUrl, bo
         downloader_ = std::move(made);
     }
     downloader_->SetListAddress(listUrl);
+    downloader_->SetTick(userAccepted_ ? kPromptTickMs : kDownloadTickMs);
     downloader_->ArmListTimer();
     downloader_->ArmDownloadTimer();
 }

@@ -61,8 +61,12 @@ public:
     CUpgrader& operator=(const CUpgrader&) = delete;
 
     // Offered version `version` (above 7.0 as a number, else nothing), list address `listUrl`.
-    // `userAccepted`: the user took a manual offer, which needs no version floor.
+    // `userAccepted`: the user took a manual offer, which needs no version floor; the user
+    // waits for it, so the list and the files come one a second, not one a minute.
     void Start(const std::string& version, const std::string& listUrl, bool userAccepted = false);
+    // Whether the user asked for this upgrade (then the user hears how it goes), and its version.
+    bool userAccepted() const { return userAccepted_; }
+    const std::string& version() const { return version_; }
 
     intptr_t handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
 
@@ -84,6 +88,8 @@ private:
     platform::TargetId id_ = 0;
     std::unique_ptr<CDownLoadInfo> downloader_;
     int installerPid_ = 0;
+    bool userAccepted_ = false;
+    std::string version_;
 };
 
 } // namespace update
