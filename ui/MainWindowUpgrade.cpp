@@ -49,7 +49,11 @@ void CAltoviewDlg::OnUpgradeGaveUp() {
     const bool told = upgrader && upgrader->userAccepted();
     const std::string version = upgrader ? upgrader->version() : std::string();
     upgrader.reset();
-    if (!told || exiting())
+    if (exiting())
+        return;
+    if (face && surface)
+        face->RepaintTextLine(surface->isVisible()); // the place as the title again
+    if (!told)
         return;
     // The user asked for it and waits: say that it did not happen and that nothing changed.
     const std::string text =

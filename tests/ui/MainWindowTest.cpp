@@ -823,6 +823,7 @@ TEST_F(MainWindowTest, ATakenOfferThatFailsIsToldAndTheProgramGoesOn) {
         EXPECT_EQ(told.back(),
                   "Nimbolt 7.1 could not be downloaded and installed. Nimbolt goes on as it is.");
         EXPECT_FALSE(std::filesystem::exists(folder.file("installer-ran.txt")));
+        EXPECT_EQ(surface().title.find("downloading"), std::string::npos) << surface().title;
     }
 }
 
