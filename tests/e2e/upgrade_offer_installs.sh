@@ -49,7 +49,12 @@ click_tray
 offer="$(wait_until 30 offer_page)" || fail "no offer page after the counted chances"
 wait_trace "main window: upgrade offer .*/Upgrade/Upgrade.aspx?RegID=.*&NewVersion=7.1" 5 ||
   fail "the offer page was not the design's for 7.1"
-sleep 2 # the page draws its button
+# The page has drawn its button once the box is not plain white there.
+button_drawn() {
+  import -window "$offer" "$work/offer.png" 2>/dev/null &&
+    [ "$(pixel "$work/offer.png" 60 170)" != "srgb(255,255,255)" ]
+}
+wait_until 15 button_drawn || fail "the offer page shows no button"
 screenshot "$artifacts/upgrade-offer.png"
 [ "$(requests_to "GET /Updates/")" = 0 ] || fail "the list was asked for before the user agreed"
 
