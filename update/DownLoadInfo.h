@@ -46,7 +46,6 @@ public:
     // The period of the list and download timers (60 s unless the user waits); timers that run
     // take the new period at once.
     void SetTick(int64_t periodMs);
-    int64_t tick() const { return tickMs_; }
 
     // The installer to start: the full path of the list's program when the list of this run
     // carries a valid signature, the program is one of its files and every listed file on disk
