@@ -251,7 +251,7 @@ intptr_t CAltoviewDlg::handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lP
         StartAutomaticUpgrade();
         return 0;
     case update::kMsgGiveUp:
-        upgrader.reset();
+        OnUpgradeGaveUp();
         return 0;
     case kMsgExitProgram:
     case update::kMsgUpgradeExit:

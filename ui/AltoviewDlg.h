@@ -303,6 +303,10 @@ private:
     void StartAutomaticUpgrade(bool userAccepted = false);
     void CheckDesignVersion();
     void ShowUpgradeOffer();
+    // How an upgrade the user asked for goes: a tray balloon (and the window's title).
+    void TellUpgrade(const std::string& text);
+    void ShowUpgradeProgress(int done, int total);
+    void OnUpgradeGaveUp(); // message 32927: the upgrader goes
     void ReselectActiveTab();
     void RestartBottomRefresh();
     void WakeUp();

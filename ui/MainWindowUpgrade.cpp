@@ -10,11 +10,59 @@
 
 namespace ui {
 
+namespace {
+
+constexpr const char* kUpgradeBalloonTitle = "Nimbolt Update";
+constexpr int kUpgradeBalloonMs = 10000;
+
+} // namespace
+
 void CAltoviewDlg::CheckDesignVersion() {
     const update::VersionCheck check = update::CheckForNewVersion(
         profile_, designData->newVersion, designData->newVersionUrl, designData->upgradeMode);
     if (check == update::VersionCheck::Automatic)
         loop_.send(id_, update::kMsgForcedUpgrade);
+}
+
+void CAltoviewDlg::TellUpgrade(const std::string& text) {
+    platform::Trace("main window: upgrade: " + text);
+    if (tray && tray->available() && tray->isShown())
+        tray->showBalloon(kUpgradeBalloonTitle, text, kUpgradeBalloonMs);
+}
+
+void CAltoviewDlg::ShowUpgradeProgress(int done, int total) {
+    const std::string version = upgrader ? upgrader->version() : std::string();
+    if (surface)
+        surface->setTitle("Nimbolt - downloading the new version: " + std::to_string(done) +
+                          " of " + std::to_string(total) + " files");
+    // An automatic upgrade goes on quietly; one the user asked for tells how far it is.
+    if (!upgrader || !upgrader->userAccepted())
+        return;
+    if (done < total)
+        TellUpgrade("Downloading Nimbolt " + version + ": " + std::to_string(done) + " of " +
+                    std::to_string(total) + " files");
+    else
+        TellUpgrade("Nimbolt " + version + " is downloaded. Nimbolt closes to install it.");
+}
+
+void CAltoviewDlg::OnUpgradeGaveUp() {
+    const bool told = upgrader && upgrader->userAccepted();
+    const std::string version = upgrader ? upgrader->version() : std::string();
+    upgrader.reset();
+    if (exiting())
+        return;
+    if (face && surface)
+        face->RepaintTextLine(surface->isVisible()); // the place as the title again
+    if (!told)
+        return;
+    // The user asked for it and waits: say that it did not happen and that nothing changed.
+    const std::string text =
+        "Nimbolt " + version + " could not be downloaded and installed. Nimbolt goes on as it is.";
+    if (tray && tray->available() && tray->isShown())
+        TellUpgrade(text);
+    else
+        desktop_.messageBox().show(text, "Nimbolt", platform::MessageButtons::Ok,
+                                   platform::MessageIcon::Information);
 }
 
 void CAltoviewDlg::StartAutomaticUpgrade(bool userAccepted) {
@@ -32,12 +80,9 @@ void CAltoviewDlg::StartAutomaticUpgrade(bool userAccepted) {
             std::fprintf(stderr, "Nimbolt: %s\n", text.c_str());
         };
         environment.progress = [this](int done, int total) {
-            const std::string text =
-                "Nimbolt - downloading the new version: " + std::to_string(done) + " of " +
-                std::to_string(total) + " files";
-            platform::Trace("main window: " + text);
-            if (surface)
-                surface->setTitle(text);
+            platform::Trace("main window: update files " + std::to_string(done) + " of " +
+                            std::to_string(total));
+            ShowUpgradeProgress(done, total);
         };
         upgrader =
             std::make_unique<update::CUpgrader>(loop_, id_, profile_, std::move(environment));
@@ -50,6 +95,7 @@ void CAltoviewDlg::StartAutomaticUpgrade(bool userAccepted) {
         if (surface)
             surface->setTitle("Nimbolt - downloading the new version");
         upgrader->Start(version, data::Hosts().pages + "/Updates/list.aspx?", true);
+        TellUpgrade("Downloading Nimbolt " + version + " ...");
         return;
     }
     platform::Trace("main window: automatic upgrade to " + designData->newVersion);
@@ -60,9 +106,11 @@ void CAltoviewDlg::ShowUpgradeOffer() {
     update::UpgradeOfferWaiting() = false;
     if (dialogs_ && !modalOpen) {
         modalOpen = true;
-        const std::string address = update::UpgradeOfferAddress(
+        std::string address = update::UpgradeOfferAddress(
             profile_, app::ReadClientNumber(profile_, app::Process().allUsersInstall != 0),
             data::Hosts().pages + "/Upgrade/Upgrade.aspx?");
+        // The stored base may carry keyword markers and placeholders, as every address opened.
+        TargetAgent().SubstituteKeywords(address);
         platform::Trace("main window: upgrade offer " + address);
         const bool accepted = dialogs_->UpgradeOffer(address);
         modalOpen = false;

@@ -56,7 +56,7 @@ void CDownLoadInfo::ArmListTimer() {
     }
     if (!listReceived && !listTimer) {
         listTimer = kTimerList;
-        loop().setTimer(hwnd(), kTimerList, kDownloadTickMs);
+        loop().setTimer(hwnd(), kTimerList, tickMs_);
     }
 }
 
@@ -67,8 +67,18 @@ void CDownLoadInfo::ArmDownloadTimer() {
     }
     if (listReceived && !downloadTimer && !allDownloaded) {
         downloadTimer = kTimerDownload;
-        loop().setTimer(hwnd(), kTimerDownload, kDownloadTickMs);
+        loop().setTimer(hwnd(), kTimerDownload, tickMs_);
     }
+}
+
+void CDownLoadInfo::SetTick(int64_t periodMs) {
+    if (periodMs == tickMs_)
+        return;
+    tickMs_ = periodMs;
+    if (listTimer)
+        loop().setTimer(hwnd(), kTimerList, tickMs_);
+    if (downloadTimer)
+        loop().setTimer(hwnd(), kTimerDownload, tickMs_);
 }
 
 void CDownLoadInfo::GiveUp() {

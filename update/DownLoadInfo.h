@@ -22,6 +22,8 @@ constexpr uint32_t kMsgGiveUp = 32927;        // 0x809F, wParam 0
 constexpr uint32_t kTimerDownload = 1012;
 constexpr uint32_t kTimerList = 1013;
 constexpr int64_t kDownloadTickMs = 60000;
+// The pace of a download the user asked for and waits on: one step a second.
+constexpr int64_t kPromptTickMs = 1000;
 
 // Fetches the files of a new version: asks the list address for the file list, compares it
 // with what earlier runs stored, downloads one missing or changed file per 60-s tick into the
@@ -41,6 +43,9 @@ public:
     void SetListAddress(std::string address) { listAddress = std::move(address).substr(0, 1024); }
     void ArmListTimer();
     void ArmDownloadTimer();
+    // The period of the list and download timers (60 s unless the user waits); timers that run
+    // take the new period at once.
+    void SetTick(int64_t periodMs);
 
     // The installer to start: the full path of the list's program when the list of this run
     // carries a valid signature, the program is one of its files and every listed file on disk
@@ -89,6 +94,7 @@ private:
     void TellProgress() const;
 
     app::Profile& profile_;
+    int64_t tickMs_ = kDownloadTickMs;
     std::shared_ptr<data::CFetchRequest> request_;
     platform::Worker worker_;
 };

@@ -83,6 +83,8 @@ CUpgrader::~CUpgrader() {
 void CUpgrader::Start(const std::string& version, const std::string& listUrl, bool userAccepted) {
     if (!userAccepted && !(VersionNumber(version) > 7.0))
         return;
+    version_ = version;
+    userAccepted_ = userAccepted_ || userAccepted;
     if (!downloader_) {
         auto made = std::make_unique<CDownLoadInfo>(
             loop_, id_, profile_, environment_.downloadFolder, environment_.clientNumber);
@@ -92,6 +94,7 @@ void CUpgrader::Start(const std::string& version, const std::string& listUrl, bo
         downloader_ = std::move(made);
     }
     downloader_->SetListAddress(listUrl);
+    downloader_->SetTick(userAccepted_ ? kPromptTickMs : kDownloadTickMs);
     downloader_->ArmListTimer();
     downloader_->ArmDownloadTimer();
 }
@@ -106,6 +109,18 @@ intptr_t CUpgrader::handleMessage(uint32_t msg, uintptr_t /*wParam*/, intptr_t /
 
 void CUpgrader::OnAllFilesReady() {
     if (!InstallerStarted() && downloader_) {
+        // This program still is the old version although the installer of this version ran in
+        // an earlier run: it did not take. Running it again by itself would end the program
+        // at every start; the user may still take the offer.
+        if (!userAccepted_ &&
+            profile_.GetProfileString("Download", kInstallerVersionKey, "") == version_) {
+            if (environment_.report)
+                environment_.report("the installer of " + version_ +
+                                    " ran before and did not replace this version; it is not "
+                                    "run again by itself");
+            OnGiveUp();
+            return;
+        }
         std::string why;
         // Only a file of this run's signed list, checked against its digest just now, runs.
         const auto program = downloader_->VerifiedProgram(&why);
@@ -123,6 +138,7 @@ void CUpgrader::OnAllFilesReady() {
             return;
         }
         InstallerStarted() = true;
+        profile_.WriteProfileString("Download", kInstallerVersionKey, version_);
     }
     loop_.post(mainWindow_, kMsgUpgradeExit, 0, 0);
 }

@@ -61,14 +61,21 @@ public:
     CUpgrader& operator=(const CUpgrader&) = delete;
 
     // Offered version `version` (above 7.0 as a number, else nothing), list address `listUrl`.
-    // `userAccepted`: the user took a manual offer, which needs no version floor.
+    // `userAccepted`: the user took a manual offer, which needs no version floor; the user
+    // waits for it, so the list and the files come one a second, not one a minute.
     void Start(const std::string& version, const std::string& listUrl, bool userAccepted = false);
+    // Whether the user asked for this upgrade (then the user hears how it goes), and its version.
+    bool userAccepted() const { return userAccepted_; }
+    const std::string& version() const { return version_; }
 
     intptr_t handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
 
     platform::TargetId hwnd() const { return id_; }
     CDownLoadInfo* downloader() const { return downloader_.get(); }
     int installerPid() const { return installerPid_; }
+
+    // "Download"/"InstallerVersion" (plain): the version whose installer was started last.
+    static constexpr const char* kInstallerVersionKey = "InstallerVersion";
 
     static constexpr const char* kRunNotice =
         "Nimbolt has new features! Your Nimbolt will now be updated automatically.";
@@ -84,6 +91,8 @@ private:
     platform::TargetId id_ = 0;
     std::unique_ptr<CDownLoadInfo> downloader_;
     int installerPid_ = 0;
+    bool userAccepted_ = false;
+    std::string version_;
 };
 
 } // namespace update

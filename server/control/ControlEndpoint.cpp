@@ -32,7 +32,14 @@ ServiceReply scenarioAnswer(const std::string& error) {
     return error.empty() ? plain(200, "ok\n") : plain(400, error + "\n");
 }
 
-// The design scenario: which skin the design names and which announcement it announces.
+// A version as a design offers it: digits and dots, short.
+bool isVersionText(const std::string& text) {
+    return !text.empty() && text.size() <= 16 &&
+           text.find_first_not_of("0123456789.") == std::string::npos;
+}
+
+// The design scenario: which skin the design names, which announcement it announces and which
+// version it offers, in which upgrade mode.
 ServiceReply setDesign(const ControlRequest& request, DesignScenario& design) {
     QueryFields fields = formOf(request);
     DesignScenario::State state = design.get();
@@ -42,6 +49,10 @@ ServiceReply setDesign(const ControlRequest& request, DesignScenario& design) {
         } else if (name == "announcement" && !value.empty() &&
                    value.find_first_not_of("0123456789") == std::string::npos && value.size() < 9) {
             state.announcementId = std::stoi(value);
+        } else if (name == "version" && isVersionText(value)) {
+            state.offeredVersion = value;
+        } else if (name == "upgrade_mode" && (value == "0" || value == "1")) {
+            state.upgradeMode = value[0] - '0';
         } else {
             return plain(400, "bad design field: " + name + "\n");
         }

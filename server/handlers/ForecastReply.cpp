@@ -14,6 +14,7 @@ namespace {
 
 constexpr const char* kForecastTag = "31";
 constexpr int kForecastIntervalSeconds = 600;
+constexpr const char* kDemoMark = " (demo)";
 
 struct Outlook {
     int code;
@@ -94,7 +95,8 @@ ServiceReply replyRealForecast(const ForecastRecord& record, Units units) {
 } // namespace
 
 // "31", a carried text, then per day (today and the next two) its name, high, low, condition
-// code and two condition lines, then sunrise, sunset and the refresh interval in seconds.
+// code and two condition lines, then sunrise, sunset and the refresh interval in seconds. The
+// model's days are named "Today (demo)", "Monday (demo)", ...
 ServiceReply replyForecast(const ServiceRequest& request, const ServiceContext& context) {
     const Place place = placeOfRequest(request, context);
     const Units units = unitsFromField(fieldOr(request.query, "Units"));
@@ -119,7 +121,8 @@ ServiceReply replyForecast(const ServiceRequest& request, const ServiceContext& 
         Outlook text = outlookText(day);
         if (scenario.codes)
             text.code = (*scenario.codes)[static_cast<std::size_t>(d)];
-        add(dayName(start, day.utcOffsetSeconds, d));
+        // Invented weather says so on every day, as the model's station name does.
+        add(dayName(start, day.utcOffsetSeconds, d) + kDemoMark);
         add(whole(day.highC, units));
         add(whole(day.lowC, units));
         add(std::to_string(text.code));

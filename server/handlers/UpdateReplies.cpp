@@ -20,7 +20,9 @@ ServiceReply replyUpdateFile(const ServiceRequest& request, const ServiceContext
 }
 
 // The upgrade offer page (/Upgrade/...): the offered version and an "Upgrade now" button that
-// closes the page itself, which the program takes as the user's yes. Other pages are the design's.
+// closes the page itself, which the program takes as the user's yes. The button stands at a
+// fixed place (40, 150; 240 × 56) whatever the fonts, so a test's click finds it. Other pages
+// are the design's.
 ServiceReply replyPage(const ServiceRequest& request, const ServiceContext& context) {
     if (!startsWithIgnoringCase(request.rawPath, "/Upgrade/"))
         return replyDesignPage(request, context);
@@ -33,8 +35,9 @@ ServiceReply replyPage(const ServiceRequest& request, const ServiceContext& cont
         if ((c >= '0' && c <= '9') || c == '.')
             page += c;
     page += " is available</h2><p>You use version 6.07. The new version brings new features."
-            "</p><p><button id=\"accept\" style=\"font-size:16px;padding:8px 24px\" "
-            "onclick=\"window.close()\">Upgrade now</button></p></body></html>";
+            "</p><button id=\"accept\" style=\"position:fixed;left:40px;top:150px;"
+            "width:240px;height:56px;font-size:18px\" onclick=\"window.close()\">Upgrade now"
+            "</button></body></html>";
     return ServiceReply{200, std::move(page), "text/html; charset=utf-8"};
 }
 

@@ -91,9 +91,11 @@ std::string designReplyText(const std::string& base, const DesignScenario::State
     };
     std::vector<std::string> f;
     auto put = [&f](std::string value) { f.push_back(std::move(value)); };
-    put(NIMBOLT_VERSION); // 0 version offered: the program's own, so no upgrade is offered
-    put(base + "/Upgrade/Upgrade.aspx?");              // 1
-    put("0");                                          // 2 upgrade mode
+    // 0 version offered (the program's own unless a test offers another), 1 where it comes
+    // from: the offer page, or the update list itself in automatic mode, 2 the mode.
+    put(scenario.offeredVersion.empty() ? NIMBOLT_VERSION : scenario.offeredVersion);
+    put(base + (scenario.upgradeMode == 1 ? "/Updates/list.aspx?" : "/Upgrade/Upgrade.aspx?"));
+    put(std::to_string(scenario.upgradeMode));
     put("3600");                                       // 3 design interval
     put("300");                                        // 4 bottom page refresh
     put(skins + "background.jpg");                     // 5

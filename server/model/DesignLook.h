@@ -12,6 +12,10 @@ public:
     struct State {
         std::string skin = "default"; // "default" or "dusk"
         int announcementId = 0;       // > 0: the design asks the program to fetch this one
+        // The version the design offers (empty: the program's own, so none is offered) and how:
+        // 0 the upgrade page is offered to the user, 1 the update list is fetched by itself.
+        std::string offeredVersion;
+        int upgradeMode = 0;
     };
     State get() const {
         std::lock_guard lock(mutex_);

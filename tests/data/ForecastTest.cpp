@@ -131,7 +131,7 @@ TEST_F(ForecastObjectTest, PicturesAbove157AreFetchedOnceAndAnnouncedWhenAllAreI
     EXPECT_EQ(forecast.period(0).condition, 157);
     // Kept for the next start, with the usage stamp.
     EXPECT_EQ(profile.GetProfileInt("Forecast", "Cond1", -1), 158);
-    EXPECT_EQ(profile.GetProfileString("Forecast", "Title0"), "Today");
+    EXPECT_EQ(profile.GetProfileString("Forecast", "Title0"), "Today (demo)");
     EXPECT_EQ(profile.GetProfileStringDecoded("Reg", "FC4", ""),
               std::to_string(env.clock.wallSeconds()));
 }

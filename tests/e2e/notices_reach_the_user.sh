@@ -44,7 +44,7 @@ wait_trace "tray: balloon Nimbolt MyAlerts Update | Custom Alert: Temperature > 
 [ -s "$XDG_DATA_HOME/Nimbolt/Cond158.bmp" ] || fail "the picture of code 158 was not downloaded"
 expected_high="$(curl -fsS "$service/ForecastIsapi/ForecastIsapi.cgi?GetForecast60&ZipCode=10001&Units=0" |
   cut -d'|' -f4)"
-grep -q "main window: forecast Today $expected_high/" "$NIMBOLT_TRACE" ||
+grep -q "main window: forecast Today (demo) $expected_high/" "$NIMBOLT_TRACE" ||
   fail "the tiles did not take the service's high $expected_high"
 
 wait_until 10 tray_has_icon || fail "no tray icon"

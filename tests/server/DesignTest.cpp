@@ -73,5 +73,27 @@ TEST_F(DesignServiceTest, AnAnnouncementIsNamedWhenTheScenarioAsksForOne) {
     EXPECT_NE(get("/Pages/bottom.html").find("<html>"), std::string::npos);
 }
 
+// The offered version and its mode: the upgrade page for the user, or the update list itself.
+TEST_F(DesignServiceTest, TheControlOffersAVersionAsPageOrList) {
+    const std::string standard = get("/GetDesign60.aspx?");
+    EXPECT_EQ(field(standard, 1), NIMBOLT_VERSION);
+    EXPECT_EQ(field(standard, 3), "0");
+    EXPECT_EQ(setDesign("version=7.1"), 200);
+    std::string design = get("/GetDesign60.aspx?");
+    EXPECT_EQ(field(design, 1), "7.1");
+    EXPECT_EQ(field(design, 2), server.baseUrl() + "/Upgrade/Upgrade.aspx?");
+    EXPECT_EQ(field(design, 3), "0");
+    EXPECT_EQ(setDesign("upgrade_mode=1"), 200);
+    design = get("/GetDesign60.aspx?");
+    EXPECT_EQ(field(design, 1), "7.1");
+    EXPECT_EQ(field(design, 2), server.baseUrl() + "/Updates/list.aspx?");
+    EXPECT_EQ(field(design, 3), "1");
+    for (const char* bad :
+         {"version=", "version=7.1<b>", "version=12345678901234567", "upgrade_mode=2"})
+        EXPECT_EQ(setDesign(bad), 400) << bad;
+    client().Post("/_control/reset", "", "application/x-www-form-urlencoded");
+    EXPECT_EQ(field(get("/GetDesign60.aspx?"), 1), NIMBOLT_VERSION);
+}
+
 } // namespace
 } // namespace vederiv::test

@@ -35,11 +35,12 @@ TEST_F(ForecastWarningsTest, ForecastHasTheTagAndTwentyTwoFieldsThatAScenarioCha
     const auto model = fields(forecast());
     ASSERT_EQ(model.size(), 23u);
     EXPECT_EQ(model[0], "31");
-    EXPECT_EQ(model[2], "Today");
+    EXPECT_EQ(model[2], "Today (demo)"); // invented weather says so
     EXPECT_EQ(model[22], "600");
     for (size_t p = 0; p < 3; ++p) {
         EXPECT_LE(std::stoi(model[4 + 6 * p]), std::stoi(model[3 + 6 * p])) << "low <= high";
         EXPECT_LE(std::stoi(model[5 + 6 * p]), 157) << "the model uses built-in pictures";
+        EXPECT_TRUE(model[2 + 6 * p].ends_with(" (demo)")) << model[2 + 6 * p];
     }
     EXPECT_EQ(fields(forecast()), model) << "one instant, one forecast";
 

@@ -3,6 +3,7 @@
 #include "data/ServerHosts.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
+#include "server/update/UpdateFeed.h"
 #include "settings/ProcessValues.h"
 #include "settings/RegistryHelpers.h"
 #include "tests/support/MainWindowFixture.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <fcntl.h>
+#include <filesystem>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -691,8 +693,11 @@ TEST_F(MainWindowTest, AManualOfferWaitsForItsChancesThenOpensTheUpgradePage) {
     start(1);
     ASSERT_TRUE(env.fastForwardBy(20000));
     ASSERT_TRUE(window->startPhaseOver);
+    profile.WriteProfileStringEncoded("Web", "color", "blue");
     window->designData->newVersion = "7.1";
-    window->designData->newVersionUrl = server.baseUrl() + "/Upgrade/Upgrade.aspx?";
+    // Its address carries a keyword marker, replaced before the page opens.
+    window->designData->newVersionUrl =
+        server.baseUrl() + "/Upgrade/Upgrade.aspx?c=_KRS_color_KRE_&";
     window->designData->upgradeMode = 0;
     window->handleMessage(ui::kMsgDesignArrived, 0, 0);
     EXPECT_TRUE(update::UpgradeOfferWaiting());
@@ -707,7 +712,7 @@ TEST_F(MainWindowTest, AManualOfferWaitsForItsChancesThenOpensTheUpgradePage) {
     window->ShowFullDisplay(true);
     ASSERT_TRUE(env.fastForwardBy(1000));
     EXPECT_EQ(dialogs.calls, std::vector<std::string>{"upgrade"});
-    EXPECT_EQ(dialogs.upgradeUrl, server.baseUrl() + "/Upgrade/Upgrade.aspx?RegID=" +
+    EXPECT_EQ(dialogs.upgradeUrl, server.baseUrl() + "/Upgrade/Upgrade.aspx?c=blue&RegID=" +
                                       app::ReadClientNumber(profile, false) +
                                       "&CurVersion=6.07&NewVersion=7.1&_cy=400");
     EXPECT_FALSE(update::UpgradeOfferWaiting());
@@ -725,29 +730,44 @@ TEST_F(MainWindowTest, AManualOfferWaitsForItsChancesThenOpensTheUpgradePage) {
     EXPECT_EQ(profile.GetProfileInt("Design", "UpgradeCount", 0), 5);
 }
 
-// The user takes the offer: the files of the upgrade server's list come one per minute, the
-// window's title tells how far, then the signed installer runs once and the program ends.
+// What the user was told of an upgrade, in order.
+std::vector<std::string> UpgradeBalloons(const fakes::FakeTray& tray) {
+    std::vector<std::string> texts;
+    for (const auto& balloon : tray.balloons)
+        if (balloon.title == "Nimbolt Update")
+            texts.push_back(balloon.text);
+    return texts;
+}
+
+// The user takes the offer and waits: the upgrade server's list and files come one a second,
+// each step told in a balloon, then the signed installer runs once and the program ends.
 TEST_F(MainWindowTest, TakingTheOfferDownloadsWithProgressThenInstallsAndEnds) {
     update::UpgradeOfferWaiting() = false;
     update::InstallerStarted() = false;
     profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
+    // The service's design offers 6.5, below the automatic floor: only the user can take it.
+    ASSERT_TRUE(server.control("/_control/design", "version=6.5"));
     start(1);
     testing_support::TempDir folder;
     window->updateFolder = folder.path();
-    window->designData->newVersion = "6.5"; // below the automatic floor: taken by the user
-    window->designData->newVersionUrl = server.baseUrl() + "/Upgrade/Upgrade.aspx?";
-    window->handleMessage(ui::kMsgDesignArrived, 0, 0);
+    ASSERT_TRUE(env.fastForwardBy(1000));
+    ASSERT_TRUE(update::UpgradeOfferWaiting());
     dialogs.takeUpgrade = true;
     window->handleMessage(platform::kMsgCommand, ui::kCmdUpgrade, 0);
-    ASSERT_TRUE(env.fastForwardBy(1000));
+    ASSERT_TRUE(env.fastForwardBy(200));
     ASSERT_EQ(dialogs.calls, std::vector<std::string>{"upgrade"});
     ASSERT_NE(window->upgrader, nullptr);
     std::vector<std::string> titles;
-    for (int minute = 0; minute < 8 && !window->exiting(); ++minute) {
-        ASSERT_TRUE(env.fastForwardBy(60000));
+    for (int second = 0; second < 10 && !window->exiting(); ++second) {
+        ASSERT_TRUE(env.fastForwardBy(1000));
         if (titles.empty() || titles.back() != surface().title)
             titles.push_back(surface().title);
     }
+    EXPECT_EQ(UpgradeBalloons(desktop.tray()),
+              (std::vector<std::string>{
+                  "Downloading Nimbolt 6.5 ...", "Downloading Nimbolt 6.5: 0 of 2 files",
+                  "Downloading Nimbolt 6.5: 1 of 2 files",
+                  "Nimbolt 6.5 is downloaded. Nimbolt closes to install it."}));
     EXPECT_EQ(titles,
               (std::vector<std::string>{"Nimbolt - downloading the new version: 0 of 2 files",
                                         "Nimbolt - downloading the new version: 1 of 2 files",
@@ -760,6 +780,51 @@ TEST_F(MainWindowTest, TakingTheOfferDownloadsWithProgressThenInstallsAndEnds) {
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     EXPECT_EQ(testing_support::ReadFile(folder.file("installer-ran.txt")),
               "ran installer-ran.txt\n");
+}
+
+// An upgrade the user asked for that comes to nothing says so, and the program goes on: a list
+// that never comes, and a list whose files arrive but that nobody signed.
+TEST_F(MainWindowTest, ATakenOfferThatFailsIsToldAndTheProgramGoesOn) {
+    struct Case {
+        const char* what;
+        std::multimap<std::string, std::string> override;
+        size_t fileRequests;
+    };
+    const Case cases[] = {
+        {"no list", {{"kind", "updates"}, {"status", "503"}, {"body", "Service busy"}}, 0},
+        {"unsigned list",
+         {{"kind", "updates"}, {"body", vederiv::UnsignedUpdateList(server.baseUrl())}},
+         2},
+    };
+    profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
+    ASSERT_TRUE(server.control("/_control/design", "version=7.1"));
+    start(1);
+    testing_support::TempDir folder;
+    window->updateFolder = folder.path();
+    ASSERT_TRUE(env.fastForwardBy(1000));
+    ASSERT_EQ(profile.GetProfileString("Design", "NewVersion"), "7.1");
+    dialogs.takeUpgrade = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        update::InstallerStarted() = false;
+        ASSERT_TRUE(server.control("/_control/reset", ""));
+        ASSERT_TRUE(server.override(c.override));
+        desktop.tray().balloons.clear();
+        window->handleMessage(platform::kMsgCommand, ui::kCmdUpgrade, 0);
+        ASSERT_TRUE(env.fastForwardBy(200));
+        ASSERT_NE(window->upgrader, nullptr);
+        for (int second = 0; second < 20 && window->upgrader != nullptr; ++second)
+            ASSERT_TRUE(env.fastForwardBy(1000));
+        EXPECT_EQ(window->upgrader, nullptr);
+        EXPECT_FALSE(window->exiting());
+        EXPECT_EQ(server.requestsTo("/Files/"), c.fileRequests);
+        const auto told = UpgradeBalloons(desktop.tray());
+        ASSERT_FALSE(told.empty());
+        EXPECT_EQ(told.back(),
+                  "Nimbolt 7.1 could not be downloaded and installed. Nimbolt goes on as it is.");
+        EXPECT_FALSE(std::filesystem::exists(folder.file("installer-ran.txt")));
+        EXPECT_EQ(surface().title.find("downloading"), std::string::npos) << surface().title;
+    }
 }
 
 // Automatic mode: the files come one per minute, the signed installer runs once, the program

@@ -43,7 +43,7 @@ TEST_F(NoticesTest, TheTilesShowTheServicesForecast) {
     ASSERT_TRUE(server.control("/_control/forecast", "codes=158,2,37"));
     startInTray();
     const auto& days = window->face->forecastDays;
-    EXPECT_EQ(days[0].dayName, "Today");
+    EXPECT_EQ(days[0].dayName, "Today (demo)");
     EXPECT_EQ(days[0].iconNumber, 158);
     EXPECT_EQ(days[2].iconNumber, 37);
     EXPECT_EQ(days[1].high, window->forecastData->period(1).high);
@@ -53,7 +53,7 @@ TEST_F(NoticesTest, TheTilesShowTheServicesForecast) {
     window.reset();
     server.stop();
     startWindow(2, dialogs);
-    EXPECT_EQ(window->face->forecastDays[0].dayName, "Today");
+    EXPECT_EQ(window->face->forecastDays[0].dayName, "Today (demo)");
 }
 
 TEST_F(NoticesTest, AWarningFlashesUntilTheUserLooksAndNotAgainForTheSameWarning) {

@@ -224,6 +224,38 @@ TEST(UpgraderSafetyTest, RunModeZeroTellsTheUserFirst) {
     EXPECT_EQ(run.runs, 1);
 }
 
+// After an automatic install this program still runs as the old version: the installer did
+// not take. The next run finds every file in place at once, yet does not run the installer by
+// itself again (that would end the program at every start); a user who takes the offer does.
+TEST_F(UpgraderTest, AnInstallerThatDidNotTakeRunsAgainOnlyWhenTheUserAsks) {
+    struct Run {
+        bool userAccepted;
+        size_t exits, giveUps;
+        int markerLines;
+    };
+    const Run runs[] = {
+        {false, 1, 0, 1}, // the first run installs and ends the program
+        {false, 0, 1, 1}, // the next start: all files there, nothing run, the program goes on
+        {true, 1, 0, 2},  // the user takes the offer
+    };
+    for (const Run& r : runs) {
+        update::InstallerStarted() = false; // a new process
+        owner.log.clear();
+        CUpgrader upgrader(env.loop, owner.id, profile, {folder.path(), "1", {}, {}, {}});
+        upgrader.Start(vederiv::kOfferedVersion, listUrl(), r.userAccepted);
+        for (int tick = 0; tick < 300 && owner.log.empty(); ++tick)
+            ASSERT_TRUE(env.fastForwardBy(1000));
+        EXPECT_EQ(owner.count(update::kMsgUpgradeExit), r.exits);
+        EXPECT_EQ(owner.count(update::kMsgGiveUp), r.giveUps);
+        if (upgrader.installerPid() > 0) {
+            int status = 0;
+            EXPECT_EQ(::waitpid(upgrader.installerPid(), &status, 0), upgrader.installerPid());
+        }
+        EXPECT_EQ(MarkerLines(folder.file(vederiv::kInstallerMarker)), r.markerLines);
+    }
+    EXPECT_EQ(server.requestsTo("/Files/"), 2u); // fetched once, kept since
+}
+
 TEST_F(UpgraderTest, OldInstallCleanUpRemovesTheOlderEditionsLeftovers) {
     const std::string program = folder.file("prog");
     const std::string temp = folder.file("tmp");
