@@ -54,6 +54,8 @@ public:
     virtual ReadyState readyState() const = 0;
     virtual std::string location() const = 0; // address of the current page
     virtual void focus() = 0;                 // keyboard focus to the page
+    // Prints the page: the desktop's print dialog, then the chosen printer or file.
+    virtual void print() {}
 
     virtual void setListener(BrowserPaneListener* listener) = 0;
 };
