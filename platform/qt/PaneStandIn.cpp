@@ -111,6 +111,11 @@ void PaneStandIn::focus() {
         real_->focus();
 }
 
+void PaneStandIn::print() {
+    if (real_)
+        real_->print(); // a stand-in shows no page to print
+}
+
 void PaneStandIn::setListener(BrowserPaneListener* listener) {
     listener_ = listener;
     if (real_)

@@ -33,6 +33,7 @@ public:
     ReadyState readyState() const override;
     std::string location() const override;
     void focus() override;
+    void print() override;
     void setListener(BrowserPaneListener* listener) override;
 
     bool isReal() const { return real_ != nullptr; }

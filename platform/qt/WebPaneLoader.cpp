@@ -33,6 +33,10 @@ WebPaneFactory* webPaneFactory() {
     if (tried)
         return factory;
     tried = true;
+    if (qEnvironmentVariable("NIMBOLT_NO_WEB_ENGINE") == "1") {
+        error = "the web engine is switched off (NIMBOLT_NO_WEB_ENGINE=1)";
+        return nullptr;
+    }
     prepareWebEngine();
     for (const QString& path : candidates()) {
         if (path.contains('/') && !QFileInfo::exists(path))
@@ -60,6 +64,12 @@ WebPaneFactory* webPaneFactory() {
 std::string lastWebPaneError() {
     return error;
 }
+bool webPanesAvailable() {
+    if (qEnvironmentVariable("NIMBOLT_NO_WEB_ENGINE") == "1")
+        return false;
+    return !tried || factory != nullptr;
+}
+
 bool webPanesLoaded() {
     return factory != nullptr;
 }

@@ -1,6 +1,9 @@
 #include "platform/qt/webpanes/WebPane.h"
 
 #include <QDesktopServices>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QShortcut>
 #include <QWebEngineHistory>
 #include <QWebEngineHttpRequest>
 #include <QWebEngineLoadingInfo>
@@ -57,6 +60,13 @@ bool ListeningPage::acceptNavigationRequest(const QUrl& url, NavigationType type
 WebPane::WebPane(QWidget* parent) : view_(new QWebEngineView(parent)) {
     view_->hide();
     view_->setContextMenuPolicy(Qt::NoContextMenu);
+    // The pane keeps its own keys, printing among them; a page's script may ask to print too.
+    auto* printKey = new QShortcut(QKeySequence::Print, view_);
+    printKey->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(printKey, &QShortcut::activated, view_, [this] { print(); });
+    QObject::connect(view_, &QWebEngineView::printRequested, view_, [this] { print(); });
+    QObject::connect(view_, &QWebEngineView::printFinished, view_,
+                     [this](bool) { printer_.reset(); });
 }
 
 WebPane::~WebPane() {
@@ -194,6 +204,18 @@ void WebPane::stop() {
 
 std::string WebPane::location() const {
     return page_ ? utf8(page_->url().toString()) : std::string();
+}
+
+void WebPane::print() {
+    if (!page_ || printer_)
+        return; // nothing to print, or a job is still running
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPrintDialog dialog(printer.get(), view_->window());
+    dialog.setWindowTitle("Print");
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    printer_ = std::move(printer);
+    view_->print(printer_.get());
 }
 
 void WebPane::focus() {
