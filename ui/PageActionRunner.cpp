@@ -232,6 +232,15 @@ void PaneListener::navigateComplete(const std::string& /*url*/) {
         window_.loadingAnimation->Stop();
 }
 
+// The web engine failed when the centre pane was first shown: without its pages the program
+// cannot work, as when the panes could not be made at all.
+void PaneListener::paneFailed() {
+    if (pane_ != Pane::Centre || window_.exiting())
+        return;
+    window_.NoWebEngine();
+    window_.RunExitSequence();
+}
+
 void PaneListener::documentComplete(const std::string& url) {
     CAltoviewDlg& w = window_;
     if (pane_ == Pane::WeatherWindow) {

@@ -53,6 +53,7 @@ public:
     void navigateError(const std::string& url, int status) override;
     void documentComplete(const std::string& url) override;
     void windowClosing(bool& cancel) override { cancel = true; }
+    void paneFailed() override;
 
 private:
     PageActionRunner& actions_;

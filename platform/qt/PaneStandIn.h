@@ -54,6 +54,7 @@ private:
     BrowserPaneListener* listener_ = nullptr;
     std::unique_ptr<LoadedPane> real_;
     bool scheduled_ = false;
+    bool failed_ = false; // told the listener that no real pane could be made
 };
 
 } // namespace platform::qt

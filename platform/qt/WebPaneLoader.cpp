@@ -17,9 +17,10 @@ std::string error;
 
 QStringList candidates() {
     QStringList list;
+    // A library named explicitly is the only one tried.
     const QString explicitPath = qEnvironmentVariable("NIMBOLT_WEB_PANES_LIBRARY");
     if (!explicitPath.isEmpty())
-        list << explicitPath;
+        return {explicitPath};
     const QString appDir = QCoreApplication::applicationDirPath();
     for (const char* sub : {".", "../lib", "../lib/nimbolt"})
         list << QDir(appDir).filePath(QString(sub) + "/" + kWebPaneLibraryName);

@@ -3,8 +3,8 @@
 # web pane) a click on a link that changes the tab shows that tab; one that opens outside starts
 # the user's browser; the print link opens the print dialog; the radar link shows a window of
 # the size and title it names, whose own "back to live" link closes it and returns to the live
-# view. The clicked links never load in the pane. Without the web engine the program offers its
-# downloads and ends.
+# view. The clicked links never load in the pane. Without the web engine, whether it is missing
+# at start or fails when the first page is shown, the program offers its downloads and ends.
 set -euo pipefail
 source "$(dirname "$0")/desktop-session.sh"
 e2e_begin "$@"
@@ -115,3 +115,30 @@ type_keys "" Return
 wait_until 20 _gone "$program" || fail "the program did not end"
 _session_forget "$program"
 echo "no web engine: download page opened, program ended"
+
+# The web engine fails only when a page is first shown (its library cannot be loaded): the same
+# dialog over the window, and the program ends.
+: > "$work/opened"
+# A window titled Nimbolt other than the 940 x 715 main window.
+small_nimbolt_window() {
+  local id
+  for id in $(xdotool search --onlyvisible --name "^Nimbolt\$" 2>/dev/null); do
+    xwininfo -id "$id" 2>/dev/null | grep -q "Width: 940" && continue
+    echo "$id"
+    return 0
+  done
+  return 1
+}
+NIMBOLT_WEB_PANES_LIBRARY=/nonexistent/libNimboltWebPanes.so start_program
+wait_until 30 small_nimbolt_window >/dev/null || fail "no dialog when the engine failed later"
+screenshot "$artifacts/links-web-engine-failed-later.png"
+xdotool windowactivate --sync "$(small_nimbolt_window)" 2>/dev/null || true
+type_keys "" Tab Return # the second button: the home page
+wait_until 10 grep -q "/$" "$work/opened" || fail "the home page was not opened"
+sleep 1
+wait_until 10 small_nimbolt_window >/dev/null || fail "no closing message"
+xdotool windowactivate --sync "$(small_nimbolt_window)" 2>/dev/null || true
+type_keys "" Return
+wait_until 40 _gone "$program" || fail "the program did not end"
+_session_forget "$program"
+echo "web engine failing later: home page opened, program ended"

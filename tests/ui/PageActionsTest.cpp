@@ -417,3 +417,22 @@ TEST(NoIEDlgTest, OnlyHttpAddressesAreOpened) {
 }
 
 } // namespace
+
+namespace {
+
+// The engine fails only when the centre pane is first shown (it is loaded then): the same
+// dialog, and the program ends. A failed side pane alone is not fatal.
+TEST_F(PaneActionsTest, AWebEngineThatFailsLaterEndsTheProgramAfterTheDialog) {
+    desktop.choiceAnswer = 1;
+    desktop.panes()[1]->listener->paneFailed();
+    EXPECT_TRUE(desktop.choiceDialogs.empty());
+    EXPECT_FALSE(window->exiting());
+
+    desktop.panes()[0]->listener->paneFailed();
+    ASSERT_EQ(desktop.choiceDialogs.size(), 1u);
+    EXPECT_EQ(opened, std::vector<std::string>{data::Hosts().website + "/"});
+    EXPECT_EQ(desktop.messages.texts().back(), "Can not create required resources, exit now");
+    EXPECT_TRUE(window->exiting());
+}
+
+} // namespace
