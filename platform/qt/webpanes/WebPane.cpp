@@ -70,8 +70,28 @@ WebPane::WebPane(QWidget* parent) : view_(new QWebEngineView(parent)) {
 }
 
 WebPane::~WebPane() {
-    if (view_)
+    if (!view_)
+        return;
+    if (!printer_) {
         delete view_.data(); // the page is the view's child
+        return;
+    }
+    // The engine's print worker still writes through the printer: the view and the printer stay,
+    // out of sight and cut off from this pane, until the job ends.
+    QWebEngineView* view = view_.data();
+    QPrinter* printer = printer_.release();
+    QObject::disconnect(view, nullptr, view, nullptr); // this pane's own handlers
+    if (page_) {
+        page_->listener = nullptr;
+        QObject::disconnect(page_, nullptr, page_, nullptr);
+    }
+    delete view->findChild<QShortcut*>();
+    view->hide();
+    view->setParent(nullptr);
+    QObject::connect(view, &QWebEngineView::printFinished, view, [view, printer](bool) {
+        delete printer;
+        view->deleteLater();
+    });
 }
 
 void WebPane::ensurePage(int flags) {
