@@ -2,6 +2,7 @@
 
 #include "platform/BrowserPane.h"
 #include "platform/Canvas.h"
+#include "platform/ChoiceDialog.h"
 #include "platform/Image.h"
 #include "platform/Menu.h"
 #include "platform/MessageBox.h"
@@ -9,6 +10,7 @@
 #include "platform/Screen.h"
 #include "platform/Surface.h"
 #include "platform/Tray.h"
+#include "platform/WebPopup.h"
 
 #include <functional>
 #include <memory>
@@ -50,6 +52,13 @@ public:
     // The name of the desktop entry the program's windows announce as theirs (without
     // ".desktop"), so that launchers show that entry's actions for them.
     virtual void setDesktopFileName(const std::string& /*name*/) {}
+
+    // The popup web window, hidden until exec(). Null when the desktop cannot show web pages.
+    virtual std::unique_ptr<WebPopup> createWebPopup(const WebPopupSpec& /*spec*/) {
+        return nullptr;
+    }
+    // Runs a modal choice; kChoiceClosed when the desktop cannot show one.
+    virtual int runChoiceDialog(const ChoiceDialogContent& /*content*/) { return kChoiceClosed; }
 };
 
 } // namespace platform

@@ -2,15 +2,19 @@
 
 #include "data/Autodial.h"
 #include "data/ProxySettings.h"
+#include "data/ServerHosts.h"
 #include "platform/Messages.h"
+#include "platform/Shell.h"
 #include "platform/Trace.h"
 #include "platform/sound/CanberraSound.h"
 #include "settings/ProcessValues.h"
 #include "ui/MainWindowTips.h"
+#include "ui/NoIEDlg.h"
 #include "ui/WindowPlacement.h"
 #include "ui/drawing/ScreenRegions.h"
 #include "update/ImageCleanup.h"
 
+#include <cstdio>
 #include <initializer_list>
 
 namespace ui {
@@ -75,6 +79,20 @@ void CAltoviewDlg::Fail(const std::string& first) {
                                platform::MessageIcon::Error);
 }
 
+// Without the web engine the program cannot show its pages: the user is told where to get it.
+void CAltoviewDlg::NoWebEngine() {
+    std::fprintf(stderr, "Nimbolt: the web panes could not be created.\n");
+    CNoIEDlg(desktop_, data::Hosts().website, [this](const std::string& url) {
+        platform::Trace("main window: open outside " + url);
+        if (openInBrowser)
+            openInBrowser(url);
+        else
+            platform::OpenInBrowser(url);
+    }).DoModal();
+    desktop_.messageBox().show(kCannotCreate, "Nimbolt", platform::MessageButtons::Ok,
+                               platform::MessageIcon::Error);
+}
+
 bool CAltoviewDlg::OnInitDialog() {
     profile_.WriteProfileInt("Options", "Start",
                              static_cast<int>(static_cast<uint32_t>(loop_.clock().wallSeconds())));
@@ -84,8 +102,12 @@ bool CAltoviewDlg::OnInitDialog() {
 
     SetAppModelID(); // before the window exists, so that it announces the entry from the start
     surface = desktop_.createSurface({kWindowWidth, kWindowHeight});
-    if (!surface || !CreatePanes()) {
-        Fail("The window or its web panes could not be created.");
+    if (!surface) {
+        Fail("The window could not be created.");
+        return false;
+    }
+    if (!CreatePanes()) {
+        NoWebEngine();
         return false;
     }
     surface->setListener(this);

@@ -266,6 +266,7 @@ private:
     bool CreateDataObjects();
     std::unique_ptr<platform::BrowserPane> MakePane(const platform::Rect& rect);
     void Fail(const std::string& first);
+    void NoWebEngine();
 
     void OnCommand(uint32_t command);
     // Custom links (6000..6009) and recent locations (6020 + n); false for other commands.

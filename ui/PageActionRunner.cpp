@@ -3,6 +3,7 @@
 #include "platform/Trace.h"
 #include "settings/ProcessValues.h"
 #include "ui/AltoviewDlg.h"
+#include "ui/PageActionPopup.h"
 
 #include <algorithm>
 #include <cctype>
@@ -171,9 +172,25 @@ void PageActionRunner::ShowLive() {
 }
 
 void PageActionRunner::OpenPopup() {
+    CAltoviewDlg& w = window_;
     const PopupArgs args = ParsePopupArgs(popupAddress_);
     platform::Trace("main window: popup " + std::to_string(args.width) + "x" +
                     std::to_string(args.height) + " \"" + args.title + "\" " + popupAddress_);
+    if (w.loadingAnimation)
+        w.loadingAnimation->Stop();
+    w.modalOpen = true;
+    const PopupOutcome outcome =
+        RunWebPopup(w.desktop_, popupAddress_, app::Process().bypassCache ? 14 : 0,
+                    [&w](const std::string& url) { w.OpenExternal(url); });
+    w.modalOpen = false;
+    if (!outcome.shown || w.exiting())
+        return;
+    platform::Trace(std::string("main window: popup closed") +
+                    (outcome.liveRequested ? ", live view asked for" : ""));
+    if (outcome.liveRequested) {
+        w.SelectTab("_TAB_LIVE_");
+        w.surface->show(); // brought to the front
+    }
 }
 
 void PaneListener::beforeNavigate(const std::string& url, bool mainFrame, bool& cancel) {
@@ -194,8 +211,54 @@ std::string BeforeQuery(const std::string& url) {
 
 } // namespace
 
+// The spinner turns while the centre or weather-window pane loads, unless the service is known
+// to be out of reach.
+void PaneListener::loadStarted() {
+    CAltoviewDlg& w = window_;
+    if (pane_ == Pane::Bottom || !w.loadingAnimation)
+        return;
+    const int status = app::Process().connectionStatus;
+    if (status != data::kStatusUnknown && status != -2)
+        w.loadingAnimation->Play();
+}
+
+void PaneListener::loadStopped() {
+    if (pane_ != Pane::Bottom && window_.loadingAnimation)
+        window_.loadingAnimation->Stop();
+}
+
+void PaneListener::navigateComplete(const std::string& /*url*/) {
+    if (pane_ == Pane::Centre && window_.loadingAnimation)
+        window_.loadingAnimation->Stop();
+}
+
+// The web engine failed when the centre pane was first shown: without its pages the program
+// cannot work, as when the panes could not be made at all.
+void PaneListener::paneFailed() {
+    if (pane_ != Pane::Centre || window_.exiting())
+        return;
+    window_.NoWebEngine();
+    window_.RunExitSequence();
+}
+
 void PaneListener::documentComplete(const std::string& url) {
     CAltoviewDlg& w = window_;
+    if (pane_ == Pane::WeatherWindow) {
+        if (w.weatherWindowPane->readyState() != platform::ReadyState::Complete ||
+            url.find("http:") == std::string::npos)
+            return;
+        // The bottom strip waits a little after the first service page, then follows each one.
+        if (!servicePageSeen_) {
+            servicePageSeen_ = true;
+            w.loop_.setTimer(w.id_, kTimerBottomAfterWeatherWindow, 5000);
+        } else {
+            w.loop_.killTimer(w.id_, kTimerBottomAfterWeatherWindow);
+            w.QueueBottom(w.BottomPage());
+        }
+        return;
+    }
+    if (w.loadingAnimation && pane_ == Pane::Centre)
+        w.loadingAnimation->Stop();
     if (pane_ != Pane::Centre || !app::Process().fullDisplayActive)
         return;
     if (w.activeTab == "_TAB_LIVE_")

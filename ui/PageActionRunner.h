@@ -47,15 +47,20 @@ public:
         : actions_(actions), window_(window), pane_(pane) {}
 
     void beforeNavigate(const std::string& url, bool mainFrame, bool& cancel) override;
+    void loadStarted() override;
+    void loadStopped() override;
+    void navigateComplete(const std::string& url) override;
     void navigateError(const std::string& url, int status) override;
     void documentComplete(const std::string& url) override;
     void windowClosing(bool& cancel) override { cancel = true; }
+    void paneFailed() override;
 
 private:
     PageActionRunner& actions_;
     CAltoviewDlg& window_;
     Pane pane_;
-    std::string requested_; // the page the pane was last allowed to open
+    std::string requested_;        // the page the pane was last allowed to open
+    bool servicePageSeen_ = false; // the weather window showed a service page since start-up
 };
 
 } // namespace ui

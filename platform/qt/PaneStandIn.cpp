@@ -32,11 +32,16 @@ void PaneStandIn::becomeReal() {
     if (real_ || !parent_ || !parent_->isVisible() || !visible_)
         return;
     WebPaneFactory* factory = webPaneFactory();
-    if (!factory)
-        return; // stays a stand-in: the window works without its web pages
-    real_ = factory->createPane(parent_);
-    if (!real_)
+    if (factory)
+        real_ = factory->createPane(parent_);
+    if (!real_) {
+        // It stays an empty stand-in; the program decides whether it can go on without it.
+        if (!failed_ && listener_) {
+            failed_ = true;
+            listener_->paneFailed();
+        }
         return;
+    }
     real_->setListener(listener_);
     real_->setGeometry(rect_);
     if (page_)
@@ -109,6 +114,11 @@ std::string PaneStandIn::location() const {
 void PaneStandIn::focus() {
     if (real_)
         real_->focus();
+}
+
+void PaneStandIn::print() {
+    if (real_)
+        real_->print(); // a stand-in shows no page to print
 }
 
 void PaneStandIn::setListener(BrowserPaneListener* listener) {

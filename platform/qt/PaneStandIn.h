@@ -33,6 +33,7 @@ public:
     ReadyState readyState() const override;
     std::string location() const override;
     void focus() override;
+    void print() override;
     void setListener(BrowserPaneListener* listener) override;
 
     bool isReal() const { return real_ != nullptr; }
@@ -53,6 +54,7 @@ private:
     BrowserPaneListener* listener_ = nullptr;
     std::unique_ptr<LoadedPane> real_;
     bool scheduled_ = false;
+    bool failed_ = false; // told the listener that no real pane could be made
 };
 
 } // namespace platform::qt

@@ -3,6 +3,7 @@
 #include "platform/qt/PaneStandIn.h"
 #include "platform/qt/QtApplication.h"
 #include "platform/qt/QtCanvas.h"
+#include "platform/qt/QtChoiceDialog.h"
 #include "platform/qt/QtLoopBridge.h"
 #include "platform/qt/QtMenu.h"
 #include "platform/qt/QtMessageBox.h"
@@ -10,6 +11,7 @@
 #include "platform/qt/QtScreen.h"
 #include "platform/qt/QtSurface.h"
 #include "platform/qt/QtTray.h"
+#include "platform/qt/QtWebPopup.h"
 #include "platform/qt/WebPaneLoader.h"
 
 #include <QApplication>
@@ -46,6 +48,8 @@ public:
         auto* surface = dynamic_cast<QtSurface*>(&parent);
         if (!surface)
             throw std::invalid_argument("a pane needs a surface of the same desktop");
+        if (!webPanesAvailable())
+            return nullptr;
         return std::make_unique<PaneStandIn>(surface->widget(), rect);
     }
     Menu& menu() override { return menu_; }
@@ -73,6 +77,14 @@ public:
     }
     void setDesktopFileName(const std::string& name) override {
         QGuiApplication::setDesktopFileName(QString::fromStdString(name));
+    }
+    std::unique_ptr<WebPopup> createWebPopup(const WebPopupSpec& spec) override {
+        if (!webPanesAvailable())
+            return nullptr;
+        return QtWebPopup::create(spec);
+    }
+    int runChoiceDialog(const ChoiceDialogContent& content) override {
+        return qt::runChoiceDialog(content);
     }
 
 private:

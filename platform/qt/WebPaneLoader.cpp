@@ -17,9 +17,10 @@ std::string error;
 
 QStringList candidates() {
     QStringList list;
+    // A library named explicitly is the only one tried.
     const QString explicitPath = qEnvironmentVariable("NIMBOLT_WEB_PANES_LIBRARY");
     if (!explicitPath.isEmpty())
-        list << explicitPath;
+        return {explicitPath};
     const QString appDir = QCoreApplication::applicationDirPath();
     for (const char* sub : {".", "../lib", "../lib/nimbolt"})
         list << QDir(appDir).filePath(QString(sub) + "/" + kWebPaneLibraryName);
@@ -33,6 +34,10 @@ WebPaneFactory* webPaneFactory() {
     if (tried)
         return factory;
     tried = true;
+    if (qEnvironmentVariable("NIMBOLT_NO_WEB_ENGINE") == "1") {
+        error = "the web engine is switched off (NIMBOLT_NO_WEB_ENGINE=1)";
+        return nullptr;
+    }
     prepareWebEngine();
     for (const QString& path : candidates()) {
         if (path.contains('/') && !QFileInfo::exists(path))
@@ -60,6 +65,12 @@ WebPaneFactory* webPaneFactory() {
 std::string lastWebPaneError() {
     return error;
 }
+bool webPanesAvailable() {
+    if (qEnvironmentVariable("NIMBOLT_NO_WEB_ENGINE") == "1")
+        return false;
+    return !tried || factory != nullptr;
+}
+
 bool webPanesLoaded() {
     return factory != nullptr;
 }

@@ -10,6 +10,10 @@ namespace platform::qt {
 // is in lastWebPaneError()).
 WebPaneFactory* webPaneFactory();
 std::string lastWebPaneError();
+// Whether panes can be made, known without loading the library: false when
+// NIMBOLT_NO_WEB_ENGINE=1 says the engine must not start (a machine without it, reproduced), or
+// when the library was tried and failed.
+bool webPanesAvailable();
 // Whether the library has been loaded in this process.
 bool webPanesLoaded();
 // Other parts of the program (the dialog kit's pages) may load the web engine on their own. The

@@ -27,6 +27,62 @@ std::string escapeHtml(const std::string& text) {
     return out;
 }
 
+// A link as a large block at a fixed place in the page, so that a test can click it by position.
+struct ActionLink {
+    const char* label;
+    const char* href; // relative to the page
+};
+
+// The help page: links that carry the program's actions. Blocks of 190 x 86 pixels on a grid of
+// three columns (x 10, 210, 410) and three rows (y 30, 126, 222), in this order.
+constexpr ActionLink kHelpLinks[] = {
+    {"Forecast tab", "help.html?_TARGET:_BOLT_ACTION_SET_TAB_=_TAB_FORECAST_&"},
+    {"Preferences: alerts", "help.html?_TARGET:_BOLT_ACTION_PREFERENCES_DIALOG_2"},
+    {"Open in your browser", "outside.html?from=help_TARGET:_BOLT_ACTION_IE_"},
+    {"Radar window", "popup.html?_TARGET:_EXT_WIN&_cx=420&_cy=300&_title=Nimbolt+Radar&"},
+    {"Change location", "help.html?_TARGET:_BOLT_ACTION_CHANGE_LOCATION_"},
+    {"Go live: 90210", "help.html?_TARGET:_BOLT_ACTION_GO_LIVE_&_ZIP_=90210;&_STATION_ID_=klax;"},
+    {"Menu", "help.html?_TARGET:_BOLT_ACTION_MENU_"},
+    {"Live weather", "help.html?_TARGET:_BOLT_ACTION_LIVE_"},
+    {"Print this page", "javascript:window.print()"},
+};
+
+std::string pageHead(const std::string& padding) {
+    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Nimbolt</title><style>"
+           "body{margin:0;font:13px 'Liberation Sans',Arial,sans-serif;color:#33507a;"
+           "background:linear-gradient(#f3f8fe,#e2ecf8);}"
+           "div{padding:" +
+           padding +
+           ";text-align:center}"
+           "a.act{position:absolute;display:block;box-sizing:border-box;width:190px;"
+           "height:86px;padding-top:34px;text-align:center;text-decoration:none;color:#fff;"
+           "background:#3f6fae;border-radius:6px;font-weight:bold}"
+           "a.act:hover{background:#2b5791}</style></head><body>";
+}
+
+std::string helpPage() {
+    std::string body =
+        pageHead("6px") + "<div>Nimbolt help &middot; try the program's actions</div>";
+    int i = 0;
+    for (const ActionLink& link : kHelpLinks) {
+        const int x = 10 + (i % 3) * 200;
+        const int y = 30 + (i / 3) * 96;
+        body += "<a class=\"act\" id=\"act" + std::to_string(i) +
+                "\" style=\"left:" + std::to_string(x) + "px;top:" + std::to_string(y) +
+                "px\" href=\"" + escapeHtml(link.href) + "\">" + escapeHtml(link.label) + "</a>";
+        ++i;
+    }
+    return body + "</body></html>\n";
+}
+
+// What the radar window shows: a page with a way back to the live view.
+std::string popupPage() {
+    return pageHead("16px") +
+           "<div>Nimbolt radar &middot; the latest sweep</div>"
+           "<a class=\"act\" id=\"back\" style=\"left:115px;top:120px\" "
+           "href=\"popup.html?_TARGET:_RETURN_LIVE\">Back to live weather</a></body></html>\n";
+}
+
 } // namespace
 
 // The pages a design names (/Pages/<name>.html: the bottom banner, tab pages, links): small
@@ -38,6 +94,11 @@ ServiceReply replyDesignPage(const ServiceRequest& request, const ServiceContext
     std::string name = decodeUrlComponent(request.rawPath.substr(prefix.size()));
     if (const size_t dot = name.rfind('.'); dot != std::string::npos)
         name.resize(dot);
+    // The Help tab's page (tab9 in the service's design) carries the action links.
+    if (name == "help" || name == "tab9")
+        return ServiceReply{200, helpPage(), "text/html; charset=utf-8"};
+    if (name == "popup")
+        return ServiceReply{200, popupPage(), "text/html; charset=utf-8"};
     const bool bottom = name == "bottom";
     std::string body =
         "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Nimbolt</title><style>"

@@ -4,6 +4,13 @@
 #include "platform/qt/PaneStandIn.h"
 #include "platform/qt/QtSurface.h"
 #include "platform/qt/WebPaneLoader.h"
+#include "ui/PageActionPopup.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTimer>
 
 #include <QFile>
 #include <QPlatformSurfaceEvent>
@@ -187,6 +194,77 @@ TEST_F(WebPaneTest, ErrorsAreReportedAndPagesCannotCloseThePane) {
     waitUntil([] { return false; }, 200);
     EXPECT_TRUE(pane->isVisible());
     EXPECT_EQ(pane->location(), url("closer.html"));
+}
+
+// The popup web window: sized and titled as asked, its page in a real pane; a link in the page
+// that asks for the live view closes it with OK, and an outside link leaves through the browser.
+TEST_F(WebPaneTest, ThePopupWindowShowsItsPageAndALiveLinkClosesIt) {
+    page("popup.html", "<title>Popup</title><body style='background:#ff0000'>"
+                       "<a id='out' href='http://outside.example/page_TARGET:_BOLT_ACTION_IE_'>"
+                       "out</a><a id='live' href='popup.html?_TARGET:_RETURN_LIVE'>live</a>"
+                       "<script>setTimeout(function(){document.getElementById('out').click();"
+                       "document.getElementById('live').click();},300);</script></body>");
+    const std::string address =
+        url("popup.html") + "?_TARGET:_EXT_WIN&_cx=300&_cy=200&_title=My+Title&";
+    QString title;
+    QSize size;
+    QRgb shown = 0;
+    // Looks at the window while it is open, just before the page's script clicks.
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !title.isEmpty())
+            return;
+        const QImage face = dialog->grab().toImage();
+        if (face.pixel(150, 100) != qRgb(255, 0, 0))
+            return;
+        title = dialog->windowTitle();
+        size = dialog->size();
+        shown = face.pixel(150, 100);
+    });
+    look.start(20);
+    std::vector<std::string> opened;
+    const ui::PopupOutcome outcome =
+        ui::RunWebPopup(*desktop, address, 0, [&](const std::string& u) { opened.push_back(u); });
+    EXPECT_TRUE(outcome.shown) << qt::lastWebPaneError();
+    EXPECT_TRUE(outcome.liveRequested);
+    EXPECT_EQ(title, "My Title");
+    EXPECT_EQ(size.width(), 300);
+    EXPECT_GE(size.height(), 200);
+    EXPECT_EQ(shown, qRgb(255, 0, 0));
+    EXPECT_EQ(opened, std::vector<std::string>{"http://outside.example/page"});
+}
+
+// Printing a page: the print dialog, then the chosen file.
+TEST_F(WebPaneTest, APageIsPrintedToTheFileChosenInThePrintDialog) {
+    PaneLog log;
+    surface->show();
+    auto pane = makePane(log, {154, 125, 767, 447});
+    pane->show();
+    pane->navigate(url("a.html"), 0);
+    ASSERT_TRUE(waitUntil([&] { return log.has("done " + url("a.html")); }, 60000))
+        << qt::lastWebPaneError();
+    const QString pdf = dir.filePath("printed.pdf");
+    bool dialogSeen = false;
+    // The user picks a file and presses Print.
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        dialogSeen = true;
+        if (auto* file = dialog->findChild<QLineEdit*>("filename"))
+            file->setText(pdf);
+        dialog->accept();
+    });
+    user.start(50);
+    pane->print();
+    user.stop();
+    EXPECT_TRUE(dialogSeen);
+    EXPECT_TRUE(waitUntil([&] { return QFileInfo(pdf).size() > 0; }, 30000));
+    QFile printed(pdf);
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(printed.read(5).startsWith("%PDF"));
 }
 
 } // namespace

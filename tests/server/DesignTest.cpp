@@ -95,5 +95,22 @@ TEST_F(DesignServiceTest, TheControlOffersAVersionAsPageOrList) {
     EXPECT_EQ(field(get("/GetDesign60.aspx?"), 1), NIMBOLT_VERSION);
 }
 
+// The Help tab's page offers the program's actions as links; the radar window offers the way
+// back to the live view.
+TEST_F(DesignServiceTest, TheHelpPageCarriesTheActionLinks) {
+    const std::string help = get("/Pages/tab9.html");
+    EXPECT_EQ(help, get("/Pages/help.html"));
+    for (const char* action :
+         {"_TARGET:_BOLT_ACTION_SET_TAB_=_TAB_FORECAST_&amp;",
+          "_TARGET:_BOLT_ACTION_PREFERENCES_DIALOG_2",
+          "outside.html?from=help_TARGET:_BOLT_ACTION_IE_",
+          "popup.html?_TARGET:_EXT_WIN&amp;_cx=420&amp;_cy=300&amp;_title=Nimbolt+Radar&amp;",
+          "_TARGET:_BOLT_ACTION_CHANGE_LOCATION_",
+          "_TARGET:_BOLT_ACTION_GO_LIVE_&amp;_ZIP_=90210;&amp;_STATION_ID_=klax;",
+          "_TARGET:_BOLT_ACTION_MENU_", "_TARGET:_BOLT_ACTION_LIVE_"})
+        EXPECT_NE(help.find(action), std::string::npos) << action;
+    EXPECT_NE(get("/Pages/popup.html").find("_TARGET:_RETURN_LIVE"), std::string::npos);
+}
+
 } // namespace
 } // namespace vederiv::test

@@ -351,11 +351,12 @@ TEST_F(MainWindowTest, AHiddenWindowRunsNoRepaintTimer) {
     window->designData->endCount = 2000;
     window->face->FullRepaint();
     ASSERT_TRUE(counterTimer());
-    window->handleMessage(ui::kMsgLoadingAnimation, 1, 0);
-    ASSERT_TRUE(window->loadingAnimation->playing());
 
     window->CloseToTray(); // minimised: the desktop keeps it in the taskbar by default
     ASSERT_TRUE(surface().minimised);
+    // A page still loading (minimising stopped the panes' own pages).
+    window->handleMessage(ui::kMsgLoadingAnimation, 1, 0);
+    ASSERT_TRUE(window->loadingAnimation->playing());
     ASSERT_TRUE(env.fastForwardBy(ui::drawing::CBoltDrawingTotalDownload::kPeriodMs));
     EXPECT_FALSE(counterTimer());
     const int frame = window->loadingAnimation->frame();

@@ -2,6 +2,7 @@
 #include "ui/PageActions.h"
 #include "tests/support/MainWindowFixture.h"
 #include "ui/AltoviewDlg.h"
+#include "ui/NoIEDlg.h"
 
 #include <gtest/gtest.h>
 
@@ -235,6 +236,203 @@ TEST_F(PaneActionsTest, AFinishedTabPageTakesTheKeysAndBringsTheBottomStrip) {
     ASSERT_TRUE(env.fastForwardBy(100));
     ASSERT_EQ(bottom.navigations.size(), bottomLoads + 1);
     EXPECT_EQ(bottom.location(), window->designData->bottomUrl);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PaneActionsTest, APopupLinkOpensItsOwnWindowAndALiveLinkThereBringsTheLiveView) {
+    const std::string popupLink =
+        "http://h/radar?_TARGET:_EXT_WIN&_cx=300&_cy=200&_title=My+Title&";
+    bool modalWhileOpen = false;
+    std::vector<bool> followed;
+    desktop.popupWhileOpen = [&](fakes::FakeWebPopup& popup) {
+        modalWhileOpen = window->modalOpen;
+        followed.push_back(!popup.page.requestNavigation("http://h/radar?frame=2"));
+        followed.push_back(!popup.page.requestNavigation("http://h/site_TARGET:_BOLT_ACTION_IE_"));
+        followed.push_back(!popup.page.requestNavigation("http://h/x?_TARGET:_BOLT_ACTION_MENU_"));
+        followed.push_back(!popup.page.requestNavigation("http://h/back?_TARGET:_RETURN_LIVE"));
+    };
+    window->ShowPage("http://h/forecast");
+    window->activeTab = "_TAB_FORECAST_";
+    window->loadingAnimation->Play();
+
+    EXPECT_FALSE(click(popupLink));
+    ASSERT_TRUE(env.fastForwardBy(200));
+
+    ASSERT_EQ(desktop.popups.size(), 1u);
+    const fakes::FakeWebPopup& popup = *desktop.popups[0];
+    EXPECT_EQ(popup.spec.size, (platform::Size{300, 200}));
+    EXPECT_EQ(popup.spec.title, "My Title");
+    ASSERT_FALSE(popup.page.navigations.empty());
+    EXPECT_EQ(popup.page.navigations[0].url, popupLink);
+    EXPECT_FALSE(popup.page.navigations[0].cancelled);
+    EXPECT_TRUE(modalWhileOpen);
+    // An ordinary link is followed; an outside one opens in the browser; the window's own
+    // actions do not run from the popup; the live link ends it.
+    EXPECT_EQ(followed, (std::vector<bool>{true, false, false, false}));
+    EXPECT_EQ(opened, std::vector<std::string>{"http://h/site"});
+    EXPECT_TRUE(popup.ended);
+
+    EXPECT_FALSE(window->modalOpen);
+    EXPECT_FALSE(window->loadingAnimation->playing());
+    EXPECT_EQ(window->activeTab, "_TAB_LIVE_");
+    EXPECT_TRUE(window->surface->isVisible());
+}
+
+TEST_F(PaneActionsTest, APopupTheUserClosesChangesNothingBehindIt) {
+    window->activeTab = "_TAB_FORECAST_";
+    EXPECT_FALSE(click("http://h/p?_TARGET:_BOLT_ACTION_BOLT_WINDOW_"));
+    ASSERT_TRUE(env.fastForwardBy(200));
+    ASSERT_EQ(desktop.popups.size(), 1u);
+    EXPECT_EQ(desktop.popups[0]->spec.size, (platform::Size{400, 400}));
+    EXPECT_EQ(window->activeTab, "_TAB_FORECAST_");
+    EXPECT_FALSE(window->modalOpen);
+
+    // Without a desktop that can show one, the link still only cancels.
+    desktop.failWebPopups = true;
+    EXPECT_FALSE(click("http://h/p?_TARGET:_EXT_WIN"));
+    ASSERT_TRUE(env.fastForwardBy(200));
+    EXPECT_EQ(window->activeTab, "_TAB_FORECAST_");
+    EXPECT_FALSE(window->modalOpen);
+}
+
+// The spinner turns while the centre or weather-window page loads, but not for the bottom strip
+// nor while the service is known to be out of reach.
+TEST_F(PaneActionsTest, TheSpinnerTurnsWhileACentreOrWeatherWindowPageLoads) {
+    fakes::FakeBrowserPane& centre = *desktop.panes()[0];
+    fakes::FakeBrowserPane& bottom = *desktop.panes()[1];
+    fakes::FakeBrowserPane& side = *desktop.panes()[2];
+    app::Process().connectionStatus = 0;
+    for (fakes::FakeBrowserPane* pane : {&centre, &side}) {
+        window->loadingAnimation->Stop();
+        pane->listener->loadStarted();
+        EXPECT_TRUE(window->loadingAnimation->playing());
+        ASSERT_TRUE(env.fastForwardBy(500));
+        EXPECT_NE(window->loadingAnimation->frame(), 0);
+        pane->listener->loadStopped();
+        EXPECT_FALSE(window->loadingAnimation->playing());
+    }
+    bottom.listener->loadStarted();
+    EXPECT_FALSE(window->loadingAnimation->playing());
+    for (int status : {-9, -2}) {
+        app::Process().connectionStatus = status;
+        centre.listener->loadStarted();
+        EXPECT_FALSE(window->loadingAnimation->playing()) << status;
+    }
+}
+
+TEST_F(PaneActionsTest, TheFirstWeatherWindowPageBringsTheBottomStripLaterTheNextOnesAtOnce) {
+    fakes::FakeBrowserPane& bottom = *desktop.panes()[1];
+    fakes::FakeBrowserPane& side = *desktop.panes()[2];
+    ASSERT_TRUE(env.fastForwardBy(1000));
+    auto bottomRequests = [&] {
+        const auto n =
+            std::count_if(bottom.navigations.begin(), bottom.navigations.end(),
+                          [&](const auto& n) { return n.url == window->designData->bottomUrl; });
+        bottom.finishLoad(); // a busy strip would hold the next page back
+        return n;
+    };
+    auto load = [&](const std::string& url) {
+        side.navigate(url, 0);
+        side.finishLoad();
+    };
+    // Whatever the start queued for the strip has gone out.
+    desktop.panes()[0]->finishLoad();
+    for (int i = 0; i < 3; ++i) {
+        bottom.finishLoad();
+        ASSERT_TRUE(env.fastForwardBy(100));
+    }
+    const auto before = bottomRequests();
+    // The local loading page counts for nothing.
+    load(window->LocalPage("WxWindow_loading.html"));
+    ASSERT_TRUE(env.fastForwardBy(6000));
+    EXPECT_EQ(bottomRequests(), before);
+
+    load("http://h/weather-window.html");
+    ASSERT_TRUE(env.fastForwardBy(4900));
+    EXPECT_EQ(bottomRequests(), before);
+    ASSERT_TRUE(env.fastForwardBy(200));
+    EXPECT_EQ(bottomRequests(), before + 1);
+
+    load("http://h/weather-window.html?again");
+    ASSERT_TRUE(env.fastForwardBy(100));
+    EXPECT_EQ(bottomRequests(), before + 2);
+}
+
+} // namespace
+
+namespace {
+
+class NoWebEngineTest : public testing_support::MainWindowFixture {
+protected:
+    Dialogs dialogs;
+    std::vector<std::string> opened;
+};
+
+// Without the web engine the window cannot be made: the user is offered the engine's download
+// page and the home page, then told the program ends.
+TEST_F(NoWebEngineTest, TheUserIsOfferedTheDownloadsAndTheProgramEnds) {
+    const std::string site = data::Hosts().website;
+    struct Case {
+        int answer;
+        std::vector<std::string> opened;
+    };
+    for (const Case& c : {Case{0, {site + "/downloadie.asp"}}, Case{1, {site + "/"}},
+                          Case{platform::kChoiceClosed, {}}}) {
+        SCOPED_TRACE(c.answer);
+        desktop.failPaneCreation = true;
+        desktop.choiceAnswer = c.answer;
+        desktop.choiceDialogs.clear();
+        desktop.messages.shown.clear();
+        opened.clear();
+        window = std::make_unique<ui::CAltoviewDlg>(env.loop, profile, desktop, &dialogs);
+        window->openInBrowser = [this](const std::string& url) {
+            opened.push_back(url);
+            return true;
+        };
+        EXPECT_FALSE(window->Create());
+        ASSERT_EQ(desktop.choiceDialogs.size(), 1u);
+        EXPECT_EQ(desktop.choiceDialogs[0].caption, "Nimbolt");
+        EXPECT_EQ(desktop.choiceDialogs[0].buttons.size(), 2u);
+        EXPECT_EQ(opened, c.opened);
+        EXPECT_EQ(desktop.messages.texts(),
+                  std::vector<std::string>{"Can not create required resources, exit now"});
+        window.reset();
+    }
+}
+
+TEST(NoIEDlgTest, OnlyHttpAddressesAreOpened) {
+    fakes::FakeDesktop desktop;
+    std::vector<std::string> opened;
+    auto open = [&](const std::string& url) { opened.push_back(url); };
+    desktop.choiceAnswer = 0;
+    EXPECT_EQ(ui::CNoIEDlg(desktop, "https://site.example", open).DoModal(), 5);
+    EXPECT_EQ(ui::CNoIEDlg(desktop, "", open).DoModal(), 5);
+    EXPECT_TRUE(opened.empty());
+    desktop.choiceAnswer = platform::kChoiceClosed;
+    EXPECT_EQ(ui::CNoIEDlg(desktop, "http://site.example", open).DoModal(), 4);
+    EXPECT_TRUE(opened.empty());
+}
+
+} // namespace
+
+namespace {
+
+// The engine fails only when the centre pane is first shown (it is loaded then): the same
+// dialog, and the program ends. A failed side pane alone is not fatal.
+TEST_F(PaneActionsTest, AWebEngineThatFailsLaterEndsTheProgramAfterTheDialog) {
+    desktop.choiceAnswer = 1;
+    desktop.panes()[1]->listener->paneFailed();
+    EXPECT_TRUE(desktop.choiceDialogs.empty());
+    EXPECT_FALSE(window->exiting());
+
+    desktop.panes()[0]->listener->paneFailed();
+    ASSERT_EQ(desktop.choiceDialogs.size(), 1u);
+    EXPECT_EQ(opened, std::vector<std::string>{data::Hosts().website + "/"});
+    EXPECT_EQ(desktop.messages.texts().back(), "Can not create required resources, exit now");
+    EXPECT_TRUE(window->exiting());
 }
 
 } // namespace

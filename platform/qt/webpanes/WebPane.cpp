@@ -1,6 +1,9 @@
 #include "platform/qt/webpanes/WebPane.h"
 
 #include <QDesktopServices>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QShortcut>
 #include <QWebEngineHistory>
 #include <QWebEngineHttpRequest>
 #include <QWebEngineLoadingInfo>
@@ -57,11 +60,38 @@ bool ListeningPage::acceptNavigationRequest(const QUrl& url, NavigationType type
 WebPane::WebPane(QWidget* parent) : view_(new QWebEngineView(parent)) {
     view_->hide();
     view_->setContextMenuPolicy(Qt::NoContextMenu);
+    // The pane keeps its own keys, printing among them; a page's script may ask to print too.
+    auto* printKey = new QShortcut(QKeySequence::Print, view_);
+    printKey->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(printKey, &QShortcut::activated, view_, [this] { print(); });
+    QObject::connect(view_, &QWebEngineView::printRequested, view_, [this] { print(); });
+    QObject::connect(view_, &QWebEngineView::printFinished, view_,
+                     [this](bool) { printer_.reset(); });
 }
 
 WebPane::~WebPane() {
-    if (view_)
+    if (!view_)
+        return;
+    if (!printer_) {
         delete view_.data(); // the page is the view's child
+        return;
+    }
+    // The engine's print worker still writes through the printer: the view and the printer stay,
+    // out of sight and cut off from this pane, until the job ends.
+    QWebEngineView* view = view_.data();
+    QPrinter* printer = printer_.release();
+    QObject::disconnect(view, nullptr, view, nullptr); // this pane's own handlers
+    if (page_) {
+        page_->listener = nullptr;
+        QObject::disconnect(page_, nullptr, page_, nullptr);
+    }
+    delete view->findChild<QShortcut*>();
+    view->hide();
+    view->setParent(nullptr);
+    QObject::connect(view, &QWebEngineView::printFinished, view, [view, printer](bool) {
+        delete printer;
+        view->deleteLater();
+    });
 }
 
 void WebPane::ensurePage(int flags) {
@@ -194,6 +224,18 @@ void WebPane::stop() {
 
 std::string WebPane::location() const {
     return page_ ? utf8(page_->url().toString()) : std::string();
+}
+
+void WebPane::print() {
+    if (!page_ || printer_)
+        return; // nothing to print, or a job is still running
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPrintDialog dialog(printer.get(), view_->window());
+    dialog.setWindowTitle("Print");
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    printer_ = std::move(printer);
+    view_->print(printer_.get());
 }
 
 void WebPane::focus() {

@@ -6,6 +6,10 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include <memory>
+
+class QPrinter;
+
 namespace platform::qt {
 
 // Puts every navigation request to the pane's listener first.
@@ -39,6 +43,7 @@ public:
     ReadyState readyState() const override { return state_; }
     std::string location() const override;
     void focus() override;
+    void print() override;
     void setListener(BrowserPaneListener* listener) override;
 
 private:
@@ -53,6 +58,7 @@ private:
     bool clearHistory_ = false;
     ReadyState state_ = ReadyState::Uninitialised;
     QUrl committed_;
+    std::unique_ptr<QPrinter> printer_; // the job in progress; one at a time
 };
 
 } // namespace platform::qt

@@ -43,6 +43,30 @@ std::unique_ptr<BrowserPane> FakeDesktop::createBrowserPane(Surface&, const Rect
     return pane;
 }
 
+namespace {
+
+// Hands the program the recorded popup while the desktop keeps it for the test.
+class SharedPopup : public WebPopup {
+public:
+    explicit SharedPopup(std::shared_ptr<FakeWebPopup> p) : p_(std::move(p)) {}
+    BrowserPane& pane() override { return p_->pane(); }
+    int exec() override { return p_->exec(); }
+    void end(int code) override { p_->end(code); }
+
+private:
+    std::shared_ptr<FakeWebPopup> p_;
+};
+
+} // namespace
+
+std::unique_ptr<WebPopup> FakeDesktop::createWebPopup(const WebPopupSpec& spec) {
+    if (failWebPopups)
+        return nullptr;
+    popups.push_back(std::make_shared<FakeWebPopup>(spec));
+    popups.back()->whileOpen = popupWhileOpen;
+    return std::make_unique<SharedPopup>(popups.back());
+}
+
 FakeSurface& FakeDesktop::surface() const {
     if (surfaces_.empty())
         throw std::logic_error("no surface was created");

@@ -9,6 +9,7 @@
 #include "tests/support/fakes/FakeScreen.h"
 #include "tests/support/fakes/FakeSurface.h"
 #include "tests/support/fakes/FakeTray.h"
+#include "tests/support/fakes/FakeWebPopup.h"
 
 #include <functional>
 #include <memory>
@@ -61,6 +62,21 @@ public:
         return std::make_unique<FakeNoteDialog>(noteDialogs.back());
     }
     void setDesktopFileName(const std::string& name) override { desktopFileName = name; }
+
+    // Each popup web window is made with `popupWhileOpen` as what the user does in it, and
+    // recorded (it lives on here after the program is done with it).
+    std::unique_ptr<platform::WebPopup> createWebPopup(const platform::WebPopupSpec& spec) override;
+    std::function<void(FakeWebPopup&)> popupWhileOpen;
+    std::vector<std::shared_ptr<FakeWebPopup>> popups;
+    bool failWebPopups = false;
+
+    // Choice dialogs shown, and the answer each gets (a button index or kChoiceClosed).
+    int runChoiceDialog(const platform::ChoiceDialogContent& content) override {
+        choiceDialogs.push_back(content);
+        return choiceAnswer;
+    }
+    std::vector<platform::ChoiceDialogContent> choiceDialogs;
+    int choiceAnswer = platform::kChoiceClosed;
     // Every note window made, in creation order.
     std::vector<std::shared_ptr<NoteDialogRecord>> noteDialogs;
     bool failNoteDialogs = false;

@@ -1,0 +1,76 @@
+#include "ui/PageActionPopup.h"
+
+#include "ui/PageActions.h"
+
+namespace ui {
+
+namespace {
+
+constexpr int kEndedLive = 1;
+
+class PopupListener final : public platform::BrowserPaneListener {
+public:
+    PopupListener(platform::WebPopup& popup,
+                  const std::function<void(const std::string&)>& openOutside)
+        : popup_(popup), openOutside_(openOutside) {}
+
+    void beforeNavigate(const std::string& url, bool /*mainFrame*/, bool& cancel) override {
+        const PageAction action = ParsePageAction(url);
+        switch (action.kind) {
+        case PageActionKind::None:
+        case PageActionKind::WebPopup:
+            return; // an ordinary link, or another popup page: this window follows it
+        case PageActionKind::Live:
+            cancel = true;
+            liveRequested = true;
+            popup_.end(kEndedLive);
+            return;
+        case PageActionKind::OpenOutside:
+            cancel = true;
+            if (openOutside_)
+                openOutside_(action.value);
+            return;
+        case PageActionKind::Guts:
+            // The page without its markers, in this window.
+            cancel = true;
+            popup_.pane().navigate(action.value, lastFlags);
+            return;
+        default:
+            // The main window's actions do not run from here; the link goes nowhere.
+            cancel = true;
+            return;
+        }
+    }
+    // A page may close the popup it was opened in.
+    void windowClosing(bool& /*cancel*/) override { popup_.end(0); }
+
+    bool liveRequested = false;
+    int lastFlags = 0;
+
+private:
+    platform::WebPopup& popup_;
+    const std::function<void(const std::string&)>& openOutside_;
+};
+
+} // namespace
+
+PopupOutcome RunWebPopup(platform::Desktop& desktop, const std::string& address, int navFlags,
+                         const std::function<void(const std::string&)>& openOutside) {
+    const PopupArgs args = ParsePopupArgs(address);
+    std::unique_ptr<platform::WebPopup> popup =
+        desktop.createWebPopup({{args.width, args.height}, args.title});
+    if (!popup)
+        return {};
+    PopupListener listener(*popup, openOutside);
+    listener.lastFlags = navFlags;
+    platform::BrowserPane& pane = popup->pane();
+    pane.setListener(&listener);
+    pane.show();
+    pane.navigate(address, navFlags);
+    const int code = popup->exec();
+    pane.stop();
+    pane.setListener(nullptr);
+    return {true, code == kEndedLive && listener.liveRequested};
+}
+
+} // namespace ui
