@@ -42,6 +42,11 @@ ServiceReply setDesign(const ControlRequest& request, DesignScenario& design) {
         } else if (name == "announcement" && !value.empty() &&
                    value.find_first_not_of("0123456789") == std::string::npos && value.size() < 9) {
             state.announcementId = std::stoi(value);
+        } else if (name == "trigger" && !value.empty() && value.size() < 3 &&
+                   value.find_first_not_of("0123456789") == std::string::npos) {
+            state.announcementTrigger = std::stoi(value);
+        } else if (name == "closes" && (value == "0" || value == "1")) {
+            state.announcementCloses = value == "1";
         } else {
             return plain(400, "bad design field: " + name + "\n");
         }
