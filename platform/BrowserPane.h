@@ -34,6 +34,8 @@ public:
     // `status` is the HTTP status, or a negative network error. The pane shows no error page of
     // its own.
     virtual void navigateError(const std::string& /*url*/, int /*status*/) {}
+    // The page asked for its window to take this size (window.resizeTo).
+    virtual void resizeRequested(Size /*size*/) {}
 };
 
 // An embedded web page inside the main window surface. It shows no context menu, and pages
@@ -54,6 +56,8 @@ public:
     virtual ReadyState readyState() const = 0;
     virtual std::string location() const = 0; // address of the current page
     virtual void focus() = 0;                 // keyboard focus to the page
+    // Prints the page: the desktop's print dialog, then the chosen printer or file.
+    virtual void print() {}
 
     virtual void setListener(BrowserPaneListener* listener) = 0;
 };

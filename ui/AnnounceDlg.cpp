@@ -141,6 +141,13 @@ void CAnnounceDlg::resized(platform::Size client) {
         web_->setGeometry(Rect::fromSize(1, 1, client.width, client.height));
 }
 
+void CAnnounceDlg::resizeRequested(platform::Size size) {
+    // The window takes the width and height the page asks for; its place stays.
+    const platform::Size now = window_->size();
+    window_->resize(
+        {size.width > 0 ? size.width : now.width, size.height > 0 ? size.height : now.height});
+}
+
 void CAnnounceDlg::beforeNavigate(const std::string& url, bool /*mainFrame*/, bool& cancel) {
     const AnnounceLink link = ReadAnnounceLink(url);
     if (link == AnnounceLink::Navigate)
@@ -162,6 +169,7 @@ void CAnnounceDlg::beforeNavigate(const std::string& url, bool /*mainFrame*/, bo
         break;
     case AnnounceLink::Print:
         platform::Trace("announcement: print");
+        web_->print();
         break;
     case AnnounceLink::ChangeSkin:
         loop_.send(mainWindow_, kMsgAnnouncementText, 0, 0);

@@ -75,6 +75,7 @@ private:
     void titleChanged(const std::string& title) override;
     void newWindow(const std::string& url, bool& cancel) override;
     void windowClosing(bool& cancel) override { cancel = true; }
+    void resizeRequested(platform::Size size) override;
 
     void StartClosing(uintptr_t wParam);
     void StopBrowsers();

@@ -73,6 +73,10 @@ public:
         if (real_)
             real_->focus();
     }
+    void print() override {
+        if (real_)
+            real_->print();
+    }
     void setListener(BrowserPaneListener* listener) override {
         listener_ = listener;
         if (real_)

@@ -186,6 +186,11 @@ TEST_F(AnnouncementWindowTest, MinimisingShowsItOnceWithItsPageAndTracking) {
     EXPECT_EQ(page().location(), pageUrl());
     EXPECT_EQ(tracking().location(), server.baseUrl() + "/Pages/track.html");
     EXPECT_FALSE(tracking().visible);
+    // The page asks for another size: the window and its page take it, the place stays.
+    page().listener->resizeRequested({640, 300});
+    EXPECT_EQ(popup.inside, (platform::Size{640, 300}));
+    EXPECT_EQ(popup.at, (Point{std::max(at.x + 20, 10), std::max(at.y + 20, 10)}));
+    EXPECT_EQ(page().rect, platform::Rect::fromSize(1, 1, 640, 300));
 
     // Shown once in a run: the same announcement in the next design makes no popup.
     popups()[0]->pressCloseBox();
