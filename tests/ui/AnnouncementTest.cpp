@@ -238,6 +238,34 @@ TEST_F(AnnouncementWindowTest, TheCloseLinkClosesWithoutOpeningAnything) {
     EXPECT_TRUE(popups().empty());
 }
 
+// A page that opens a window of its own ends the popup a second later.
+TEST_F(AnnouncementWindowTest, ANewWindowOfThePageEndsIt) {
+    start();
+    showByMinimising();
+    EXPECT_FALSE(page().requestNewWindow("http://h/elsewhere")); // the new window opens
+    ASSERT_TRUE(env.fastForwardBy(999));
+    EXPECT_EQ(popups().size(), 1u);
+    ASSERT_TRUE(env.fastForwardBy(1));
+    ASSERT_TRUE(env.runUntilIdle());
+    EXPECT_TRUE(popups().empty());
+}
+
+// A skin change asked for by the page has the design fetched at once and ends the popup.
+TEST_F(AnnouncementWindowTest, ASkinChangeFetchesTheDesignAndEndsIt) {
+    start();
+    showByMinimising();
+    profile.WriteProfileStringEncoded("Reg", "A1", "blue");
+    const size_t designs = server.requestsTo("/GetDesign60.aspx");
+    EXPECT_TRUE(page().requestNavigation("http://h/p?target=_change_skin"));
+    ASSERT_TRUE(env.runUntilIdle());
+    EXPECT_EQ(server.requestsTo("/GetDesign60.aspx"), designs + 1);
+    // The popup names no skin: the stored one stays.
+    EXPECT_EQ(profile.GetProfileStringDecoded("Reg", "A1", ""), "blue");
+    ASSERT_TRUE(env.fastForwardBy(1000));
+    ASSERT_TRUE(env.runUntilIdle());
+    EXPECT_TRUE(popups().empty());
+}
+
 TEST_F(AnnouncementWindowTest, CloseBoxHidesAtOnceAndDeletesAfterThreeSeconds) {
     start();
     showByMinimising();
