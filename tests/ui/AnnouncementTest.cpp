@@ -327,4 +327,19 @@ TEST_F(AnnouncementWindowTest, PreloadedAnnouncementWithTriggerTwelve) {
     EXPECT_EQ(page().navigations.size(), 1u); // loaded once
 }
 
+// Trigger 0 comes with the full display; a popup that would stick out on the left makes the
+// window move right so that both fit.
+TEST_F(AnnouncementWindowTest, TriggerZeroMovesTheWindowToMakeRoom) {
+    ASSERT_TRUE(server.override(
+        {{"kind", "announcement"}, {"body", "617|5|0|Left news|http://h/left|-300|20|500|400|0"}}));
+    start("announcement=5");
+    ASSERT_EQ(desktop.surface().position(), (Point{100, 100}));
+    env.loop.send(window->id(), ui::kMsgShowFullDisplay, 0, 0);
+    ASSERT_TRUE(env.fastForwardBy(200));
+    ASSERT_EQ(popups().size(), 1u);
+    EXPECT_TRUE(popups()[0]->visible);
+    EXPECT_EQ(popups()[0]->at, (Point{10, 120}));
+    EXPECT_EQ(desktop.surface().position(), (Point{300, 100}));
+}
+
 } // namespace
