@@ -333,7 +333,10 @@ void CDesignData::StartRequest() {
     values.random = std::rand() % 32768;
     values.level = process.level.load();
     values.downloadId = process.downloadId;
-    request_->setUrl(DesignRequestUrl(designRequestUrl, values));
+    std::string url = DesignRequestUrl(designRequestUrl, values);
+    if (substituteKeywords)
+        substituteKeywords(url);
+    request_->setUrl(url);
     request_->isPost = !requestBody.empty();
     request_->postData = requestBody;
     idle = 0;
@@ -404,6 +407,7 @@ void CDesignData::ApplyReply(const DesignReply& reply) {
     DesignRecord& record = *this;
     record = reply.record;
     extraFileUrl = reply.extraFileUrl;
+    announcement.loaded = 0; // the popup loads its page again
     DeriveLocalFiles();
     MarkSuccess();
     ApplyCounterText(counterSourceText, record);

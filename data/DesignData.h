@@ -95,7 +95,7 @@ public:
     std::string designRequestUrl;
     // The data folder the pictures go to (with a trailing "/").
     std::string folder;
-    // Fills in the $$name$$ keywords of an address or form body (the keyword agent).
+    // Fills in the $$name$$ keywords of the request's address and form body (the keyword agent).
     std::function<void(std::string&)> substituteKeywords;
 
     int idle = 1;

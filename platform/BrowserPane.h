@@ -36,6 +36,8 @@ public:
     virtual void navigateError(const std::string& /*url*/, int /*status*/) {}
     // The pane could not become a page view (the web engine failed to start); it stays empty.
     virtual void paneFailed() {}
+    // The page asked for its window to take this size (window.resizeTo).
+    virtual void resizeRequested(Size /*size*/) {}
 };
 
 // An embedded web page inside the main window surface. It shows no context menu, and pages

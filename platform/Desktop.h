@@ -7,6 +7,7 @@
 #include "platform/Menu.h"
 #include "platform/MessageBox.h"
 #include "platform/NoteDialog.h"
+#include "platform/PageWindow.h"
 #include "platform/Screen.h"
 #include "platform/Surface.h"
 #include "platform/Tray.h"
@@ -49,6 +50,8 @@ public:
                                                          std::function<void(bool)> /*onOk*/) {
         return nullptr;
     }
+    // A page window of `size` (inside), hidden, its title empty. Null when the desktop has none.
+    virtual std::unique_ptr<PageWindow> createPageWindow(Size /*size*/) { return nullptr; }
     // The name of the desktop entry the program's windows announce as theirs (without
     // ".desktop"), so that launchers show that entry's actions for them.
     virtual void setDesktopFileName(const std::string& /*name*/) {}

@@ -8,6 +8,7 @@
 #include "platform/Trace.h"
 #include "platform/sound/CanberraSound.h"
 #include "settings/ProcessValues.h"
+#include "ui/Announcements.h"
 #include "ui/MainWindowTips.h"
 #include "ui/NoIEDlg.h"
 #include "ui/WindowPlacement.h"
@@ -35,6 +36,7 @@ CAltoviewDlg::~CAltoviewDlg() {
     warningNotices.reset();
     alertNotices.reset();
     forecastNotices.reset();
+    announcements_.reset();
     loadingAnimation.reset();
     face.reset();
     data::DetachAutodialStore();
@@ -122,6 +124,7 @@ bool CAltoviewDlg::OnInitDialog() {
         Fail("No enough memory for drawing objects");
         return false;
     }
+    CreateAnnouncements();
     RebuildJumpList(false);
     BuildContextMenu();
 
@@ -216,6 +219,9 @@ bool CAltoviewDlg::CreateDataObjects() {
         !warningData->CreateDataWindow() || !checkConnection->CreateDataWindow())
         return false;
     designData->LoadFromSettings();
+    designData->substituteKeywords = [this](std::string& text) {
+        TargetAgent().SubstituteKeywords(text);
+    };
     // The forecast and the warnings poll on their own timers, in the tray too.
     forecastData->StartRefreshTimer();
     warningData->StartRefreshTimer();
@@ -292,10 +298,12 @@ intptr_t CAltoviewDlg::handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lP
         drawing::CopyScreenRegion(*surface, *backBuffer, static_cast<int>(wParam));
         return 0;
     case kMsgAnnouncementText:
-        profile_.WriteProfileStringEncoded("Reg", "A1",
-                                           lParam ? reinterpret_cast<const char*>(lParam) : "");
-        profile_.WriteProfileStringEncoded("Reg", "A2",
-                                           std::to_string(loop_.clock().wallSeconds()));
+        // The popup sends no text: the stored skin code stays.
+        if (lParam) {
+            profile_.WriteProfileStringEncoded("Reg", "A1", reinterpret_cast<const char*>(lParam));
+            profile_.WriteProfileStringEncoded("Reg", "A2",
+                                               std::to_string(loop_.clock().wallSeconds()));
+        }
         PassAddresses();
         designData->FetchNow();
         return 0;
@@ -328,7 +336,10 @@ intptr_t CAltoviewDlg::handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lP
             trayNotifier->RestartSoundAccounting();
         return 0;
     case kMsgPopupClosed:
+        popupState = -1;
+        return 0;
     case kMsgPopupDeleted:
+        DeleteAnnouncement();
         popupState = -1;
         return 0;
     case kMsgDesignArrived:

@@ -34,6 +34,8 @@
 
 namespace ui {
 
+class Announcements;
+
 // Commands.
 constexpr uint32_t kCmdExitProgram = 8005;
 constexpr uint32_t kCmdMinimise = 32783;
@@ -315,6 +317,13 @@ private:
     void SetTrayDisabled(const std::string& suffix);
     void StartTimerIfStopped(uint32_t timerId, int64_t periodMs);
 
+    // The announcement popup (its own collaborator, ui/Announcements.h).
+    void CreateAnnouncements();
+    void UpdateAnnouncement();
+    bool AnnouncementDue();
+    void ShowAnnouncement(); // deferred action 8
+    void DeleteAnnouncement();
+
     void RunExitSequence();
     void OnExitTick();
     bool fetchThreadsRunning() const;
@@ -365,6 +374,7 @@ private:
     platform::TargetHandle id_;
     std::unique_ptr<data::CSerialLink> serialLink_;   // made on first use
     std::unique_ptr<data::CTargetAgent> targetAgent_; // made on first use
+    std::unique_ptr<Announcements> announcements_;
     platform::ModalRun modal_;
     app::MainWindowSettings settings_;
     std::vector<FetchThreadSource> exitWaitSources_;

@@ -181,6 +181,7 @@ void CAltoviewDlg::OnDesignArrived() {
     ComposeBackBuffer();
     PresentAll();
     CheckDesignVersion();
+    UpdateAnnouncement();
     ReselectActiveTab();
     // A page asked for before the design changed opens now.
     if (urlAfterDesign.size() > 10) {
@@ -198,7 +199,9 @@ void CAltoviewDlg::OpenLocationDialog() {
     // Nothing polls the old place while the user picks a new one.
     weatherData->StopPolling();
     Disable();
-    dialogs_->Locations(designData->locMan);
+    std::string manager = designData->locMan;
+    TargetAgent().SubstituteKeywords(manager);
+    dialogs_->Locations(manager);
 }
 
 void CAltoviewDlg::OnLocationChange() {

@@ -50,12 +50,16 @@ void CAltoviewDlg::ShowFullDisplay(bool promptsAllowed) {
     QueueBottom(BottomPage());
     profile_.WriteProfileInt("Reg", "UA10", profile_.GetProfileInt("Reg", "UA10", 0) + 1);
     profile_.WriteProfileInt("Reg", "UA7", profile_.GetProfileInt("Reg", "UA7", 0) + 1);
-    // A waiting upgrade offer takes one of its chances.
-    if (promptsAllowed && startPhaseOver && update::TakeOfferChance(profile_))
-        ArmDeferredAction(DeferredAction::UpgradeOffer);
     platform::Trace("main window: full display shown");
-    if (startPhaseOver && promptsAllowed && ShowPendingNotice())
-        return;
+    if (startPhaseOver && promptsAllowed) {
+        if (ShowPendingNotice())
+            return;
+        // A due announcement comes first; otherwise a waiting upgrade offer takes a chance.
+        if (AnnouncementDue())
+            ArmDeferredAction(DeferredAction::Announcement);
+        else if (update::TakeOfferChance(profile_))
+            ArmDeferredAction(DeferredAction::UpgradeOffer);
+    }
     // A first start knows no place yet: without one the window could only wait. Ask once.
     if (!locationAsked_ && process.zipCode.empty()) {
         locationAsked_ = true;
@@ -74,6 +78,8 @@ void CAltoviewDlg::Minimise() {
     weatherData->Fetch();
     bottomPane->stop();
     weatherWindowPane->stop();
+    if (AnnouncementDue())
+        ArmDeferredAction(DeferredAction::Announcement);
     bottomPane->navigate(LocalPage("bot_default.html"), 0);
     weatherWindowPane->navigate(LocalPage("WxWindow_Failed.html"), 0);
 }

@@ -95,7 +95,9 @@ void CAltoviewDlg::OpenInstallWizard() {
     SelectTab("_TAB_LIVE_");
     weatherData->StopPolling();
     Disable();
-    dialogs_->InstallWizard(designData->insWiz);
+    std::string wizard = designData->insWiz;
+    TargetAgent().SubstituteKeywords(wizard);
+    dialogs_->InstallWizard(wizard);
     modalOpen = false;
     if (exiting())
         return; // the exit closed the dialog: nothing restarts

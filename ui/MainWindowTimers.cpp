@@ -353,8 +353,11 @@ void CAltoviewDlg::OnDeferredAction() {
         if (pageActions)
             pageActions->OpenPopup();
         break;
+    case DeferredAction::Announcement:
+        ShowAnnouncement();
+        break;
     default:
-        break; // the announcement arrives with its page
+        break;
     }
 }
 

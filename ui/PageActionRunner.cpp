@@ -75,15 +75,18 @@ void PageActionRunner::Run(const PageAction& action) {
         w.prefsStartPage = action.page;
         w.ArmDeferredAction(DeferredAction::Preferences);
         break;
-    case PageActionKind::InstallWizard:
+    case PageActionKind::InstallWizard: {
         if (w.modalOpen || !w.dialogs_)
             break;
         w.modalOpen = true;
-        w.dialogs_->InstallWizard(w.designData->insWiz);
+        std::string wizard = w.designData->insWiz;
+        w.TargetAgent().SubstituteKeywords(wizard);
+        w.dialogs_->InstallWizard(wizard);
         w.modalOpen = false;
         if (!w.exiting())
             w.OnLocationChange();
         break;
+    }
     case PageActionKind::ChangeLocation:
         w.ArmDeferredAction(DeferredAction::Locations);
         break;
@@ -194,6 +197,18 @@ void PageActionRunner::OpenPopup() {
 }
 
 void PaneListener::beforeNavigate(const std::string& url, bool mainFrame, bool& cancel) {
+    if (pane_ != Pane::Bottom && mainFrame) {
+        // An address with keywords is given its values and queued again in their place.
+        std::string rewritten = url;
+        if (window_.TargetAgent().SubstituteKeywords(rewritten)) {
+            cancel = true;
+            if (pane_ == Pane::Centre)
+                window_.QueueCentre(rewritten);
+            else
+                window_.QueueWeatherWindow(rewritten);
+            return;
+        }
+    }
     if (pane_ != Pane::Bottom)
         actions_.CheckTarget(url, cancel); // the bottom pane follows its links as they are
     if (!cancel && mainFrame)

@@ -8,6 +8,7 @@
 #include "platform/qt/QtMenu.h"
 #include "platform/qt/QtMessageBox.h"
 #include "platform/qt/QtNoteDialog.h"
+#include "platform/qt/QtPageWindow.h"
 #include "platform/qt/QtScreen.h"
 #include "platform/qt/QtSurface.h"
 #include "platform/qt/QtTray.h"
@@ -44,6 +45,9 @@ public:
     }
     ImageDecoder& images() override { return images_; }
     std::unique_ptr<Tray> createTray() override { return std::make_unique<QtTray>(); }
+    std::unique_ptr<PageWindow> createPageWindow(Size size) override {
+        return std::make_unique<QtPageWindow>(size);
+    }
     std::unique_ptr<BrowserPane> createBrowserPane(Surface& parent, const Rect& rect) override {
         auto* surface = dynamic_cast<QtSurface*>(&parent);
         if (!surface)

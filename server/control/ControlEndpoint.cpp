@@ -53,6 +53,11 @@ ServiceReply setDesign(const ControlRequest& request, DesignScenario& design) {
             state.offeredVersion = value;
         } else if (name == "upgrade_mode" && (value == "0" || value == "1")) {
             state.upgradeMode = value[0] - '0';
+        } else if (name == "trigger" && !value.empty() && value.size() < 3 &&
+                   value.find_first_not_of("0123456789") == std::string::npos) {
+            state.announcementTrigger = std::stoi(value);
+        } else if (name == "closes" && (value == "0" || value == "1")) {
+            state.announcementCloses = value == "1";
         } else {
             return plain(400, "bad design field: " + name + "\n");
         }

@@ -38,12 +38,21 @@ ServiceReply replySkinPicture(const ServiceRequest& request, const ServiceContex
     return ServiceReply{200, body.str(), png ? "image/png" : bmp ? "image/bmp" : "image/jpeg"};
 }
 
-// The announcement the design asked the program to fetch ("...?Magic=617&ID=n").
+// The announcement the design asked the program to fetch ("...?Magic=617&ID=n"), and its page
+// ("/Announce/page.html?id=n").
 ServiceReply replyAnnouncement(const ServiceRequest& request, const ServiceContext& context) {
-    const int id = std::atoi(fieldOr(request.query, "ID", "0").c_str());
-    if (id <= 0)
+    const std::string& path = request.rawPath;
+    const std::string_view pageName = "/page.html";
+    const bool page = path.size() >= pageName.size() &&
+                      startsWithIgnoringCase(
+                          std::string_view(path).substr(path.size() - pageName.size()), pageName);
+    const int id = std::atoi(fieldOr(request.query, page ? "id" : "ID", "0").c_str());
+    if (id <= 0 || id > 99999999)
         return replyNotFound(request, context);
-    return ServiceReply{200, announcementReplyText(request.selfBase, id)};
+    if (page)
+        return ServiceReply{200, announcementPageText(request.selfBase, context.design.get(), id),
+                            "text/html; charset=utf-8"};
+    return ServiceReply{200, announcementReplyText(request.selfBase, context.design.get(), id)};
 }
 
 } // namespace vederiv

@@ -133,7 +133,7 @@ std::string designReplyText(const std::string& base, const DesignScenario::State
     put("60"); // 59 time to dormant
     const int id = scenario.announcementId;
     put(std::to_string(id > 0 ? -id : 0));                                          // 60
-    put(id > 0 ? "1" : "0");                                                        // 61 trigger
+    put(id > 0 ? std::to_string(scenario.announcementTrigger) : "0");               // 61 trigger
     put(id > 0 ? "Nimbolt news" : "");                                              // 62
     put(id > 0 ? base + "/Announce/popup.aspx?" : std::string());                   // 63
     put("20|20|500|400|0");                                                         // 64..68
@@ -167,9 +167,40 @@ std::string designReplyText(const std::string& base, const DesignScenario::State
     return reply;
 }
 
-std::string announcementReplyText(const std::string& base, int id) {
-    return "617|" + std::to_string(id) + "|1|Nimbolt news|" + base +
-           "/Pages/announcement.html|20|20|500|400|0";
+std::string announcementReplyText(const std::string& base, const DesignScenario::State& scenario,
+                                  int id) {
+    const std::string n = std::to_string(id);
+    return "617|" + n + "|" + std::to_string(scenario.announcementTrigger) + "|Nimbolt news|" +
+           base + "/Announce/page.html?id=" + n + "&zip=$$ZIPCODE$$|20|20|500|400|0";
+}
+
+std::string announcementPageText(const std::string& base, const DesignScenario::State& scenario,
+                                 int id) {
+    const std::string n = std::to_string(id);
+    // Fixed places, so that a test knows where to click.
+    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" +
+           std::string(scenario.announcementCloses ? "#@ SP=1; @#" : "Nimbolt news") +
+           "</title><style>"
+           "body{margin:0;width:500px;height:400px;overflow:hidden;background:#1f6fb2;"
+           "color:#fff;font:15px 'Liberation Sans',Arial,sans-serif}"
+           "h1{position:absolute;left:20px;top:16px;margin:0;font-size:22px}"
+           "p{position:absolute;left:20px;top:56px;width:460px;margin:0}"
+           "a{position:absolute;left:20px;width:220px;height:44px;line-height:44px;"
+           "text-align:center;background:#ffb000;color:#202020;text-decoration:none;"
+           "font-weight:bold}"
+           "#more{top:120px}#close{top:190px}#away{top:260px}"
+           "</style></head><body><h1>Nimbolt news #" +
+           n +
+           "</h1><p>Live weather, forecasts and alerts for your place.</p>"
+           "<a id=\"more\" href=\"" +
+           base + "/Pages/news.html?id=" + n +
+           "&amp;target=_blank_open\">Read more</a>"
+           "<a id=\"close\" href=\"" +
+           base + "/Announce/page.html?id=" + n +
+           "&amp;target=_close\">Close</a>"
+           "<a id=\"away\" href=\"" +
+           base + "/Pages/news.html?id=" + n +
+           "&amp;target=_blank\">Read and close</a></body></html>\n";
 }
 
 } // namespace vederiv

@@ -10,8 +10,10 @@ namespace vederiv {
 class DesignScenario {
 public:
     struct State {
-        std::string skin = "default"; // "default" or "dusk"
-        int announcementId = 0;       // > 0: the design asks the program to fetch this one
+        std::string skin = "default";    // "default" or "dusk"
+        int announcementId = 0;          // > 0: the design asks the program to fetch this one
+        int announcementTrigger = 1;     // the user action that shows it (1: window minimised)
+        bool announcementCloses = false; // its page's title closes it and asks for a new design
         // The version the design offers (empty: the program's own, so none is offered) and how:
         // 0 the upgrade page is offered to the user, 1 the update list is fetched by itself.
         std::string offeredVersion;
@@ -38,7 +40,14 @@ bool isKnownSkin(const std::string& name);
 std::string designReplyText(const std::string& base, const DesignScenario::State& scenario,
                             const std::string& skinFolder);
 
-// The announcement record the design points at.
-std::string announcementReplyText(const std::string& base, int id);
+// The announcement record the design points at. Its page is /Announce/page.html?id=n, with the
+// place the program fills in ($$ZIPCODE$$).
+std::string announcementReplyText(const std::string& base, const DesignScenario::State& scenario,
+                                  int id);
+
+// The announcement page: a heading and three links, one that opens outside and leaves the popup
+// open, one that closes it and one that opens outside and closes it.
+std::string announcementPageText(const std::string& base, const DesignScenario::State& scenario,
+                                 int id);
 
 } // namespace vederiv

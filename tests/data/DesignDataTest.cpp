@@ -310,8 +310,11 @@ TEST_F(DesignDataTest, RequestCarriesTheQueryAndPostsTheReqParasBody) {
               "ZIP=$$ZIP$$&CITY=$$CITY$$");
     profile.WriteProfileString("Design", "ReqParas", "ZIP");
     design = makeDesign();
-    design->substituteKeywords = [](std::string& text) {
-        text.replace(text.find("$$ZIP$$"), 7, "10001");
+    std::vector<std::string> rewritten; // both the address and the body pass the agent
+    design->substituteKeywords = [&rewritten](std::string& text) {
+        rewritten.push_back(text);
+        if (const size_t at = text.find("$$ZIP$$"); at != std::string::npos)
+            text.replace(at, 7, "10001");
     };
     design->FetchNow();
     env.runUntilIdle();
@@ -322,6 +325,9 @@ TEST_F(DesignDataTest, RequestCarriesTheQueryAndPostsTheReqParasBody) {
     EXPECT_NE(lines.front().find("&RegNum=-1&Version=6.07&"), std::string::npos);
     EXPECT_NE(lines.front().find("&DMA=77"), std::string::npos);
     EXPECT_EQ(design->requestBody, "ZIP=10001");
+    ASSERT_EQ(rewritten.size(), 2u);
+    EXPECT_EQ(rewritten[0], "ZIP=$$ZIP$$");
+    EXPECT_EQ(rewritten[1].rfind("http://", 0), 0u);
 }
 
 TEST_F(DesignDataTest, AHungRequestIsGivenUpAfterTheStallLimit) {

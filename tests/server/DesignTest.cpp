@@ -69,7 +69,8 @@ TEST_F(DesignServiceTest, AnAnnouncementIsNamedWhenTheScenarioAsksForOne) {
     EXPECT_EQ(field(design, 61), "-42");
     EXPECT_EQ(field(design, 64), server.baseUrl() + "/Announce/popup.aspx?");
     const std::string record = get("/Announce/popup.aspx?Magic=617&ID=42");
-    EXPECT_EQ(record.rfind("617|42|", 0), 0u) << record;
+    EXPECT_EQ(record, "617|42|1|Nimbolt news|" + server.baseUrl() +
+                          "/Announce/page.html?id=42&zip=$$ZIPCODE$$|20|20|500|400|0");
     EXPECT_NE(get("/Pages/bottom.html").find("<html>"), std::string::npos);
 }
 
@@ -110,6 +111,25 @@ TEST_F(DesignServiceTest, TheHelpPageCarriesTheActionLinks) {
           "_TARGET:_BOLT_ACTION_MENU_", "_TARGET:_BOLT_ACTION_LIVE_"})
         EXPECT_NE(help.find(action), std::string::npos) << action;
     EXPECT_NE(get("/Pages/popup.html").find("_TARGET:_RETURN_LIVE"), std::string::npos);
+}
+
+// The page the record names is the service's own, with links whose targets the popup obeys.
+TEST_F(DesignServiceTest, TheAnnouncedPageCarriesItsLinksAndOnRequestItsClosingTitle) {
+    EXPECT_EQ(setDesign("announcement=7&trigger=0"), 200);
+    EXPECT_EQ(field(get("/GetDesign60.aspx?"), 62), "0");
+    EXPECT_EQ(get("/Announce/popup.aspx?Magic=617&ID=7").rfind("617|7|0|", 0), 0u);
+    const std::string page = get("/Announce/page.html?id=7&zip=10001");
+    EXPECT_NE(page.find("<title>Nimbolt news</title>"), std::string::npos) << page;
+    for (const char* target : {"target=_blank_open", "target=_close", "target=_blank\""})
+        EXPECT_NE(page.find(target), std::string::npos) << target;
+
+    EXPECT_EQ(setDesign("closes=1"), 200);
+    EXPECT_NE(get("/Announce/page.html?id=7").find("<title>#@ SP=1; @#</title>"),
+              std::string::npos);
+    for (const char* bad : {"trigger=100", "trigger=x", "closes=2"})
+        EXPECT_EQ(setDesign(bad), 400) << bad;
+    get("/Announce/page.html?id=0", 404);
+    get("/Announce/page.html", 404);
 }
 
 } // namespace

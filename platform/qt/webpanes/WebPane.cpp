@@ -159,6 +159,11 @@ void WebPane::ensurePage(int flags) {
                          if (!cancel)
                              QDesktopServices::openUrl(request.requestedUrl());
                      });
+    QObject::connect(page_, &QWebEnginePage::geometryChangeRequested, page_,
+                     [this](const QRect& geometry) {
+                         if (listener_)
+                             listener_->resizeRequested({geometry.width(), geometry.height()});
+                     });
     QObject::connect(page_, &QWebEnginePage::windowCloseRequested, page_, [this] {
         bool cancel = false;
         if (listener_)

@@ -17,6 +17,8 @@ FakeDesktop::~FakeDesktop() {
         t->owner_ = nullptr;
     for (auto* p : panes_)
         p->owner_ = nullptr;
+    for (auto* w : pageWindows_)
+        w->owner_ = nullptr;
 }
 
 std::unique_ptr<Surface> FakeDesktop::createSurface(Size size) {
@@ -67,6 +69,12 @@ std::unique_ptr<WebPopup> FakeDesktop::createWebPopup(const WebPopupSpec& spec) 
     return std::make_unique<SharedPopup>(popups.back());
 }
 
+std::unique_ptr<PageWindow> FakeDesktop::createPageWindow(Size size) {
+    auto window = std::make_unique<FakePageWindow>(this, size);
+    pageWindows_.push_back(window.get());
+    return window;
+}
+
 FakeSurface& FakeDesktop::surface() const {
     if (surfaces_.empty())
         throw std::logic_error("no surface was created");
@@ -83,6 +91,7 @@ void FakeDesktop::forget(const void* object) {
     std::erase_if(surfaces_, [&](auto* s) { return s == object; });
     std::erase_if(trays_, [&](auto* t) { return t == object; });
     std::erase_if(panes_, [&](auto* p) { return p == object; });
+    std::erase_if(pageWindows_, [&](auto* w) { return w == object; });
 }
 
 } // namespace fakes

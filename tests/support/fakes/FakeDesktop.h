@@ -6,6 +6,7 @@
 #include "tests/support/fakes/FakeMenu.h"
 #include "tests/support/fakes/FakeMessageBox.h"
 #include "tests/support/fakes/FakeNoteDialog.h"
+#include "tests/support/fakes/FakePageWindow.h"
 #include "tests/support/fakes/FakeScreen.h"
 #include "tests/support/fakes/FakeSurface.h"
 #include "tests/support/fakes/FakeTray.h"
@@ -77,6 +78,9 @@ public:
     }
     std::vector<platform::ChoiceDialogContent> choiceDialogs;
     int choiceAnswer = platform::kChoiceClosed;
+    std::unique_ptr<platform::PageWindow> createPageWindow(platform::Size size) override;
+    // Live page windows, in creation order.
+    const std::vector<FakePageWindow*>& pageWindows() const { return pageWindows_; }
     // Every note window made, in creation order.
     std::vector<std::shared_ptr<NoteDialogRecord>> noteDialogs;
     bool failNoteDialogs = false;
@@ -102,11 +106,13 @@ private:
     friend class FakeSurface;
     friend class FakeTray;
     friend class FakeBrowserPane;
+    friend class FakePageWindow;
     void forget(const void* object);
 
     std::vector<FakeSurface*> surfaces_;
     std::vector<FakeTray*> trays_;
     std::vector<FakeBrowserPane*> panes_;
+    std::vector<FakePageWindow*> pageWindows_;
 };
 
 } // namespace fakes

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "data/DesignReplies.h"
+#include "platform/Desktop.h"
+#include "platform/EventLoop.h"
+#include "ui/AnnounceDlg.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace ui {
+
+// Whether an announcement waits to be shown: it is one (id not 0) not shown yet in this run,
+// its popup exists, and what the user did last (the main window's last action) matches its
+// trigger. Trigger 12 takes the first chance, 10 any last action from 3 to 9, any other trigger
+// only the same last action (0: the full display was shown, 1: minimised or closed).
+bool AnnouncementIsDue(int id, int lastShownId, bool popupExists, int trigger, int lastAction);
+
+// Where the popup goes: at its offset from the main window, kept on the screen; where the main
+// window moves to make room (within the screen), and whether it moves at all.
+struct AnnouncementPlace {
+    platform::Point popup;
+    platform::Point window;
+    bool windowMoves = false;
+};
+AnnouncementPlace PlaceAnnouncement(platform::Point window, const data::Announcement& record,
+                                    platform::Size screen);
+
+// The main window's side of the announcements: one popup at most, made when a design brings a
+// new announcement, shown when its trigger comes, never twice in a run.
+class Announcements {
+public:
+    // What the main window lends.
+    struct Host {
+        platform::EventLoop& loop;
+        platform::TargetId window;
+        platform::Desktop& desktop;
+        std::function<void(std::string&)> substituteKeywords = {};
+        CAnnounceDlg::OpenOutside openOutside = {};
+        std::function<int()> lastAction = {};
+        std::function<platform::Point()> windowPosition = {};
+        std::function<platform::Size()> screen = {};
+        std::function<void(platform::Point)> moveWindow = {};
+    };
+
+    explicit Announcements(Host host) : host_(std::move(host)) {}
+
+    // After each design arrival: the record's announcement gets a popup (hidden), or the popup
+    // goes when there is none.
+    void UpdateAnnouncement(int id, data::Announcement& record);
+    // When the main window looks for something to show (also loads a popup that asked to be
+    // loaded early).
+    bool AnnouncementDue(int id, data::Announcement& record);
+    // The main window's deferred action 8.
+    void ShowAnnouncement(int id, data::Announcement& record);
+    // The popup's 32898.
+    void DeletePopup();
+
+    CAnnounceDlg* popup() const { return popup_.get(); }
+    int lastShownId() const { return lastShownId_; }
+
+private:
+    void NavigatePopup(data::Announcement& record);
+
+    Host host_;
+    std::unique_ptr<CAnnounceDlg> popup_;
+    int lastShownId_ = 0;
+};
+
+} // namespace ui
