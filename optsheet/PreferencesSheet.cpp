@@ -8,6 +8,7 @@
 #include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -28,6 +29,7 @@ CPreferencesSheet::CPreferencesSheet(int startPage) {
     auto* layout = new QVBoxLayout(this);
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName("pages");
+    tabs_->tabBar()->setUsesScrollButtons(false); // all six tabs in view
     layout->addWidget(tabs_);
 
     std::unique_ptr<SheetPage> made[kPages] = {MakeGeneralPage(),    MakeForecastPage(),
@@ -53,12 +55,28 @@ CPreferencesSheet::CPreferencesSheet(int startPage) {
     connect(tabs_, &QTabWidget::currentChanged, this, &CPreferencesSheet::showPage);
 }
 
+namespace {
+// The keyboard goes to the first control of a page when it is first shown.
+void FocusFirstControl(QWidget* page) {
+    for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
+        if (page->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled()) {
+            w->setFocus();
+            return;
+        }
+    }
+}
+} // namespace
+
 void CPreferencesSheet::showPage(int index) {
     if (index < 0 || index >= kPages)
         return;
-    pages_[static_cast<size_t>(index)]->createOnce();
+    SheetPage* page = pages_[static_cast<size_t>(index)];
+    const bool first = !page->created();
+    page->createOnce();
     if (tabs_->currentIndex() != index)
         tabs_->setCurrentIndex(index);
+    if (first)
+        FocusFirstControl(page);
 }
 
 void CPreferencesSheet::accept() {
