@@ -35,14 +35,14 @@ wait_until 5 not titled_window "Nimbolt Preferences" || fail "Escape left the sh
 [ -z "$(get_setting Web UPDN 2>/dev/null)" ] || fail "Cancel stored UPDN $(get_setting Web UPDN)"
 echo "about: the sheet opened and Cancel stored nothing"
 
-# SP opens it on General: Tab to the scale, Down to Celsius, Enter for OK.
+# SP opens it on General: Tab to the scale, Right to Celsius, Enter for OK.
 [ "$(get_setting Setup UNIT 2>/dev/null || echo 0)" != 1 ] || fail "Celsius before the test"
 mark="$(service_log_mark)"
-lines="$(wc -l <"$NIMBOLT_TRACE")"
+fahrenheit="$(sed -n 's/^main window: live data \([-0-9.]*\) at .*/\1/p' "$NIMBOLT_TRACE" | tail -n 1)"
 "$bin/Vederiv" SP 2>>"$work/stderr"
 sheet="$(wait_until 15 titled_window "Nimbolt Preferences")" || fail "SP opened no preferences"
 wait_until 5 window_is_active "$sheet" || fail "the sheet does not have the keyboard"
-xdotool key Tab Down
+xdotool key Tab Right
 sleep 0.3
 screenshot "$artifacts/preferences-general-celsius.png"
 xdotool key Return
@@ -50,11 +50,24 @@ wait_until 10 not titled_window "Nimbolt Preferences" || fail "Enter left the sh
 [ "$(get_setting Setup UNIT)" = 1 ] || fail "UNIT stored: $(get_setting Setup UNIT)"
 echo "general: Celsius stored"
 
-wait_until 20 sh -c "tail -n +$((lines + 1)) '$NIMBOLT_TRACE' | grep -q 'main window: live data'" ||
-  fail "no new live data after OK"
-service_log_since "$mark" | grep -q "GetC\?Data60&.*ZipCode=10001.*Units=1" ||
+asked_for_celsius() {
+  service_log_since "$mark" | grep -q "GetC\?Data60&.*ZipCode=10001.*Units=1"
+}
+wait_until 20 asked_for_celsius ||
   fail "the service was not asked for Celsius: $(service_log_since "$mark" | tail -n 5)"
 echo "after OK: the service was asked for the weather in Celsius"
+# The window shows the same weather in Celsius (the model drifts a little between polls).
+last_temperature() {
+  sed -n 's/^main window: live data \([-0-9.]*\) at .*/\1/p' "$NIMBOLT_TRACE" | tail -n 1
+}
+celsius_shown() {
+  awk -v f="$fahrenheit" -v c="$(last_temperature)" \
+    'BEGIN { d = (f - 32) * 5 / 9 - c; exit !(f != "" && c != "" && d < 3 && d > -3) }'
+}
+wait_until 30 celsius_shown ||
+  fail "shown before ${fahrenheit}°F, now $(last_temperature): not the same weather in Celsius"
+celsius="$(last_temperature)"
+echo "the window shows ${celsius}° where it showed ${fahrenheit}°F"
 win="$(program_window)"
 window_is_shown "$win" && screenshot "$artifacts/preferences-window-celsius.png"
 
