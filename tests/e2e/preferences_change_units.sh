@@ -2,7 +2,8 @@
 # End to end: the tray menu's "About Nimbolt..." opens the preferences sheet on its About page,
 # and Escape leaves the store as it was; a second start with SP opens it on General, where the
 # user picks Celsius with the keyboard and presses Enter: the choice is stored and the program
-# asks the service for its weather in the new units at once.
+# asks the service for its weather in the new units at once. Then a MyAlerts threshold set the
+# same way raises a custom alert with the next reading.
 set -euo pipefail
 source "$(dirname "$0")/desktop-session.sh"
 e2e_begin "$@"
@@ -70,6 +71,31 @@ celsius="$(last_temperature)"
 echo "the window shows ${celsius}° where it showed ${fahrenheit}°F"
 win="$(program_window)"
 window_is_shown "$win" && screenshot "$artifacts/preferences-window-celsius.png"
+
+# MyAlerts: Ctrl+Tab to the page, whose first control (the measure list) shows Temperature;
+# its upper threshold set two degrees below the reading and watched, OK: the next reading raises
+# the alert, which names the threshold as the program read it back.
+threshold="$(awk -v c="$celsius" 'BEGIN { printf "%d", int(c) - 2 }')"
+"$bin/Vederiv" SP 2>>"$work/stderr"
+sheet="$(wait_until 15 titled_window "Nimbolt Preferences")" || fail "SP opened no preferences"
+wait_until 5 window_is_active "$sheet" || fail "the sheet does not have the keyboard"
+xdotool key ctrl+Tab ctrl+Tab ctrl+Tab ctrl+Tab
+sleep 0.3
+xdotool key Tab Tab ctrl+a
+xdotool type -- "$threshold"
+xdotool key Tab space
+sleep 0.3
+screenshot "$artifacts/preferences-myalerts.png"
+xdotool key Return
+wait_until 10 not titled_window "Nimbolt Preferences" || fail "Enter left the sheet open"
+[ "$(get_setting Local Max2 --decoded)" = "$threshold.000000" ] ||
+  fail "Max2 stored: $(get_setting Local Max2 --decoded)"
+[ "$(get_setting Local Max2)" != "$threshold.000000" ] || fail "Max2 was stored plain"
+[ "$(get_setting Local Mon2)" = 1 ] || fail "Mon2 stored: $(get_setting Local Mon2)"
+echo "myalerts: the temperature's upper threshold $threshold stored encoded and watched"
+wait_trace "tray: balloon Nimbolt MyAlerts Update | Custom Alert: Temperature > *$threshold°" 40 ||
+  fail "no custom alert for the new threshold"
+echo "myalerts: the next reading raised the custom alert"
 
 stop_program || fail "the program did not end"
 echo "PASS"
