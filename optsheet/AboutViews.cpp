@@ -83,7 +83,6 @@ public:
     AboutDialogWidget() : values_(LoadAbout(Store::Current(), AboutView::Dialog)) {
         setObjectName("aboutDialog");
         setWindowTitle("About Nimbolt");
-        setWindowIcon(QIcon::fromTheme("nimbolt"));
         auto* layout = new QVBoxLayout(this);
         auto* grid = new QGridLayout;
         AddIdentity(grid, values_, this);
@@ -94,12 +93,10 @@ public:
             label->setWordWrap(true);
             return label;
         };
-        layout->addWidget(wrapped(
-            "Nimbolt is a free desktop weather program: live readings from a nearby weather "
-            "station, forecasts and severe weather alerts, from a network of thousands of "
-            "stations run by schools, broadcasters and weather enthusiasts."));
-        layout->addWidget(wrapped("Orvex builds weather networks and the software that shows "
-                                  "their readings to the public, schools and broadcasters."));
+        layout->addWidget(wrapped("Nimbolt is a free desktop weather program: live readings from "
+                                  "a weather station near you, forecasts and severe weather "
+                                  "alerts."));
+        layout->addWidget(wrapped("Orvex makes weather software and the services behind it."));
         layout->addWidget(Section("Privacy", this));
         layout->addWidget(wrapped(
             QString("%1%2%3%4%5")

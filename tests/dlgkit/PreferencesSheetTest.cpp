@@ -2,6 +2,7 @@
 // as the kit loads it, with a real settings store.
 #include "dlgkit/ByNameExports.h"
 #include "dlgkit/Dlgkit.h"
+#include "optsheet/Optsheet.h"
 #include "tests/dlgkit/DialogDriver.h"
 #include "tests/dlgkit/StoreFixture.h"
 
@@ -216,6 +217,23 @@ TEST_F(PreferencesSheetTest, AboutDialogShowsTheUpdateChoiceAndWritesItAtOk) {
     about(&profile);
     EXPECT_TRUE(quietChosen);
     EXPECT_EQ(client, "1234567890123456");
+    EXPECT_EQ(profile.GetProfileString("Web", "UPDN"), "2");
+}
+
+TEST_F(PreferencesSheetTest, ExportedClassesGiveOneForOkAndZeroOtherwise) {
+    const std::pair<const char*, int> cases[] = {{"ok", 1}, {"cancel", 0}};
+    for (const auto& [button, result] : cases) {
+        int page = -1;
+        whenModal(isSheet, [&page, button = button](QWidget* w) {
+            page = child<QTabWidget>(w, "pages")->currentIndex();
+            click(w, button);
+        });
+        EXPECT_EQ(CPreSheet(&profile).DoModal(), result) << button;
+        EXPECT_EQ(page, 0);
+    }
+    whenModal([](QWidget* w) { return w->objectName() == "aboutDialog"; },
+              [](QWidget* w) { click(w, "ok"); });
+    EXPECT_EQ(CAboutDialog(&profile).DoModal(), 1);
     EXPECT_EQ(profile.GetProfileString("Web", "UPDN"), "2");
 }
 
