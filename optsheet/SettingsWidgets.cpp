@@ -19,8 +19,6 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
-#include <memory>
-
 namespace optsheet {
 
 namespace {
@@ -50,17 +48,34 @@ ClockTime FromQTime(const QTime& t) {
     return {t.hour(), t.minute(), t.second()};
 }
 
-// The typed length of a text box is capped without cutting a longer value put there otherwise,
-// which OK then refuses.
+// The typed length of a text box is capped without cutting a longer value put there otherwise
+// (a stored one), which OK then refuses: an edit may not make a text past the cap any longer.
+class TypedLengthCap : public QValidator {
+public:
+    TypedLengthCap(int longest, QObject* parent) : QValidator(parent), longest_(longest) {}
+    State validate(QString& input, int&) const override {
+        if (input.size() > longest_ && input.size() > last_)
+            return Invalid;
+        last_ = static_cast<int>(input.size());
+        return Acceptable;
+    }
+    // A text put there by the page, however long.
+    void allow(int size) { last_ = size; }
+
+private:
+    int longest_;
+    mutable int last_ = 0;
+};
+
 void CapTyping(QLineEdit* edit, int longest) {
-    auto previous = std::make_shared<QString>(edit->text());
-    QObject::connect(edit, &QLineEdit::textChanged, edit,
-                     [edit, previous](const QString&) { *previous = edit->text(); });
-    QObject::connect(edit, &QLineEdit::textEdited, edit,
-                     [edit, previous, longest](const QString& t) {
-                         if (t.size() > longest && t.size() > previous->size())
-                             edit->setText(*previous);
-                     });
+    edit->setValidator(new TypedLengthCap(longest, edit));
+}
+
+void SetCappedText(QLineEdit* edit, const std::string& text) {
+    const QString shown = QString::fromStdString(text);
+    if (auto* cap = edit->findChild<TypedLengthCap*>())
+        cap->allow(static_cast<int>(shown.size()));
+    edit->setText(shown);
 }
 
 // --- General ---
@@ -335,10 +350,10 @@ private:
         checkSerial_->setChecked(v.checkSerialPort != 0);
         serialPort_->setCurrentIndex(page_.serialIndex());
         checkProxy_->setChecked(v.checkProxy != 0);
-        address_->setText(QString::fromStdString(v.proxyAddress));
+        SetCappedText(address_, v.proxyAddress);
         port_->setText(QString::fromStdString(v.portText));
-        user_->setText(QString::fromStdString(v.proxyUserName));
-        password_->setText(QString::fromStdString(v.proxyPassword));
+        SetCappedText(user_, v.proxyUserName);
+        SetCappedText(password_, v.proxyPassword);
         applyRules();
     }
     void take() {

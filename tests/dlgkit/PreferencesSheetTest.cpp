@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTest>
 
 #include <dlfcn.h>
 
@@ -166,6 +167,36 @@ TEST_F(PreferencesSheetTest, ConnectionAsksBeforeStartUpGoesOffAndDetectsTheProx
     EXPECT_EQ(profile.GetProfileStringDecoded("Options", "ProxyAddress"), "gate.example");
     EXPECT_NE(profile.GetProfileString("Options", "ProxyAddress"), "gate.example");
     EXPECT_EQ(profile.GetProfileInt("Options", "ProxyPort", -1), 8080);
+}
+
+TEST_F(PreferencesSheetTest, TypingStopsAtTheCapAndALongerStoredTextIsRefusedAtOk) {
+    profile.WriteProfileStringEncoded("Options", "ProxyUserName", std::string(120, 'u'));
+    profile.WriteProfileInt("Options", "CheckProxy", 1);
+    QString refusal;
+    int lengthAfterTyping = 0, lengthAfterDeleting = 0, addressLength = 0;
+    const int result = runSheet(2, [&](QWidget* w) {
+        auto* user = child<QLineEdit>(w, "proxyUserName");
+        auto* address = child<QLineEdit>(w, "proxyAddress");
+        ASSERT_TRUE(user && address);
+        user->setFocus();
+        user->end(false);
+        QTest::keyClicks(user, "xy");
+        lengthAfterTyping = static_cast<int>(user->text().size());
+        QTest::keyClick(user, Qt::Key_Backspace);
+        lengthAfterDeleting = static_cast<int>(user->text().size());
+        address->setFocus();
+        QTest::keyClicks(address, QString(105, 'a'));
+        addressLength = static_cast<int>(address->text().size());
+        answerBox("refusal", refusal, QMessageBox::Ok);
+        click(w, "ok");
+        click(w, "cancel");
+    });
+    EXPECT_EQ(result, 2);
+    EXPECT_EQ(lengthAfterTyping, 120);
+    EXPECT_EQ(lengthAfterDeleting, 119);
+    EXPECT_EQ(addressLength, 100);
+    EXPECT_EQ(refusal, "Enter no more than 100 characters.");
+    EXPECT_EQ(profile.GetProfileStringDecoded("Options", "ProxyUserName"), std::string(120, 'u'));
 }
 
 TEST_F(PreferencesSheetTest, CustomizedRuleTurnsTheLevelToCustom) {
