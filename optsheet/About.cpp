@@ -59,8 +59,13 @@ std::string WebsiteBase() {
 }
 
 std::string UpgradePageLink(const Store& store, const AboutValues& values) {
-    const std::string base =
-        store.readPlain("Design", "NewManuVersionURL", PagesBase() + "/Upgrade/Upgrade.aspx?");
+    // Without an offer's own address, the upgrade page the design named (on the program's page
+    // server), else the configured one.
+    std::string base = store.readPlain("Design", "NewManuVersionURL", "");
+    if (base.empty())
+        base = store.readPlain("Design", "NewVersionURL", "");
+    if (base.empty())
+        base = PagesBase() + "/Upgrade/Upgrade.aspx?";
     return base + "RegID=" + values.clientNumber + "&CurVersion=" + values.version +
            "&NewVersion=" + values.newestVersion + "&_cx=565&_cy=224";
 }

@@ -60,12 +60,16 @@ TEST_F(AboutTest, NewestVersionIsNeverShownBelowTheInstalledOneAsText) {
 
 TEST_F(AboutTest, ClientNumberIsCutTo16AndGoesIntoTheUpgradeLink) {
     profile.WriteProfileStringEncoded("Reg", "WXID", "12345678901234567890");
-    profile.WriteProfileString("Design", "NewManuVersionURL", "http://h/Upgrade/Upgrade.aspx?");
     const AboutValues v = LoadAbout(store, AboutView::Dialog);
     EXPECT_EQ(v.clientNumber, "1234567890123456");
     EXPECT_EQ(v.version, "7.0");
-    EXPECT_EQ(UpgradePageLink(store, v), "http://h/Upgrade/Upgrade.aspx?RegID=1234567890123456"
-                                         "&CurVersion=7.0&NewVersion=7.0&_cx=565&_cy=224");
+    const std::string query =
+        "RegID=1234567890123456&CurVersion=7.0&NewVersion=7.0&_cx=565&_cy=224";
+    // The offer's address first, else the design's upgrade page.
+    profile.WriteProfileString("Design", "NewVersionURL", "http://design/Upgrade/Upgrade.aspx?");
+    EXPECT_EQ(UpgradePageLink(store, v), "http://design/Upgrade/Upgrade.aspx?" + query);
+    profile.WriteProfileString("Design", "NewManuVersionURL", "http://offer/Upgrade.aspx?");
+    EXPECT_EQ(UpgradePageLink(store, v), "http://offer/Upgrade.aspx?" + query);
 
     // "DEC" 0: the number is stored plain, and read so.
     profile.WriteProfileInt("Reg", "DEC", 0);
