@@ -1,5 +1,7 @@
 #include "data/CustomAlerts.h"
 
+#include "settings/Numbers.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -63,10 +65,12 @@ CLocalAlertNode CCustomAlerts::ReadNode(int index) {
     const std::string n = std::to_string(index);
     CLocalAlertNode node;
     node.index = static_cast<int16_t>(index);
-    node.minValue =
-        std::strtof(profile_.GetProfileString(kSection, "Min" + n, defaults.min).c_str(), nullptr);
-    node.maxValue =
-        std::strtof(profile_.GetProfileString(kSection, "Max" + n, defaults.max).c_str(), nullptr);
+    // The preferences write the thresholds encoded (plain ones read the same), with a point
+    // whatever the user's locale.
+    node.minValue = static_cast<float>(
+        app::DecimalOrZero(profile_.GetProfileStringDecoded(kSection, "Min" + n, defaults.min)));
+    node.maxValue = static_cast<float>(
+        app::DecimalOrZero(profile_.GetProfileStringDecoded(kSection, "Max" + n, defaults.max)));
     node.monitored = profile_.GetProfileInt(kSection, "Mon" + n, 0) != 0;
     return node;
 }

@@ -112,6 +112,14 @@ TEST_F(CustomAlertsTest, ThresholdRulesByReading) {
     }
 }
 
+TEST_F(CustomAlertsTest, ThresholdsWrittenEncodedByThePreferencesAreRead) {
+    profile.WriteProfileStringEncoded("Local", "Max2", "90.000000");
+    watch(2);
+    EXPECT_FLOAT_EQ(alerts.ReadNode(2).maxValue, 90.0f);
+    EXPECT_TRUE(alerts.EvaluateAlerts(readings({{2, 95}}), 1000000));
+    EXPECT_FALSE(alerts.EvaluateAlerts(readings({{2, 85}}), 1000600));
+}
+
 TEST_F(CustomAlertsTest, AMissingReadingRaisesNothing) {
     watch(10); // humidity below 5: a reading shown as "--" must not count as 0 %
     EXPECT_FALSE(alerts.EvaluateAlerts(AlertReadings{}, 1000000));

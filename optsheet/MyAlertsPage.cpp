@@ -1,0 +1,178 @@
+#include "optsheet/MyAlertsPage.h"
+
+#include "settings/Numbers.h"
+
+#include <charconv>
+#include <climits>
+
+namespace optsheet {
+
+namespace {
+
+constexpr const char* kSection = "Local";
+
+struct Listed {
+    const char* name;
+    int number;
+};
+constexpr Listed kListed[] = {
+    {"Temperature", 2},   {"Dew Point", 13},      {"Humidity", 10}, {"Heat Index", 1},
+    {"Wind Chill", 14},   {"Sustained Wind", 26}, {"Wind Gust", 6}, {"Daily Rain", 7},
+    {"Rainfall Rate", 8}, {"High Temp", 11},      {"Low Temp", 12}, {"Pressure", 9},
+};
+
+std::string Fixed(float value, int decimals, int width) {
+    char text[64];
+    const auto result = std::to_chars(text, text + sizeof text, static_cast<double>(value),
+                                      std::chars_format::fixed, decimals);
+    std::string s(text, result.ptr);
+    if (static_cast<int>(s.size()) < width)
+        s.insert(0, static_cast<size_t>(width) - s.size(), ' ');
+    return s;
+}
+
+// An unsigned integer as the minutes box must hold: optional blanks, digits, optional blanks.
+std::optional<unsigned> UnsignedOf(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return std::nullopt;
+    const auto last = text.find_last_not_of(" \t");
+    unsigned value = 0;
+    const char* begin = text.data() + first;
+    const char* end = text.data() + last + 1;
+    const auto [ptr, error] = std::from_chars(begin, end, value);
+    if (error != std::errc() || ptr != end)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+const char* const kPositiveIntegerRefusal = "Enter a positive integer.";
+
+MeasureDefaults DefaultsOfMeasure(int number) {
+    switch (number) {
+    case 2:
+    case 13:
+        return {number, "-40", "120", true, true};
+    case 10:
+        return {number, "5", "100", true, true};
+    case 1:
+        return {number, "70", "140", false, true};
+    case 14:
+        return {number, "-140", "70", true, false};
+    case 26:
+        return {number, "5", "200", false, true};
+    case 6:
+        return {number, "5", "200.0", false, true};
+    case 7:
+    case 8:
+        return {number, "0.01", "10.0", false, true};
+    case 11:
+        return {number, "-40", "120", false, true};
+    case 12:
+        return {number, "-40", "120", true, false};
+    case 9:
+        return {number, "28.00", "32.00", true, true};
+    case 18:
+        return {number, "-0.01", "0.2", false, true};
+    default:
+        return {number, "", "", false, false};
+    }
+}
+
+std::string ShownThreshold(float value) {
+    return Fixed(value, 2, 5);
+}
+
+std::string StoredThreshold(float value) {
+    return Fixed(value, 6, 0);
+}
+
+MyAlertsPage::MyAlertsPage(Store store) : store_(store) {
+    for (const Listed& l : kListed)
+        nodes.push_back({l.name, l.number, 0, 0, 0});
+}
+
+void MyAlertsPage::loadNode(AlertNode& node) const {
+    if (!store_.attached())
+        return;
+    const MeasureDefaults d = DefaultsOfMeasure(node.number);
+    const std::string n = std::to_string(node.number);
+    node.minimum =
+        static_cast<float>(app::DecimalOrZero(store_.readDecoded(kSection, "Min" + n, d.min)));
+    node.maximum =
+        static_cast<float>(app::DecimalOrZero(store_.readDecoded(kSection, "Max" + n, d.max)));
+    node.monitor = store_.readInt(kSection, "Mon" + n, 0) != 0 ? 1 : 0;
+}
+
+void MyAlertsPage::saveNode(const AlertNode& node) const {
+    const std::string n = std::to_string(node.number);
+    store_.writeEncoded(kSection, "Min" + n, StoredThreshold(node.minimum));
+    store_.writeEncoded(kSection, "Max" + n, StoredThreshold(node.maximum));
+    store_.writeInt(kSection, "Mon" + n, node.monitor);
+}
+
+void MyAlertsPage::load() {
+    for (AlertNode& node : nodes)
+        loadNode(node);
+    sound = store_.readInt(kSection, "Sound", 1);
+    balloon = store_.readInt(kSection, "BalloonToolTip", 1);
+    minutes = static_cast<unsigned>(store_.readInt(kSection, "Thres", 60));
+    selected_ = 0;
+}
+
+MyAlertsPage::Shown MyAlertsPage::shown() const {
+    const AlertNode& node = nodes[static_cast<size_t>(selected_)];
+    const MeasureDefaults d = DefaultsOfMeasure(node.number);
+    return {d.minEditable, d.maxEditable, node.monitor != 0, ShownThreshold(node.minimum),
+            ShownThreshold(node.maximum)};
+}
+
+void MyAlertsPage::select(int position) {
+    if (position >= 0 && position < static_cast<int>(nodes.size()))
+        selected_ = position;
+}
+
+std::optional<std::string> MyAlertsPage::take(const Controls& c) {
+    const auto parsed = UnsignedOf(c.minutesText);
+    if (!parsed)
+        return kPositiveIntegerRefusal;
+    AlertNode& node = nodes[static_cast<size_t>(selected_)];
+    node.monitor = c.monitor ? 1 : 0;
+    node.minimum = static_cast<float>(app::DecimalOrZero(c.minText));
+    node.maximum = static_cast<float>(app::DecimalOrZero(c.maxText));
+    sound = c.sound ? 1 : 0;
+    balloon = c.balloon ? 1 : 0;
+    minutes = *parsed;
+    return std::nullopt;
+}
+
+void MyAlertsPage::clearAll() {
+    std::optional<app::Profile::Batch> batch;
+    if (store_.host())
+        batch.emplace(*store_.host());
+    for (AlertNode& node : nodes) {
+        const MeasureDefaults d = DefaultsOfMeasure(node.number);
+        node.minimum = static_cast<float>(app::DecimalOrZero(d.min));
+        node.maximum = static_cast<float>(app::DecimalOrZero(d.max));
+        node.monitor = 0;
+        saveNode(node);
+    }
+}
+
+std::optional<std::string> MyAlertsPage::save(const Controls& controls) {
+    if (auto refusal = take(controls))
+        return refusal;
+    std::optional<app::Profile::Batch> batch;
+    if (store_.host())
+        batch.emplace(*store_.host());
+    for (const AlertNode& node : nodes)
+        saveNode(node);
+    store_.writeInt(kSection, "Sound", sound);
+    store_.writeInt(kSection, "BalloonToolTip", balloon);
+    store_.writeInt(kSection, "Thres", static_cast<int>(minutes > INT_MAX ? INT_MAX : minutes));
+    return std::nullopt;
+}
+
+} // namespace optsheet

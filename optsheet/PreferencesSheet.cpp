@@ -1,0 +1,123 @@
+#include "optsheet/PreferencesSheet.h"
+
+#include "dlgkit/ByNameExports.h"
+#include "dlgkit/ByNameLibrary.h"
+#include "optsheet/Store.h"
+
+#include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <dlfcn.h>
+
+namespace optsheet {
+
+void MakeMedium(QWidget* widget) {
+    QFont font = widget->font();
+    font.setWeight(QFont::Medium);
+    widget->setFont(font);
+}
+
+CPreferencesSheet::CPreferencesSheet(int startPage) {
+    setWindowTitle("Nimbolt Preferences");
+    setObjectName("preferencesSheet");
+    auto* layout = new QVBoxLayout(this);
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName("pages");
+    tabs_->tabBar()->setUsesScrollButtons(false); // all six tabs in view
+    layout->addWidget(tabs_);
+
+    std::unique_ptr<SheetPage> made[kPages] = {MakeGeneralPage(),    MakeForecastPage(),
+                                               MakeConnectionPage(), MakeAlertManagerPage(),
+                                               MakeMyAlertsPage(),   MakeAboutPage()};
+    const char* captions[kPages] = {"General",    "Forecast Options",
+                                    "Connection", "Alerts Notification",
+                                    "MyAlerts",   "About Nimbolt"};
+    for (int i = 0; i < kPages; ++i) {
+        pages_[static_cast<size_t>(i)] = made[i].get();
+        tabs_->addTab(made[i].release(), captions[i]);
+    }
+
+    // OK and Cancel only: no Apply, no Help.
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName("ok");
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName("cancel");
+    connect(buttons, &QDialogButtonBox::accepted, this, &CPreferencesSheet::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CPreferencesSheet::reject);
+    layout->addWidget(buttons);
+
+    showPage(startPage);
+    connect(tabs_, &QTabWidget::currentChanged, this, &CPreferencesSheet::showPage);
+}
+
+namespace {
+// The keyboard goes to the first control of a page when it is first shown.
+void FocusFirstControl(QWidget* page) {
+    for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
+        if (page->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled()) {
+            w->setFocus();
+            return;
+        }
+    }
+}
+} // namespace
+
+void CPreferencesSheet::showPage(int index) {
+    if (index < 0 || index >= kPages)
+        return;
+    SheetPage* page = pages_[static_cast<size_t>(index)];
+    const bool first = !page->created();
+    page->createOnce();
+    if (tabs_->currentIndex() != index)
+        tabs_->setCurrentIndex(index);
+    if (first)
+        FocusFirstControl(page);
+}
+
+void CPreferencesSheet::accept() {
+    for (int i = 0; i < kPages; ++i) {
+        SheetPage* page = pages_[static_cast<size_t>(i)];
+        if (!page->created())
+            continue;
+        if (const auto refusal = page->check()) {
+            tabs_->setCurrentIndex(i);
+            QMessageBox box(QMessageBox::Warning, "Nimbolt Preferences", *refusal, QMessageBox::Ok,
+                            this);
+            box.setObjectName("refusal");
+            box.exec();
+            return; // the sheet stays open on that page
+        }
+    }
+    if (app::Profile* host = Library().host) {
+        app::Profile::Batch batch(*host);
+        for (SheetPage* page : pages_)
+            if (page->created())
+                page->save();
+    }
+    QDialog::accept();
+}
+
+int CPreferencesSheet::run() {
+    return exec() == QDialog::Accepted ? 1 : 2;
+}
+
+void ShowInPagebox(const std::string& url) {
+    if (url.empty())
+        return;
+    std::string error;
+    auto show = reinterpret_cast<PageboxDoModal>(
+        dlgkit::findByName(dlgkit::kPageboxLibraryName, dlgkit::kDoModalName, error));
+    if (show)
+        show(Library().host, url.c_str());
+}
+
+void OpenOutside(const std::string& url) {
+    QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+}
+
+} // namespace optsheet

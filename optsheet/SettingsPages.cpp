@@ -1,0 +1,178 @@
+#include "optsheet/SettingsPages.h"
+
+#include "settings/Numbers.h"
+
+namespace optsheet {
+
+using app::IntKey;
+using app::KeyTable;
+using app::Storage;
+using app::TextKey;
+
+const char* const kStartupQuestion =
+    "By disabling the National Vederiv Service alert start-up feature, you prevent your computer "
+    "from always receiving a warning in the event of severe weather in your area (Internet "
+    "connection required). Are you sure you want to disable this feature?";
+
+// --- General ---
+
+const KeyTable<GeneralValues>& GeneralKeys() {
+    using V = GeneralValues;
+    static const KeyTable<V> table = [] {
+        KeyTable<V> t;
+        t.add(IntKey{"Options", "VisualToolTip", 1}, [](V& v) -> int& { return v.visualToolTip; })
+            .add(IntKey{"Setup", "UNIT", 0}, [](V& v) -> int& { return v.units; })
+            .add(IntKey{"Options", "TaskbarOption", 0},
+                 [](V& v) -> int& { return v.taskbarOption; });
+        return t;
+    }();
+    return table;
+}
+
+void GeneralPage::load() {
+    store_.load(GeneralKeys(), values);
+}
+
+void GeneralPage::save() {
+    store_.save(GeneralKeys(), values);
+}
+
+int GeneralPage::taskbarIndex() const {
+    return values.taskbarOption >= 0 && values.taskbarOption <= 2 ? values.taskbarOption : -1;
+}
+
+int GeneralPage::trayColor() const {
+    return store_.readInt("Setup", "TrayColor", kDefaultTrayColor);
+}
+
+void GeneralPage::chooseTrayColor(int colour) {
+    store_.writeInt("Setup", "TrayColor", colour);
+}
+
+// --- Forecast Options ---
+
+const KeyTable<ForecastValues>& ForecastKeys() {
+    using V = ForecastValues;
+    static const KeyTable<V> table = [] {
+        KeyTable<V> t;
+        t.add(IntKey{"Options", "FcstToolTip", 1}, [](V& v) -> int& { return v.toolTip; })
+            .add(IntKey{"Options", "FcstIconNotify", 1}, [](V& v) -> int& { return v.iconNotify; })
+            .add(IntKey{"Options", "FcstPriTimeSet", 0}, [](V& v) -> int& { return v.silenceTime; })
+            .add(IntKey{"Options", "FcstAllDayOff", 0}, [](V& v) -> int& { return v.allDayOff; })
+            .add(IntKey{"Options", "FcstOffStartTimeH", kQuietStart.hour},
+                 [](V& v) -> int& { return v.start.hour; })
+            .add(IntKey{"Options", "FcstOffStartTimeM", kQuietStart.minute},
+                 [](V& v) -> int& { return v.start.minute; })
+            .add(IntKey{"Options", "FcstOffStartTimeS", kQuietStart.second},
+                 [](V& v) -> int& { return v.start.second; })
+            .add(IntKey{"Options", "FcstOffEndTimeH", kQuietEnd.hour},
+                 [](V& v) -> int& { return v.end.hour; })
+            .add(IntKey{"Options", "FcstOffEndTimeM", kQuietEnd.minute},
+                 [](V& v) -> int& { return v.end.minute; })
+            .add(IntKey{"Options", "FcstOffEndTimeS", kQuietEnd.second},
+                 [](V& v) -> int& { return v.end.second; });
+        return t;
+    }();
+    return table;
+}
+
+ForecastEnabled ForecastEnableRules(const ForecastValues& v) {
+    ForecastEnabled e;
+    e.silenceBox = v.iconNotify != 0;
+    e.allDayBox = v.iconNotify != 0 && v.silenceTime != 0;
+    e.times = e.allDayBox && v.allDayOff == 0;
+    return e;
+}
+
+void ForecastPage::load() {
+    store_.load(ForecastKeys(), values);
+    values.start = values.start.orIfInvalid(kQuietStart);
+    values.end = values.end.orIfInvalid(kQuietEnd);
+}
+
+void ForecastPage::save() {
+    store_.save(ForecastKeys(), values);
+}
+
+// --- Connection ---
+
+const KeyTable<ConnectionValues>& ConnectionKeys() {
+    using V = ConnectionValues;
+    static const KeyTable<V> table = [] {
+        const Storage encoded = Storage::Encoded;
+        KeyTable<V> t;
+        t.add(IntKey{"Options", "AutoStart", 1}, [](V& v) -> int& { return v.autoStart; })
+            .add(IntKey{"Options", "FullDisplay", 1}, [](V& v) -> int& { return v.fullDisplay; })
+            .add(IntKey{"Options", "CheckSerialPort", 0},
+                 [](V& v) -> int& { return v.checkSerialPort; })
+            .add(IntKey{"Options", "SerialPort", 0}, [](V& v) -> int& { return v.serialPort; })
+            .add(IntKey{"Options", "CheckProxy", 0}, [](V& v) -> int& { return v.checkProxy; })
+            .add(TextKey{"Options", "ProxyAddress", "", encoded},
+                 [](V& v) -> std::string& { return v.proxyAddress; })
+            .add(IntKey{"Options", "ProxyPort", 80}, [](V& v) -> int& { return v.proxyPort; })
+            .add(TextKey{"Options", "ProxyUserName", "", encoded},
+                 [](V& v) -> std::string& { return v.proxyUserName; })
+            .add(TextKey{"Options", "ProxyPassword", "", encoded},
+                 [](V& v) -> std::string& { return v.proxyPassword; });
+        return t;
+    }();
+    return table;
+}
+
+void ConnectionPage::load() {
+    store_.load(ConnectionKeys(), values);
+    values.portText = std::to_string(values.proxyPort);
+}
+
+ConnectionEnabled ConnectionPage::enabled() const {
+    return {values.checkProxy != 0, values.checkSerialPort != 0};
+}
+
+int ConnectionPage::serialIndex() const {
+    return values.serialPort >= 0 && values.serialPort <= 2 ? values.serialPort : -1;
+}
+
+bool ConnectionPage::startupClickNeedsQuestion(bool checked) {
+    const bool wasOn = values.autoStart != 0;
+    values.autoStart = checked ? 1 : 0;
+    return wasOn && !checked;
+}
+
+void ConnectionPage::answerStartupQuestion(bool yes) {
+    values.autoStart = yes ? 0 : 1;
+}
+
+void ConnectionPage::autoDetect(const SystemProxySetting& system) {
+    const DetectedProxy detected = InterpretSystemProxy(system);
+    values.checkProxy = detected.useProxy ? 1 : 0;
+    if (detected.address)
+        values.proxyAddress = *detected.address;
+    values.portText = std::to_string(detected.port);
+    values.proxyUserName.clear();
+    values.proxyPassword.clear();
+}
+
+namespace {
+size_t Characters(const std::string& utf8) {
+    size_t count = 0;
+    for (unsigned char c : utf8)
+        count += (c & 0xC0) != 0x80;
+    return count;
+}
+} // namespace
+
+std::optional<std::string> ConnectionPage::validate() const {
+    for (const std::string* text :
+         {&values.proxyAddress, &values.proxyUserName, &values.proxyPassword}) {
+        if (Characters(*text) > kLongestProxyText)
+            return "Enter no more than " + std::to_string(kLongestProxyText) + " characters.";
+    }
+    return std::nullopt;
+}
+
+void ConnectionPage::save() {
+    values.proxyPort = app::IntOrZero(values.portText);
+    store_.save(ConnectionKeys(), values);
+}
+
+} // namespace optsheet

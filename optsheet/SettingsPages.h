@@ -1,0 +1,125 @@
+#pragma once
+
+// The General, Forecast Options and Connection pages without their widgets: what each loads
+// when first shown, the rules that enable its controls, and what it writes at OK.
+
+#include "optsheet/ClockTime.h"
+#include "optsheet/Store.h"
+#include "optsheet/SystemProxy.h"
+
+#include <optional>
+#include <string>
+
+namespace optsheet {
+
+// --- General ---
+
+struct GeneralValues {
+    int visualToolTip = 1;
+    int units = 0;         // 0 Fahrenheit, 1 Celsius
+    int taskbarOption = 0; // index into "Always", "Alerts Only", "Never"; -1 none
+};
+const app::KeyTable<GeneralValues>& GeneralKeys();
+
+constexpr int kDefaultTrayColor = 16711680; // blue: red in the low byte, then green, then blue
+
+class GeneralPage {
+public:
+    explicit GeneralPage(Store store) : store_(store) {}
+    void load();
+    void save();
+    // The list's entry for the stored option; -1 when it names none.
+    int taskbarIndex() const;
+    // "Select Color": what the chooser starts from, and the confirmed colour, stored at once.
+    int trayColor() const;
+    void chooseTrayColor(int colour);
+
+    GeneralValues values;
+
+private:
+    Store store_;
+};
+
+// --- Forecast Options ---
+
+struct ForecastValues {
+    int toolTip = 1;
+    int iconNotify = 1;
+    int silenceTime = 0;
+    int allDayOff = 0;
+    ClockTime start = kQuietStart;
+    ClockTime end = kQuietEnd;
+};
+const app::KeyTable<ForecastValues>& ForecastKeys();
+
+struct ForecastEnabled {
+    bool silenceBox = false;
+    bool allDayBox = false;
+    bool times = false;
+};
+ForecastEnabled ForecastEnableRules(const ForecastValues& v);
+
+class ForecastPage {
+public:
+    explicit ForecastPage(Store store) : store_(store) {}
+    void load();
+    void save();
+    ForecastEnabled enabled() const { return ForecastEnableRules(values); }
+
+    ForecastValues values;
+
+private:
+    Store store_;
+};
+
+// --- Connection ---
+
+constexpr size_t kLongestProxyText = 100;
+
+struct ConnectionValues {
+    int autoStart = 1;
+    int fullDisplay = 1;
+    int checkSerialPort = 0;
+    int serialPort = 0; // index into "COM 1".."COM 3"; -1 none
+    int checkProxy = 0;
+    std::string proxyAddress;
+    int proxyPort = 80;
+    std::string proxyUserName;
+    std::string proxyPassword;
+    std::string portText = "80"; // what the port box holds
+};
+const app::KeyTable<ConnectionValues>& ConnectionKeys();
+
+struct ConnectionEnabled {
+    bool proxyFields = false;
+    bool serialList = false;
+};
+
+class ConnectionPage {
+public:
+    explicit ConnectionPage(Store store) : store_(store) {}
+    void load();
+    ConnectionEnabled enabled() const;
+    int serialIndex() const; // -1 when the stored port names no entry
+
+    // A click on the start-up box that leaves it `checked`: true when the user must first be
+    // asked (the feature was on). Then `answerStartupQuestion` with the answer.
+    bool startupClickNeedsQuestion(bool checked);
+    void answerStartupQuestion(bool yes);
+
+    // "Auto Detect": the proxy fields from the system's setting; the name and password emptied.
+    void autoDetect(const SystemProxySetting& system);
+
+    // The refusal OK shows while a text is too long; nothing when the page may be written.
+    std::optional<std::string> validate() const;
+    void save();
+
+    ConnectionValues values;
+
+private:
+    Store store_;
+};
+
+extern const char* const kStartupQuestion;
+
+} // namespace optsheet
