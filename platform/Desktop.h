@@ -57,7 +57,7 @@ public:
     virtual void setDesktopFileName(const std::string& /*name*/) {}
 
     // The popup web window, hidden until exec(). Null when the desktop cannot show web pages.
-    virtual std::unique_ptr<WebPopup> createWebPopup(const WebPopupSpec& /*spec*/) {
+    virtual std::unique_ptr<WebPopup> createWebPopup(const WebPopupShape& /*shape*/) {
         return nullptr;
     }
     // Runs a modal choice; kChoiceClosed when the desktop cannot show one.

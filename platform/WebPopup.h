@@ -21,7 +21,7 @@ public:
     virtual void end(int code) = 0;
 };
 
-struct WebPopupSpec {
+struct WebPopupShape {
     Size size;         // of the page area
     std::string title; // the window's title
 };

@@ -82,10 +82,10 @@ public:
     void setDesktopFileName(const std::string& name) override {
         QGuiApplication::setDesktopFileName(QString::fromStdString(name));
     }
-    std::unique_ptr<WebPopup> createWebPopup(const WebPopupSpec& spec) override {
+    std::unique_ptr<WebPopup> createWebPopup(const WebPopupShape& shape) override {
         if (!webPanesAvailable())
             return nullptr;
-        return QtWebPopup::create(spec);
+        return QtWebPopup::create(shape);
     }
     int runChoiceDialog(const ChoiceDialogContent& content) override {
         return qt::runChoiceDialog(content);

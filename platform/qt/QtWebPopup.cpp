@@ -6,23 +6,23 @@
 
 namespace platform::qt {
 
-std::unique_ptr<QtWebPopup> QtWebPopup::create(const WebPopupSpec& spec) {
+std::unique_ptr<QtWebPopup> QtWebPopup::create(const WebPopupShape& shape) {
     WebPaneFactory* factory = webPaneFactory();
     if (!factory)
         return nullptr;
-    return std::unique_ptr<QtWebPopup>(new QtWebPopup(spec, *factory));
+    return std::unique_ptr<QtWebPopup>(new QtWebPopup(shape, *factory));
 }
 
-QtWebPopup::QtWebPopup(const WebPopupSpec& spec, WebPaneFactory& factory) : dialog_(new QDialog) {
-    dialog_->setWindowTitle(QString::fromStdString(spec.title));
-    dialog_->setFixedSize(spec.size.width, spec.size.height + kStripHeight);
+QtWebPopup::QtWebPopup(const WebPopupShape& shape, WebPaneFactory& factory) : dialog_(new QDialog) {
+    dialog_->setWindowTitle(QString::fromStdString(shape.title));
+    dialog_->setFixedSize(shape.size.width, shape.size.height + kStripHeight);
     strip_ = new QProgressBar(dialog_);
     strip_->setRange(0, 0); // busy, with no measure of how far
     strip_->setTextVisible(false);
-    strip_->setGeometry(0, spec.size.height, spec.size.width, kStripHeight);
+    strip_->setGeometry(0, shape.size.height, shape.size.width, kStripHeight);
     strip_->hide();
     pane_ = factory.createPane(dialog_);
-    pane_->setGeometry(Rect::fromSize(0, 0, spec.size.width, spec.size.height));
+    pane_->setGeometry(Rect::fromSize(0, 0, shape.size.width, shape.size.height));
     pane_->setListener(this);
 }
 

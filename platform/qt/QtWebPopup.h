@@ -19,7 +19,7 @@ public:
     static constexpr int kStripHeight = 4;
 
     // Null when the web pane library cannot be loaded.
-    static std::unique_ptr<QtWebPopup> create(const WebPopupSpec& spec);
+    static std::unique_ptr<QtWebPopup> create(const WebPopupShape& shape);
     ~QtWebPopup() override;
 
     BrowserPane& pane() override { return *this; }
@@ -28,7 +28,7 @@ public:
     QDialog* dialog() const { return dialog_; }
 
 private:
-    QtWebPopup(const WebPopupSpec& spec, WebPaneFactory& factory);
+    QtWebPopup(const WebPopupShape& shape, WebPaneFactory& factory);
 
     // The pane as the program sees it: the real one, with the busy strip listening in.
     void setGeometry(const Rect& rect) override { pane_->setGeometry(rect); }

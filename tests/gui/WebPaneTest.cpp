@@ -235,7 +235,7 @@ TEST_F(WebPaneTest, ThePopupWindowShowsItsPageAndALiveLinkClosesIt) {
     EXPECT_EQ(opened, std::vector<std::string>{"http://outside.example/page"});
 }
 
-// Printing a page: the print dialog, then the chosen file.
+// Printing a page: the print dialog, then the chosen file; a pane destroyed while it prints.
 TEST_F(WebPaneTest, APageIsPrintedToTheFileChosenInThePrintDialog) {
     PaneLog log;
     surface->show();
@@ -261,7 +261,10 @@ TEST_F(WebPaneTest, APageIsPrintedToTheFileChosenInThePrintDialog) {
     pane->print();
     user.stop();
     EXPECT_TRUE(dialogSeen);
+    // The pane goes while its job runs (the window closed): the job still ends, in one piece.
+    pane.reset();
     EXPECT_TRUE(waitUntil([&] { return QFileInfo(pdf).size() > 0; }, 30000));
+    waitUntil([] { return false; }, 1000);
     QFile printed(pdf);
     ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
     EXPECT_TRUE(printed.read(5).startsWith("%PDF"));

@@ -263,8 +263,8 @@ TEST_F(PaneActionsTest, APopupLinkOpensItsOwnWindowAndALiveLinkThereBringsTheLiv
 
     ASSERT_EQ(desktop.popups.size(), 1u);
     const fakes::FakeWebPopup& popup = *desktop.popups[0];
-    EXPECT_EQ(popup.spec.size, (platform::Size{300, 200}));
-    EXPECT_EQ(popup.spec.title, "My Title");
+    EXPECT_EQ(popup.shape.size, (platform::Size{300, 200}));
+    EXPECT_EQ(popup.shape.title, "My Title");
     ASSERT_FALSE(popup.page.navigations.empty());
     EXPECT_EQ(popup.page.navigations[0].url, popupLink);
     EXPECT_FALSE(popup.page.navigations[0].cancelled);
@@ -286,7 +286,7 @@ TEST_F(PaneActionsTest, APopupTheUserClosesChangesNothingBehindIt) {
     EXPECT_FALSE(click("http://h/p?_TARGET:_BOLT_ACTION_BOLT_WINDOW_"));
     ASSERT_TRUE(env.fastForwardBy(200));
     ASSERT_EQ(desktop.popups.size(), 1u);
-    EXPECT_EQ(desktop.popups[0]->spec.size, (platform::Size{400, 400}));
+    EXPECT_EQ(desktop.popups[0]->shape.size, (platform::Size{400, 400}));
     EXPECT_EQ(window->activeTab, "_TAB_FORECAST_");
     EXPECT_FALSE(window->modalOpen);
 

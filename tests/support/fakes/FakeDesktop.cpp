@@ -61,10 +61,10 @@ private:
 
 } // namespace
 
-std::unique_ptr<WebPopup> FakeDesktop::createWebPopup(const WebPopupSpec& spec) {
+std::unique_ptr<WebPopup> FakeDesktop::createWebPopup(const WebPopupShape& shape) {
     if (failWebPopups)
         return nullptr;
-    popups.push_back(std::make_shared<FakeWebPopup>(spec));
+    popups.push_back(std::make_shared<FakeWebPopup>(shape));
     popups.back()->whileOpen = popupWhileOpen;
     return std::make_unique<SharedPopup>(popups.back());
 }

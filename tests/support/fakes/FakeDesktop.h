@@ -66,7 +66,8 @@ public:
 
     // Each popup web window is made with `popupWhileOpen` as what the user does in it, and
     // recorded (it lives on here after the program is done with it).
-    std::unique_ptr<platform::WebPopup> createWebPopup(const platform::WebPopupSpec& spec) override;
+    std::unique_ptr<platform::WebPopup>
+    createWebPopup(const platform::WebPopupShape& shape) override;
     std::function<void(FakeWebPopup&)> popupWhileOpen;
     std::vector<std::shared_ptr<FakeWebPopup>> popups;
     bool failWebPopups = false;

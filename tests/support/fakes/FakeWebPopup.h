@@ -12,7 +12,7 @@ namespace fakes {
 // the user closes the window.
 class FakeWebPopup : public platform::WebPopup {
 public:
-    explicit FakeWebPopup(platform::WebPopupSpec s) : spec(std::move(s)), page(nullptr, {}) {}
+    explicit FakeWebPopup(platform::WebPopupShape s) : shape(std::move(s)), page(nullptr, {}) {}
 
     platform::BrowserPane& pane() override { return page; }
     int exec() override {
@@ -28,7 +28,7 @@ public:
         ended = true;
     }
 
-    platform::WebPopupSpec spec;
+    platform::WebPopupShape shape;
     FakeBrowserPane page;
     std::function<void(FakeWebPopup&)> whileOpen;
     bool open = false;
