@@ -35,6 +35,7 @@ CAltoviewDlg::~CAltoviewDlg() {
     face.reset();
     data::DetachAutodialStore();
     // Panes and objects go before the window they belong to.
+    paneQueue_.reset();
     centrePane.reset();
     bottomPane.reset();
     weatherWindowPane.reset();
@@ -179,6 +180,15 @@ bool CAltoviewDlg::CreatePanes() {
     centrePane->setListener(centreListener.get());
     bottomPane->setListener(bottomListener.get());
     weatherWindowPane->setListener(weatherWindowListener.get());
+    paneQueue_ = std::make_unique<PaneQueue>(
+        loop_, id_, centrePane, bottomPane, weatherWindowPane, kCentrePaneRect,
+        [this] { return NavigationPumpGate(); },
+        [this] {
+            auto pane = MakePane(kBottomPaneRect);
+            if (pane)
+                pane->setListener(bottomListener.get());
+            return pane;
+        });
     return true;
 }
 

@@ -19,6 +19,7 @@
 #include "ui/Locations.h"
 #include "ui/NoticeSources.h"
 #include "ui/PageActionRunner.h"
+#include "ui/PaneQueue.h"
 #include "ui/drawing/WindowFace.h"
 #include "ui/skin/SkinPicture.h"
 #include "ui/tabs/NavigationBars.h"
@@ -73,7 +74,6 @@ bool TextBelowIgnoringCase(const std::string& a, const std::string& b);
 
 // Timers.
 constexpr uint32_t kTimerStartup = 208;
-constexpr uint32_t kTimerNavigationPump = 215;
 constexpr uint32_t kTimerTrim = 236;
 constexpr uint32_t kTimerMinute = 203;
 constexpr uint32_t kTimerTrayRefresh = 217;
@@ -108,8 +108,7 @@ public:
     static constexpr platform::Rect kTopBarRect{152, 69, 558, 85};
     static constexpr int kConnectionFailuresBeforeNotice = 10;
     static constexpr int64_t kStaleDataSeconds = 7201;
-    static constexpr int kPumpTickMs = 30;
-    static constexpr int kStuckBottomPaneMs = 60000;
+    static constexpr int kPumpTickMs = PaneQueue::kPumpTickMs;
 
     CAltoviewDlg(platform::EventLoop& loop, app::Profile& profile, platform::Desktop& desktop,
                  DialogLauncher* dialogs = nullptr);
@@ -239,10 +238,7 @@ public:
     std::string temperatureText = "0";
     std::string trayTip = "Live Nimbolt";
     std::string activeTab = "_TAB_LIVE_";
-    std::string pendingCentre, pendingBottom, pendingWeatherWindow;
-    int bottomWaitMs = 0;
     std::string urlAfterDesign;
-    int bottomPanesReplaced = 0;
     bool userActive = false;
     int popupState = -1;
     bool cleanupDone = false;
@@ -277,11 +273,9 @@ private:
     void OnReachabilityChecked(bool reachable);
     void SendIntroductionRequest();
     void OnMinuteTimer();
-    void OnNavigationPump();
-    void RunNavigationPumpTick();
     // Timer 215 runs only while a queued page can be started; otherwise the window sleeps.
-    bool NavigationPumpCanAct() const;
     void ArmNavigationPump();
+    PumpGate NavigationPumpGate() const;
     void OnDeferredAction();
     void OnConnectionStatus();
     void OnDirectoryArrived();
@@ -364,6 +358,7 @@ private:
     app::MainWindowSettings settings_;
     std::vector<FetchThreadSource> exitWaitSources_;
     platform::Worker reachabilityCheck_; // the start phase's last check, while it runs
+    std::unique_ptr<PaneQueue> paneQueue_;
     platform::Point lastMouse_{-1000, -1000};
     platform::Point pressPoint_;
     platform::Point pressWindow_;

@@ -23,7 +23,7 @@ void CAltoviewDlg::OnTimer(uint32_t timerId) {
         OnStartupTick();
         break;
     case kTimerNavigationPump:
-        OnNavigationPump();
+        paneQueue_->OnPumpTimer();
         break;
     case kTimerTrim:
         malloc_trim(0); // give freed memory back to the system
@@ -218,83 +218,28 @@ void CAltoviewDlg::OnMinuteTimer() {
 }
 
 void CAltoviewDlg::QueueCentre(const std::string& url) {
-    pendingCentre = url;
-    ArmNavigationPump();
+    paneQueue_->QueueCentre(url);
 }
 void CAltoviewDlg::QueueBottom(const std::string& url) {
-    pendingBottom = url;
-    ArmNavigationPump();
+    paneQueue_->QueueBottom(url);
 }
 void CAltoviewDlg::QueueWeatherWindow(const std::string& url) {
-    pendingWeatherWindow = url;
-    ArmNavigationPump();
+    paneQueue_->QueueWeatherWindow(url);
 }
 
-bool CAltoviewDlg::NavigationPumpCanAct() const {
+PumpGate CAltoviewDlg::NavigationPumpGate() const {
     const app::ProcessValues& process = app::Process();
-    if (!realtimeEnabled || !(process.fullDisplayActive || process.dormant))
-        return false;
-    return !pendingCentre.empty() || !pendingBottom.empty() ||
-           (!pendingWeatherWindow.empty() && process.fullDisplayActive);
+    return {realtimeEnabled != 0, process.fullDisplayActive != 0, process.dormant != 0,
+            surface && surface->isVisible(), process.bypassCache != 0};
 }
 
-// A running pump keeps its phase, so a page queued meanwhile still waits for the next tick.
 void CAltoviewDlg::ArmNavigationPump() {
-    if (!id_)
-        return;
-    if (NavigationPumpCanAct())
-        StartTimerIfStopped(kTimerNavigationPump, kPumpTickMs);
-    else
-        loop_.killTimer(id_, kTimerNavigationPump);
+    if (id_ && paneQueue_)
+        paneQueue_->Arm();
 }
 
 std::string CAltoviewDlg::LocalPage(const std::string& name) const {
-    return "file://" + app::Process().programDir + "/Local/" + name;
-}
-
-void CAltoviewDlg::OnNavigationPump() {
-    RunNavigationPumpTick();
-    ArmNavigationPump();
-}
-
-void CAltoviewDlg::RunNavigationPumpTick() {
-    app::ProcessValues& process = app::Process();
-    if (!realtimeEnabled || !(process.fullDisplayActive || process.dormant))
-        return;
-    const int flags = process.bypassCache ? 14 : 0;
-    if (!pendingCentre.empty()) {
-        centrePane->setGeometry(kCentrePaneRect);
-        centrePane->show();
-        centrePane->navigate(pendingCentre, flags);
-        pendingCentre.clear();
-    } else if (!pendingWeatherWindow.empty() && process.fullDisplayActive) {
-        weatherWindowPane->navigate(pendingWeatherWindow, flags);
-        pendingWeatherWindow.clear();
-    } else if (!pendingBottom.empty()) {
-        if (!process.fullDisplayActive) {
-            pendingBottom.clear();
-            bottomPane->navigate(LocalPage("bot_default.html"), 0);
-        } else if (centrePane->busy() || bottomPane->busy()) {
-            bottomWaitMs += kPumpTickMs;
-            if (bottomWaitMs >= kStuckBottomPaneMs) {
-                // A pane that stays busy this long is stuck: replace it.
-                bottomPane->stop();
-                bottomPane.reset();
-                bottomPane = MakePane(kBottomPaneRect);
-                bottomPane->setListener(bottomListener.get());
-                if (surface->isVisible())
-                    bottomPane->show();
-                bottomWaitMs = 0;
-                ++bottomPanesReplaced;
-                platform::Trace("main window: bottom pane replaced");
-            }
-        } else {
-            bottomWaitMs = 0;
-            bottomPane->show();
-            bottomPane->navigate(pendingBottom, flags);
-            pendingBottom.clear();
-        }
-    }
+    return LocalPageAddress(name);
 }
 
 void CAltoviewDlg::ArmDeferredAction(DeferredAction action) {

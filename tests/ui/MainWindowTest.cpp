@@ -238,13 +238,49 @@ TEST_F(MainWindowTest, BottomPageStuckBehindABusyPaneGetsANewPane) {
     // The bottom pane is still loading its first page (the fake stays busy until told).
     fakes::FakeBrowserPane* oldBottom = desktop.panes()[1];
     ASSERT_TRUE(oldBottom->isBusy);
+    const int panesBefore = desktop.panesCreated;
     window->QueueBottom("http://example.invalid/bottom"); // waiting since the window showed
     ASSERT_TRUE(env.fastForwardBy(58 * 1000));
-    EXPECT_EQ(window->bottomPanesReplaced, 0);
+    EXPECT_EQ(desktop.panesCreated, panesBefore);
     ASSERT_TRUE(env.fastForwardBy(2 * 1000));
-    EXPECT_EQ(window->bottomPanesReplaced, 1);
+    ASSERT_EQ(desktop.panesCreated, panesBefore + 1);
+    fakes::FakeBrowserPane* newBottom = desktop.panes().back();
+    EXPECT_TRUE(newBottom->visible);
     ASSERT_TRUE(env.fastForwardBy(100));
-    EXPECT_EQ(window->bottomPane->location(), "http://example.invalid/bottom");
+    EXPECT_EQ(newBottom->location(), "http://example.invalid/bottom");
+    // The new pane reports to the window like the old one: a failed page gives way.
+    newBottom->failLoad(503);
+    EXPECT_EQ(newBottom->location(), window->LocalPage("bot_default.html"));
+}
+
+// A start on the live tab collapses the centre pane onto its own loading page, which nobody
+// asked for and which a collapsed pane may never finish: the bottom strip does not wait for it.
+// A page the user turns to still goes first.
+TEST_F(MainWindowTest, OnALiveStartTheBottomStripLoadsWithoutWaitingForTheCentre) {
+    profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001"); // else the tab shows a page
+    start(1);
+    fakes::FakeBrowserPane* centre = desktop.panes()[0];
+    fakes::FakeBrowserPane* bottom = desktop.panes()[1];
+    ASSERT_TRUE(env.fastForwardBy(1000));
+    ASSERT_EQ(centre->location(), window->LocalPage("center_loading.html"));
+    ASSERT_TRUE(centre->isBusy);
+    bottom->finishLoad(); // the strip's own loading page
+    ASSERT_TRUE(env.fastForwardBy(1000));
+    const std::string strip = server.baseUrl() + "/Pages/bottom.html";
+    EXPECT_EQ(bottom->location(), strip);
+    EXPECT_TRUE(centre->isBusy);
+
+    bottom->finishLoad();
+    window->ShowPage("http://example.invalid/asked");
+    window->QueueBottom(strip);
+    ASSERT_TRUE(env.fastForwardBy(1000));
+    EXPECT_EQ(centre->location(), "http://example.invalid/asked");
+    const size_t stripLoads = bottom->navigations.size();
+    ASSERT_TRUE(env.fastForwardBy(1000));
+    EXPECT_EQ(bottom->navigations.size(), stripLoads); // behind the asked-for page
+    centre->finishLoad();
+    ASSERT_TRUE(env.fastForwardBy(100));
+    EXPECT_EQ(bottom->navigations.size(), stripLoads + 1);
 }
 
 // Timer 215 wakes the program every 30 ms, so it runs only while a queued page can start: one
@@ -279,11 +315,14 @@ TEST_F(MainWindowTest, TheNavigationPumpRunsOnlyWhileAPageCanStart) {
     EXPECT_EQ(weatherWindow->navigations.back().url, "http://example.invalid/td");
 
     // The bottom page waits, ticking, behind the busy centre pane; then the pump stops.
+    fakes::FakeBrowserPane* bottom = desktop.panes()[1];
+    const size_t bottomBefore = bottom->navigations.size();
     ASSERT_TRUE(env.fastForwardBy(10 * CAltoviewDlg::kPumpTickMs));
     EXPECT_TRUE(pumpArmed());
+    EXPECT_EQ(bottom->navigations.size(), bottomBefore);
     finishLoads();
     ASSERT_TRUE(env.fastForwardBy(CAltoviewDlg::kPumpTickMs));
-    EXPECT_TRUE(window->pendingBottom.empty());
+    EXPECT_EQ(bottom->navigations.size(), bottomBefore + 1);
     EXPECT_FALSE(pumpArmed());
 
     window->Minimise(); // a page queued in the tray starts when the window shows again

@@ -76,6 +76,7 @@ public:
     bool trayAvailable = true;
     // Creating a pane fails (returns nullptr) while this is set.
     bool failPaneCreation = false;
+    int panesCreated = 0; // ever, the ones already destroyed too
     FakeImageDecoder imageDecoder;
     FakeMenu popupMenu;
     FakeMessageBox messages;
