@@ -20,6 +20,7 @@
 #include "ui/NoticeSources.h"
 #include "ui/PageActionRunner.h"
 #include "ui/PaneQueue.h"
+#include "ui/StartupDecision.h"
 #include "ui/drawing/WindowFace.h"
 #include "ui/skin/SkinPicture.h"
 #include "ui/tabs/NavigationBars.h"
@@ -126,6 +127,8 @@ public:
     platform::TargetId id() const { return id_; }
     const app::MainWindowSettings& settings() const { return settings_; }
     bool exiting() const;
+    // Whether the first display is decided yet.
+    const StartupDecision& startup() const { return startup_; }
 
     // What the exit sequence waits for: each source says whether workers of its object still
     // run (each data object adds its own).
@@ -220,8 +223,6 @@ public:
     // State.
     int realtimeEnabled = 1;
     int dataOnline = 0;
-    int startTicks = 0;
-    bool startPhaseOver = false;
     int lastAction = -1;
     DeferredAction deferredAction = DeferredAction::None;
     int prefsStartPage = 0;
@@ -359,6 +360,7 @@ private:
     std::vector<FetchThreadSource> exitWaitSources_;
     platform::Worker reachabilityCheck_; // the start phase's last check, while it runs
     std::unique_ptr<PaneQueue> paneQueue_;
+    StartupDecision startup_;
     platform::Point lastMouse_{-1000, -1000};
     platform::Point pressPoint_;
     platform::Point pressWindow_;

@@ -51,10 +51,10 @@ void CAltoviewDlg::ShowFullDisplay(bool promptsAllowed) {
     profile_.WriteProfileInt("Reg", "UA10", profile_.GetProfileInt("Reg", "UA10", 0) + 1);
     profile_.WriteProfileInt("Reg", "UA7", profile_.GetProfileInt("Reg", "UA7", 0) + 1);
     // A waiting upgrade offer takes one of its chances.
-    if (promptsAllowed && startPhaseOver && update::TakeOfferChance(profile_))
+    if (promptsAllowed && startup_.over() && update::TakeOfferChance(profile_))
         ArmDeferredAction(DeferredAction::UpgradeOffer);
     platform::Trace("main window: full display shown");
-    if (startPhaseOver && promptsAllowed && ShowPendingNotice())
+    if (startup_.over() && promptsAllowed && ShowPendingNotice())
         return;
     // A first start knows no place yet: without one the window could only wait. Ask once.
     if (!locationAsked_ && process.zipCode.empty()) {
@@ -334,7 +334,7 @@ void CAltoviewDlg::OpenExternal(const std::string& link) {
 }
 
 void CAltoviewDlg::moved(Point topLeft) {
-    if (!startPhaseOver || exiting())
+    if (!startup_.over() || exiting())
         return;
     if (topLeft.x >= -939 && topLeft.y >= -714)
         position = topLeft;

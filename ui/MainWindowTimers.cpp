@@ -13,7 +13,6 @@
 namespace ui {
 
 namespace {
-constexpr int kStartTickLimit = 600;
 constexpr int64_t kMinuteMs = 60000;
 } // namespace
 
@@ -58,14 +57,22 @@ void CAltoviewDlg::OnTimer(uint32_t timerId) {
 
 void CAltoviewDlg::OnStartupTick() {
     app::ProcessValues& process = app::Process();
-    if (startTicks == 0) {
+    StartInputs in;
+    in.startMode = process.startMode;
+    in.upgradedFromOlder = process.upgradedFromOlder != 0;
+    in.fullDisplaySetting = settings_.fullDisplay != 0;
+    in.realtimeEnabled = realtimeEnabled != 0;
+    in.connected = process.connectionStatus == 0;
+    in.liveReady = weatherData->hasData || process.zipCode.empty();
+    in.designReady = designData->hasData;
+    if (startup_.firstTick()) {
         surface->hide();
         surface->move(position);
         surface->resize({kWindowWidth, kWindowHeight});
         weatherWindowPane->setGeometry(kWeatherWindowRect);
         // A start that shows the window at once (below) composes the face and shapes the window
         // there; doing both here as well would decode the mask and build the region twice.
-        const bool shownAtOnce = process.startMode == 1 || process.upgradedFromOlder;
+        const bool shownAtOnce = StartupDecision::ShowsAtOnce(in);
         if (!shownAtOnce)
             ComposeBackBuffer();
         surface->hide();
@@ -73,42 +80,40 @@ void CAltoviewDlg::OnStartupTick() {
             ApplyRegion(false);
         loop_.setTimer(id_, kTimerStartup, 1000);
     }
-    startTicks = static_cast<uint16_t>(startTicks + 1);
-    bool decided = false;
+    bool recheck = false;
+    const StartStep step = startup_.Tick(in, recheck);
+    if (recheck)
+        checkConnection->StartChecking();
+    bool decided = true;
     bool shownNow = false;
-    if (process.startMode == 2) {
+    switch (step) {
+    case StartStep::StayInTray:
         surface->minimise();
         surface->hide();
         process.fullDisplayActive = 0;
         ArmNavigationPump();
-        decided = true;
-    } else if (process.startMode == 1 || process.upgradedFromOlder) {
+        break;
+    case StartStep::Show:
         loop_.killTimer(id_, kTimerStartup);
-        userActive = true; // started by the user, or shown at once after an upgrade
+        if (StartupDecision::ShowsAtOnce(in))
+            userActive = true; // started by the user, or shown at once after an upgrade
         ShowFullDisplay(true);
-        decided = shownNow = true;
-    } else if (settings_.fullDisplay == 0) {
+        shownNow = true;
+        break;
+    case StartStep::Minimise:
         surface->minimise();
         surface->hide();
-        decided = true;
-    } else if (startTicks <= kStartTickLimit) {
-        const int every = startTicks >= 300 ? 60 : 10;
-        if (startTicks % every == 0 && realtimeEnabled)
-            checkConnection->StartChecking();
-        const bool liveReady = weatherData->hasData || process.zipCode.empty();
-        if (process.connectionStatus == 0 && liveReady && designData->hasData) {
-            loop_.killTimer(id_, kTimerStartup);
-            ShowFullDisplay(true);
-            decided = shownNow = true;
-        }
-    } else if (process.connectionStatus == 0) {
-        ShowFullDisplay(true);
-        decided = shownNow = true;
-    } else {
+        break;
+    case StartStep::Wait:
+        decided = false;
+        break;
+    case StartStep::AskSite:
         // The web site decides; asking it can take seconds, so a worker asks and its answer
         // (kMsgReachabilityChecked) decides, while the window stays responsive.
         loop_.killTimer(id_, kTimerStartup);
         StartReachabilityCheck();
+        decided = false;
+        break;
     }
     CreateTrayIcon(); // unless it was added with the window
     if (decided)
@@ -129,7 +134,7 @@ void CAltoviewDlg::StartReachabilityCheck() {
 }
 
 void CAltoviewDlg::OnReachabilityChecked(bool reachable) {
-    if (startPhaseOver || exiting())
+    if (startup_.over() || exiting())
         return; // a tray click or the exit decided meanwhile
     if (reachable) {
         ShowFullDisplay(true);
@@ -144,7 +149,7 @@ void CAltoviewDlg::OnReachabilityChecked(bool reachable) {
 void CAltoviewDlg::FinishStartPhase(bool shownNow) {
     app::ProcessValues& process = app::Process();
     loop_.killTimer(id_, kTimerStartup);
-    startPhaseOver = true;
+    startup_.Finish();
     if (trayNotifier)
         trayNotifier->StartRefreshTimer();
     loop_.setTimer(id_, kTimerMinute, kMinuteMs);

@@ -93,7 +93,7 @@ TEST_F(MainWindowTest, UserStartShowsTheFullDisplayAtOnce) {
     EXPECT_TRUE(surface().visible);
     EXPECT_EQ(surface().windowSize, (platform::Size{940, 715}));
     EXPECT_EQ(app::Process().fullDisplayActive.load(), 1);
-    EXPECT_TRUE(window->startPhaseOver);
+    EXPECT_TRUE(window->startup().over());
     EXPECT_EQ(surface().tooltips.size(), 15u + 10u + 10u); // its own and the default tabs'
     EXPECT_FALSE(surface().presented.empty());
 }
@@ -113,7 +113,7 @@ TEST_F(MainWindowTest, LogonStartWaitsForDataOrGivesUpAfterTenMinutes) {
     start(0);
     ASSERT_TRUE(env.fastForwardBy(5000));
     EXPECT_FALSE(surface().visible); // "FullDisplay" 0: the tray only
-    EXPECT_TRUE(window->startPhaseOver);
+    EXPECT_TRUE(window->startup().over());
 }
 
 TEST_F(MainWindowTest, LogonStartShowsOnceConnectedAndLiveDataArrived) {
@@ -129,9 +129,9 @@ TEST_F(MainWindowTest, LogonStartWithoutServerDecidesAfterSixHundredTicks) {
     profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
     start(0);
     ASSERT_TRUE(env.fastForwardBy(590 * 1000));
-    EXPECT_FALSE(window->startPhaseOver);
+    EXPECT_FALSE(window->startup().over());
     ASSERT_TRUE(env.fastForwardBy(20 * 1000));
-    EXPECT_TRUE(window->startPhaseOver);
+    EXPECT_TRUE(window->startup().over());
     EXPECT_FALSE(surface().visible); // nothing reachable: minimised to the tray
 }
 
@@ -654,7 +654,7 @@ TEST_F(MainWindowTest, ATrayClickDuringTheStartPhaseEndsIt) {
     desktop.tray().click();
     EXPECT_TRUE(surface().visible);
     EXPECT_TRUE(window->userActive);
-    EXPECT_TRUE(window->startPhaseOver);
+    EXPECT_TRUE(window->startup().over());
     EXPECT_FALSE(env.loop.hasTimer(window->id(), kTimerStartup));
     EXPECT_TRUE(env.loop.hasTimer(window->id(), ui::kTimerMinute));
     EXPECT_TRUE(env.loop.hasTimer(window->trayNotifier->targetId(), ui::tray::kTimerTrayRefresh));
@@ -729,7 +729,7 @@ TEST_F(MainWindowTest, AManualOfferWaitsForItsChancesThenOpensTheUpgradePage) {
     profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
     start(1);
     ASSERT_TRUE(env.fastForwardBy(20000));
-    ASSERT_TRUE(window->startPhaseOver);
+    ASSERT_TRUE(window->startup().over());
     window->designData->newVersion = "7.1";
     window->designData->newVersionUrl = server.baseUrl() + "/Upgrade/Upgrade.aspx?";
     window->designData->upgradeMode = 0;
@@ -935,16 +935,16 @@ TEST_F(ExitWaitTest, TheStartsLastCheckOfTheSiteRunsOnAWorker) {
     ASSERT_TRUE(server.override({{"kind", "page"}, {"hang", "1"}, {"times", "1"}}));
     start(0);
     ASSERT_TRUE(env.fastForwardBy(600 * 1000)); // the start phase's first 600 ticks
-    ASSERT_FALSE(window->startPhaseOver);
+    ASSERT_FALSE(window->startup().over());
     const size_t before = server.requestsTo("/");
     env.clock.advanceMs(1000); // the last tick asks the site, which hangs
     while (env.loop.dispatchOnce()) {
     }
     ASSERT_TRUE(settle([&] { return server.requestsTo("/") > before; }));
-    EXPECT_FALSE(window->startPhaseOver); // undecided, and the window's thread is free
+    EXPECT_FALSE(window->startup().over()); // undecided, and the window's thread is free
     window->handleMessage(ui::kMsgRedrawData, 0, 0);
     server.reset(); // the site lets go
-    ASSERT_TRUE(settle([&] { return window->startPhaseOver; }));
+    ASSERT_TRUE(settle([&] { return window->startup().over(); }));
 }
 
 TEST_F(MainWindowTest, DialogAskedForJustBeforeTheExitNeverOpens) {
