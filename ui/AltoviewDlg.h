@@ -13,6 +13,7 @@
 #include "platform/Sound.h"
 #include "settings/MainWindowSettings.h"
 #include "settings/Profile.h"
+#include "ui/ConnectionMonitor.h"
 #include "ui/DialogLauncher.h"
 #include "ui/HandOverMessages.h"
 #include "ui/LoadingAnimation.h"
@@ -107,7 +108,6 @@ public:
     static constexpr platform::Rect kWeatherWindowRect{468, 148, 768, 448};
     static constexpr platform::Rect kLeftBarRect{36, 125, 151, 345};
     static constexpr platform::Rect kTopBarRect{152, 69, 558, 85};
-    static constexpr int kConnectionFailuresBeforeNotice = 10;
     static constexpr int64_t kStaleDataSeconds = 7201;
     static constexpr int kPumpTickMs = PaneQueue::kPumpTickMs;
 
@@ -222,16 +222,11 @@ public:
 
     // State.
     int realtimeEnabled = 1;
-    int dataOnline = 0;
     int lastAction = -1;
     DeferredAction deferredAction = DeferredAction::None;
     int prefsStartPage = 0;
     bool modalOpen = false;
     bool navbarsRebuilding = false; // tabs ignore the mouse while the bars reload
-    int connectionFailures = 0;
-    int pressRetries = 0;
-    bool moveRetry = false;
-    int64_t idleMs = 0;
     bool directoryFetched = false;
     bool alternateDesignUrl = false;
     platform::Point position{100, 100};
@@ -361,6 +356,7 @@ private:
     platform::Worker reachabilityCheck_; // the start phase's last check, while it runs
     std::unique_ptr<PaneQueue> paneQueue_;
     StartupDecision startup_;
+    ConnectionMonitor connection_;
     platform::Point lastMouse_{-1000, -1000};
     platform::Point pressPoint_;
     platform::Point pressWindow_;

@@ -199,8 +199,7 @@ void CAltoviewDlg::OnMinuteTimer() {
     if (!skippedForUse && process.dormant && !surface->isVisible())
         return;
 
-    idleMs += kMinuteMs;
-    if (!process.dormant && idleMs >= static_cast<int64_t>(designData->timeToDormant) * 1000) {
+    if (connection_.MinutePassed(designData->timeToDormant, process.dormant != 0)) {
         process.dormant = 1;
         platform::Trace("main window: dormant");
         ArmNavigationPump();
@@ -217,6 +216,7 @@ void CAltoviewDlg::OnMinuteTimer() {
         PresentAll();
     }
     const int64_t tdMs = static_cast<int64_t>(designData->tdInterval) * 1000;
+    const int64_t idleMs = connection_.idleMs();
     if (designData->tdInterval > 300 && idleMs > tdMs && idleMs % tdMs == 0 &&
         !designData->tdUrl6.empty())
         QueueWeatherWindow(designData->tdUrl6);

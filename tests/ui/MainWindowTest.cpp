@@ -183,7 +183,6 @@ TEST_F(MainWindowTest, TenFailedChecksTellTheUserInTheTip) {
         window->checkConnection->StartChecking();
         ASSERT_TRUE(env.runUntilIdle());
     }
-    EXPECT_EQ(window->connectionFailures, 9);
     EXPECT_EQ(desktop.tray().tip.find("Click to Enable!"), std::string::npos);
     window->checkConnection->StartChecking();
     ASSERT_TRUE(env.runUntilIdle());
@@ -228,7 +227,6 @@ TEST_F(MainWindowTest, DormantWithoutMouseMovesAndAwakeOnTheNextMove) {
     EXPECT_EQ(app::Process().dormant.load(), 1); // the design's default: 60 s
     surface().moveMouse({300, 300});
     EXPECT_EQ(app::Process().dormant.load(), 0);
-    EXPECT_EQ(window->idleMs, 0);
 }
 
 TEST_F(MainWindowTest, BottomPageStuckBehindABusyPaneGetsANewPane) {
