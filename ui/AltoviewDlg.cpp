@@ -4,7 +4,6 @@
 #include "data/ProxySettings.h"
 #include "platform/Messages.h"
 #include "platform/Trace.h"
-#include "platform/sound/CanberraSound.h"
 #include "settings/ProcessValues.h"
 #include "ui/MainWindowTips.h"
 #include "ui/WindowPlacement.h"
@@ -134,7 +133,7 @@ void CAltoviewDlg::CreateTrayIcon() {
     if (!tray)
         return;
     if (!sound)
-        sound = std::make_unique<platform::CanberraSound>(app::Process().programDir + "/res");
+        sound = desktop_.createSound(app::Process().programDir + "/res");
     trayNotifier = std::make_unique<tray::TrayNotifier>(loop_, profile_, desktop_, *tray, *this,
                                                         *sound, *trayIcons);
     trayNotifier->SetTrayColor(static_cast<platform::Color>(settings_.trayColor));

@@ -139,9 +139,6 @@ public:
 
     intptr_t handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
 
-    // Sounds go here instead of the desktop's sound system (before Create).
-    void setSound(std::unique_ptr<platform::Sound> replacement) { sound = std::move(replacement); }
-
     // Display.
     void ShowFullDisplay(bool promptsAllowed) override;
     void Minimise();

@@ -11,6 +11,7 @@
 #include "platform/qt/QtSurface.h"
 #include "platform/qt/QtTray.h"
 #include "platform/qt/WebPaneLoader.h"
+#include "platform/sound/CanberraSound.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -42,6 +43,9 @@ public:
     }
     ImageDecoder& images() override { return images_; }
     std::unique_ptr<Tray> createTray() override { return std::make_unique<QtTray>(); }
+    std::unique_ptr<Sound> createSound(const std::string& resourceDir) override {
+        return std::make_unique<CanberraSound>(resourceDir);
+    }
     std::unique_ptr<BrowserPane> createBrowserPane(Surface& parent, const Rect& rect) override {
         auto* surface = dynamic_cast<QtSurface*>(&parent);
         if (!surface)

@@ -7,7 +7,6 @@
 #include "tests/support/TaskEnvironment.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/fakes/FakeDesktop.h"
-#include "tests/support/fakes/SilentSound.h"
 #include "ui/AltoviewDlg.h"
 #include "ui/DialogLauncher.h"
 
@@ -37,7 +36,6 @@ protected:
     void startWindow(int startMode, ui::DialogLauncher& dialogs) {
         app::Process().startMode = startMode;
         window = std::make_unique<ui::CAltoviewDlg>(env.loop, profile, desktop, &dialogs);
-        window->setSound(std::make_unique<fakes::SilentSound>());
         ASSERT_TRUE(window->Create());
     }
 

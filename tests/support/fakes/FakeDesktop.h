@@ -9,6 +9,7 @@
 #include "tests/support/fakes/FakeScreen.h"
 #include "tests/support/fakes/FakeSurface.h"
 #include "tests/support/fakes/FakeTray.h"
+#include "tests/support/fakes/SilentSound.h"
 
 #include <functional>
 #include <memory>
@@ -31,6 +32,9 @@ public:
     std::unique_ptr<platform::Canvas> createCanvas(platform::Size size) override;
     platform::ImageDecoder& images() override { return imageDecoder; }
     std::unique_ptr<platform::Tray> createTray() override;
+    std::unique_ptr<platform::Sound> createSound(const std::string&) override {
+        return std::make_unique<SilentSound>();
+    }
     std::unique_ptr<platform::BrowserPane> createBrowserPane(platform::Surface& parent,
                                                              const platform::Rect& rect) override;
     platform::Menu& menu() override { return popupMenu; }
