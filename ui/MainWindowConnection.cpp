@@ -171,6 +171,12 @@ void CAltoviewDlg::OnDesignArrived() {
     weatherData->ApplyRefreshMode();
     weatherData->Fetch();
     RestartBottomRefresh();
+    // A strip still on its loading page (the window showed before the design came) takes the
+    // design's page now, not at the next refresh or once some centre page finished.
+    const std::string strip = bottomPane->location();
+    if (app::Process().fullDisplayActive && !designData->bottomUrl.empty() &&
+        (strip.empty() || strip.ends_with("/Local/bot_loading.html")))
+        QueueBottom(BottomPage());
     skin::ReloadLogos(*brandLogo, *affiliateLogo, *designData, *backBuffer);
     if (designData->maskChanged)
         ApplyRegion(true);

@@ -73,6 +73,7 @@ protected:
 
     // The service's design is refused, so the design stored by the test stays in force.
     void keepStoredDesign() { ASSERT_TRUE(server.override({{"kind", "design"}, {"body", "-"}})); }
+    void liveStartShowsTheStrip(bool designAfterShow);
 
     RecordingDialogs dialogs;
     std::vector<std::string> opened;
@@ -252,21 +253,44 @@ TEST_F(MainWindowTest, BottomPageStuckBehindABusyPaneGetsANewPane) {
 }
 
 // A start on the live tab collapses the centre pane onto its own loading page, which nobody
-// asked for and which a collapsed pane may never finish: the bottom strip does not wait for it.
-// A page the user turns to still goes first.
+// asked for and which a collapsed pane may never finish: the bottom strip takes the design's
+// page without waiting for it, whether the design came before the window showed or after. A
+// page the user turns to still goes first.
 TEST_F(MainWindowTest, OnALiveStartTheBottomStripLoadsWithoutWaitingForTheCentre) {
+    liveStartShowsTheStrip(false);
+}
+TEST_F(MainWindowTest, OnALiveStartTheBottomStripTakesADesignThatCameAfterTheWindowShowed) {
+    liveStartShowsTheStrip(true);
+}
+
+void MainWindowTest::liveStartShowsTheStrip(bool designAfterShow) {
     profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001"); // else the tab shows a page
+    // The first design reply is refused: the window shows without one.
+    if (designAfterShow) {
+        ASSERT_TRUE(server.override({{"kind", "design"}, {"body", "-"}, {"times", "1"}}));
+    }
     start(1);
     fakes::FakeBrowserPane* centre = desktop.panes()[0];
     fakes::FakeBrowserPane* bottom = desktop.panes()[1];
-    ASSERT_TRUE(env.fastForwardBy(1000));
+    const std::string loading = "/Local/bot_loading.html";
+    // The strip's own loading page loads at once, as a local page does.
+    const auto settle = [&] {
+        for (int i = 0; i < 3; ++i) {
+            if (bottom->isBusy && bottom->location().ends_with(loading))
+                bottom->finishLoad();
+            ASSERT_TRUE(env.fastForwardBy(1000));
+        }
+    };
+    settle();
+    if (designAfterShow) {
+        EXPECT_TRUE(bottom->location().ends_with(loading)) << bottom->location();
+        window->handleMessage(data::kMsgDirectoryArrived, 1, 0); // which asks for the design
+        settle();
+    }
     ASSERT_EQ(centre->location(), window->LocalPage("center_loading.html"));
-    ASSERT_TRUE(centre->isBusy);
-    bottom->finishLoad(); // the strip's own loading page
-    ASSERT_TRUE(env.fastForwardBy(1000));
+    EXPECT_TRUE(centre->isBusy);
     const std::string strip = server.baseUrl() + "/Pages/bottom.html";
     EXPECT_EQ(bottom->location(), strip);
-    EXPECT_TRUE(centre->isBusy);
 
     bottom->finishLoad();
     window->ShowPage("http://example.invalid/asked");
