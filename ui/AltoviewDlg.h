@@ -179,13 +179,8 @@ public:
     void ShowClosePrompt();
     // The install wizard of the design ("InsWiz"); refused while another dialog is open.
     void OpenInstallWizard();
-    std::unique_ptr<RecentLocations> recentLocations;
-    std::vector<platform::JumpListCategory> jumpList;
-    std::vector<platform::MenuItem> contextMenu;
-    std::unique_ptr<platform::NoteDialog> closePrompt;
 
     // Owned objects.
-    std::unique_ptr<data::CCommandData> commandData;
     std::unique_ptr<data::CWeatherDataLogger> weatherData;
     std::unique_ptr<data::CForecastData> forecastData;
     std::unique_ptr<data::CDesignData> designData;
@@ -195,46 +190,24 @@ public:
     data::CTargetAgent& TargetAgent();
     std::unique_ptr<platform::Surface> surface;
     std::unique_ptr<platform::Canvas> backBuffer;
-    std::unique_ptr<skin::CSkinPicture> backgroundPicture;
-    std::unique_ptr<skin::CSkinPicture> brandLogo;
-    std::unique_ptr<skin::CSkinPicture> affiliateLogo;
     std::unique_ptr<drawing::CWindowFace> face;
     std::unique_ptr<LoadingAnimation> loadingAnimation;
-    std::unique_ptr<platform::Tray> tray;
-    std::unique_ptr<platform::Sound> sound;
-    std::unique_ptr<tray::IconLibrary> trayIcons;
-    std::unique_ptr<WarningNotices> warningNotices;
-    std::unique_ptr<AlertNotices> alertNotices;
-    std::unique_ptr<ForecastNotices> forecastNotices;
     std::unique_ptr<tray::TrayNotifier> trayNotifier; // goes before the tray and the notices
     std::unique_ptr<platform::BrowserPane> centrePane;
     std::unique_ptr<platform::BrowserPane> bottomPane;
     std::unique_ptr<platform::BrowserPane> weatherWindowPane;
     std::unique_ptr<update::CUpgrader> upgrader; // while an automatic upgrade runs
-    std::unique_ptr<PageActionRunner> pageActions;
-    std::unique_ptr<PaneListener> centreListener;
-    std::unique_ptr<PaneListener> bottomListener;
-    std::unique_ptr<PaneListener> weatherWindowListener;
     std::unique_ptr<tabs::NavigationBars> navbars;
 
     // State.
     int realtimeEnabled = 1;
     int lastAction = -1;
-    DeferredAction deferredAction = DeferredAction::None;
     int prefsStartPage = 0;
     bool modalOpen = false;
     bool navbarsRebuilding = false; // tabs ignore the mouse while the bars reload
-    bool directoryFetched = false;
-    bool alternateDesignUrl = false;
     platform::Point position{100, 100};
-    platform::Size screen{800, 600};
-    std::string temperatureText = "0";
-    std::string trayTip = "Live Nimbolt";
     std::string activeTab = "_TAB_LIVE_";
-    std::string urlAfterDesign;
     bool userActive = false;
-    int popupState = -1;
-    bool cleanupDone = false;
     std::function<void()> oldInstallCleanup; // the clean-up of an older installation
     // Where an upgrade puts the files it downloads ("nimbolt-update" in the user's data folder
     // when empty; not the picture cache, whose clean-up would reach into it).
@@ -339,6 +312,35 @@ private:
     void restored(platform::Size size) override;
     void closeRequested() override;
     void activated() override;
+
+    // Owned objects and state nobody outside the window reads.
+    std::unique_ptr<RecentLocations> recentLocations;
+    std::vector<platform::JumpListCategory> jumpList;
+    std::vector<platform::MenuItem> contextMenu;
+    std::unique_ptr<platform::NoteDialog> closePrompt;
+    std::unique_ptr<data::CCommandData> commandData;
+    std::unique_ptr<skin::CSkinPicture> backgroundPicture;
+    std::unique_ptr<skin::CSkinPicture> brandLogo;
+    std::unique_ptr<skin::CSkinPicture> affiliateLogo;
+    std::unique_ptr<platform::Tray> tray;
+    std::unique_ptr<platform::Sound> sound;
+    std::unique_ptr<tray::IconLibrary> trayIcons;
+    std::unique_ptr<WarningNotices> warningNotices;
+    std::unique_ptr<AlertNotices> alertNotices;
+    std::unique_ptr<ForecastNotices> forecastNotices;
+    std::unique_ptr<PageActionRunner> pageActions;
+    std::unique_ptr<PaneListener> centreListener;
+    std::unique_ptr<PaneListener> bottomListener;
+    std::unique_ptr<PaneListener> weatherWindowListener;
+    DeferredAction deferredAction = DeferredAction::None;
+    bool directoryFetched = false;
+    bool alternateDesignUrl = false;
+    platform::Size screen{800, 600};
+    std::string temperatureText = "0";
+    std::string trayTip = "Live Nimbolt";
+    std::string urlAfterDesign;
+    int popupState = -1;
+    bool cleanupDone = false;
 
     platform::EventLoop& loop_;
     app::Profile& profile_;
