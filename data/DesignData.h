@@ -1,6 +1,5 @@
 #pragma once
 
-#include "assets/ResourceNames.h"
 #include "data/BoltData.h"
 #include "data/DesignReplies.h"
 #include "platform/EventLoop.h"
@@ -35,12 +34,6 @@ enum DesignJob {
     kJobExtraFile = 6,
     kDesignJobCount = 7
 };
-
-// Fixed local skin files, relative to the program folder.
-constexpr const char* kLocalBackgroundFile = nimbolt::assets::kBackgroundFile;
-constexpr const char* kLocalMaskFile = nimbolt::assets::kSkinMaskFile;
-constexpr const char* kLocalLeftNavbarFile = nimbolt::assets::kLeftNavbarFile;
-constexpr const char* kLocalTopNavbarFile = nimbolt::assets::kTopNavbarFile;
 
 // What the design request sends (besides the directory's address).
 struct DesignRequestValues {

@@ -9,6 +9,7 @@
 #include "platform/NoteDialog.h"
 #include "platform/PageWindow.h"
 #include "platform/Screen.h"
+#include "platform/Sound.h"
 #include "platform/Surface.h"
 #include "platform/Tray.h"
 #include "platform/WebPopup.h"
@@ -31,6 +32,9 @@ public:
     virtual std::unique_ptr<Canvas> createCanvas(Size size) = 0;
     virtual ImageDecoder& images() = 0;
     virtual std::unique_ptr<Tray> createTray() = 0;
+    // The notification sounds, the program's own read from `resourceDir`. Never null: a desktop
+    // that cannot play hands out one that plays nothing.
+    virtual std::unique_ptr<Sound> createSound(const std::string& resourceDir) = 0;
     // A pane inside `parent`, hidden, at `rect`.
     virtual std::unique_ptr<BrowserPane> createBrowserPane(Surface& parent, const Rect& rect) = 0;
     virtual Menu& menu() = 0;

@@ -63,6 +63,13 @@ private:
     std::string location_;
 };
 
+class NoSound final : public Sound {
+public:
+    bool playFile(const std::string&) override { return false; }
+    bool playResource(int) override { return false; }
+    void beep(std::span<const Tone>) override {}
+};
+
 class NoImages final : public ImageDecoder {
 public:
     std::unique_ptr<Canvas> decodeFile(const std::string&) override { return nullptr; }
@@ -101,6 +108,9 @@ public:
     }
     ImageDecoder& images() override { return images_; }
     std::unique_ptr<Tray> createTray() override { return nullptr; }
+    std::unique_ptr<Sound> createSound(const std::string&) override {
+        return std::make_unique<NoSound>();
+    }
     std::unique_ptr<BrowserPane> createBrowserPane(Surface&, const Rect& rect) override {
         return std::make_unique<HeadlessPane>(rect);
     }

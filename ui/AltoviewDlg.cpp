@@ -6,7 +6,6 @@
 #include "platform/Messages.h"
 #include "platform/Shell.h"
 #include "platform/Trace.h"
-#include "platform/sound/CanberraSound.h"
 #include "settings/ProcessValues.h"
 #include "ui/Announcements.h"
 #include "ui/MainWindowTips.h"
@@ -41,6 +40,7 @@ CAltoviewDlg::~CAltoviewDlg() {
     face.reset();
     data::DetachAutodialStore();
     // Panes and objects go before the window they belong to.
+    paneQueue_.reset();
     centrePane.reset();
     bottomPane.reset();
     weatherWindowPane.reset();
@@ -158,7 +158,7 @@ void CAltoviewDlg::CreateTrayIcon() {
     if (!tray)
         return;
     if (!sound)
-        sound = std::make_unique<platform::CanberraSound>(app::Process().programDir + "/res");
+        sound = desktop_.createSound(app::Process().programDir + "/res");
     trayNotifier = std::make_unique<tray::TrayNotifier>(loop_, profile_, desktop_, *tray, *this,
                                                         *sound, *trayIcons);
     trayNotifier->SetTrayColor(static_cast<platform::Color>(settings_.trayColor));
@@ -204,6 +204,15 @@ bool CAltoviewDlg::CreatePanes() {
     centrePane->setListener(centreListener.get());
     bottomPane->setListener(bottomListener.get());
     weatherWindowPane->setListener(weatherWindowListener.get());
+    paneQueue_ = std::make_unique<PaneQueue>(
+        loop_, id_, centrePane, bottomPane, weatherWindowPane, kCentrePaneRect,
+        [this] { return NavigationPumpGate(); },
+        [this] {
+            auto pane = MakePane(kBottomPaneRect);
+            if (pane)
+                pane->setListener(bottomListener.get());
+            return pane;
+        });
     return true;
 }
 

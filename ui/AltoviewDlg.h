@@ -13,12 +13,15 @@
 #include "platform/Sound.h"
 #include "settings/MainWindowSettings.h"
 #include "settings/Profile.h"
+#include "ui/ConnectionMonitor.h"
 #include "ui/DialogLauncher.h"
 #include "ui/HandOverMessages.h"
 #include "ui/LoadingAnimation.h"
 #include "ui/Locations.h"
 #include "ui/NoticeSources.h"
 #include "ui/PageActionRunner.h"
+#include "ui/PaneQueue.h"
+#include "ui/StartupDecision.h"
 #include "ui/drawing/WindowFace.h"
 #include "ui/skin/SkinPicture.h"
 #include "ui/tabs/NavigationBars.h"
@@ -75,7 +78,6 @@ bool TextBelowIgnoringCase(const std::string& a, const std::string& b);
 
 // Timers.
 constexpr uint32_t kTimerStartup = 208;
-constexpr uint32_t kTimerNavigationPump = 215;
 constexpr uint32_t kTimerTrim = 236;
 constexpr uint32_t kTimerMinute = 203;
 constexpr uint32_t kTimerTrayRefresh = 217;
@@ -108,10 +110,8 @@ public:
     static constexpr platform::Rect kWeatherWindowRect{468, 148, 768, 448};
     static constexpr platform::Rect kLeftBarRect{36, 125, 151, 345};
     static constexpr platform::Rect kTopBarRect{152, 69, 558, 85};
-    static constexpr int kConnectionFailuresBeforeNotice = 10;
     static constexpr int64_t kStaleDataSeconds = 7201;
-    static constexpr int kPumpTickMs = 30;
-    static constexpr int kStuckBottomPaneMs = 60000;
+    static constexpr int kPumpTickMs = PaneQueue::kPumpTickMs;
 
     CAltoviewDlg(platform::EventLoop& loop, app::Profile& profile, platform::Desktop& desktop,
                  DialogLauncher* dialogs = nullptr);
@@ -129,6 +129,8 @@ public:
     platform::TargetId id() const { return id_; }
     const app::MainWindowSettings& settings() const { return settings_; }
     bool exiting() const;
+    // Whether the first display is decided yet.
+    const StartupDecision& startup() const { return startup_; }
 
     // What the exit sequence waits for: each source says whether workers of its object still
     // run (each data object adds its own).
@@ -138,9 +140,6 @@ public:
     }
 
     intptr_t handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
-
-    // Sounds go here instead of the desktop's sound system (before Create).
-    void setSound(std::unique_ptr<platform::Sound> replacement) { sound = std::move(replacement); }
 
     // Display.
     void ShowFullDisplay(bool promptsAllowed) override;
@@ -182,13 +181,8 @@ public:
     void ShowClosePrompt();
     // The install wizard of the design ("InsWiz"); refused while another dialog is open.
     void OpenInstallWizard();
-    std::unique_ptr<RecentLocations> recentLocations;
-    std::vector<platform::JumpListCategory> jumpList;
-    std::vector<platform::MenuItem> contextMenu;
-    std::unique_ptr<platform::NoteDialog> closePrompt;
 
     // Owned objects.
-    std::unique_ptr<data::CCommandData> commandData;
     std::unique_ptr<data::CWeatherDataLogger> weatherData;
     std::unique_ptr<data::CForecastData> forecastData;
     std::unique_ptr<data::CDesignData> designData;
@@ -198,56 +192,24 @@ public:
     data::CTargetAgent& TargetAgent();
     std::unique_ptr<platform::Surface> surface;
     std::unique_ptr<platform::Canvas> backBuffer;
-    std::unique_ptr<skin::CSkinPicture> backgroundPicture;
-    std::unique_ptr<skin::CSkinPicture> brandLogo;
-    std::unique_ptr<skin::CSkinPicture> affiliateLogo;
     std::unique_ptr<drawing::CWindowFace> face;
     std::unique_ptr<LoadingAnimation> loadingAnimation;
-    std::unique_ptr<platform::Tray> tray;
-    std::unique_ptr<platform::Sound> sound;
-    std::unique_ptr<tray::IconLibrary> trayIcons;
-    std::unique_ptr<WarningNotices> warningNotices;
-    std::unique_ptr<AlertNotices> alertNotices;
-    std::unique_ptr<ForecastNotices> forecastNotices;
     std::unique_ptr<tray::TrayNotifier> trayNotifier; // goes before the tray and the notices
     std::unique_ptr<platform::BrowserPane> centrePane;
     std::unique_ptr<platform::BrowserPane> bottomPane;
     std::unique_ptr<platform::BrowserPane> weatherWindowPane;
     std::unique_ptr<update::CUpgrader> upgrader; // while an automatic upgrade runs
-    std::unique_ptr<PageActionRunner> pageActions;
-    std::unique_ptr<PaneListener> centreListener;
-    std::unique_ptr<PaneListener> bottomListener;
-    std::unique_ptr<PaneListener> weatherWindowListener;
     std::unique_ptr<tabs::NavigationBars> navbars;
 
     // State.
     int realtimeEnabled = 1;
-    int dataOnline = 0;
-    int startTicks = 0;
-    bool startPhaseOver = false;
     int lastAction = -1;
-    DeferredAction deferredAction = DeferredAction::None;
     int prefsStartPage = 0;
     bool modalOpen = false;
     bool navbarsRebuilding = false; // tabs ignore the mouse while the bars reload
-    int connectionFailures = 0;
-    int pressRetries = 0;
-    bool moveRetry = false;
-    int64_t idleMs = 0;
-    bool directoryFetched = false;
-    bool alternateDesignUrl = false;
     platform::Point position{100, 100};
-    platform::Size screen{800, 600};
-    std::string temperatureText = "0";
-    std::string trayTip = "Live Nimbolt";
     std::string activeTab = "_TAB_LIVE_";
-    std::string pendingCentre, pendingBottom, pendingWeatherWindow;
-    int bottomWaitMs = 0;
-    std::string urlAfterDesign;
-    int bottomPanesReplaced = 0;
     bool userActive = false;
-    int popupState = -1;
-    bool cleanupDone = false;
     std::function<void()> oldInstallCleanup; // the clean-up of an older installation
     // Where an upgrade puts the files it downloads ("nimbolt-update" in the user's data folder
     // when empty; not the picture cache, whose clean-up would reach into it).
@@ -280,11 +242,9 @@ private:
     void OnReachabilityChecked(bool reachable);
     void SendIntroductionRequest();
     void OnMinuteTimer();
-    void OnNavigationPump();
-    void RunNavigationPumpTick();
     // Timer 215 runs only while a queued page can be started; otherwise the window sleeps.
-    bool NavigationPumpCanAct() const;
     void ArmNavigationPump();
+    PumpGate NavigationPumpGate() const;
     void OnDeferredAction();
     void OnConnectionStatus();
     void OnDirectoryArrived();
@@ -367,6 +327,35 @@ private:
     void closeRequested() override;
     void activated() override;
 
+    // Owned objects and state nobody outside the window reads.
+    std::unique_ptr<RecentLocations> recentLocations;
+    std::vector<platform::JumpListCategory> jumpList;
+    std::vector<platform::MenuItem> contextMenu;
+    std::unique_ptr<platform::NoteDialog> closePrompt;
+    std::unique_ptr<data::CCommandData> commandData;
+    std::unique_ptr<skin::CSkinPicture> backgroundPicture;
+    std::unique_ptr<skin::CSkinPicture> brandLogo;
+    std::unique_ptr<skin::CSkinPicture> affiliateLogo;
+    std::unique_ptr<platform::Tray> tray;
+    std::unique_ptr<platform::Sound> sound;
+    std::unique_ptr<tray::IconLibrary> trayIcons;
+    std::unique_ptr<WarningNotices> warningNotices;
+    std::unique_ptr<AlertNotices> alertNotices;
+    std::unique_ptr<ForecastNotices> forecastNotices;
+    std::unique_ptr<PageActionRunner> pageActions;
+    std::unique_ptr<PaneListener> centreListener;
+    std::unique_ptr<PaneListener> bottomListener;
+    std::unique_ptr<PaneListener> weatherWindowListener;
+    DeferredAction deferredAction = DeferredAction::None;
+    bool directoryFetched = false;
+    bool alternateDesignUrl = false;
+    platform::Size screen{800, 600};
+    std::string temperatureText = "0";
+    std::string trayTip = "Live Nimbolt";
+    std::string urlAfterDesign;
+    int popupState = -1;
+    bool cleanupDone = false;
+
     platform::EventLoop& loop_;
     app::Profile& profile_;
     platform::Desktop& desktop_;
@@ -379,6 +368,9 @@ private:
     app::MainWindowSettings settings_;
     std::vector<FetchThreadSource> exitWaitSources_;
     platform::Worker reachabilityCheck_; // the start phase's last check, while it runs
+    std::unique_ptr<PaneQueue> paneQueue_;
+    StartupDecision startup_;
+    ConnectionMonitor connection_;
     platform::Point lastMouse_{-1000, -1000};
     platform::Point pressPoint_;
     platform::Point pressWindow_;

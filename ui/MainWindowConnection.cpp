@@ -82,7 +82,7 @@ void CAltoviewDlg::ReloadAndRestart() {
     forecastData->GoOnline();
     warningData->GoOnline();
     RestartBottomRefresh();
-    dataOnline = 1;
+    connection_.SetDataOnline(true);
     if (realtimeEnabled) {
         weatherData->FetchNow();
         forecastData->Fetch();
@@ -105,37 +105,38 @@ void CAltoviewDlg::OnConnectionStatus() {
     if (status == 0) {
         if (!directoryFetched && realtimeEnabled)
             commandData->FetchNow();
-        connectionFailures = 0;
+        connection_.Answered();
         if (realtimeEnabled) {
             weatherData->GoOnline();
             forecastData->GoOnline();
             warningData->GoOnline();
             RestartBottomRefresh();
-            dataOnline = 1;
+            connection_.SetDataOnline(true);
         }
         return;
     }
     if (status == data::kStatusUnknown) {
-        ++connectionFailures;
-        if (data::autodialActive && settings_.enableAutoDial && connectionFailures > 4) {
+        const ConnectionMonitor::FailureReaction reaction =
+            connection_.CheckFailed(data::autodialActive && settings_.enableAutoDial);
+        if (reaction.stopChecking) {
             checkConnection->StopChecking();
             Disable();
         }
-        if (connectionFailures >= kConnectionFailuresBeforeNotice) {
+        if (reaction.tellUser) {
             weatherWindowPane->navigate(LocalPage("WxWindow_loading.html"), 0);
             SetTrayDisabled(": Click to Enable!");
         }
         GoOfflineAll();
-        dataOnline = 0;
+        connection_.SetDataOnline(false);
         ComposeBackBuffer();
         PresentAll();
         return;
     }
     if (status == -2 || status == -1) {
-        connectionFailures = 0;
+        connection_.Answered();
         bottomPane->navigate(LocalPage("bot_failed2.html"), 0);
         GoOfflineAll();
-        dataOnline = 0;
+        connection_.SetDataOnline(false);
         if (status == -2) {
             ComposeBackBuffer();
             PresentAll();
@@ -143,9 +144,9 @@ void CAltoviewDlg::OnConnectionStatus() {
         return;
     }
     if (status > 0) {
-        connectionFailures = 0;
+        connection_.Answered();
         GoOfflineAll();
-        dataOnline = 0;
+        connection_.SetDataOnline(false);
         weatherData->FetchNow();
     }
 }
@@ -170,6 +171,12 @@ void CAltoviewDlg::OnDesignArrived() {
     weatherData->ApplyRefreshMode();
     weatherData->Fetch();
     RestartBottomRefresh();
+    // A strip still on its loading page (the window showed before the design came) takes the
+    // design's page now, not at the next refresh or once some centre page finished.
+    const std::string strip = bottomPane->location();
+    if (app::Process().fullDisplayActive && !designData->bottomUrl.empty() &&
+        (strip.empty() || strip.ends_with("/Local/bot_loading.html")))
+        QueueBottom(BottomPage());
     skin::ReloadLogos(*brandLogo, *affiliateLogo, *designData, *backBuffer);
     if (designData->maskChanged)
         ApplyRegion(true);
@@ -211,7 +218,7 @@ void CAltoviewDlg::OnLocationChange() {
 }
 
 void CAltoviewDlg::OnLiveData() {
-    pressRetries = 0;
+    connection_.LiveDataArrived();
     if (!realtimeEnabled)
         return;
     if (!(activeTab == "_TAB_LIVE_" && centrePane->busy()))

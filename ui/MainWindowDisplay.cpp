@@ -45,13 +45,13 @@ void CAltoviewDlg::ShowFullDisplay(bool promptsAllowed) {
         forecastData->GoOnline();
         warningData->GoOnline();
         RestartBottomRefresh();
-        dataOnline = 1;
+        connection_.SetDataOnline(true);
     }
     QueueBottom(BottomPage());
     profile_.WriteProfileInt("Reg", "UA10", profile_.GetProfileInt("Reg", "UA10", 0) + 1);
     profile_.WriteProfileInt("Reg", "UA7", profile_.GetProfileInt("Reg", "UA7", 0) + 1);
     platform::Trace("main window: full display shown");
-    if (startPhaseOver && promptsAllowed) {
+    if (startup_.over() && promptsAllowed) {
         if (ShowPendingNotice())
             return;
         // A due announcement comes first; otherwise a waiting upgrade offer takes a chance.
@@ -163,7 +163,7 @@ void CAltoviewDlg::WakeUp() {
     if (process.fullDisplayActive && !process.dormant)
         return;
     process.fullDisplayActive = 1;
-    idleMs = 0;
+    connection_.Woken();
     // Awake before the data hear it: a live object that still saw `dormant` would neither poll
     // nor leave the dormant refresh period, so the window would stay still for minutes.
     LeaveDormancy();
@@ -194,11 +194,8 @@ const skin::CSkinPicture* CAltoviewDlg::LogoAt(Point client) const {
 
 void CAltoviewDlg::mouseMoved(const platform::MouseEvent& event) {
     userActive = true;
-    if (!moveRetry && checkConnection->connectionStatus != 0) {
-        moveRetry = true;
-        if (realtimeEnabled)
-            checkConnection->StartChecking();
-    }
+    if (connection_.RecheckOnMove(checkConnection->connectionStatus == 0) && realtimeEnabled)
+        checkConnection->StartChecking();
     if (!BeyondJitter(lastMouse_, event.screen))
         return;
     lastMouse_ = event.screen;
@@ -218,11 +215,8 @@ void CAltoviewDlg::mouseMoved(const platform::MouseEvent& event) {
 
 void CAltoviewDlg::leftPressed(const platform::MouseEvent& event) {
     userActive = true;
-    if (pressRetries < 2 && checkConnection->connectionStatus != 0) {
-        ++pressRetries;
-        if (realtimeEnabled)
-            checkConnection->StartChecking();
-    }
+    if (connection_.RecheckOnPress(checkConnection->connectionStatus == 0) && realtimeEnabled)
+        checkConnection->StartChecking();
     pressPoint_ = event.screen;
     pressWindow_ = surface->position();
     lastMouse_ = event.screen;
@@ -340,7 +334,7 @@ void CAltoviewDlg::OpenExternal(const std::string& link) {
 }
 
 void CAltoviewDlg::moved(Point topLeft) {
-    if (!startPhaseOver || exiting())
+    if (!startup_.over() || exiting())
         return;
     if (topLeft.x >= -939 && topLeft.y >= -714)
         position = topLeft;

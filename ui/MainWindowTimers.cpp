@@ -13,7 +13,6 @@
 namespace ui {
 
 namespace {
-constexpr int kStartTickLimit = 600;
 constexpr int64_t kMinuteMs = 60000;
 } // namespace
 
@@ -23,7 +22,7 @@ void CAltoviewDlg::OnTimer(uint32_t timerId) {
         OnStartupTick();
         break;
     case kTimerNavigationPump:
-        OnNavigationPump();
+        paneQueue_->OnPumpTimer();
         break;
     case kTimerTrim:
         malloc_trim(0); // give freed memory back to the system
@@ -58,14 +57,22 @@ void CAltoviewDlg::OnTimer(uint32_t timerId) {
 
 void CAltoviewDlg::OnStartupTick() {
     app::ProcessValues& process = app::Process();
-    if (startTicks == 0) {
+    StartInputs in;
+    in.startMode = process.startMode;
+    in.upgradedFromOlder = process.upgradedFromOlder != 0;
+    in.fullDisplaySetting = settings_.fullDisplay != 0;
+    in.realtimeEnabled = realtimeEnabled != 0;
+    in.connected = process.connectionStatus == 0;
+    in.liveReady = weatherData->hasData || process.zipCode.empty();
+    in.designReady = designData->hasData;
+    if (startup_.firstTick()) {
         surface->hide();
         surface->move(position);
         surface->resize({kWindowWidth, kWindowHeight});
         weatherWindowPane->setGeometry(kWeatherWindowRect);
         // A start that shows the window at once (below) composes the face and shapes the window
         // there; doing both here as well would decode the mask and build the region twice.
-        const bool shownAtOnce = process.startMode == 1 || process.upgradedFromOlder;
+        const bool shownAtOnce = StartupDecision::ShowsAtOnce(in);
         if (!shownAtOnce)
             ComposeBackBuffer();
         surface->hide();
@@ -73,42 +80,40 @@ void CAltoviewDlg::OnStartupTick() {
             ApplyRegion(false);
         loop_.setTimer(id_, kTimerStartup, 1000);
     }
-    startTicks = static_cast<uint16_t>(startTicks + 1);
-    bool decided = false;
+    bool recheck = false;
+    const StartStep step = startup_.Tick(in, recheck);
+    if (recheck)
+        checkConnection->StartChecking();
+    bool decided = true;
     bool shownNow = false;
-    if (process.startMode == 2) {
+    switch (step) {
+    case StartStep::StayInTray:
         surface->minimise();
         surface->hide();
         process.fullDisplayActive = 0;
         ArmNavigationPump();
-        decided = true;
-    } else if (process.startMode == 1 || process.upgradedFromOlder) {
+        break;
+    case StartStep::Show:
         loop_.killTimer(id_, kTimerStartup);
-        userActive = true; // started by the user, or shown at once after an upgrade
+        if (StartupDecision::ShowsAtOnce(in))
+            userActive = true; // started by the user, or shown at once after an upgrade
         ShowFullDisplay(true);
-        decided = shownNow = true;
-    } else if (settings_.fullDisplay == 0) {
+        shownNow = true;
+        break;
+    case StartStep::Minimise:
         surface->minimise();
         surface->hide();
-        decided = true;
-    } else if (startTicks <= kStartTickLimit) {
-        const int every = startTicks >= 300 ? 60 : 10;
-        if (startTicks % every == 0 && realtimeEnabled)
-            checkConnection->StartChecking();
-        const bool liveReady = weatherData->hasData || process.zipCode.empty();
-        if (process.connectionStatus == 0 && liveReady && designData->hasData) {
-            loop_.killTimer(id_, kTimerStartup);
-            ShowFullDisplay(true);
-            decided = shownNow = true;
-        }
-    } else if (process.connectionStatus == 0) {
-        ShowFullDisplay(true);
-        decided = shownNow = true;
-    } else {
+        break;
+    case StartStep::Wait:
+        decided = false;
+        break;
+    case StartStep::AskSite:
         // The web site decides; asking it can take seconds, so a worker asks and its answer
         // (kMsgReachabilityChecked) decides, while the window stays responsive.
         loop_.killTimer(id_, kTimerStartup);
         StartReachabilityCheck();
+        decided = false;
+        break;
     }
     CreateTrayIcon(); // unless it was added with the window
     if (decided)
@@ -129,7 +134,7 @@ void CAltoviewDlg::StartReachabilityCheck() {
 }
 
 void CAltoviewDlg::OnReachabilityChecked(bool reachable) {
-    if (startPhaseOver || exiting())
+    if (startup_.over() || exiting())
         return; // a tray click or the exit decided meanwhile
     if (reachable) {
         ShowFullDisplay(true);
@@ -144,7 +149,7 @@ void CAltoviewDlg::OnReachabilityChecked(bool reachable) {
 void CAltoviewDlg::FinishStartPhase(bool shownNow) {
     app::ProcessValues& process = app::Process();
     loop_.killTimer(id_, kTimerStartup);
-    startPhaseOver = true;
+    startup_.Finish();
     if (trayNotifier)
         trayNotifier->StartRefreshTimer();
     loop_.setTimer(id_, kTimerMinute, kMinuteMs);
@@ -194,8 +199,7 @@ void CAltoviewDlg::OnMinuteTimer() {
     if (!skippedForUse && process.dormant && !surface->isVisible())
         return;
 
-    idleMs += kMinuteMs;
-    if (!process.dormant && idleMs >= static_cast<int64_t>(designData->timeToDormant) * 1000) {
+    if (connection_.MinutePassed(designData->timeToDormant, process.dormant != 0)) {
         process.dormant = 1;
         platform::Trace("main window: dormant");
         ArmNavigationPump();
@@ -212,89 +216,35 @@ void CAltoviewDlg::OnMinuteTimer() {
         PresentAll();
     }
     const int64_t tdMs = static_cast<int64_t>(designData->tdInterval) * 1000;
+    const int64_t idleMs = connection_.idleMs();
     if (designData->tdInterval > 300 && idleMs > tdMs && idleMs % tdMs == 0 &&
         !designData->tdUrl6.empty())
         QueueWeatherWindow(designData->tdUrl6);
 }
 
 void CAltoviewDlg::QueueCentre(const std::string& url) {
-    pendingCentre = url;
-    ArmNavigationPump();
+    paneQueue_->QueueCentre(url);
 }
 void CAltoviewDlg::QueueBottom(const std::string& url) {
-    pendingBottom = url;
-    ArmNavigationPump();
+    paneQueue_->QueueBottom(url);
 }
 void CAltoviewDlg::QueueWeatherWindow(const std::string& url) {
-    pendingWeatherWindow = url;
-    ArmNavigationPump();
+    paneQueue_->QueueWeatherWindow(url);
 }
 
-bool CAltoviewDlg::NavigationPumpCanAct() const {
+PumpGate CAltoviewDlg::NavigationPumpGate() const {
     const app::ProcessValues& process = app::Process();
-    if (!realtimeEnabled || !(process.fullDisplayActive || process.dormant))
-        return false;
-    return !pendingCentre.empty() || !pendingBottom.empty() ||
-           (!pendingWeatherWindow.empty() && process.fullDisplayActive);
+    return {realtimeEnabled != 0, process.fullDisplayActive != 0, process.dormant != 0,
+            surface && surface->isVisible(), process.bypassCache != 0};
 }
 
-// A running pump keeps its phase, so a page queued meanwhile still waits for the next tick.
 void CAltoviewDlg::ArmNavigationPump() {
-    if (!id_)
-        return;
-    if (NavigationPumpCanAct())
-        StartTimerIfStopped(kTimerNavigationPump, kPumpTickMs);
-    else
-        loop_.killTimer(id_, kTimerNavigationPump);
+    if (id_ && paneQueue_)
+        paneQueue_->Arm();
 }
 
 std::string CAltoviewDlg::LocalPage(const std::string& name) const {
-    return "file://" + app::Process().programDir + "/Local/" + name;
-}
-
-void CAltoviewDlg::OnNavigationPump() {
-    RunNavigationPumpTick();
-    ArmNavigationPump();
-}
-
-void CAltoviewDlg::RunNavigationPumpTick() {
-    app::ProcessValues& process = app::Process();
-    if (!realtimeEnabled || !(process.fullDisplayActive || process.dormant))
-        return;
-    const int flags = process.bypassCache ? 14 : 0;
-    if (!pendingCentre.empty()) {
-        centrePane->setGeometry(kCentrePaneRect);
-        centrePane->show();
-        centrePane->navigate(pendingCentre, flags);
-        pendingCentre.clear();
-    } else if (!pendingWeatherWindow.empty() && process.fullDisplayActive) {
-        weatherWindowPane->navigate(pendingWeatherWindow, flags);
-        pendingWeatherWindow.clear();
-    } else if (!pendingBottom.empty()) {
-        if (!process.fullDisplayActive) {
-            pendingBottom.clear();
-            bottomPane->navigate(LocalPage("bot_default.html"), 0);
-        } else if (centrePane->busy() || bottomPane->busy()) {
-            bottomWaitMs += kPumpTickMs;
-            if (bottomWaitMs >= kStuckBottomPaneMs) {
-                // A pane that stays busy this long is stuck: replace it.
-                bottomPane->stop();
-                bottomPane.reset();
-                bottomPane = MakePane(kBottomPaneRect);
-                bottomPane->setListener(bottomListener.get());
-                if (surface->isVisible())
-                    bottomPane->show();
-                bottomWaitMs = 0;
-                ++bottomPanesReplaced;
-                platform::Trace("main window: bottom pane replaced");
-            }
-        } else {
-            bottomWaitMs = 0;
-            bottomPane->show();
-            bottomPane->navigate(pendingBottom, flags);
-            pendingBottom.clear();
-        }
-    }
+    return LocalPageAddress(name);
 }
 
 void CAltoviewDlg::ArmDeferredAction(DeferredAction action) {

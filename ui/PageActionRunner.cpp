@@ -167,8 +167,7 @@ void PageActionRunner::ShowLive() {
     w.centrePane->stop();
     w.weatherWindowPane->setGeometry(CAltoviewDlg::kWeatherWindowRect);
     w.weatherWindowPane->show();
-    w.pendingCentre.clear();
-    w.centrePane->navigate(w.LocalPage("center_loading.html"), app::Process().bypassCache ? 14 : 0);
+    w.paneQueue_->ShowOwnCentrePage(w.LocalPage("center_loading.html"));
     w.weatherData->GoOnline();
     if (!w.designData->tdUrl6.empty())
         w.QueueWeatherWindow(w.designData->tdUrl6);

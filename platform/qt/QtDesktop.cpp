@@ -14,6 +14,7 @@
 #include "platform/qt/QtTray.h"
 #include "platform/qt/QtWebPopup.h"
 #include "platform/qt/WebPaneLoader.h"
+#include "platform/sound/CanberraSound.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -47,6 +48,8 @@ public:
     std::unique_ptr<Tray> createTray() override { return std::make_unique<QtTray>(); }
     std::unique_ptr<PageWindow> createPageWindow(Size size) override {
         return std::make_unique<QtPageWindow>(size);
+    std::unique_ptr<Sound> createSound(const std::string& resourceDir) override {
+        return std::make_unique<CanberraSound>(resourceDir);
     }
     std::unique_ptr<BrowserPane> createBrowserPane(Surface& parent, const Rect& rect) override {
         auto* surface = dynamic_cast<QtSurface*>(&parent);

@@ -1,6 +1,7 @@
 // The custom alerts (MyAlerts): thresholds from the settings, one alert per episode, the
 // feels-like rule, the page query and what the balloon says.
 #include "data/CustomAlerts.h"
+#include "tests/support/StoreFixture.h"
 #include "tests/support/TaskEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@ namespace {
 using data::AlertReadings;
 using data::CCustomAlerts;
 
-class CustomAlertsTest : public ::testing::Test {
+class CustomAlertsTest : public testing_support::StoreFixture {
 protected:
     void watch(int index, const char* min = nullptr, const char* max = nullptr) {
         profile.WriteProfileInt("Local", "Mon" + std::to_string(index), 1);
@@ -28,10 +29,6 @@ protected:
         return r;
     }
 
-    testing_support::IsolatedDesktop desktop;
-    testing_support::TaskEnvironment env;
-    platform::Registry registry{platform::Registry::defaultLocations()};
-    app::Profile profile{registry, env.clock};
     CCustomAlerts alerts{profile};
 };
 

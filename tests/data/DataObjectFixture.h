@@ -6,6 +6,7 @@
 #include "settings/Profile.h"
 #include "tests/support/ProgramProcess.h"
 #include "tests/support/RecordingTarget.h"
+#include "tests/support/StoreFixture.h"
 #include "tests/support/TaskEnvironment.h"
 #include "tests/support/TestServer.h"
 
@@ -17,7 +18,7 @@ namespace testing_support {
 
 // One data object of type T on the test loop, in a private store, talking to the test service,
 // with its messages recorded; the place is ZIP 10001 and the hosts are the service's.
-template <typename T> class DataObjectFixture : public ::testing::Test {
+template <typename T> class DataObjectFixture : public StoreAndServiceFixture {
 protected:
     void SetUp() override {
         app::ResetProcessValues();
@@ -30,11 +31,6 @@ protected:
         app::ResetProcessValues();
     }
 
-    IsolatedDesktop desktop;
-    TaskEnvironment env;
-    TestServer server{env.clock.wallSeconds()};
-    platform::Registry registry{platform::Registry::defaultLocations()};
-    app::Profile profile{registry, env.clock};
     RecordingTarget main{env.loop};
     T object{env.loop, main.id, profile};
 };

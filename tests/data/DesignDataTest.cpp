@@ -10,6 +10,7 @@
 #include "tests/data/DesignReplyBuilder.h"
 #include "tests/data/KeyTableChecks.h"
 #include "tests/support/RecordingTarget.h"
+#include "tests/support/StoreFixture.h"
 #include "tests/support/TaskEnvironment.h"
 #include "tests/support/TestServer.h"
 
@@ -26,7 +27,7 @@ using testing_support::RecordingTarget;
 
 using design_test::ReplyBuilder;
 
-class DesignDataTest : public ::testing::Test {
+class DesignDataTest : public testing_support::StoreAndServiceFixture {
 protected:
     DesignDataTest() {
         app::ResetProcessValues();
@@ -64,11 +65,6 @@ protected:
         return url;
     }
 
-    testing_support::IsolatedDesktop isolated;
-    testing_support::TaskEnvironment env;
-    testing_support::TestServer server{env.clock.wallSeconds()};
-    platform::Registry registry{platform::Registry::defaultLocations()};
-    app::Profile profile{registry, env.clock};
     RecordingTarget window{env.loop};
     std::unique_ptr<CDesignData> design;
 };

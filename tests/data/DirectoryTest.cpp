@@ -5,6 +5,7 @@
 #include "platform/Messages.h"
 #include "settings/ProcessValues.h"
 #include "tests/support/RecordingTarget.h"
+#include "tests/support/StoreFixture.h"
 #include "tests/support/TaskEnvironment.h"
 #include "tests/support/TestServer.h"
 
@@ -149,7 +150,7 @@ TEST(ServerHostsTest, OnlyHttpAddressesWithAHostAreTaken) {
 }
 
 // The objects on virtual time, talking to a real service; `main` stands in for the main window.
-class DirectoryObjectsTest : public ::testing::Test {
+class DirectoryObjectsTest : public testing_support::StoreFixture {
 protected:
     void SetUp() override {
         app::ResetProcessValues();
@@ -157,11 +158,7 @@ protected:
         data::Hosts().fillMissing(server.baseUrl());
     }
 
-    testing_support::IsolatedDesktop desktop;
-    testing_support::TaskEnvironment env;
     testing_support::TestServer server;
-    platform::Registry registry{platform::Registry::defaultLocations()};
-    app::Profile profile{registry, env.clock};
     RecordingTarget main{env.loop};
 };
 

@@ -9,6 +9,7 @@
 #include "tests/support/CommaLocale.h"
 #include "tests/support/ProgramProcess.h"
 #include "tests/support/RecordingTarget.h"
+#include "tests/support/StoreFixture.h"
 #include "tests/support/TaskEnvironment.h"
 #include "tests/support/TestServer.h"
 
@@ -192,7 +193,7 @@ TEST(CompassPointTest, Table) {
         EXPECT_STREQ(CompassPoint(degrees), point) << degrees;
 }
 
-class LiveObjectTest : public ::testing::Test {
+class LiveObjectTest : public testing_support::StoreAndServiceFixture {
 protected:
     void SetUp() override {
         app::ResetProcessValues();
@@ -211,11 +212,6 @@ protected:
     }
     void showWindow(bool shown) { app::Process().fullDisplayActive = shown ? 1 : 0; }
 
-    testing_support::IsolatedDesktop desktop;
-    testing_support::TaskEnvironment env;
-    testing_support::TestServer server{env.clock.wallSeconds()};
-    platform::Registry registry{platform::Registry::defaultLocations()};
-    app::Profile profile{registry, env.clock};
     testing_support::RecordingTarget main{env.loop};
     CWeatherDataLogger live{env.loop, main.id, profile};
 };

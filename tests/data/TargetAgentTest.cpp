@@ -3,13 +3,14 @@
 #include "data/TargetAgent.h"
 #include "settings/ProcessValues.h"
 #include "tests/support/CommaLocale.h"
+#include "tests/support/StoreFixture.h"
 #include "tests/support/TaskEnvironment.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class TargetAgentTest : public ::testing::Test {
+class TargetAgentTest : public testing_support::StoreFixture {
 protected:
     void SetUp() override { app::ResetProcessValues(); }
     void TearDown() override { app::ResetProcessValues(); }
@@ -18,10 +19,6 @@ protected:
         return address;
     }
 
-    testing_support::IsolatedDesktop desktop;
-    testing_support::TaskEnvironment env;
-    platform::Registry registry{platform::Registry::defaultLocations()};
-    app::Profile profile{registry, env.clock};
     data::CTargetAgent agent{profile, env.clock};
 };
 

@@ -8,6 +8,7 @@
 #include "platform/Registry.h"
 #include "settings/ProcessValues.h"
 #include "settings/Profile.h"
+#include "tests/support/StoreFixture.h"
 #include "tests/support/TaskEnvironment.h"
 #include "ui/drawing/WindowFace.h"
 
@@ -106,7 +107,7 @@ struct LiveRecord {
 };
 
 // A private settings store, virtual time and the program folder "/opt/nimbolt".
-class StoreFixture : public ::testing::Test {
+class StoreFixture : public testing_support::StoreFixture {
 protected:
     StoreFixture() {
         app::ResetProcessValues();
@@ -124,11 +125,6 @@ protected:
     }
     // What the face reads of the live object: an empty observation at the fixed positions.
     std::unique_ptr<LiveRecord> makeLive() { return std::make_unique<LiveRecord>(); }
-
-    testing_support::IsolatedDesktop isolated;
-    testing_support::TaskEnvironment env;
-    platform::Registry registry{platform::Registry::defaultLocations()};
-    app::Profile profile{registry, env.clock};
 };
 
 } // namespace drawing_test

@@ -4,10 +4,10 @@
 #include "platform/Registry.h"
 #include "settings/ProcessValues.h"
 #include "settings/Profile.h"
+#include "tests/support/StoreFixture.h"
 #include "tests/support/TaskEnvironment.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/fakes/FakeDesktop.h"
-#include "tests/support/fakes/SilentSound.h"
 #include "ui/AltoviewDlg.h"
 #include "ui/DialogLauncher.h"
 
@@ -19,7 +19,7 @@ namespace testing_support {
 
 // The main window on virtual time, its desktop faked, its settings in a private store and its
 // servers a real reference service: what the window tests and the live-data tests share.
-class MainWindowFixture : public ::testing::Test {
+class MainWindowFixture : public StoreAndServiceFixture {
 protected:
     void SetUp() override {
         app::ResetProcessValues();
@@ -37,15 +37,9 @@ protected:
     void startWindow(int startMode, ui::DialogLauncher& dialogs) {
         app::Process().startMode = startMode;
         window = std::make_unique<ui::CAltoviewDlg>(env.loop, profile, desktop, &dialogs);
-        window->setSound(std::make_unique<fakes::SilentSound>());
         ASSERT_TRUE(window->Create());
     }
 
-    IsolatedDesktop isolated;
-    TaskEnvironment env;
-    TestServer server{env.clock.wallSeconds()};
-    platform::Registry registry{platform::Registry::defaultLocations()};
-    app::Profile profile{registry, env.clock};
     fakes::FakeDesktop desktop;
     std::unique_ptr<ui::CAltoviewDlg> window;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/ReferenceService.h"
+#include "tests/support/StoreFixture.h"
 
 #include <atomic>
 #include <cstdint>
@@ -55,6 +56,13 @@ public:
 
 private:
     std::unique_ptr<vederiv::ReferenceService> service_;
+};
+
+// Both halves of a test that talks to the service: the store, and the reference service on a
+// random port with the same virtual clock.
+class StoreAndServiceFixture : public StoreFixture {
+protected:
+    TestServer server{env.clock.wallSeconds()};
 };
 
 } // namespace testing_support

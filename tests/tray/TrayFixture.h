@@ -5,6 +5,7 @@
 #include "platform/Sound.h"
 #include "settings/ProcessValues.h"
 #include "settings/Profile.h"
+#include "tests/support/StoreFixture.h"
 #include "tests/support/TaskEnvironment.h"
 #include "tests/support/fakes/FakeDesktop.h"
 #include "ui/tray/TemperatureIcon.h"
@@ -214,7 +215,7 @@ public:
 
 // The notifier on virtual time with a real settings store, the program in the tray, a
 // temperature shown, and stand-ins for everything else.
-class TrayTest : public ::testing::Test {
+class TrayTest : public testing_support::StoreFixture {
 protected:
     TrayTest() {
         app::ResetProcessValues();
@@ -247,10 +248,6 @@ protected:
         return starts;
     }
 
-    testing_support::IsolatedDesktop isolated;
-    testing_support::TaskEnvironment env;
-    platform::Registry registry{platform::Registry::defaultLocations()};
-    app::Profile profile{registry, env.clock};
     fakes::FakeDesktop desktop;
     RecordingTray tray;
     RecordingOwner owner;

@@ -5,6 +5,7 @@
 #include "platform/WindowsVersion.h"
 #include "settings/ProcessValues.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/StoreFixture.h"
 #include "ui/ContextMenu.h"
 
 #include <gtest/gtest.h>
@@ -45,12 +46,8 @@ public:
     std::vector<std::string> calls;
 };
 
-class RecentLocationsTest : public ::testing::Test {
+class RecentLocationsTest : public testing_support::StoreFixture {
 protected:
-    testing_support::IsolatedDesktop isolated;
-    testing_support::TaskEnvironment env;
-    platform::Registry registry{platform::Registry::defaultLocations()};
-    app::Profile profile{registry, env.clock};
     ui::RecentLocations recent{profile};
 
     std::vector<std::string> storedZips() {

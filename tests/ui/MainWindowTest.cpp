@@ -75,6 +75,7 @@ protected:
 
     // The service's design is refused, so the design stored by the test stays in force.
     void keepStoredDesign() { ASSERT_TRUE(server.override({{"kind", "design"}, {"body", "-"}})); }
+    void liveStartShowsTheStrip(bool designAfterShow);
 
     RecordingDialogs dialogs;
     std::vector<std::string> opened;
@@ -95,7 +96,7 @@ TEST_F(MainWindowTest, UserStartShowsTheFullDisplayAtOnce) {
     EXPECT_TRUE(surface().visible);
     EXPECT_EQ(surface().windowSize, (platform::Size{940, 715}));
     EXPECT_EQ(app::Process().fullDisplayActive.load(), 1);
-    EXPECT_TRUE(window->startPhaseOver);
+    EXPECT_TRUE(window->startup().over());
     EXPECT_EQ(surface().tooltips.size(), 15u + 10u + 10u); // its own and the default tabs'
     EXPECT_FALSE(surface().presented.empty());
 }
@@ -115,7 +116,7 @@ TEST_F(MainWindowTest, LogonStartWaitsForDataOrGivesUpAfterTenMinutes) {
     start(0);
     ASSERT_TRUE(env.fastForwardBy(5000));
     EXPECT_FALSE(surface().visible); // "FullDisplay" 0: the tray only
-    EXPECT_TRUE(window->startPhaseOver);
+    EXPECT_TRUE(window->startup().over());
 }
 
 TEST_F(MainWindowTest, LogonStartShowsOnceConnectedAndLiveDataArrived) {
@@ -131,9 +132,9 @@ TEST_F(MainWindowTest, LogonStartWithoutServerDecidesAfterSixHundredTicks) {
     profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
     start(0);
     ASSERT_TRUE(env.fastForwardBy(590 * 1000));
-    EXPECT_FALSE(window->startPhaseOver);
+    EXPECT_FALSE(window->startup().over());
     ASSERT_TRUE(env.fastForwardBy(20 * 1000));
-    EXPECT_TRUE(window->startPhaseOver);
+    EXPECT_TRUE(window->startup().over());
     EXPECT_FALSE(surface().visible); // nothing reachable: minimised to the tray
 }
 
@@ -185,7 +186,6 @@ TEST_F(MainWindowTest, TenFailedChecksTellTheUserInTheTip) {
         window->checkConnection->StartChecking();
         ASSERT_TRUE(env.runUntilIdle());
     }
-    EXPECT_EQ(window->connectionFailures, 9);
     EXPECT_EQ(desktop.tray().tip.find("Click to Enable!"), std::string::npos);
     window->checkConnection->StartChecking();
     ASSERT_TRUE(env.runUntilIdle());
@@ -230,7 +230,6 @@ TEST_F(MainWindowTest, DormantWithoutMouseMovesAndAwakeOnTheNextMove) {
     EXPECT_EQ(app::Process().dormant.load(), 1); // the design's default: 60 s
     surface().moveMouse({300, 300});
     EXPECT_EQ(app::Process().dormant.load(), 0);
-    EXPECT_EQ(window->idleMs, 0);
 }
 
 TEST_F(MainWindowTest, BottomPageStuckBehindABusyPaneGetsANewPane) {
@@ -240,13 +239,72 @@ TEST_F(MainWindowTest, BottomPageStuckBehindABusyPaneGetsANewPane) {
     // The bottom pane is still loading its first page (the fake stays busy until told).
     fakes::FakeBrowserPane* oldBottom = desktop.panes()[1];
     ASSERT_TRUE(oldBottom->isBusy);
+    const int panesBefore = desktop.panesCreated;
     window->QueueBottom("http://example.invalid/bottom"); // waiting since the window showed
     ASSERT_TRUE(env.fastForwardBy(58 * 1000));
-    EXPECT_EQ(window->bottomPanesReplaced, 0);
+    EXPECT_EQ(desktop.panesCreated, panesBefore);
     ASSERT_TRUE(env.fastForwardBy(2 * 1000));
-    EXPECT_EQ(window->bottomPanesReplaced, 1);
+    ASSERT_EQ(desktop.panesCreated, panesBefore + 1);
+    fakes::FakeBrowserPane* newBottom = desktop.panes().back();
+    EXPECT_TRUE(newBottom->visible);
     ASSERT_TRUE(env.fastForwardBy(100));
-    EXPECT_EQ(window->bottomPane->location(), "http://example.invalid/bottom");
+    EXPECT_EQ(newBottom->location(), "http://example.invalid/bottom");
+    // The new pane reports to the window like the old one: a failed page gives way.
+    newBottom->failLoad(503);
+    EXPECT_EQ(newBottom->location(), window->LocalPage("bot_default.html"));
+}
+
+// A start on the live tab collapses the centre pane onto its own loading page, which nobody
+// asked for and which a collapsed pane may never finish: the bottom strip takes the design's
+// page without waiting for it, whether the design came before the window showed or after. A
+// page the user turns to still goes first.
+TEST_F(MainWindowTest, OnALiveStartTheBottomStripLoadsWithoutWaitingForTheCentre) {
+    liveStartShowsTheStrip(false);
+}
+TEST_F(MainWindowTest, OnALiveStartTheBottomStripTakesADesignThatCameAfterTheWindowShowed) {
+    liveStartShowsTheStrip(true);
+}
+
+void MainWindowTest::liveStartShowsTheStrip(bool designAfterShow) {
+    profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001"); // else the tab shows a page
+    // The first design reply is refused: the window shows without one.
+    if (designAfterShow) {
+        ASSERT_TRUE(server.override({{"kind", "design"}, {"body", "-"}, {"times", "1"}}));
+    }
+    start(1);
+    fakes::FakeBrowserPane* centre = desktop.panes()[0];
+    fakes::FakeBrowserPane* bottom = desktop.panes()[1];
+    const std::string loading = "/Local/bot_loading.html";
+    // The strip's own loading page loads at once, as a local page does.
+    const auto settle = [&] {
+        for (int i = 0; i < 3; ++i) {
+            if (bottom->isBusy && bottom->location().ends_with(loading))
+                bottom->finishLoad();
+            ASSERT_TRUE(env.fastForwardBy(1000));
+        }
+    };
+    settle();
+    if (designAfterShow) {
+        EXPECT_TRUE(bottom->location().ends_with(loading)) << bottom->location();
+        window->handleMessage(data::kMsgDirectoryArrived, 1, 0); // which asks for the design
+        settle();
+    }
+    ASSERT_EQ(centre->location(), window->LocalPage("center_loading.html"));
+    EXPECT_TRUE(centre->isBusy);
+    const std::string strip = server.baseUrl() + "/Pages/bottom.html";
+    EXPECT_EQ(bottom->location(), strip);
+
+    bottom->finishLoad();
+    window->ShowPage("http://example.invalid/asked");
+    window->QueueBottom(strip);
+    ASSERT_TRUE(env.fastForwardBy(1000));
+    EXPECT_EQ(centre->location(), "http://example.invalid/asked");
+    const size_t stripLoads = bottom->navigations.size();
+    ASSERT_TRUE(env.fastForwardBy(1000));
+    EXPECT_EQ(bottom->navigations.size(), stripLoads); // behind the asked-for page
+    centre->finishLoad();
+    ASSERT_TRUE(env.fastForwardBy(100));
+    EXPECT_EQ(bottom->navigations.size(), stripLoads + 1);
 }
 
 // Timer 215 wakes the program every 30 ms, so it runs only while a queued page can start: one
@@ -281,11 +339,14 @@ TEST_F(MainWindowTest, TheNavigationPumpRunsOnlyWhileAPageCanStart) {
     EXPECT_EQ(weatherWindow->navigations.back().url, "http://example.invalid/td");
 
     // The bottom page waits, ticking, behind the busy centre pane; then the pump stops.
+    fakes::FakeBrowserPane* bottom = desktop.panes()[1];
+    const size_t bottomBefore = bottom->navigations.size();
     ASSERT_TRUE(env.fastForwardBy(10 * CAltoviewDlg::kPumpTickMs));
     EXPECT_TRUE(pumpArmed());
+    EXPECT_EQ(bottom->navigations.size(), bottomBefore);
     finishLoads();
     ASSERT_TRUE(env.fastForwardBy(CAltoviewDlg::kPumpTickMs));
-    EXPECT_TRUE(window->pendingBottom.empty());
+    EXPECT_EQ(bottom->navigations.size(), bottomBefore + 1);
     EXPECT_FALSE(pumpArmed());
 
     window->Minimise(); // a page queued in the tray starts when the window shows again
@@ -618,7 +679,7 @@ TEST_F(MainWindowTest, ATrayClickDuringTheStartPhaseEndsIt) {
     desktop.tray().click();
     EXPECT_TRUE(surface().visible);
     EXPECT_TRUE(window->userActive);
-    EXPECT_TRUE(window->startPhaseOver);
+    EXPECT_TRUE(window->startup().over());
     EXPECT_FALSE(env.loop.hasTimer(window->id(), kTimerStartup));
     EXPECT_TRUE(env.loop.hasTimer(window->id(), ui::kTimerMinute));
     EXPECT_TRUE(env.loop.hasTimer(window->trayNotifier->targetId(), ui::tray::kTimerTrayRefresh));
@@ -693,7 +754,7 @@ TEST_F(MainWindowTest, AManualOfferWaitsForItsChancesThenOpensTheUpgradePage) {
     profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
     start(1);
     ASSERT_TRUE(env.fastForwardBy(20000));
-    ASSERT_TRUE(window->startPhaseOver);
+    ASSERT_TRUE(window->startup().over());
     profile.WriteProfileStringEncoded("Web", "color", "blue");
     window->designData->newVersion = "7.1";
     // Its address carries a keyword marker, replaced before the page opens.
@@ -962,16 +1023,16 @@ TEST_F(ExitWaitTest, TheStartsLastCheckOfTheSiteRunsOnAWorker) {
     ASSERT_TRUE(server.override({{"kind", "page"}, {"hang", "1"}, {"times", "1"}}));
     start(0);
     ASSERT_TRUE(env.fastForwardBy(600 * 1000)); // the start phase's first 600 ticks
-    ASSERT_FALSE(window->startPhaseOver);
+    ASSERT_FALSE(window->startup().over());
     const size_t before = server.requestsTo("/");
     env.clock.advanceMs(1000); // the last tick asks the site, which hangs
     while (env.loop.dispatchOnce()) {
     }
     ASSERT_TRUE(settle([&] { return server.requestsTo("/") > before; }));
-    EXPECT_FALSE(window->startPhaseOver); // undecided, and the window's thread is free
+    EXPECT_FALSE(window->startup().over()); // undecided, and the window's thread is free
     window->handleMessage(ui::kMsgRedrawData, 0, 0);
     server.reset(); // the site lets go
-    ASSERT_TRUE(settle([&] { return window->startPhaseOver; }));
+    ASSERT_TRUE(settle([&] { return window->startup().over(); }));
 }
 
 TEST_F(MainWindowTest, DialogAskedForJustBeforeTheExitNeverOpens) {

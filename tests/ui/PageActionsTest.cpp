@@ -219,13 +219,17 @@ TEST_F(PaneActionsTest, AFinishedTabPageTakesTheKeysAndBringsTheBottomStrip) {
     fakes::FakeBrowserPane& bottom = *desktop.panes()[1];
     ASSERT_TRUE(env.fastForwardBy(1000));
     bottom.finishLoad();
-    window->pendingBottom.clear();
+    ASSERT_TRUE(env.fastForwardBy(100));
+    ASSERT_TRUE(bottom.isBusy); // the strip queued by the start, behind no centre page
+    bottom.finishLoad();
     window->activeTab = "_TAB_LIVE_";
     // The live view's own loading page brings nothing.
+    const size_t bottomBefore = bottom.navigations.size();
     centre.navigate(window->LocalPage("center_loading.html"), 0);
     centre.finishLoad();
     EXPECT_EQ(centre.focusRequests, 0);
-    EXPECT_TRUE(window->pendingBottom.empty());
+    ASSERT_TRUE(env.fastForwardBy(100));
+    EXPECT_EQ(bottom.navigations.size(), bottomBefore);
 
     const size_t bottomLoads = bottom.navigations.size();
     window->activeTab = "_TAB_FORECAST_";

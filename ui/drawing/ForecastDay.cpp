@@ -38,7 +38,7 @@ void ForecastDayElement::SetData(const ForecastDayData& day) {
         iconPicture.LoadFromResource(kFallbackIconResource);
 }
 
-void ForecastDayElement::Draw(const data::CDesignData& design, platform::Canvas& canvas) const {
+void ForecastDayElement::Draw(const data::DesignRecord& design, platform::Canvas& canvas) const {
     iconPicture.Draw(canvas);
 
     const platform::Color data = DesignColour(design.dataR, design.dataG, design.dataB);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "assets/ResourceNames.h"
-#include "data/DesignData.h"
+#include "data/DesignRecord.h"
 #include "platform/Image.h"
 #include "ui/drawing/Fonts.h"
 #include "ui/skin/SkinPicture.h"
@@ -41,7 +41,7 @@ public:
     // Takes the day's texts and loads its picture: a built-in one for 0..157, else the
     // downloaded one, else built-in picture 5037.
     void SetData(const ForecastDayData& day);
-    void Draw(const data::CDesignData& design, platform::Canvas& canvas) const;
+    void Draw(const data::DesignRecord& design, platform::Canvas& canvas) const;
 
     platform::Rect rect;
     skin::CSkinPicture iconPicture;

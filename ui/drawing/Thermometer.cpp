@@ -7,7 +7,7 @@
 
 namespace ui::drawing {
 
-int ThermometerBar::ApplyDesign(const data::CDesignData* design) {
+int ThermometerBar::ApplyDesign(const data::DesignRecord* design) {
     if (!design)
         return 0;
     if (hasBrush && design->fillerR == fillR && design->fillerG == fillG &&

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/DesignData.h"
+#include "data/DesignRecord.h"
 #include "platform/Canvas.h"
 
 namespace ui::drawing {
@@ -19,7 +19,7 @@ public:
     const platform::Canvas* background = nullptr;
 
     // Takes the Filler colour; 0 without a design.
-    int ApplyDesign(const data::CDesignData* design);
+    int ApplyDesign(const data::DesignRecord* design);
     // Erases the bar from the background and fills it up to the temperature (clamped to
     // −20…110).
     void Draw(platform::Canvas& canvas, double temperature) const;

@@ -4,7 +4,7 @@ namespace ui::drawing {
 
 using platform::TextAnchor;
 
-void TitleStyle::Apply(const data::CDesignData& d) {
+void TitleStyle::Apply(const data::DesignRecord& d) {
     colour = DesignColour(d.titleR, d.titleG, d.titleB);
     shadow = DesignColour(d.titleShadowR, d.titleShadowG, d.titleShadowB);
     depth = d.titleShadowDepth;
@@ -18,7 +18,7 @@ int CBoltDrawingTitle::CreateFonts() {
     return CreateArialFont(font, 9, 400);
 }
 
-int CBoltDrawingTitle::ApplyDesign(const data::CDesignData* design) {
+int CBoltDrawingTitle::ApplyDesign(const data::DesignRecord* design) {
     if (!design)
         return 0;
     style.Apply(*design);
@@ -35,7 +35,7 @@ int CBoltDrawingPartnerName::CreateFonts() {
     return CreateArialFont(font, 9, 700);
 }
 
-int CBoltDrawingPartnerName::ApplyDesign(const data::CDesignData* design) {
+int CBoltDrawingPartnerName::ApplyDesign(const data::DesignRecord* design) {
     if (!design)
         return 0;
     style.Apply(*design);
@@ -53,7 +53,7 @@ int CBoltDrawingShareBolt::CreateFonts() {
     return CreateArialFont(font, 7, 400, true);
 }
 
-int CBoltDrawingShareBolt::ApplyDesign(const data::CDesignData* design) {
+int CBoltDrawingShareBolt::ApplyDesign(const data::DesignRecord* design) {
     if (!design)
         return 0;
     style.Apply(*design);

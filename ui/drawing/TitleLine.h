@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/DesignData.h"
+#include "data/DesignRecord.h"
 #include "ui/drawing/BoltDrawing.h"
 #include "ui/drawing/Fonts.h"
 
@@ -13,7 +13,7 @@ struct TitleStyle {
     platform::Color colour = 0xFFFFFF;
     platform::Color shadow = 0;
     int depth = 0;
-    void Apply(const data::CDesignData& design);
+    void Apply(const data::DesignRecord& design);
 };
 
 // "My Vederiv: " then the place and the ZIP code.
@@ -25,7 +25,7 @@ public:
     static std::string BuildText(const std::string& place, const std::string& zipCode);
 
     int CreateFonts();
-    int ApplyDesign(const data::CDesignData* design);
+    int ApplyDesign(const data::DesignRecord* design);
     void Draw(platform::Canvas& canvas);
 
     std::string text; // built by the owner before drawing
@@ -40,7 +40,7 @@ public:
 
     CBoltDrawingPartnerName() { rect = {529, 35, 723, 54}; }
     int CreateFonts();
-    int ApplyDesign(const data::CDesignData* design);
+    int ApplyDesign(const data::DesignRecord* design);
     void Draw(platform::Canvas& canvas);
 
     std::string text;
@@ -55,7 +55,7 @@ public:
 
     CBoltDrawingShareBolt() { rect = {550, 102, 763, 121}; }
     int CreateFonts();
-    int ApplyDesign(const data::CDesignData* design);
+    int ApplyDesign(const data::DesignRecord* design);
     void Draw(platform::Canvas& canvas);
 
     std::string text;

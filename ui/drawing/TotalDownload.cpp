@@ -25,7 +25,7 @@ int CBoltDrawingTotalDownload::CreateFonts() {
     return CreateArialFont(font, 7, 400);
 }
 
-int CBoltDrawingTotalDownload::ApplyDesign(const data::CDesignData* design) {
+int CBoltDrawingTotalDownload::ApplyDesign(const data::DesignRecord* design) {
     if (!design)
         return 0;
     startCount = design->startCount;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/DesignData.h"
+#include "data/DesignRecord.h"
 #include "platform/EventLoop.h"
 #include "ui/drawing/BoltDrawing.h"
 #include "ui/drawing/Fonts.h"
@@ -28,7 +28,7 @@ public:
 
     // Registers the element's own message target (for its timer), then makes the font.
     int CreateFonts();
-    int ApplyDesign(const data::CDesignData* design);
+    int ApplyDesign(const data::DesignRecord* design);
     // Paints and keeps the timer running while both counts are set; stops it otherwise.
     void Draw(platform::Canvas& canvas);
     // Erases the counter from the background and draws the value of now.

@@ -22,7 +22,7 @@ int CBoltDrawingWeatherData::CreateFonts() {
     return ok;
 }
 
-int CBoltDrawingWeatherData::ApplyDesign(const data::CDesignData* d) {
+int CBoltDrawingWeatherData::ApplyDesign(const data::DesignRecord* d) {
     design = d;
     if (!d)
         return 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/DesignData.h"
+#include "data/DesignRecord.h"
 #include "data/Observation.h"
 #include "ui/drawing/BoltDrawing.h"
 #include "ui/drawing/Fonts.h"
@@ -16,7 +16,7 @@ public:
     CBoltDrawingWeatherData() { rect = {150, 125, 350, 448}; }
 
     int CreateFonts();
-    int ApplyDesign(const data::CDesignData* design);
+    int ApplyDesign(const data::DesignRecord* design);
     void Draw(platform::Canvas& canvas, const data::Observation& observation,
               const data::ScreenPositions& positions);
 
@@ -27,7 +27,7 @@ public:
     COrvexFont smallValueFont;
     platform::Color colour = 0;
     platform::Color shadow = 0;
-    const data::CDesignData* design = nullptr;
+    const data::DesignRecord* design = nullptr;
 };
 
 } // namespace ui::drawing

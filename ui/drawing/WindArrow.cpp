@@ -154,7 +154,7 @@ int CBoltDrawingWindArrow::CreateFonts() {
     return ok;
 }
 
-int CBoltDrawingWindArrow::ApplyDesign(const data::CDesignData* design) {
+int CBoltDrawingWindArrow::ApplyDesign(const data::DesignRecord* design) {
     if (!design)
         return 0;
     arrowR = design->arrowR;

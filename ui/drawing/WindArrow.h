@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/DesignData.h"
+#include "data/DesignRecord.h"
 #include "data/LiveSamples.h"
 #include "data/Observation.h"
 #include "platform/EventLoop.h"
@@ -51,7 +51,7 @@ public:
     CBoltDrawingWindArrow& operator=(const CBoltDrawingWindArrow&) = delete;
 
     int CreateFonts();
-    int ApplyDesign(const data::CDesignData* design);
+    int ApplyDesign(const data::DesignRecord* design);
     // Called with the observation and the wind samples on every data repaint: the newest
     // sample at once, or (live station) the replay from the newest sample to the oldest.
     void SetData(platform::Canvas& canvas, const data::Observation& observation,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/DesignData.h"
+#include "data/DesignRecord.h"
 #include "data/LiveSamples.h"
 #include "data/Observation.h"
 #include "platform/Canvas.h"
@@ -70,7 +70,7 @@ public:
     const data::Observation* observation = nullptr;
     const data::ScreenPositions* screenPositions = nullptr;
     data::CLiveSamples* samples = nullptr; // the compass marks a finished replay in it
-    const data::CDesignData* design = nullptr;
+    const data::DesignRecord* design = nullptr;
 
     // The last non-empty place text of the observation.
     std::string placeText;

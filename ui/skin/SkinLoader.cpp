@@ -8,7 +8,7 @@
 
 namespace ui::skin {
 
-bool ReloadBackground(CSkinPicture& background, const data::CDesignData* design) {
+bool ReloadBackground(CSkinPicture& background, const data::DesignRecord* design) {
     if (!design)
         return false;
     const std::string file = design->backgroundImageFile.empty() ? data::kLocalBackgroundFile
@@ -31,7 +31,7 @@ void reloadLogo(CSkinPicture& logo, const std::string& file, const platform::Rec
 }
 } // namespace
 
-void ReloadLogos(CSkinPicture& brand, CSkinPicture& affiliate, const data::CDesignData& design,
+void ReloadLogos(CSkinPicture& brand, CSkinPicture& affiliate, const data::DesignRecord& design,
                  platform::Canvas& backBuffer) {
     reloadLogo(brand, design.brandImageFile, kBrandLogoRect, backBuffer);
     reloadLogo(affiliate, design.affiliateLogoFile, kAffiliateLogoRect, backBuffer);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/DesignData.h"
+#include "data/DesignRecord.h"
 #include "platform/Image.h"
 #include "platform/MessageBox.h"
 #include "platform/Surface.h"
@@ -14,11 +14,11 @@ constexpr platform::Rect kAffiliateLogoRect{41, 353, 142, 448};
 // Loads the design's background, falling back to the local one. Returns false (and does
 // nothing) without a design. The holder is hidden when neither picture decodes. The caller then
 // re-arms the live data and hands the background to the elements that erase from it.
-bool ReloadBackground(CSkinPicture& background, const data::CDesignData* design);
+bool ReloadBackground(CSkinPicture& background, const data::DesignRecord* design);
 
 // Loads the design's brand logo and affiliate logo and draws each that loaded into the back
 // buffer at once; a logo that the design no longer names is hidden.
-void ReloadLogos(CSkinPicture& brand, CSkinPicture& affiliate, const data::CDesignData& design,
+void ReloadLogos(CSkinPicture& brand, CSkinPicture& affiliate, const data::DesignRecord& design,
                  platform::Canvas& backBuffer);
 
 // What cutting the window's shape needs from the main window.
@@ -26,8 +26,8 @@ struct WindowShape {
     platform::Surface& surface;
     platform::ImageDecoder& decoder;
     platform::MessageBox& messages;
-    data::CDesignData* design = nullptr; // its mask name is read and the name used written back
-    bool frameless = false;              // the main window's frameless flag
+    data::DesignRecord* design = nullptr; // its mask name is read and the name used written back
+    bool frameless = false;               // the main window's frameless flag
 };
 
 // Cuts the window from the mask: the design's mask, else the local mask, else the built-in

@@ -42,6 +42,7 @@ std::unique_ptr<BrowserPane> FakeDesktop::createBrowserPane(Surface&, const Rect
         return nullptr;
     auto pane = std::make_unique<FakeBrowserPane>(this, rect);
     panes_.push_back(pane.get());
+    ++panesCreated;
     return pane;
 }
 

@@ -11,6 +11,7 @@
 #include "tests/support/fakes/FakeSurface.h"
 #include "tests/support/fakes/FakeTray.h"
 #include "tests/support/fakes/FakeWebPopup.h"
+#include "tests/support/fakes/SilentSound.h"
 
 #include <functional>
 #include <memory>
@@ -33,6 +34,9 @@ public:
     std::unique_ptr<platform::Canvas> createCanvas(platform::Size size) override;
     platform::ImageDecoder& images() override { return imageDecoder; }
     std::unique_ptr<platform::Tray> createTray() override;
+    std::unique_ptr<platform::Sound> createSound(const std::string&) override {
+        return std::make_unique<SilentSound>();
+    }
     std::unique_ptr<platform::BrowserPane> createBrowserPane(platform::Surface& parent,
                                                              const platform::Rect& rect) override;
     platform::Menu& menu() override { return popupMenu; }
@@ -97,6 +101,7 @@ public:
     bool trayAvailable = true;
     // Creating a pane fails (returns nullptr) while this is set.
     bool failPaneCreation = false;
+    int panesCreated = 0; // ever, the ones already destroyed too
     FakeImageDecoder imageDecoder;
     FakeMenu popupMenu;
     FakeMessageBox messages;

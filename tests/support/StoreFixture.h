@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/Registry.h"
+#include "settings/Profile.h"
+#include "tests/support/TaskEnvironment.h"
+
+#include <gtest/gtest.h>
+
+namespace testing_support {
+
+// The settings half of a test: every XDG folder in a temporary directory, the user's store in
+// it, and the program's profile over that store on the test's virtual clock.
+class StoreFixture : public ::testing::Test {
+protected:
+    IsolatedDesktop isolated;
+    TaskEnvironment env;
+    platform::Registry registry{platform::Registry::defaultLocations()};
+    app::Profile profile{registry, env.clock};
+};
+
+} // namespace testing_support
