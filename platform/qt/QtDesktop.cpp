@@ -48,6 +48,7 @@ public:
     std::unique_ptr<Tray> createTray() override { return std::make_unique<QtTray>(); }
     std::unique_ptr<PageWindow> createPageWindow(Size size) override {
         return std::make_unique<QtPageWindow>(size);
+    }
     std::unique_ptr<Sound> createSound(const std::string& resourceDir) override {
         return std::make_unique<CanberraSound>(resourceDir);
     }
