@@ -170,7 +170,7 @@ void CAltoviewDlg::OnDesignArrived() {
     weatherData->ApplyRefreshMode();
     weatherData->Fetch();
     RestartBottomRefresh();
-    skin::ReloadLogos(*brandLogo, *affiliateLogo, *designData, *backBuffer);
+    skin::ReloadLogos(*brandLogo, *affiliateLogo, *designData, face->drawTarget());
     if (designData->maskChanged)
         ApplyRegion(true);
     if (designData->leftBarChanged || designData->topBarChanged) {

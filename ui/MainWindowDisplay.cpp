@@ -11,6 +11,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <malloc.h>
 
 namespace ui {
 
@@ -24,6 +25,7 @@ void CAltoviewDlg::ShowFullDisplay(bool promptsAllowed) {
     lastAction = 0;
     closePrompt.reset();
 
+    face->Wake();
     ComposeBackBuffer();
     surface->resize({kWindowWidth, kWindowHeight});
     surface->move(position);
@@ -85,8 +87,11 @@ void CAltoviewDlg::CloseToTray() {
     lastAction = 1;
     SelectTab("_TAB_LIVE_");
     // Without a tray the window is the only way back to the program: keep it minimised.
-    if (settings_.taskbarOption != 0 && tray && tray->available())
+    if (settings_.taskbarOption != 0 && tray && tray->available()) {
         surface->hide();
+        face->Sleep();
+        malloc_trim(0);
+    }
 }
 
 bool CAltoviewDlg::CreateDrawing() {
@@ -106,8 +111,9 @@ bool CAltoviewDlg::CreateDrawing() {
     face->brandLogo = brandLogo.get();
     face->affiliateLogo = affiliateLogo.get();
     face->background = backgroundPicture.get();
-    face->ReloadBackground();
-    skin::ReloadLogos(*brandLogo, *affiliateLogo, *designData, *backBuffer);
+    // The window starts hidden: its back buffer and background wait until it is first shown.
+    face->Sleep();
+    skin::ReloadLogos(*brandLogo, *affiliateLogo, *designData, face->drawTarget());
     FeedForecastTiles();
     face->RepaintData(false);
     navbars = std::make_unique<tabs::NavigationBars>(*this, desktop_.images());
@@ -143,7 +149,7 @@ void CAltoviewDlg::SetTooltips() {
 }
 
 void CAltoviewDlg::PresentAll() {
-    if (surface && backBuffer)
+    if (surface && backBuffer && !face->asleep())
         surface->present(*backBuffer, backBuffer->bounds());
 }
 

@@ -26,7 +26,9 @@ void CAltoviewDlg::OnTimer(uint32_t timerId) {
         OnNavigationPump();
         break;
     case kTimerTrim:
-        malloc_trim(0); // give freed memory back to the system
+        if (!surface->isVisible())
+            face->Sleep(); // what was drawn into a hidden window's back buffer meanwhile
+        malloc_trim(0);    // give freed memory back to the system
         break;
     case kTimerMinute:
         OnMinuteTimer();

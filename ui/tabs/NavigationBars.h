@@ -46,6 +46,8 @@ public:
     CNavbar top;
 
 private:
+    platform::Canvas* drawTarget() const;
+
     CAltoviewDlg& window_;
 };
 
