@@ -267,7 +267,8 @@ intptr_t CAltoviewDlg::handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lP
             trayNotifier->OnTrayCallback(lParam);
         return 0;
     case kMsgCopyRegion:
-        drawing::CopyScreenRegion(*surface, *backBuffer, static_cast<int>(wParam));
+        if (!face || !face->asleep()) // a hidden window has nothing to show
+            drawing::CopyScreenRegion(*surface, *backBuffer, static_cast<int>(wParam));
         return 0;
     case kMsgAnnouncementText:
         profile_.WriteProfileStringEncoded("Reg", "A1",

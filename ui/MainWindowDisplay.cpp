@@ -26,6 +26,7 @@ void CAltoviewDlg::ShowFullDisplay(bool promptsAllowed) {
     closePrompt.reset();
 
     face->Wake();
+    navbars->Wake();
     ComposeBackBuffer();
     surface->resize({kWindowWidth, kWindowHeight});
     surface->move(position);
@@ -90,6 +91,7 @@ void CAltoviewDlg::CloseToTray() {
     if (settings_.taskbarOption != 0 && tray && tray->available()) {
         surface->hide();
         face->Sleep();
+        navbars->Sleep();
         malloc_trim(0);
     }
 }
@@ -117,6 +119,7 @@ bool CAltoviewDlg::CreateDrawing() {
     FeedForecastTiles();
     face->RepaintData(false);
     navbars = std::make_unique<tabs::NavigationBars>(*this, desktop_.images());
+    navbars->Sleep(); // as the face: nothing to draw before the window is shown
     navbars->Load(true, true);
     loadingAnimation = std::make_unique<LoadingAnimation>(
         loop_, *backBuffer, *surface, [this] { return backgroundPicture->picture(); });

@@ -26,9 +26,11 @@ void CAltoviewDlg::OnTimer(uint32_t timerId) {
         OnNavigationPump();
         break;
     case kTimerTrim:
-        if (!surface->isVisible())
+        if (!surface->isVisible()) {
             face->Sleep(); // what was drawn into a hidden window's back buffer meanwhile
-        malloc_trim(0);    // give freed memory back to the system
+            navbars->Sleep();
+        }
+        malloc_trim(0); // give freed memory back to the system
         break;
     case kTimerMinute:
         OnMinuteTimer();

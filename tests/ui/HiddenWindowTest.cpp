@@ -29,6 +29,8 @@ protected:
         MainWindowFixture::SetUp();
         background = ui::skin::ProgramFile(data::kLocalBackgroundFile);
         desktop.imageDecoder.add(background, platform::MemoryCanvas(940, 715, kSkin));
+        desktop.imageDecoder.add(ui::skin::ProgramFile(data::kLocalLeftNavbarFile),
+                                 platform::MemoryCanvas(472, 230, platform::rgb(0, 150, 0)));
         profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
         profile.WriteProfileInt("Options", "TaskbarOption", 2); // closing hides the window
         // The stored design stays, so the face is drawn over the local background.
@@ -64,6 +66,8 @@ TEST_F(HiddenWindowTest, ATrayStartDrawsNothingUntilTheWindowIsShown) {
     ASSERT_TRUE(window->weatherData->hasData); // live data came, and the tray shows it
     EXPECT_FALSE(holdsPixels());
     EXPECT_EQ(backgroundDecodes(), 0);
+    EXPECT_FALSE(window->navbars->left.picture().picture()); // the bars' tabs, not their looks
+    EXPECT_FALSE(window->navbars->left.tabs().empty());
     EXPECT_TRUE(surface().presented.empty());
     // The window's title follows the place all the same.
     EXPECT_EQ(surface().title, window->weatherData->observation.zipCityState);
@@ -71,6 +75,7 @@ TEST_F(HiddenWindowTest, ATrayStartDrawsNothingUntilTheWindowIsShown) {
     window->handleMessage(ui::kMsgShowFullDisplay, 0, 0);
     EXPECT_TRUE(surface().visible);
     EXPECT_EQ(backgroundDecodes(), 1);
+    EXPECT_TRUE(window->navbars->left.picture().picture());
     expectWholeFace();
 }
 

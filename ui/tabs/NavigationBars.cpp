@@ -15,6 +15,20 @@ void NavigationBars::Load(bool loadLeft, bool loadTop) {
     if (loadTop)
         top.Load(*window_.designData);
     window_.navbarsRebuilding = false;
+    if (asleep_)
+        Sleep();
+}
+
+void NavigationBars::Sleep() {
+    asleep_ = true;
+    left.ReleasePicture();
+    top.ReleasePicture();
+}
+
+void NavigationBars::Wake() {
+    asleep_ = false;
+    left.ReloadPicture();
+    top.ReloadPicture();
 }
 
 void NavigationBars::Draw(platform::Canvas& backBuffer) const {
