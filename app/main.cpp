@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,10 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // Pictures (the window's face is 2.6 MB) come from the system and go back to it when freed,
+    // so the heap never keeps what a hidden window let go; few threads allocate, so two arenas.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_ARENA_MAX, 2);
     platform::TerminationSignals::Block(); // before any thread starts
     data::InitTransport();
     platform::SystemClock clock;

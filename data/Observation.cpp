@@ -48,9 +48,12 @@ constexpr FixedPosition kFixedPositions[] = {
     {0, 290, 205},  {1, 192, 205},  {2, 190, 350},  {4, 285, 267},  {7, 284, 405},  {10, 300, 349},
     {11, 210, 405}, {12, 210, 418}, {13, 300, 362}, {34, 244, 158}, {36, 244, 185}, {41, 284, 419}};
 
+// A station that reports no wind of this kind (no speed, or no direction to name) shows the
+// speed's own text, empty or a missing mark: a compass point would make up a north wind.
 std::string compassText(const Reading& direction, const Reading& speed) {
-    return std::string(CompassPoint(app::TruncatedWhole(direction.value().value_or(0)))) + " " +
-           speed.text();
+    if (!direction.value() || !speed.value())
+        return speed.text();
+    return std::string(CompassPoint(app::TruncatedWhole(*direction.value()))) + " " + speed.text();
 }
 
 } // namespace

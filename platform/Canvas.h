@@ -72,6 +72,10 @@ public:
                           std::span<const int> advances = {}) = 0;
     virtual TextMetrics measureText(std::string_view text, const FontSpec& font) const = 0;
 
+    // Gives the pixels' memory back while nobody looks at them (the back buffer of a hidden
+    // window). The canvas keeps its size; its next use finds it filled with its first colour.
+    virtual void releasePixels() {}
+
     static constexpr uint32_t toPixel(Color c) {
         return 0xFF000000u | uint32_t(redOf(c)) << 16 | uint32_t(greenOf(c)) << 8 | blueOf(c);
     }

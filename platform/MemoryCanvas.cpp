@@ -8,8 +8,12 @@
 namespace platform {
 
 MemoryCanvas::MemoryCanvas(int width, int height, Color fill)
-    : width_(std::max(0, width)), height_(std::max(0, height)),
-      pixels_(size_t(width_) * height_, toPixel(fill)) {}
+    : width_(std::max(0, width)), height_(std::max(0, height)), fill_(toPixel(fill)),
+      pixels_(size_t(width_) * height_, fill_) {}
+
+void MemoryCanvas::releasePixels() {
+    std::vector<uint32_t>().swap(pixels_);
+}
 
 Color MemoryCanvas::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_)

@@ -16,8 +16,8 @@ public:
 
     int width() const override { return width_; }
     int height() const override { return height_; }
-    const uint32_t* row(int y) const override { return pixels_.data() + size_t(y) * width_; }
-    uint32_t* row(int y) override { return pixels_.data() + size_t(y) * width_; }
+    const uint32_t* row(int y) const override { return pixels() + size_t(y) * width_; }
+    uint32_t* row(int y) override { return pixels() + size_t(y) * width_; }
 
     Color pixel(int x, int y) const override;
     void setPixel(int x, int y, Color colour) override;
@@ -29,19 +29,29 @@ public:
                   TextAnchor how = TextAnchor::LeftBaseline,
                   std::span<const int> advances = {}) override;
     TextMetrics measureText(std::string_view text, const FontSpec& font) const override;
+    void releasePixels() override;
+    // Whether the pixels are in memory now (released ones come back on the next use).
+    bool holdsPixels() const { return !pixels_.empty(); }
 
     // Number of characters (code points) in UTF-8 text.
     static size_t characterCount(std::string_view utf8);
 
 protected:
-    uint32_t* bits() { return pixels_.data(); }
+    uint32_t* bits() { return pixels(); }
 
 private:
     void line(Point a, Point b, uint32_t px);
+    // The pixels, made again (in the first colour) after a release.
+    uint32_t* pixels() const {
+        if (pixels_.empty() && width_ > 0 && height_ > 0)
+            pixels_.assign(size_t(width_) * height_, fill_);
+        return pixels_.data();
+    }
 
     int width_;
     int height_;
-    std::vector<uint32_t> pixels_;
+    uint32_t fill_;
+    mutable std::vector<uint32_t> pixels_;
 };
 
 } // namespace platform

@@ -50,7 +50,8 @@ struct Tooltip {
 };
 
 // The program's one top-level window: frameless, fixed in size, showing what was presented from
-// the back buffer. It keeps the last presented pixels, so exposing it again needs no drawing.
+// the back buffer. It keeps the last presented pixels, so exposing it again needs no drawing;
+// a hidden window lets them go, so whoever shows it again presents its face.
 class Surface {
 public:
     virtual ~Surface() = default;

@@ -304,7 +304,8 @@ intptr_t CAltoviewDlg::handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lP
             trayNotifier->OnTrayCallback(lParam);
         return 0;
     case kMsgCopyRegion:
-        drawing::CopyScreenRegion(*surface, *backBuffer, static_cast<int>(wParam));
+        if (!face || !face->asleep()) // a hidden window has nothing to show
+            drawing::CopyScreenRegion(*surface, *backBuffer, static_cast<int>(wParam));
         return 0;
     case kMsgAnnouncementText:
         // The popup sends no text: the stored skin code stays.

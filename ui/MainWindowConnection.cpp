@@ -177,7 +177,7 @@ void CAltoviewDlg::OnDesignArrived() {
     if (app::Process().fullDisplayActive && !designData->bottomUrl.empty() &&
         (strip.empty() || strip.ends_with("/Local/bot_loading.html")))
         QueueBottom(BottomPage());
-    skin::ReloadLogos(*brandLogo, *affiliateLogo, *designData, *backBuffer);
+    skin::ReloadLogos(*brandLogo, *affiliateLogo, *designData, face->drawTarget());
     if (designData->maskChanged)
         ApplyRegion(true);
     if (designData->leftBarChanged || designData->topBarChanged) {

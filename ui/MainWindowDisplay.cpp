@@ -11,6 +11,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <malloc.h>
 
 namespace ui {
 
@@ -24,6 +25,8 @@ void CAltoviewDlg::ShowFullDisplay(bool promptsAllowed) {
     lastAction = 0;
     closePrompt.reset();
 
+    face->Wake();
+    navbars->Wake();
     ComposeBackBuffer();
     surface->resize({kWindowWidth, kWindowHeight});
     surface->move(position);
@@ -91,8 +94,12 @@ void CAltoviewDlg::CloseToTray() {
     lastAction = 1;
     SelectTab("_TAB_LIVE_");
     // Without a tray the window is the only way back to the program: keep it minimised.
-    if (settings_.taskbarOption != 0 && tray && tray->available())
+    if (settings_.taskbarOption != 0 && tray && tray->available()) {
         surface->hide();
+        face->Sleep();
+        navbars->Sleep();
+        malloc_trim(0);
+    }
 }
 
 bool CAltoviewDlg::CreateDrawing() {
@@ -112,11 +119,13 @@ bool CAltoviewDlg::CreateDrawing() {
     face->brandLogo = brandLogo.get();
     face->affiliateLogo = affiliateLogo.get();
     face->background = backgroundPicture.get();
-    face->ReloadBackground();
-    skin::ReloadLogos(*brandLogo, *affiliateLogo, *designData, *backBuffer);
+    // The window starts hidden: its back buffer and background wait until it is first shown.
+    face->Sleep();
+    skin::ReloadLogos(*brandLogo, *affiliateLogo, *designData, face->drawTarget());
     FeedForecastTiles();
     face->RepaintData(false);
     navbars = std::make_unique<tabs::NavigationBars>(*this, desktop_.images());
+    navbars->Sleep(); // as the face: nothing to draw before the window is shown
     navbars->Load(true, true);
     loadingAnimation = std::make_unique<LoadingAnimation>(
         loop_, *backBuffer, *surface, [this] { return backgroundPicture->picture(); });
@@ -149,7 +158,7 @@ void CAltoviewDlg::SetTooltips() {
 }
 
 void CAltoviewDlg::PresentAll() {
-    if (surface && backBuffer)
+    if (surface && backBuffer && !face->asleep())
         surface->present(*backBuffer, backBuffer->bounds());
 }
 

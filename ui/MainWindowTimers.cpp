@@ -25,6 +25,10 @@ void CAltoviewDlg::OnTimer(uint32_t timerId) {
         paneQueue_->OnPumpTimer();
         break;
     case kTimerTrim:
+        if (!surface->isVisible()) {
+            face->Sleep(); // what was drawn into a hidden window's back buffer meanwhile
+            navbars->Sleep();
+        }
         malloc_trim(0); // give freed memory back to the system
         break;
     case kTimerMinute:

@@ -128,10 +128,7 @@ void flushToDisplay() {
 
 } // namespace
 
-SurfaceWidget::SurfaceWidget(Size size)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
-      screen(size.width, size.height, QImage::Format_RGB32) {
-    screen.fill(Qt::black);
+SurfaceWidget::SurfaceWidget(Size size) : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
     setFixedSize(size.width, size.height);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -162,8 +159,12 @@ bool SurfaceWidget::event(QEvent* e) {
 
 void SurfaceWidget::paintEvent(QPaintEvent* e) {
     QPainter painter(this);
-    for (const QRect& r : e->region())
-        painter.drawImage(r, screen, r);
+    for (const QRect& r : e->region()) {
+        if (screen.isNull())
+            painter.fillRect(r, Qt::black);
+        else
+            painter.drawImage(r, screen, r);
+    }
     if (!paintedSinceShown) {
         paintedSinceShown = true;
         emit firstPaintShown();
@@ -251,7 +252,18 @@ QtSurface::QtSurface(Size size) : widget_(std::make_unique<SurfaceWidget>(size))
 
 QtSurface::~QtSurface() = default;
 
+void SurfaceWidget::keepScreen() {
+    if (screen.size() == size())
+        return;
+    QImage sized(size(), QImage::Format_RGB32);
+    sized.fill(Qt::black);
+    if (!screen.isNull())
+        QPainter(&sized).drawImage(0, 0, screen);
+    screen = sized;
+}
+
 void QtSurface::show() {
+    widget_->keepScreen();
     if (!widget_->isVisible())
         requestNormalState(*widget_);
     widget_->showNormal();
@@ -262,6 +274,7 @@ void QtSurface::show() {
 
 void QtSurface::hide() {
     widget_->hide();
+    widget_->screen = QImage(); // nobody sees it: whoever shows the window presents it again
 }
 void QtSurface::minimise() {
     // A hidden window only takes the minimised state: showMinimized() would map it, and without
@@ -290,10 +303,8 @@ Size QtSurface::size() const {
 
 void QtSurface::resize(Size size) {
     widget_->setFixedSize(size.width, size.height);
-    QImage screen(size.width, size.height, QImage::Format_RGB32);
-    screen.fill(Qt::black);
-    QPainter(&screen).drawImage(0, 0, widget_->screen);
-    widget_->screen = screen;
+    if (!widget_->screen.isNull())
+        widget_->keepScreen();
 }
 
 void QtSurface::setMask(const Region& region) {
@@ -309,6 +320,7 @@ void QtSurface::clearMask() {
 }
 
 void QtSurface::present(const Canvas& backBuffer, const Rect& rect) {
+    widget_->keepScreen();
     QImage& screen = widget_->screen;
     const Rect r =
         rect.intersected(backBuffer.bounds()).intersected({0, 0, screen.width(), screen.height()});

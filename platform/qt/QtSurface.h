@@ -18,8 +18,13 @@ public:
     SurfaceListener* listener = nullptr;
     std::vector<Tooltip> tooltips;
     bool tooltipsEnabled = true;
-    QImage screen;                  // what was presented, in window coordinates
+    // What was presented, in window coordinates; none until something is presented or the
+    // window is shown, and none again once it is hidden.
+    QImage screen;
     bool paintedSinceShown = false; // the window's face has reached the screen
+
+    // Makes `screen` the widget's size, keeping what it shows (black where it showed nothing).
+    void keepScreen();
 
 signals:
     // The first paint after the window was shown has been done.

@@ -178,10 +178,18 @@ TEST(ReadingTest, WindTextsNameTheCompassPointAndTheSpeed) {
     Observation texts;
     texts.sustainedWindDirection = data::Reading("247");
     texts.sustainedWindSpeed = data::Reading("12 mph");
-    texts.gustDirection = data::Reading("--"); // no direction: north
-    texts.gustSpeed = data::Reading("--");
     EXPECT_EQ(data::WindText(texts), "WSW 12 mph");
-    EXPECT_EQ(data::GustText(texts), "N --");
+
+    // A gust the station does not report is no north gust: the speed's own text stays.
+    const struct {
+        const char *direction, *speed, *shown;
+    } gusts[] = {{"0", "9", "N 9"}, {"180", "0", "S 0"}, {"", "", ""},         {"--", "--", "--"},
+                 {"200", "", ""},   {"", "14", "14"},    {"N/A", "N/A", "N/A"}};
+    for (const auto& gust : gusts) {
+        texts.gustDirection = data::Reading(gust.direction);
+        texts.gustSpeed = data::Reading(gust.speed);
+        EXPECT_EQ(data::GustText(texts), gust.shown) << gust.direction << " " << gust.speed;
+    }
 }
 
 TEST(CompassPointTest, Table) {

@@ -66,6 +66,29 @@ TEST_F(DownloadCounterTest, AtLocalNoonItShowsHalfWayWithItsSuffixAndRepaintsEve
     EXPECT_EQ(canvas.texts.size(), 4u);
 }
 
+// The line is right-aligned at 670 and was cut at the region's old right edge (645): the
+// window showed "1,599,733 Dow" once a tick had redrawn it.
+TEST_F(DownloadCounterTest, TheRegionItErasesAndShowsHoldsItsWholeLine) {
+    const platform::Color ink = platform::rgb(250, 250, 250), shadow = platform::rgb(0, 0, 200);
+    counter.style.colour = ink;
+    counter.style.shadow = shadow;
+    counter.style.depth = 1;
+    counter.suffix = "Downloads of Nimbolt"; // the longest line: cut to 23 characters
+    platform::MemoryCanvas target(940, 715, platform::rgb(1, 1, 1));
+    counter.Draw(target);
+    ASSERT_TRUE(env.fastForwardBy(CBoltDrawingTotalDownload::kPeriodMs)); // and a tick
+    platform::Rect drawn{940, 715, 0, 0};
+    for (int y = 0; y < 715; ++y)
+        for (int x = 0; x < 940; ++x)
+            if (const platform::Color c = target.pixel(x, y); c == ink || c == shadow)
+                drawn = {std::min(drawn.left, x), std::min(drawn.top, y),
+                         std::max(drawn.right, x + 1), std::max(drawn.bottom, y + 1)};
+    ASSERT_FALSE(drawn.empty());
+    const platform::Rect region = ui::drawing::kScreenRegions[ui::drawing::kRegionDownloadCounter];
+    EXPECT_EQ(drawn.intersected(region), drawn);
+    EXPECT_EQ(counter.rect, region); // what it erases is what it shows
+}
+
 TEST_F(DownloadCounterTest, AZeroCountDrawsNothingAndStopsTheTimer) {
     for (auto [start, end] : {std::pair{0, 2000000}, std::pair{1000000, 0}}) {
         counter.startCount = 1000000;

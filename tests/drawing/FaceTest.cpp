@@ -183,7 +183,7 @@ TEST_F(FaceTest, ACounterRunningThroughABackgroundReloadErasesFromTheNewPicture)
 TEST_F(FaceTest, RegionCopiesStopAtTen) {
     ui::drawing::CopyScreenRegion(*surface, backBuffer, 10);
     ui::drawing::CopyScreenRegion(*surface, backBuffer, 11);
-    EXPECT_EQ(presented(), (std::vector<Rect>{{540, 102, 645, 121}}));
+    EXPECT_EQ(presented(), (std::vector<Rect>{{540, 102, 672, 121}}));
 }
 
 } // namespace

@@ -90,13 +90,13 @@ TEST_F(SkinTest, LogosAreDrawnAtOnceAndDisappearWhenTheDesignDropsThem) {
     CSkinPicture brand(desktop.images()), affiliate(desktop.images());
     provide("/data/brand.gif", 91, 34, rgb(0, 200, 0));
     design->brandImageFile = "/data/brand.gif";
-    ui::skin::ReloadLogos(brand, affiliate, *design, backBuffer);
+    ui::skin::ReloadLogos(brand, affiliate, *design, &backBuffer);
     EXPECT_EQ(InkBox(backBuffer, rgb(0, 200, 0)), ui::skin::kBrandLogoRect);
     EXPECT_TRUE(brand.shown);
     EXPECT_FALSE(affiliate.shown);
 
     design->brandImageFile.clear();
-    ui::skin::ReloadLogos(brand, affiliate, *design, backBuffer);
+    ui::skin::ReloadLogos(brand, affiliate, *design, &backBuffer);
     EXPECT_FALSE(brand.shown);
 }
 

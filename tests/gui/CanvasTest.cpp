@@ -87,6 +87,26 @@ TEST_P(PixelTest, FillRectCoversLeftAndTopButNotRightAndBottom) {
     EXPECT_EQ(c->pixel(0, 0), kWhite);
 }
 
+// A hidden window's back buffer lets its pixels go; whatever touches it next finds it whole again.
+TEST_P(PixelTest, ReleasedPixelsComeBackInTheFirstColourAtTheSameSize) {
+    auto c = make(6, 4);
+    c->fillRect(c->bounds(), kWhite);
+    c->releasePixels();
+    EXPECT_EQ(c->bounds(), (Rect{0, 0, 6, 4}));
+    EXPECT_EQ(c->pixel(5, 3), kBlack);
+    c->releasePixels();
+    c->setPixel(2, 1, kWhite);
+    EXPECT_EQ(inkBounds(*c, kBlack), (Rect{2, 1, 3, 2}));
+    c->releasePixels();
+    c->drawText({0, 4}, "W", FontSpec::fromPoints(9), kWhite); // text finds its pixels too
+    EXPECT_NE(inkBounds(*c, kBlack), Rect{});
+
+    MemoryCanvas filled(3, 3, rgb(1, 2, 3));
+    filled.releasePixels();
+    EXPECT_FALSE(filled.holdsPixels());
+    EXPECT_EQ(filled.pixel(2, 2), rgb(1, 2, 3));
+}
+
 TEST_P(PixelTest, PolygonFillsPixelsWhoseCentresAreInsideAndTracesItsOutline) {
     auto c = make(20, 20);
     const Point square[] = {{2, 2}, {12, 2}, {12, 12}, {2, 12}};

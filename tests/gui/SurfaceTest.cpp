@@ -75,6 +75,23 @@ TEST_F(SurfaceTest, ShowsOnlyThePresentedPartsOfTheBackBuffer) {
     EXPECT_EQ(shot.pixel(939, 714), qrgbOf(sky));
 }
 
+TEST_F(SurfaceTest, AHiddenWindowKeepsNoPixelsAndShowsWhatIsPresentedOnceShownAgain) {
+    const Color sky = rgb(30, 90, 200), grass = rgb(20, 160, 40);
+    back->fillRect(back->bounds(), sky);
+    surface->show();
+    surface->present(*back, back->bounds());
+    surface->hide();
+    EXPECT_TRUE(widget->screen.isNull());
+
+    back->fillRect(back->bounds(), grass);
+    surface->show();
+    surface->present(*back, back->bounds());
+    ASSERT_TRUE(waitUntil([&] { return widget->isVisible(); }));
+    const QImage shot = screen();
+    EXPECT_EQ(shot.pixel(0, 0), qrgbOf(grass));
+    EXPECT_EQ(shot.pixel(939, 714), qrgbOf(grass));
+}
+
 TEST_F(SurfaceTest, MaskCutsTheWindowToTheUnionOfItsRectangles) {
     surface->setMask({{0, 0, 940, 10}, {100, 10, 200, 11}, {0, 11, 940, 715}});
     const QRegion mask = widget->mask();

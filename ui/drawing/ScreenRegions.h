@@ -39,7 +39,9 @@ constexpr std::array<platform::Rect, 11> kScreenRegions{{
     {529, 35, 723, 54},
     {658, 61, 769, 94},
     {39, 345, 146, 453},
-    {540, 102, 645, 121},
+    // The download counter's line ends at its right-aligned anchor (670, 117), its shadow one
+    // pixel further: the region reaches that far, so each tick erases and shows the whole line.
+    {540, 102, 672, 121},
 }};
 
 // The region of that number; none above 10.

@@ -248,6 +248,12 @@ void CBoltDrawingWindArrow::OnReplayTimer() {
     samples->fromFullRecord = 1;
 }
 
+void CBoltDrawingWindArrow::Stop() {
+    if (timer && id_)
+        loop_.killTimer(id_, kTimerId);
+    timer = 0;
+}
+
 void CBoltDrawingWindArrow::Repaint() {
     if (!target)
         return;

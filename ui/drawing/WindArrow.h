@@ -58,6 +58,8 @@ public:
                  data::CLiveSamples& samples, const data::ScreenPositions* positions = nullptr);
     // Redraws the compass at the current angle: arrow, speed and units, extra text, clock.
     void Repaint();
+    // Ends a running replay where it is (the window is hidden); the next SetData starts anew.
+    void Stop();
 
     intptr_t handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
     platform::TargetId id() const { return id_; }

@@ -47,10 +47,30 @@ int CWindowFace::Create() {
 }
 
 bool CWindowFace::ReloadBackground() {
+    if (asleep_)
+        return background && design; // loaded when the window wakes
     if (!background || !skin::ReloadBackground(*background, design))
         return false;
     SetBackground(background);
     return true;
+}
+
+void CWindowFace::Sleep() {
+    asleep_ = true;
+    windArrow.Stop();
+    if (background) {
+        background->Release();
+        SetBackground(background);
+    }
+    if (backBuffer)
+        backBuffer->releasePixels();
+}
+
+void CWindowFace::Wake() {
+    if (!asleep_)
+        return;
+    asleep_ = false;
+    ReloadBackground();
 }
 
 void CWindowFace::SetBackground(skin::CSkinPicture* picture) {
@@ -66,7 +86,7 @@ bool CWindowFace::backgroundShown() const {
 }
 
 void CWindowFace::DrawBackground() {
-    if (!backBuffer || !background)
+    if (asleep_ || !backBuffer || !background)
         return;
     if (backgroundShown()) {
         const platform::Canvas& picture = *background->picture();
@@ -104,7 +124,7 @@ void CWindowFace::RepaintLiveValues(bool toScreen) {
         return;
     if (!observation->zipCityState.empty())
         placeText = observation->zipCityState;
-    if (!backgroundShown())
+    if (asleep_ || !backgroundShown())
         return;
     // Only the area that is drawn again: the rest of the back buffer keeps what was composed.
     RestoreBackground(kScreenRegions[kRegionWeatherData]);
@@ -120,7 +140,7 @@ void CWindowFace::RepaintLiveValues(bool toScreen) {
 
 void CWindowFace::RepaintData(bool toScreen) {
     RepaintLiveValues(toScreen);
-    if (!hasLive() || !backBuffer || !backgroundShown())
+    if (asleep_ || !hasLive() || !backBuffer || !backgroundShown())
         return;
     RestoreBackground(kScreenRegions[kRegionForecastDays]);
     DrawForecastDays();
@@ -133,6 +153,11 @@ std::string CWindowFace::TitleText() const {
 }
 
 void CWindowFace::RepaintTextLine(bool toScreen) {
+    if (asleep_) {
+        if (surface)
+            surface->setTitle(placeText); // the window's title follows the place all the same
+        return;
+    }
     if (!backBuffer)
         return;
     RestoreBackground(kScreenRegions[kRegionTitleLine]);
@@ -159,6 +184,11 @@ void CWindowFace::DrawTextLine() {
 }
 
 void CWindowFace::FullRepaint(const std::function<void(platform::Canvas&)>& drawNavigationBars) {
+    if (asleep_) {
+        if (surface)
+            surface->setTitle(placeText);
+        return;
+    }
     if (!backBuffer)
         return;
     DrawBackground();

@@ -60,6 +60,16 @@ public:
     // set) and the hot areas' highlights cleared. The caller presents region 0.
     void FullRepaint(const std::function<void(platform::Canvas&)>& drawNavigationBars = {});
 
+    // The window is hidden: the back buffer and the background picture give their memory back
+    // and nothing is drawn (the compass stops turning) until Wake, which loads the background
+    // again for the full repaint that shows the window. Sleeping again lets go of whatever was
+    // drawn meanwhile.
+    void Sleep();
+    void Wake();
+    bool asleep() const { return asleep_; }
+    // The back buffer to draw into now: none while asleep.
+    platform::Canvas* drawTarget() const { return asleep_ ? nullptr : backBuffer; }
+
     // Inputs, set by the main window (any may be null; what is missing is not drawn).
     platform::Canvas* backBuffer = nullptr;
     platform::Surface* surface = nullptr; // the window: regions and title go here
@@ -86,6 +96,8 @@ public:
     HotAreas hotAreas = MakeHotAreas();
 
 private:
+    bool asleep_ = false;
+
     bool backgroundShown() const;
     bool hasLive() const { return observation && screenPositions && samples; }
     // The background picture over one area of the back buffer, with the fixed pieces in it.

@@ -20,19 +20,19 @@ bool ReloadBackground(CSkinPicture& background, const data::DesignRecord* design
 
 namespace {
 void reloadLogo(CSkinPicture& logo, const std::string& file, const platform::Rect& rect,
-                platform::Canvas& backBuffer) {
+                platform::Canvas* backBuffer) {
     logo.rect = rect;
     if (file.empty()) {
         logo.shown = false;
         return;
     }
-    if (logo.LoadFromFile(file))
-        logo.Draw(backBuffer);
+    if (logo.LoadFromFile(file) && backBuffer)
+        logo.Draw(*backBuffer);
 }
 } // namespace
 
 void ReloadLogos(CSkinPicture& brand, CSkinPicture& affiliate, const data::DesignRecord& design,
-                 platform::Canvas& backBuffer) {
+                 platform::Canvas* backBuffer) {
     reloadLogo(brand, design.brandImageFile, kBrandLogoRect, backBuffer);
     reloadLogo(affiliate, design.affiliateLogoFile, kAffiliateLogoRect, backBuffer);
 }

@@ -17,9 +17,10 @@ constexpr platform::Rect kAffiliateLogoRect{41, 353, 142, 448};
 bool ReloadBackground(CSkinPicture& background, const data::DesignRecord* design);
 
 // Loads the design's brand logo and affiliate logo and draws each that loaded into the back
-// buffer at once; a logo that the design no longer names is hidden.
+// buffer at once (when there is one: a hidden window has none to draw into); a logo that the
+// design no longer names is hidden.
 void ReloadLogos(CSkinPicture& brand, CSkinPicture& affiliate, const data::DesignRecord& design,
-                 platform::Canvas& backBuffer);
+                 platform::Canvas* backBuffer);
 
 // What cutting the window's shape needs from the main window.
 struct WindowShape {

@@ -26,8 +26,11 @@ public:
     void DrawPart(platform::Canvas& target, platform::Point source,
                   const platform::Rect& destination) const;
 
-    // nullptr until a picture loaded.
+    // nullptr until a picture loaded (and after Release).
     const platform::Canvas* picture() const { return picture_.get(); }
+    // Lets the decoded picture go (a hidden window's background); loading it again brings it
+    // back. Name, size and flags stay.
+    void Release() { picture_.reset(); }
 
     int width = 0;
     int height = 0;

@@ -39,6 +39,11 @@ void CNavbar::Load(const data::CDesignData& design) {
         BuildTabs(design.topTabs, design.topNavTabCount);
 }
 
+void CNavbar::ReloadPicture() {
+    if (picture_.loaded && !picture_.picture())
+        picture_.LoadFromFile(picture_.fileName);
+}
+
 void CNavbar::BuildTabs(const std::array<data::DesignTab, data::kMaxTabs>& tabs, int count) {
     tabs_.clear();
     count = std::clamp(count, 0, data::kMaxTabs);

@@ -45,6 +45,9 @@ public:
     void Load(const data::CDesignData& design);
     // The bar in its normal look, then each tab in its state.
     void Draw(platform::Canvas& backBuffer) const;
+    // A hidden window's bar lets its picture go (the tabs stay) and loads it again to be shown.
+    void ReleasePicture() { picture_.Release(); }
+    void ReloadPicture();
     // The first tab whose rectangle holds the point; nullptr when none does.
     CTab* HitTest(platform::Point point);
     // The first tab with this name (without regard to case); nullptr when none has it.

@@ -15,6 +15,20 @@ void NavigationBars::Load(bool loadLeft, bool loadTop) {
     if (loadTop)
         top.Load(*window_.designData);
     window_.navbarsRebuilding = false;
+    if (asleep_)
+        Sleep();
+}
+
+void NavigationBars::Sleep() {
+    asleep_ = true;
+    left.ReleasePicture();
+    top.ReleasePicture();
+}
+
+void NavigationBars::Wake() {
+    asleep_ = false;
+    left.ReloadPicture();
+    top.ReloadPicture();
 }
 
 void NavigationBars::Draw(platform::Canvas& backBuffer) const {
@@ -22,12 +36,18 @@ void NavigationBars::Draw(platform::Canvas& backBuffer) const {
     top.Draw(backBuffer);
 }
 
+platform::Canvas* NavigationBars::drawTarget() const {
+    // A hidden window's face sleeps: the bars are drawn with the rest when it is shown.
+    return window_.face ? window_.face->drawTarget() : nullptr;
+}
+
 void NavigationBars::Present() {
-    if (!window_.backBuffer || !window_.surface)
+    platform::Canvas* backBuffer = drawTarget();
+    if (!backBuffer || !window_.surface)
         return;
-    Draw(*window_.backBuffer);
-    window_.surface->present(*window_.backBuffer, top.rect());
-    window_.surface->present(*window_.backBuffer, left.rect());
+    Draw(*backBuffer);
+    window_.surface->present(*backBuffer, top.rect());
+    window_.surface->present(*backBuffer, left.rect());
     left.dirty = top.dirty = false;
 }
 
@@ -107,8 +127,8 @@ bool NavigationBars::HoverUpdate(platform::Point point, int state) {
     }
     ResetStates(kTabHover);
     if (left.dirty || top.dirty) {
-        if (window_.backBuffer)
-            Draw(*window_.backBuffer);
+        if (platform::Canvas* backBuffer = drawTarget())
+            Draw(*backBuffer);
         left.dirty = top.dirty = false;
     }
     return false;

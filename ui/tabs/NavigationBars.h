@@ -23,6 +23,10 @@ public:
     // Pictures and tabs from the design (each bar only when asked); tabs ignore the mouse while
     // this runs.
     void Load(bool left, bool top);
+    // While the window is hidden the bars keep their tabs but not their pictures; a design
+    // that arrives meanwhile is read and its pictures let go again.
+    void Sleep();
+    void Wake();
     // Both bars into the back buffer (the face's full repaint calls this).
     void Draw(platform::Canvas& backBuffer) const;
     // Both bars drawn and copied to the window.
@@ -46,6 +50,10 @@ public:
     CNavbar top;
 
 private:
+    platform::Canvas* drawTarget() const;
+
+    bool asleep_ = false;
+
     CAltoviewDlg& window_;
 };
 
