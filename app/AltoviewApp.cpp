@@ -30,7 +30,7 @@ namespace {
 // The built-in service's weather: $NIMBOLT_WEATHER_SOURCE, else "Options" "WeatherSource"
 // ("model", "nws" or "auto"; "auto" when unset: the National Weather Service when the machine
 // is online and the ZIP code has a station, the labelled demo model otherwise).
-vederiv::SourceKind ChosenWeatherSource(app::Profile& profile) {
+vederiv::SourceKind ChosenWeatherSource(settings::Profile& profile) {
     std::string name = profile.GetProfileString("Options", "WeatherSource", "auto");
     if (const char* forced = std::getenv("NIMBOLT_WEATHER_SOURCE"); forced && *forced)
         name = forced;
@@ -74,7 +74,7 @@ bool CAltoviewApp::openStore() {
             platform::MessageButtons::Ok, platform::MessageIcon::Error);
         return false;
     }
-    profile_ = std::make_unique<Profile>(*registry_, loop_.clock());
+    profile_ = std::make_unique<settings::Profile>(*registry_, loop_.clock());
     storeNotice_ = std::make_unique<StoreNotice>(loop_, *profile_);
     return true;
 }
@@ -84,7 +84,7 @@ bool CAltoviewApp::writeLocationSwitch(const StartCommand& command) {
         return true;
     // The ZIP code and its station land together or not at all: a half-written switch would
     // show one place's readings under another's name.
-    Profile::Batch both(*profile_, Profile::Batch::Mode::AllOrNothing);
+    settings::Profile::Batch both(*profile_, settings::Profile::Batch::Mode::AllOrNothing);
     bool stored = true;
     if (command.zipCode)
         stored = profile_->WriteProfileStringEncoded("Setup", "ZIPCode", *command.zipCode);
@@ -97,7 +97,7 @@ bool CAltoviewApp::writeLocationSwitch(const StartCommand& command) {
 // A directory saved while an earlier run's built-in service listened on another port points
 // nowhere now; the built-in defaults take its place until the next refresh.
 void CAltoviewApp::forgetDirectoryOfEarlierService(const std::string& baseUrl) {
-    const std::string key = std::string(kProfileRoot) + "\\Command";
+    const std::string key = std::string(settings::kProfileRoot) + "\\Command";
     for (const auto& [name, value] : registry_->listValues(platform::Hive::CurrentUser, key)) {
         const std::string& url = value.data;
         if (url.rfind("http://127.0.0.1:", 0) == 0 && url.rfind(baseUrl + "/", 0) != 0)
@@ -172,7 +172,7 @@ std::optional<int> CAltoviewApp::handOverToRunningCopy(platform::SingleInstance&
 int CAltoviewApp::InitInstance() {
     if (!openStore())
         return 1;
-    ProcessValues& process = Process();
+    settings::ProcessValues& process = settings::Process();
 
     const StartCommand command = ParseCommandLine(options_.args);
     process.startMode = command.startMode;
@@ -205,9 +205,9 @@ int CAltoviewApp::InitInstance() {
     process.promoCode = download.promoCode;
     process.allUsersInstall = download.allUsersInstall;
 
-    SetAutoStart(*registry_, AutoStartPlaces::fromEnvironment(options_.programPath),
-                 profile_->GetProfileInt("Options", "AutoStart", 1) != 0,
-                 process.allUsersInstall != 0);
+    settings::SetAutoStart(
+        *registry_, settings::AutoStartPlaces::fromEnvironment(options_.programPath),
+        profile_->GetProfileInt("Options", "AutoStart", 1) != 0, process.allUsersInstall != 0);
 
     if (platform::FileExists("_cache.adm"))
         process.bypassCache = 0;
@@ -281,8 +281,8 @@ void CAltoviewApp::runDialog(ui::CAltoviewDlg& dialog, platform::SingleInstance&
     // From the start of the exit on, later starts wait for this copy to end instead of handing
     // their command line to a copy that is leaving.
     dialog.oldInstallCleanup = [this] {
-        update::CleanUpOldInstall(app::Process().programDir, update::TemporaryFolder(), *registry_,
-                                  loop_.clock().wallSeconds());
+        update::CleanUpOldInstall(settings::Process().programDir, update::TemporaryFolder(),
+                                  *registry_, loop_.clock().wallSeconds());
     };
     dialog.onExitBegins = [&instance] {
         instance.refuseHandOvers();

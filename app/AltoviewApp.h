@@ -47,7 +47,7 @@ public:
     // Runs the whole program; returns the process's exit code.
     int InitInstance();
 
-    Profile& profile() { return *profile_; }
+    settings::Profile& profile() { return *profile_; }
     bool classRegistered() const { return classRegistered_; }
 
 private:
@@ -67,7 +67,7 @@ private:
     platform::EventLoop& loop_;
     Options options_;
     std::unique_ptr<platform::Registry> registry_;
-    std::unique_ptr<Profile> profile_;
+    std::unique_ptr<settings::Profile> profile_;
     std::unique_ptr<StoreNotice> storeNotice_;
     bool classRegistered_ = false;
     std::unique_ptr<vederiv::ReferenceService> embeddedService_; // when no hosts are configured

@@ -10,21 +10,22 @@ namespace {
 constexpr uint32_t kMsgShowStoreNotice = 1;
 } // namespace
 
-StoreNotice::StoreNotice(platform::EventLoop& loop, Profile& profile)
+StoreNotice::StoreNotice(platform::EventLoop& loop, settings::Profile& profile)
     : loop_(loop), profile_(profile), id_(loop, this) {
-    profile_.setWriteFailureHandler([this](const WriteFailure& failure) { noted(failure); });
+    profile_.setWriteFailureHandler(
+        [this](const settings::WriteFailure& failure) { noted(failure); });
 }
 
 StoreNotice::~StoreNotice() {
     profile_.setWriteFailureHandler(nullptr);
 }
 
-std::string StoreNotice::Text(const WriteFailure& failure) {
+std::string StoreNotice::Text(const settings::WriteFailure& failure) {
     return "Nimbolt can't save its settings: " + failure.key + " was not written (" +
            failure.reason + ").\n\nNimbolt keeps the value for now and tries again later.";
 }
 
-void StoreNotice::noted(const WriteFailure& failure) {
+void StoreNotice::noted(const settings::WriteFailure& failure) {
     if (failure.busy) {
         // Another process holds the store for a moment: the value is written later.
         std::fprintf(stderr, "Nimbolt: %s waits: %s\n", failure.key.c_str(),

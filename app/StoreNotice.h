@@ -14,27 +14,27 @@ namespace app {
 // write that failed.
 class StoreNotice final : private platform::MessageTarget {
 public:
-    StoreNotice(platform::EventLoop& loop, Profile& profile);
+    StoreNotice(platform::EventLoop& loop, settings::Profile& profile);
     ~StoreNotice() override;
     StoreNotice(const StoreNotice&) = delete;
     StoreNotice& operator=(const StoreNotice&) = delete;
 
     // From now on a failure (and one noted before) is shown in `box`.
     void showIn(platform::MessageBox& box);
-    const std::optional<WriteFailure>& firstFailure() const { return first_; }
+    const std::optional<settings::WriteFailure>& firstFailure() const { return first_; }
 
-    static std::string Text(const WriteFailure& failure);
+    static std::string Text(const settings::WriteFailure& failure);
 
 private:
     intptr_t handleMessage(uint32_t msg, uintptr_t, intptr_t) override;
-    void noted(const WriteFailure& failure);
+    void noted(const settings::WriteFailure& failure);
     void postIfDue();
 
     platform::EventLoop& loop_;
-    Profile& profile_;
+    settings::Profile& profile_;
     platform::TargetHandle id_;
     platform::MessageBox* box_ = nullptr;
-    std::optional<WriteFailure> first_;
+    std::optional<settings::WriteFailure> first_;
     bool posted_ = false;
 };
 

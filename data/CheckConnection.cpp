@@ -65,7 +65,7 @@ void CCheckConnection::ApplyServerInterval() {
 }
 
 intptr_t CCheckConnection::handleMessage(uint32_t msg, uintptr_t, intptr_t) {
-    app::ProcessValues& process = app::Process();
+    settings::ProcessValues& process = settings::Process();
     switch (msg) {
     case platform::kMsgTimer:
         if (idle)

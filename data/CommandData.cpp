@@ -29,7 +29,7 @@ constexpr DirectoryKey kKeys[] = {
 } // namespace
 
 CCommandData::CCommandData(platform::EventLoop& loop, platform::TargetId parent,
-                           app::Profile& profile)
+                           settings::Profile& profile)
     : CBoltData(loop, parent), profile_(profile) {}
 
 DirectoryUrls CCommandData::Defaults() {
@@ -68,7 +68,7 @@ void CCommandData::SaveDirectory() {
 }
 
 void CCommandData::SetCommandUrl() {
-    const std::string key = app::Process().clientNumber.substr(0, kClientKeyChars);
+    const std::string key = settings::Process().clientNumber.substr(0, kClientKeyChars);
     request->setUrl(Hosts().command + "/command/Commandv" + kVersion + ".asp?Key=" + key +
                     "&t=" + std::to_string(std::rand() % 32768));
 }

@@ -67,10 +67,10 @@ CLocalAlertNode CCustomAlerts::ReadNode(int index) {
     node.index = static_cast<int16_t>(index);
     // The preferences write the thresholds encoded (plain ones read the same), with a point
     // whatever the user's locale.
-    node.minValue = static_cast<float>(
-        app::DecimalOrZero(profile_.GetProfileStringDecoded(kSection, "Min" + n, defaults.min)));
-    node.maxValue = static_cast<float>(
-        app::DecimalOrZero(profile_.GetProfileStringDecoded(kSection, "Max" + n, defaults.max)));
+    node.minValue = static_cast<float>(settings::DecimalOrZero(
+        profile_.GetProfileStringDecoded(kSection, "Min" + n, defaults.min)));
+    node.maxValue = static_cast<float>(settings::DecimalOrZero(
+        profile_.GetProfileStringDecoded(kSection, "Max" + n, defaults.max)));
     node.monitored = profile_.GetProfileInt(kSection, "Mon" + n, 0) != 0;
     return node;
 }

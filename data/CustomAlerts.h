@@ -42,7 +42,7 @@ public:
         std::string description; // "Custom Alert: ..." while triggered
     };
 
-    explicit CCustomAlerts(app::Profile& profile) : profile_(profile) {}
+    explicit CCustomAlerts(settings::Profile& profile) : profile_(profile) {}
 
     // Reads the thresholds; a change since the last reading first clears every alert's state.
     void LoadAlertSettings();
@@ -70,7 +70,7 @@ private:
     // share index 14).
     bool Evaluate(int index, const AlertReadings& readings, int& stored, std::string& text) const;
 
-    app::Profile& profile_;
+    settings::Profile& profile_;
 };
 
 } // namespace data

@@ -38,7 +38,7 @@ long long fileSize(const std::string& path) {
 std::string programFile(const std::string& name) {
     if (name.empty() || name.front() == '/')
         return name;
-    const std::string& dir = app::Process().programDir;
+    const std::string& dir = settings::Process().programDir;
     return dir.empty() ? name : dir + "/" + name;
 }
 
@@ -50,7 +50,7 @@ bool sameIgnoringCase(const std::string& a, const std::string& b) {
 }
 
 std::string defaultBottomUrl() {
-    return app::Process().programDir + "/Local/bot_loading.html";
+    return settings::Process().programDir + "/Local/bot_loading.html";
 }
 
 } // namespace
@@ -91,12 +91,12 @@ std::string DesignLocalFile(const std::string& url, const std::string& folder) {
     return SafePathIn(folder, std::string_view(url).substr(slash + 1));
 }
 
-const app::KeyTable<DesignRecord>& DesignKeys() {
+const settings::KeyTable<DesignRecord>& DesignKeys() {
     using R = DesignRecord;
-    using app::IntKey;
-    using app::TextKey;
-    static const app::KeyTable<R> table = [] {
-        app::KeyTable<R> t;
+    using settings::IntKey;
+    using settings::TextKey;
+    static const settings::KeyTable<R> table = [] {
+        settings::KeyTable<R> t;
         auto integer = [&t](const char* name, int fallback, int R::*field) {
             t.add(IntKey{kSection, name, fallback}, [field](R& r) -> int& { return r.*field; });
         };
@@ -122,7 +122,7 @@ const app::KeyTable<DesignRecord>& DesignKeys() {
         text("AffiliateLogoFile", &R::affiliateLogoFile);
         text("AffiliateClick", &R::affiliateClick);
         integer("AffiliateImageSize", 0, &R::affiliateImageSize);
-        t.add(TextKey{kSection, "BottomURL", "", app::Storage::Plain, defaultBottomUrl},
+        t.add(TextKey{kSection, "BottomURL", "", settings::Storage::Plain, defaultBottomUrl},
               [](R& r) -> std::string& { return r.bottomUrl; });
         const std::pair<const char*, int R::*> colours[] = {
             {"DataR", &R::dataR},
@@ -168,10 +168,10 @@ const app::KeyTable<DesignRecord>& DesignKeys() {
             const auto n = static_cast<size_t>(i);
             auto linked = [i](const R& r) { return i < r.customLinkNum; };
             t.add(
-                TextKey{kLinks, app::Numbered("CLinkName", i)},
+                TextKey{kLinks, settings::Numbered("CLinkName", i)},
                 [n](R& r) -> std::string& { return r.customLinks[n].name; }, linked);
             t.add(
-                TextKey{kLinks, app::Numbered("CLinkURL", i)},
+                TextKey{kLinks, settings::Numbered("CLinkURL", i)},
                 [n](R& r) -> std::string& { return r.customLinks[n].url; }, linked);
         }
         text("TdURL6", &R::tdUrl6);
@@ -204,7 +204,7 @@ const app::KeyTable<DesignRecord>& DesignKeys() {
                 for (const auto& text : texts) {
                     std::string DesignTab::*field = text.second;
                     t.add(
-                        TextKey{kSection, app::Numbered(bar + text.first, i)},
+                        TextKey{kSection, settings::Numbered(bar + text.first, i)},
                         [tabOf, field](R& r) -> std::string& { return tabOf(r).*field; }, shown);
                 }
                 const int from = left ? 20 * i : 0;
@@ -212,10 +212,12 @@ const app::KeyTable<DesignRecord>& DesignKeys() {
                 int DesignTab::*start = left ? &DesignTab::top : &DesignTab::left;
                 int DesignTab::*end = left ? &DesignTab::bottom : &DesignTab::right;
                 t.add(
-                    IntKey{kSection, app::Numbered(left ? "LeftTabTop" : "TopTabLeft", i), from},
+                    IntKey{kSection, settings::Numbered(left ? "LeftTabTop" : "TopTabLeft", i),
+                           from},
                     [tabOf, start](R& r) -> int& { return tabOf(r).*start; }, shown);
                 t.add(
-                    IntKey{kSection, app::Numbered(left ? "LeftTabBottom" : "TopTabRight", i), to},
+                    IntKey{kSection, settings::Numbered(left ? "LeftTabBottom" : "TopTabRight", i),
+                           to},
                     [tabOf, end](R& r) -> int& { return tabOf(r).*end; }, shown);
             }
         }
@@ -226,12 +228,12 @@ const app::KeyTable<DesignRecord>& DesignKeys() {
         text("ReqParas", &R::reqParas);
         text("MoreObs", &R::moreObs);
         text("StatClks", &R::statClks);
-        t.add(TextKey{kSection, "NewVersionURL", "", app::Storage::Plain,
+        t.add(TextKey{kSection, "NewVersionURL", "", settings::Storage::Plain,
                       [] { return Hosts().pages + "/Upgrade/Upgrade.aspx?"; }},
               [](R& r) -> std::string& { return r.newVersionUrl; });
         // Saved only when there is one and no forced upgrade asks for it.
         t.saveWhen([](const R& r) { return !r.newVersionUrl.empty() && r.upgradeMode == 0; });
-        t.add(TextKey{kSection, "LocMan", "", app::Storage::Plain,
+        t.add(TextKey{kSection, "LocMan", "", settings::Storage::Plain,
                       [] { return Hosts().pages + "/LocationManager/Location.aspx?"; }},
               [](R& r) -> std::string& { return r.locMan; });
         text("InsWiz", &R::insWiz);
@@ -242,7 +244,7 @@ const app::KeyTable<DesignRecord>& DesignKeys() {
 }
 
 CDesignData::CDesignData(platform::EventLoop& loop, platform::TargetId parent,
-                         app::Profile& profile)
+                         settings::Profile& profile)
     : CBoltData(loop, parent), profile_(profile) {
     DesignKeys().SetDefaults(*this);
     SetDefaultTabs();
@@ -285,7 +287,7 @@ void CDesignData::SaveToSettings() {
     if (newVersion.empty())
         newVersion = "7.0";
     {
-        app::Profile::Batch batch(profile_);
+        settings::Profile::Batch batch(profile_);
         DesignKeys().Save(profile_, *this);
         profile_.WriteProfileStringEncoded("Reg", "LVL", std::to_string(level));
     }
@@ -321,7 +323,7 @@ void CDesignData::FetchAgainIfAsked() {
 void CDesignData::StartRequest() {
     if (!request_)
         return;
-    const app::ProcessValues& process = app::Process();
+    const settings::ProcessValues& process = settings::Process();
     requestBody = DesignRequestBody(reqParas);
     if (substituteKeywords && !requestBody.empty())
         substituteKeywords(requestBody);
@@ -413,7 +415,7 @@ void CDesignData::ApplyReply(const DesignReply& reply) {
     ApplyCounterText(counterSourceText, record);
     ApplySkinCodes(reply.skinCodes);
     SaveToSettings();
-    app::Process().level = level; // the next requests send it as lv
+    settings::Process().level = level; // the next requests send it as lv
     loop().killTimer(hwnd(), kTimerDesignRefresh);
     loop().setTimer(hwnd(), kTimerDesignRefresh, static_cast<int64_t>(designInterval) * 1000);
     ImageCheck();

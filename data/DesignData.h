@@ -69,7 +69,7 @@ public:
     static constexpr int64_t kMinSecondsBetweenRequests = 10;
     static constexpr int kSizeTolerance = 5;
 
-    CDesignData(platform::EventLoop& loop, platform::TargetId parent, app::Profile& profile);
+    CDesignData(platform::EventLoop& loop, platform::TargetId parent, settings::Profile& profile);
 
     int CreateDataWindow() override;
     void Fetch() override;
@@ -116,7 +116,7 @@ private:
     void ApplySkinCodes(const std::string& list);
     void FetchAgainIfAsked();
 
-    app::Profile& profile_;
+    settings::Profile& profile_;
     std::shared_ptr<CFetchRequest> request_;
     std::array<std::shared_ptr<CFetchRequest>, kDesignJobCount> jobs_;
     std::shared_ptr<CFetchRequest> announcement_;
@@ -125,6 +125,6 @@ private:
 };
 
 // The keys of the design record with their defaults, in the order they are read.
-const app::KeyTable<DesignRecord>& DesignKeys();
+const settings::KeyTable<DesignRecord>& DesignKeys();
 
 } // namespace data

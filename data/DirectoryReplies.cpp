@@ -66,7 +66,7 @@ bool ParseCheckReply(const std::string& reply, int& status) {
     if (!value)
         return false;
     // The last field has no length limit: the number saturates instead of overflowing.
-    status = app::IntOrZero(value);
+    status = settings::IntOrZero(value);
     return true;
 }
 

@@ -38,7 +38,7 @@ bool NotifyOutside(int m, int s, int e) {
 int64_t CForecastData::watchdogTotalMs = 0;
 
 CForecastData::CForecastData(platform::EventLoop& loop, platform::TargetId parent,
-                             app::Profile& profile)
+                             settings::Profile& profile)
     : CBoltData(loop, parent), profile_(profile) {
     intervalSeconds = 600;
 }
@@ -71,7 +71,7 @@ void CForecastData::LoadForecast() {
 }
 
 void CForecastData::SaveForecast() {
-    app::Profile::Batch batch(profile_);
+    settings::Profile::Batch batch(profile_);
     for (int p = 0; p < 3; ++p) {
         const ForecastPeriod& period = values.periods[static_cast<size_t>(p)];
         profile_.WriteProfileString(kSection, Key("Title%d", p), period.title);
@@ -86,7 +86,7 @@ void CForecastData::SaveForecast() {
 }
 
 std::string CForecastData::requestUrl() const {
-    const app::ProcessValues& process = app::Process();
+    const settings::ProcessValues& process = settings::Process();
     char query[512];
     std::snprintf(query, sizeof query,
                   "Magic=%s&RegNum=%s&ZipCode=%s&StationID=%s&Version=%s&Units=%d&t=%d&lv=%d",
@@ -115,7 +115,7 @@ void CForecastData::start() {
 }
 
 void CForecastData::Fetch() {
-    const app::ProcessValues& process = app::Process();
+    const settings::ProcessValues& process = settings::Process();
     if (!online || (process.zipCode.empty() && process.stationId.empty()) || prefix_.empty())
         return;
     if (RefreshTickStarts(watchdogTotalMs, int64_t{intervalSeconds} * 1000, kWatchdogLimitMs))
@@ -123,7 +123,7 @@ void CForecastData::Fetch() {
 }
 
 void CForecastData::FetchNow() {
-    const app::ProcessValues& process = app::Process();
+    const settings::ProcessValues& process = settings::Process();
     if ((process.zipCode.empty() && process.stationId.empty()) || prefix_.empty())
         return;
     start();

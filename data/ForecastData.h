@@ -26,7 +26,7 @@ public:
     static constexpr int64_t kQuietAfterChangeSeconds = 1800;
     static constexpr int64_t kNotifyGapSeconds = 3600;
 
-    CForecastData(platform::EventLoop& loop, platform::TargetId parent, app::Profile& profile);
+    CForecastData(platform::EventLoop& loop, platform::TargetId parent, settings::Profile& profile);
 
     int CreateDataWindow() override;
     void Fetch() override;
@@ -64,7 +64,7 @@ private:
     std::string requestUrl() const;
     void start();
 
-    app::Profile& profile_;
+    settings::Profile& profile_;
     std::string prefix_;
     std::vector<platform::Worker> iconWorkers_;
 };

@@ -8,7 +8,7 @@ AlertReadings ReadingsOf(const Observation& observation) {
     AlertReadings readings;
     for (int i = 0; i < kAlertIndices; ++i)
         readings.values[static_cast<size_t>(i)] = observation.valueAt(i);
-    readings.units = app::Process().units.load();
+    readings.units = settings::Process().units.load();
     return readings;
 }
 

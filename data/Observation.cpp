@@ -53,14 +53,15 @@ constexpr FixedPosition kFixedPositions[] = {
 std::string compassText(const Reading& direction, const Reading& speed) {
     if (!direction.value() || !speed.value())
         return speed.text();
-    return std::string(CompassPoint(app::TruncatedWhole(*direction.value()))) + " " + speed.text();
+    return std::string(CompassPoint(settings::TruncatedWhole(*direction.value()))) + " " +
+           speed.text();
 }
 
 } // namespace
 
 std::optional<double> ParseReading(std::string_view text) {
     size_t used = 0;
-    const std::optional<double> value = app::LeadingDecimal(text, &used);
+    const std::optional<double> value = settings::LeadingDecimal(text, &used);
     if (!value)
         return std::nullopt;
     // What follows may name a unit, but may not carry on the number in another notation
@@ -135,7 +136,7 @@ std::optional<std::string> RoundedTemperatureText(const Observation& observation
     const std::optional<double> temperature = observation.temperature.value();
     if (!temperature)
         return std::nullopt;
-    return std::to_string(app::RoundedWhole(*temperature)) + "°";
+    return std::to_string(settings::RoundedWhole(*temperature)) + "°";
 }
 
 const char* CompassPoint(int degrees) {

@@ -30,7 +30,7 @@ private:
 };
 
 int integer(const char* text) {
-    return app::IntOrZero(text);
+    return settings::IntOrZero(text);
 }
 
 } // namespace

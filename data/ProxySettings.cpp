@@ -27,7 +27,7 @@ std::string Cut(std::string text, size_t limit) {
 
 } // namespace
 
-void LoadProxySettings(app::Profile& profile) {
+void LoadProxySettings(settings::Profile& profile) {
     ProxySettings loaded;
     loaded.proxyEnabled = profile.GetProfileInt("Options", "CheckProxy", 0);
     loaded.proxyAddress =

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace app {
+namespace settings {
 class Profile;
 }
 
@@ -22,7 +22,7 @@ constexpr size_t kProxyCredentialMax = 120;
 
 // Reads the five keys (texts cut at their limits) and makes them the process-wide settings.
 // The texts are read through the decoding reader, since the preferences store them encoded.
-void LoadProxySettings(app::Profile& profile);
+void LoadProxySettings(settings::Profile& profile);
 
 // A copy of the process-wide settings; any thread.
 ProxySettings CurrentProxySettings();

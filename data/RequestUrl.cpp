@@ -12,7 +12,7 @@ namespace {
 // The decimal value of the text after ':' as atoi reads it, kept within a range that cannot
 // overflow; anything that is not a usable port makes the connection fail later.
 int ParsePort(const std::string& text) {
-    return static_cast<int>(std::clamp(app::IntegerOrZero(text), -1LL, 65536LL));
+    return static_cast<int>(std::clamp(settings::IntegerOrZero(text), -1LL, 65536LL));
 }
 
 bool StartsWithNoCase(const std::string& text, const char* prefix) {

@@ -29,7 +29,7 @@ int MoonPhase(int64_t now);
 // current values (client number, place, live readings, forecast figures, usage counters).
 class CTargetAgent {
 public:
-    CTargetAgent(app::Profile& profile, const platform::Clock& clock);
+    CTargetAgent(settings::Profile& profile, const platform::Clock& clock);
 
     // Both steps below; true when either changed something.
     bool SubstituteKeywords(std::string& address);
@@ -54,7 +54,7 @@ private:
     std::string ComputedValue(int index, const std::string& name);
     std::string DaysSince(const std::string& key, int64_t unit);
 
-    app::Profile& profile_;
+    settings::Profile& profile_;
     const platform::Clock& clock_;
     std::unordered_map<std::string, CKeyItem> map_;
 };

@@ -32,7 +32,7 @@ int CWarningData::warningIntervalSeconds = 60;
 int64_t CWarningData::watchdogTotalMs = 0;
 
 CWarningData::CWarningData(platform::EventLoop& loop, platform::TargetId parent,
-                           app::Profile& profile)
+                           settings::Profile& profile)
     : CBoltData(loop, parent), profile_(profile) {
     LoadSeenAlerts();
 }
@@ -46,7 +46,7 @@ int CWarningData::CreateDataWindow() {
 }
 
 std::string CWarningData::requestUrl() const {
-    const app::ProcessValues& process = app::Process();
+    const settings::ProcessValues& process = settings::Process();
     char query[512];
     std::snprintf(query, sizeof query,
                   "Magic=%s&ZipCode=%s&StationID=%s&Units=%d&RegNum=%s&Version=%s&t=%d&lv=%d",
@@ -75,7 +75,7 @@ void CWarningData::start() {
 }
 
 void CWarningData::Fetch() {
-    const app::ProcessValues& process = app::Process();
+    const settings::ProcessValues& process = settings::Process();
     if (!online || (process.zipCode.empty() && process.stationId.empty()) || prefix_.empty())
         return;
     if (RefreshTickStarts(watchdogTotalMs, int64_t{warningIntervalSeconds} * 1000,
@@ -84,7 +84,7 @@ void CWarningData::Fetch() {
 }
 
 void CWarningData::FetchNow() {
-    const app::ProcessValues& process = app::Process();
+    const settings::ProcessValues& process = settings::Process();
     if ((process.zipCode.empty() && process.stationId.empty()) || prefix_.empty())
         return;
     start();
@@ -166,7 +166,7 @@ void CWarningData::SaveSeenAlerts() {
     // Listed warnings first become known, then everything known is stored as seen.
     for (size_t i = 0; i < static_cast<size_t>(warnings.count); ++i)
         MarkSeen(warnings.ids[i]);
-    app::Profile::Batch batch(profile_);
+    settings::Profile::Batch batch(profile_);
     int n = 0;
     for (CAlertItem& item : seenAlerts) {
         item.seen = true;

@@ -29,7 +29,7 @@ public:
     static constexpr int64_t kWatchdogLimitMs = 120000;
     static constexpr size_t kSeenLimit = 10;
 
-    CWarningData(platform::EventLoop& loop, platform::TargetId parent, app::Profile& profile);
+    CWarningData(platform::EventLoop& loop, platform::TargetId parent, settings::Profile& profile);
 
     int CreateDataWindow() override;
     void Fetch() override;
@@ -67,7 +67,7 @@ private:
     std::string requestUrl() const;
     void start();
 
-    app::Profile& profile_;
+    settings::Profile& profile_;
     std::string prefix_;
 };
 

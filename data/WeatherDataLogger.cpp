@@ -42,7 +42,7 @@ std::string localDateText(int64_t seconds) {
 } // namespace
 
 CWeatherDataLogger::CWeatherDataLogger(platform::EventLoop& loop, platform::TargetId parent,
-                                       app::Profile& profile)
+                                       settings::Profile& profile)
     : CBoltData(loop, parent), alerts(profile), profile_(profile) {
     observation.fillSaved("--");
     observation.stationName1 = "Connecting....";
@@ -92,7 +92,7 @@ void CWeatherDataLogger::LoadObservation() {
 
 void CWeatherDataLogger::SaveObservation() {
     // One flush for the whole observation instead of one per key.
-    app::Profile::Batch batch(profile_);
+    settings::Profile::Batch batch(profile_);
     for (int i = 0; i < kSavedObservationValues; ++i)
         profile_.WriteProfileString(kSection, "Data" + std::to_string(i), observation.textAt(i));
     profile_.WriteProfileString(kSection, "StationName1", observation.stationName1);
@@ -100,8 +100,8 @@ void CWeatherDataLogger::SaveObservation() {
     profile_.WriteProfileString(kSection, "CityState", observation.cityState);
     profile_.WriteProfileInt(kSection, "ActiveFrequency", observation.activeFrequency);
     profile_.WriteProfileInt(kSection, "InactiveFrequency", observation.inactiveFrequency);
-    const app::ProcessValues& process = app::Process();
-    if (process.stationId.empty() && app::IntegerOrZero(process.clientNumber) > 0) {
+    const settings::ProcessValues& process = settings::Process();
+    if (process.stationId.empty() && settings::IntegerOrZero(process.clientNumber) > 0) {
         profile_.WriteProfileStringEncoded("CurrentStation", "StationID", observation.stationId);
         if (!observation.zipCityState.empty())
             profile_.WriteProfileStringEncoded("CurrentStation", "ZIPCityState",
@@ -114,12 +114,12 @@ void CWeatherDataLogger::SaveObservation() {
 }
 
 bool CWeatherDataLogger::hasLocation() const {
-    const app::ProcessValues& process = app::Process();
+    const settings::ProcessValues& process = settings::Process();
     return !process.zipCode.empty() || !process.stationId.empty();
 }
 
 std::string CWeatherDataLogger::requestUrl(const std::string& prefix) const {
-    const app::ProcessValues& process = app::Process();
+    const settings::ProcessValues& process = settings::Process();
     char query[512];
     std::snprintf(query, sizeof query,
                   "Magic=%s&RegNum=%s&ZipCode=%s&StationID=%s&Units=%d&Version=%s&Fore=%d&t=%d"
@@ -131,7 +131,7 @@ std::string CWeatherDataLogger::requestUrl(const std::string& prefix) const {
 }
 
 std::string CWeatherDataLogger::pollingAddress() const {
-    const app::ProcessValues& process = app::Process();
+    const settings::ProcessValues& process = settings::Process();
     return compactRequestUrl + "|" + process.clientNumber + "|" + process.zipCode + "|" +
            process.stationId + "|" + std::to_string(process.units.load()) + "|" +
            std::to_string(process.level.load());
@@ -195,7 +195,7 @@ void CWeatherDataLogger::fetchAgainIfAsked() {
 
 void CWeatherDataLogger::GoOnline() {
     CBoltData::GoOnline();
-    const app::ProcessValues& process = app::Process();
+    const settings::ProcessValues& process = settings::Process();
     if (process.fullDisplayActive == 1 && !process.dormant)
         StartPolling();
 }
@@ -254,7 +254,7 @@ void CWeatherDataLogger::setRefreshTimer(int seconds) {
 }
 
 void CWeatherDataLogger::ApplyRefreshMode() {
-    const app::ProcessValues& process = app::Process();
+    const settings::ProcessValues& process = settings::Process();
     const bool inUse = process.fullDisplayActive == 1 && !process.dormant;
     if (localStation) {
         setRefreshTimer(inUse ? localActiveFrequency : localInactiveFrequency);
@@ -289,19 +289,19 @@ ObservationContext CWeatherDataLogger::contextNow() const {
     ObservationContext context;
     context.localTime = localTimeText(now());
     context.localDate = localDateText(now());
-    context.userHasStation = !app::Process().stationId.empty();
+    context.userHasStation = !settings::Process().stationId.empty();
     return context;
 }
 
 bool CWeatherDataLogger::ReadLocalStationSettings() {
-    profile_.WriteProfileInt(kLocalSection, "Foreground", app::Process().fullDisplayActive);
+    profile_.WriteProfileInt(kLocalSection, "Foreground", settings::Process().fullDisplayActive);
     localStation = profile_.GetProfileInt(kLocalSection, "Enabled", 0);
     localActiveFrequency = std::max(profile_.GetProfileInt(kLocalSection, "ActiveFrequency", 2), 2);
     localInactiveFrequency =
         std::max(profile_.GetProfileInt(kLocalSection, "InActiveFrequency", 10), 10);
     if (localStation) {
         const std::string obTime = profile_.GetProfileString(kLocalSection, "ObTime", "");
-        const long long seconds = app::IntegerOrZero(obTime);
+        const long long seconds = settings::IntegerOrZero(obTime);
         if (obTime.empty() || std::llabs(now() - seconds) > kLocalStationMaxAgeSeconds)
             localStation = 0;
     }

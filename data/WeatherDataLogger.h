@@ -24,7 +24,8 @@ public:
     static constexpr int kWatchdogLimitMs = 600000;
     static constexpr int kLocalStationMaxAgeSeconds = 14400;
 
-    CWeatherDataLogger(platform::EventLoop& loop, platform::TargetId parent, app::Profile& profile);
+    CWeatherDataLogger(platform::EventLoop& loop, platform::TargetId parent,
+                       settings::Profile& profile);
     ~CWeatherDataLogger() override;
 
     int CreateDataWindow() override;
@@ -80,7 +81,7 @@ private:
     ObservationContext contextNow() const;
     bool hasLocation() const;
 
-    app::Profile& profile_;
+    settings::Profile& profile_;
     void fetchAgainIfAsked();
 
     bool fetchAgain_ = false; // FetchNow was asked while an exchange ran

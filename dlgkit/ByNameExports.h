@@ -4,7 +4,7 @@
 // library and the web-page box. Both take the host's profile, through which they read and write
 // the same settings store as the program.
 
-namespace app {
+namespace settings {
 class Profile;
 }
 
@@ -12,12 +12,12 @@ extern "C" {
 
 // `DoModal` of libOptsheet.so: runs the preferences sheet at `page` (out of range: the first
 // page); returns the sheet's result (1 OK, 2 Cancel).
-using OptsheetDoModal = int (*)(app::Profile* app, int page);
+using OptsheetDoModal = int (*)(settings::Profile* app, int page);
 
 // `DoModal` of libPagebox.so: shows `url` in a modal web-page box; the result is 0 when the box
 // could not be shown, 2 when the page closed it itself (window.close(): its offer was taken),
 // 1 when the user dismissed it.
-using PageboxDoModal = int (*)(app::Profile* app, const char* url);
+using PageboxDoModal = int (*)(settings::Profile* app, const char* url);
 
 // `ShowPage` of libPagebox.so: the same box with a caption of the caller's choosing.
 using PageboxShowPage = int (*)(const char* url, const char* caption);

@@ -1,5 +1,5 @@
 #include "dlgkit/Dlgkit.h"
 
-CDLL::CDLL(app::Profile& app) : app_(app) {}
+CDLL::CDLL(settings::Profile& app) : app_(app) {}
 
 CDLL::~CDLL() = default;

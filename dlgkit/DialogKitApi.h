@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace app {
+namespace settings {
 class Profile;
 }
 
@@ -18,13 +18,13 @@ extern "C" {
 struct NimboltDialogKit {
     uint32_t version; // kDialogKitVersion of the library that filled the table
     // `CWxPrefDlg`: the preferences sheet opened at startPage (0 General .. 5 About).
-    bool (*preferences)(app::Profile* profile, int startPage);
+    bool (*preferences)(settings::Profile* profile, int startPage);
     // `CWxLocDlg`: ZIP code and station; the address is the location-manager page.
-    bool (*location)(app::Profile* profile, const char* locationManagerUrl);
+    bool (*location)(settings::Profile* profile, const char* locationManagerUrl);
     // `CWxInstWizDlg`: the installation wizard page.
-    bool (*installWizard)(app::Profile* profile, const char* url);
+    bool (*installWizard)(settings::Profile* profile, const char* url);
     // `CPageboxDlg`: the upgrade offer page; true only when the user took the offer.
-    bool (*upgradePage)(app::Profile* profile, const char* url);
+    bool (*upgradePage)(settings::Profile* profile, const char* url);
 };
 
 using NimboltDialogKitEntry = const NimboltDialogKit* (*)();

@@ -5,17 +5,17 @@
 
 namespace {
 
-bool runPreferences(app::Profile* profile, int startPage) {
+bool runPreferences(settings::Profile* profile, int startPage) {
     return profile && CWxPrefDlg(*profile, startPage).DoModal();
 }
-bool runLocation(app::Profile* profile, const char* url) {
+bool runLocation(settings::Profile* profile, const char* url) {
     return profile && CWxLocDlg(*profile, url ? url : "").DoModal();
 }
-bool runInstallWizard(app::Profile* profile, const char* url) {
+bool runInstallWizard(settings::Profile* profile, const char* url) {
     return profile && CWxInstWizDlg(*profile, url ? url : "").DoModal();
 }
 // True when the user took the offer.
-bool runUpgradePage(app::Profile* profile, const char* url) {
+bool runUpgradePage(settings::Profile* profile, const char* url) {
     if (!profile)
         return false;
     CPageboxDlg dialog(*profile, url ? url : "");

@@ -8,7 +8,7 @@
 
 #define DLGKIT_EXPORT __attribute__((visibility("default")))
 
-namespace app {
+namespace settings {
 class Profile;
 }
 
@@ -16,7 +16,7 @@ class Profile;
 // writes the settings store.
 class DLGKIT_EXPORT CDLL {
 public:
-    explicit CDLL(app::Profile& app);
+    explicit CDLL(settings::Profile& app);
     virtual ~CDLL();
     CDLL(const CDLL&) = delete;
     CDLL& operator=(const CDLL&) = delete;
@@ -25,7 +25,7 @@ public:
     virtual bool DoModal() = 0;
 
 protected:
-    app::Profile& app_;
+    settings::Profile& app_;
 };
 
 // The preferences: the sheet of the preferences library, loaded by name and opened at
@@ -34,7 +34,7 @@ class DLGKIT_EXPORT CWxPrefDlg : public CDLL {
 public:
     // `library` is the file name (searched beside this library, then by the dynamic loader) or
     // a path of the preferences library.
-    CWxPrefDlg(app::Profile& app, int startPage, std::string library = "libOptsheet.so");
+    CWxPrefDlg(settings::Profile& app, int startPage, std::string library = "libOptsheet.so");
     bool DoModal() override;
 
 private:
@@ -46,7 +46,7 @@ private:
 // OK stores both in "Setup"/"ZIPCode" and "CurrentStation"/"StationID"; Cancel stores nothing.
 class DLGKIT_EXPORT CWxLocDlg : public CDLL {
 public:
-    CWxLocDlg(app::Profile& app, std::string locationManagerUrl);
+    CWxLocDlg(settings::Profile& app, std::string locationManagerUrl);
     bool DoModal() override;
 
 private:
@@ -56,7 +56,7 @@ private:
 // The installation wizard page in a web dialog.
 class DLGKIT_EXPORT CWxInstWizDlg : public CDLL {
 public:
-    CWxInstWizDlg(app::Profile& app, std::string url);
+    CWxInstWizDlg(settings::Profile& app, std::string url);
     bool DoModal() override;
 
 private:
@@ -66,7 +66,7 @@ private:
 // The upgrade offer page in a web dialog.
 class DLGKIT_EXPORT CPageboxDlg : public CDLL {
 public:
-    CPageboxDlg(app::Profile& app, std::string url);
+    CPageboxDlg(settings::Profile& app, std::string url);
     bool DoModal() override;
     // After DoModal: the page's "Upgrade now" closed the box (the user took the offer).
     bool accepted() const { return accepted_; }

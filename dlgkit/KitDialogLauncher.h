@@ -18,7 +18,7 @@ public:
     // after the launcher is made). `report` hears, once, why the kit cannot be loaded; every
     // call then returns false without showing anything. `candidates`, when given, replace the
     // usual search of loadDialogKit().
-    explicit KitDialogLauncher(std::function<app::Profile*()> profile,
+    explicit KitDialogLauncher(std::function<settings::Profile*()> profile,
                                std::function<void(const std::string&)> report = {},
                                std::vector<std::string> candidates = {});
 
@@ -30,9 +30,9 @@ public:
 private:
     const NimboltDialogKit* kit();
     // Runs `dialog` with the kit and the profile; false when either is missing.
-    bool run(const std::function<bool(const NimboltDialogKit&, app::Profile*)>& dialog);
+    bool run(const std::function<bool(const NimboltDialogKit&, settings::Profile*)>& dialog);
 
-    std::function<app::Profile*()> profile_;
+    std::function<settings::Profile*()> profile_;
     std::function<void(const std::string&)> report_;
     std::vector<std::string> candidates_;
     const NimboltDialogKit* kit_ = nullptr;

@@ -3,7 +3,7 @@
 #include "dlgkit/Dlgkit.h"
 #include "dlgkit/PageboxClient.h"
 
-CWxInstWizDlg::CWxInstWizDlg(app::Profile& app, std::string url)
+CWxInstWizDlg::CWxInstWizDlg(settings::Profile& app, std::string url)
     : CDLL(app), url_(std::move(url)) {}
 
 bool CWxInstWizDlg::DoModal() {
@@ -12,7 +12,8 @@ bool CWxInstWizDlg::DoModal() {
     return dlgkit::showPage(url_, "Nimbolt Setup") != 0;
 }
 
-CPageboxDlg::CPageboxDlg(app::Profile& app, std::string url) : CDLL(app), url_(std::move(url)) {}
+CPageboxDlg::CPageboxDlg(settings::Profile& app, std::string url)
+    : CDLL(app), url_(std::move(url)) {}
 
 bool CPageboxDlg::DoModal() {
     if (!dlgkit::desktopApplication("upgrade page"))

@@ -4,7 +4,7 @@
 #include "dlgkit/PageboxClient.h"
 #include "settings/Profile.h"
 
-CWxLocDlg::CWxLocDlg(app::Profile& app, std::string locationManagerUrl)
+CWxLocDlg::CWxLocDlg(settings::Profile& app, std::string locationManagerUrl)
     : CDLL(app), url_(std::move(locationManagerUrl)) {}
 
 bool CWxLocDlg::DoModal() {

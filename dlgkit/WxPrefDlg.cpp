@@ -5,7 +5,7 @@
 
 #include <QMessageBox>
 
-CWxPrefDlg::CWxPrefDlg(app::Profile& app, int startPage, std::string library)
+CWxPrefDlg::CWxPrefDlg(settings::Profile& app, int startPage, std::string library)
     : CDLL(app), startPage_(startPage), library_(std::move(library)) {}
 
 bool CWxPrefDlg::DoModal() {

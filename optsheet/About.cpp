@@ -20,7 +20,7 @@ std::string FromEnvironment(const char* name, const char* fallback) {
 } // namespace
 
 int UpdateChoiceOf(AboutView view, const std::string& updn) {
-    const int number = app::IntOrZero(updn);
+    const int number = settings::IntOrZero(updn);
     if (view == AboutView::Page)
         return 2 - number == 1 ? 1 : 0;
     return number - 2 == 1 ? 1 : 0;

@@ -5,8 +5,8 @@
 
 namespace optsheet {
 
-using app::IntKey;
-using app::KeyTable;
+using settings::IntKey;
+using settings::KeyTable;
 
 namespace {
 
@@ -230,7 +230,7 @@ bool CustomAlertsDialog::accept() {
     if (!chosen)
         return false;
     customChosen_ = true;
-    std::optional<app::Profile::Batch> batch;
+    std::optional<settings::Profile::Batch> batch;
     if (store_.host())
         batch.emplace(*store_.host());
     const auto& types = AlertTypes();

@@ -28,7 +28,7 @@ struct AlertManagerValues {
     ClockTime start = kQuietStart;
     ClockTime end = kQuietEnd;
 };
-const app::KeyTable<AlertManagerValues>& AlertManagerKeys();
+const settings::KeyTable<AlertManagerValues>& AlertManagerKeys();
 
 // What the page shows for its values.
 struct AlertManagerView {

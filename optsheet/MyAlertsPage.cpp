@@ -100,9 +100,9 @@ void MyAlertsPage::loadNode(AlertNode& node) const {
     const MeasureDefaults d = DefaultsOfMeasure(node.number);
     const std::string n = std::to_string(node.number);
     node.minimum =
-        static_cast<float>(app::DecimalOrZero(store_.readDecoded(kSection, "Min" + n, d.min)));
+        static_cast<float>(settings::DecimalOrZero(store_.readDecoded(kSection, "Min" + n, d.min)));
     node.maximum =
-        static_cast<float>(app::DecimalOrZero(store_.readDecoded(kSection, "Max" + n, d.max)));
+        static_cast<float>(settings::DecimalOrZero(store_.readDecoded(kSection, "Max" + n, d.max)));
     node.monitor = store_.readInt(kSection, "Mon" + n, 0) != 0 ? 1 : 0;
 }
 
@@ -140,8 +140,8 @@ std::optional<std::string> MyAlertsPage::take(const Controls& c) {
         return kPositiveIntegerRefusal;
     AlertNode& node = nodes[static_cast<size_t>(selected_)];
     node.monitor = c.monitor ? 1 : 0;
-    node.minimum = static_cast<float>(app::DecimalOrZero(c.minText));
-    node.maximum = static_cast<float>(app::DecimalOrZero(c.maxText));
+    node.minimum = static_cast<float>(settings::DecimalOrZero(c.minText));
+    node.maximum = static_cast<float>(settings::DecimalOrZero(c.maxText));
     sound = c.sound ? 1 : 0;
     balloon = c.balloon ? 1 : 0;
     minutes = *parsed;
@@ -149,13 +149,13 @@ std::optional<std::string> MyAlertsPage::take(const Controls& c) {
 }
 
 void MyAlertsPage::clearAll() {
-    std::optional<app::Profile::Batch> batch;
+    std::optional<settings::Profile::Batch> batch;
     if (store_.host())
         batch.emplace(*store_.host());
     for (AlertNode& node : nodes) {
         const MeasureDefaults d = DefaultsOfMeasure(node.number);
-        node.minimum = static_cast<float>(app::DecimalOrZero(d.min));
-        node.maximum = static_cast<float>(app::DecimalOrZero(d.max));
+        node.minimum = static_cast<float>(settings::DecimalOrZero(d.min));
+        node.maximum = static_cast<float>(settings::DecimalOrZero(d.max));
         node.monitor = 0;
         saveNode(node);
     }
@@ -164,7 +164,7 @@ void MyAlertsPage::clearAll() {
 std::optional<std::string> MyAlertsPage::save(const Controls& controls) {
     if (auto refusal = take(controls))
         return refusal;
-    std::optional<app::Profile::Batch> batch;
+    std::optional<settings::Profile::Batch> batch;
     if (store_.host())
         batch.emplace(*store_.host());
     for (const AlertNode& node : nodes)

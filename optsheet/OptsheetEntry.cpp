@@ -17,18 +17,18 @@ int RunSheet(int page) {
 
 } // namespace
 
-extern "C" int DoModal(app::Profile* app, int page) {
+extern "C" int DoModal(settings::Profile* app, int page) {
     optsheet::EnterLibrary(app);
     return RunSheet(page);
 }
 
-extern "C" void About(app::Profile* app) {
+extern "C" void About(settings::Profile* app) {
     optsheet::EnterLibrary(app);
     if (dlgkit::desktopApplication("about"))
         optsheet::RunAboutDialog();
 }
 
-CPreSheet::CPreSheet(app::Profile* app) {
+CPreSheet::CPreSheet(settings::Profile* app) {
     optsheet::EnterLibrary(app);
 }
 
@@ -36,7 +36,7 @@ int CPreSheet::DoModal() {
     return RunSheet(0) == 1 ? 1 : 0;
 }
 
-CAboutDialog::CAboutDialog(app::Profile* app) {
+CAboutDialog::CAboutDialog(settings::Profile* app) {
     optsheet::EnterLibrary(app);
 }
 

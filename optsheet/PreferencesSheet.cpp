@@ -93,8 +93,8 @@ void CPreferencesSheet::accept() {
             return; // the sheet stays open on that page
         }
     }
-    if (app::Profile* host = Library().host) {
-        app::Profile::Batch batch(*host);
+    if (settings::Profile* host = Library().host) {
+        settings::Profile::Batch batch(*host);
         for (SheetPage* page : pages_)
             if (page->created())
                 page->save();

@@ -4,10 +4,10 @@
 
 namespace optsheet {
 
-using app::IntKey;
-using app::KeyTable;
-using app::Storage;
-using app::TextKey;
+using settings::IntKey;
+using settings::KeyTable;
+using settings::Storage;
+using settings::TextKey;
 
 const char* const kStartupQuestion =
     "By disabling the National Vederiv Service alert start-up feature, you prevent your computer "
@@ -171,7 +171,7 @@ std::optional<std::string> ConnectionPage::validate() const {
 }
 
 void ConnectionPage::save() {
-    values.proxyPort = app::IntOrZero(values.portText);
+    values.proxyPort = settings::IntOrZero(values.portText);
     store_.save(ConnectionKeys(), values);
 }
 

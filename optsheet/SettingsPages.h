@@ -19,7 +19,7 @@ struct GeneralValues {
     int units = 0;         // 0 Fahrenheit, 1 Celsius
     int taskbarOption = 0; // index into "Always", "Alerts Only", "Never"; -1 none
 };
-const app::KeyTable<GeneralValues>& GeneralKeys();
+const settings::KeyTable<GeneralValues>& GeneralKeys();
 
 constexpr int kDefaultTrayColor = 16711680; // blue: red in the low byte, then green, then blue
 
@@ -50,7 +50,7 @@ struct ForecastValues {
     ClockTime start = kQuietStart;
     ClockTime end = kQuietEnd;
 };
-const app::KeyTable<ForecastValues>& ForecastKeys();
+const settings::KeyTable<ForecastValues>& ForecastKeys();
 
 struct ForecastEnabled {
     bool silenceBox = false;
@@ -88,7 +88,7 @@ struct ConnectionValues {
     std::string proxyPassword;
     std::string portText = "80"; // what the port box holds
 };
-const app::KeyTable<ConnectionValues>& ConnectionKeys();
+const settings::KeyTable<ConnectionValues>& ConnectionKeys();
 
 struct ConnectionEnabled {
     bool proxyFields = false;

@@ -15,24 +15,24 @@ namespace optsheet {
 // owned) and the library's own switch for encoded strings, which starts on and is turned off for
 // good by a "weather.adm" in the current directory.
 struct LibraryState {
-    app::Profile* host = nullptr;
+    settings::Profile* host = nullptr;
     bool encodeValues = true;
 };
 LibraryState& Library();
 
 // What every entry point does first: take the host, then look for the marker file.
-void EnterLibrary(app::Profile* host);
+void EnterLibrary(settings::Profile* host);
 
 // The accessors every page uses. Without a host, reads give their defaults (strings: empty) and
 // writes do nothing.
 class Store {
 public:
-    Store(app::Profile* host, bool encodeValues) : host_(host), encode_(encodeValues) {}
+    Store(settings::Profile* host, bool encodeValues) : host_(host), encode_(encodeValues) {}
     // The library's host and switch as they are now.
     static Store Current();
 
     bool attached() const { return host_ != nullptr; }
-    app::Profile* host() const { return host_; }
+    settings::Profile* host() const { return host_; }
 
     int readInt(const std::string& section, const std::string& key, int fallback) const;
     void writeInt(const std::string& section, const std::string& key, int value) const;
@@ -48,24 +48,26 @@ public:
                       const std::string& value) const;
 
     // A page's key table, each key in its own form.
-    template <class Record> void load(const app::KeyTable<Record>& table, Record& record) const {
+    template <class Record>
+    void load(const settings::KeyTable<Record>& table, Record& record) const {
         if (!attached())
             return;
         for (const auto& e : table.entries()) {
-            if (const auto* k = std::get_if<app::IntKey>(&e.key))
+            if (const auto* k = std::get_if<settings::IntKey>(&e.key))
                 e.intField(record) = readInt(k->section, k->name, k->defaultValue());
             else
-                e.textField(record) = readText(std::get<app::TextKey>(e.key));
+                e.textField(record) = readText(std::get<settings::TextKey>(e.key));
         }
     }
-    template <class Record> void save(const app::KeyTable<Record>& table, Record& record) const {
+    template <class Record>
+    void save(const settings::KeyTable<Record>& table, Record& record) const {
         if (!attached())
             return;
         for (const auto& e : table.entries()) {
-            if (const auto* k = std::get_if<app::IntKey>(&e.key))
+            if (const auto* k = std::get_if<settings::IntKey>(&e.key))
                 writeInt(k->section, k->name, e.intField(record));
             else
-                writeText(std::get<app::TextKey>(e.key), e.textField(record));
+                writeText(std::get<settings::TextKey>(e.key), e.textField(record));
         }
     }
 
@@ -73,10 +75,10 @@ public:
     std::string clientNumber() const;
 
 private:
-    std::string readText(const app::TextKey& key) const;
-    void writeText(const app::TextKey& key, const std::string& value) const;
+    std::string readText(const settings::TextKey& key) const;
+    void writeText(const settings::TextKey& key, const std::string& value) const;
 
-    app::Profile* host_;
+    settings::Profile* host_;
     bool encode_;
 };
 

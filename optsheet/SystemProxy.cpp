@@ -96,7 +96,7 @@ DetectedProxy InterpretSystemProxy(const SystemProxySetting& setting) {
     const auto colon = text.rfind(':');
     if (colon != std::string::npos &&
         (colon >= kFirstPortColon || text.compare(colon + 1, 2, "//") != 0)) {
-        detected.port = app::IntOrZero(text.substr(colon + 1));
+        detected.port = settings::IntOrZero(text.substr(colon + 1));
         text.resize(colon);
     }
     detected.address = text;
@@ -137,7 +137,7 @@ std::optional<SystemProxySetting> ReadDesktopProxySettings() {
     if (!host || host->empty())
         return SystemProxySetting{true, ""};
     std::string server = *host;
-    if (port && app::IntOrZero(*port) > 0)
+    if (port && settings::IntOrZero(*port) > 0)
         server += ":" + *port;
     return SystemProxySetting{true, server};
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace app {
+namespace platform {
 
 // The system version the program's behaviour branches on. This desktop reports itself as the
 // 6.1 generation ("Windows 7 and later" branches); tests may set others.
@@ -10,6 +10,10 @@ struct SystemVersion {
     bool atLeast(int maj, int min) const { return major > maj || (major == maj && minor >= min); }
 };
 
-SystemVersion& CurrentSystemVersion();
+// The one the program runs as (tests change it in place).
+inline SystemVersion& CurrentSystemVersion() {
+    static SystemVersion version;
+    return version;
+}
 
-} // namespace app
+} // namespace platform

@@ -1,6 +1,6 @@
 #include "settings/KeyTable.h"
 
-namespace app {
+namespace settings {
 
 int IntKey::Read(Profile& profile) const {
     return profile.GetProfileInt(section, name, defaultValue());
@@ -22,4 +22,4 @@ bool TextKey::Write(Profile& profile, const std::string& value) const {
     return profile.WriteProfileString(section, name, value);
 }
 
-} // namespace app
+} // namespace settings

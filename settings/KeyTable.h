@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-namespace app {
+namespace settings {
 
 // How a string key is kept in the store.
 enum class Storage { Plain, Encoded };
@@ -137,4 +137,4 @@ inline std::string Numbered(const std::string& name, int i) {
     return name + std::to_string(i);
 }
 
-} // namespace app
+} // namespace settings

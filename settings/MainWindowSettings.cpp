@@ -5,14 +5,14 @@
 #include "settings/ProcessValues.h"
 #include "settings/RegistryHelpers.h"
 
-namespace app {
+namespace settings {
 
 namespace {
 constexpr const char* kRunningVersion = NIMBOLT_VERSION;
 constexpr size_t kStationIdChars = 19;
 
 uint32_t defaultTrayColor() {
-    const SystemVersion& v = CurrentSystemVersion();
+    const platform::SystemVersion& v = platform::CurrentSystemVersion();
     if (v.major == 5 && v.minor == 1)
         return 0x000000;
     if (v.major == 6 && v.minor == 0)
@@ -22,11 +22,6 @@ uint32_t defaultTrayColor() {
     return 0xFF0000;
 }
 } // namespace
-
-SystemVersion& CurrentSystemVersion() {
-    static SystemVersion version;
-    return version;
-}
 
 bool IsOlderVersion(const std::string& version) {
     if (version == "0")
@@ -54,7 +49,7 @@ const KeyTable<MainWindowSettings>& MainWindowKeys() {
             .add(TextKey{"Options", "SoundName", "", encoded},
                  [](S& s) -> std::string& { return s.soundName; })
             .add(IntKey{"Options", "TaskbarOption", 0,
-                        [] { return CurrentSystemVersion().atLeast(6, 1) ? 0 : 2; }},
+                        [] { return platform::CurrentSystemVersion().atLeast(6, 1) ? 0 : 2; }},
                  [](S& s) -> int& { return s.taskbarOption; })
             .add(IntKey{"Options", "EnableAutoDial", 0},
                  [](S& s) -> int& { return s.enableAutoDial; })
@@ -115,4 +110,4 @@ MainWindowSettings LoadMainWindowSettings(Profile& profile) {
     return s;
 }
 
-} // namespace app
+} // namespace settings

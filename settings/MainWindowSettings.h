@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace app {
+namespace settings {
 
 // The keys the application core and the main window read when the main window loads its
 // settings. Their defaults are in MainWindowKeys(), not here.
@@ -57,4 +57,4 @@ MainWindowSettings LoadMainWindowSettings(Profile& profile);
 // True when `version` is older than the running one and not "0".
 bool IsOlderVersion(const std::string& version);
 
-} // namespace app
+} // namespace settings

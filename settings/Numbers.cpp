@@ -5,7 +5,7 @@
 #include <climits>
 #include <cmath>
 
-namespace app {
+namespace settings {
 
 namespace {
 
@@ -89,4 +89,4 @@ int TruncatedWhole(double value) {
     return static_cast<int>(std::trunc(std::clamp(value, -kWholeLimit, kWholeLimit)));
 }
 
-} // namespace app
+} // namespace settings

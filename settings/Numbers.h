@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-namespace app {
+namespace settings {
 
 // Numbers in replies, settings and files are written the C way ("45.7") whatever the user's
 // locale says, so they are read here without ever asking the locale.
@@ -26,4 +26,4 @@ int IntOrZero(std::string_view text); // clamped to int
 int RoundedWhole(double value);
 int TruncatedWhole(double value);
 
-} // namespace app
+} // namespace settings

@@ -1,6 +1,6 @@
 #include "settings/ProcessValues.h"
 
-namespace app {
+namespace settings {
 
 namespace {
 ProcessValues& instance() {
@@ -34,4 +34,4 @@ void ResetProcessValues() {
     p.connectionStatus = -9;
 }
 
-} // namespace app
+} // namespace settings

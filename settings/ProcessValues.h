@@ -3,7 +3,7 @@
 #include <atomic>
 #include <string>
 
-namespace app {
+namespace settings {
 
 // Values written during start-up and by the main window, read by the request builders and
 // the drawing. Those a worker thread may read are atomic.
@@ -34,4 +34,4 @@ ProcessValues& Process();
 // Back to the values of a fresh start (tests).
 void ResetProcessValues();
 
-} // namespace app
+} // namespace settings

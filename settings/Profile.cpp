@@ -4,7 +4,7 @@
 
 #include <cctype>
 
-namespace app {
+namespace settings {
 
 namespace {
 // A kept write is tried again with a later write no sooner than this.
@@ -150,4 +150,4 @@ bool Profile::WriteProfileStringEncoded(const std::string& section, const std::s
     return WriteProfileString(section, key, value);
 }
 
-} // namespace app
+} // namespace settings

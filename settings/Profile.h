@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace app {
+namespace settings {
 
 constexpr const char* kProfileRoot = "Software\\Orvex\\Vederiv";
 
@@ -102,4 +102,4 @@ private:
     bool encodeValues_ = true;
 };
 
-} // namespace app
+} // namespace settings

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <unistd.h>
 
-namespace app {
+namespace settings {
 
 using platform::Hive;
 
@@ -159,4 +159,4 @@ std::string ReadClientNumber(Profile& profile, bool allUsersInstall) {
     return out;
 }
 
-} // namespace app
+} // namespace settings

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace app {
+namespace settings {
 
 constexpr const char* kRunKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 constexpr const char* kRunValue = "Vederiv";
@@ -37,4 +37,4 @@ void SetAutoStart(platform::Registry& registry, const AutoStartPlaces& places, b
 std::string ReadZipCode(Profile& profile);
 std::string ReadClientNumber(Profile& profile, bool allUsersInstall);
 
-} // namespace app
+} // namespace settings

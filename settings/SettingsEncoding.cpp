@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace app {
+namespace settings {
 
 namespace {
 
@@ -92,4 +92,4 @@ bool DecodeSettingValue(std::string& out, std::string_view encoded) {
     return true;
 }
 
-} // namespace app
+} // namespace settings

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace app {
+namespace settings {
 
 // The reversible form in which string settings are stored: a check character, two key
 // digits taken from the local minute and second, the transformed text and a last key digit.
@@ -11,4 +11,4 @@ namespace app {
 bool EncodeSettingValue(std::string_view text, std::string& out, int minute, int second);
 bool DecodeSettingValue(std::string& out, std::string_view encoded);
 
-} // namespace app
+} // namespace settings

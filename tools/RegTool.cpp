@@ -84,7 +84,7 @@ std::string display(const RegValue& value, bool decoded) {
     case RegType::Sz: {
         std::string text = value.data.substr(0, value.data.find('\0'));
         std::string plain;
-        if (decoded && app::DecodeSettingValue(plain, text))
+        if (decoded && settings::DecodeSettingValue(plain, text))
             return plain;
         return text;
     }
@@ -157,7 +157,7 @@ int set(platform::Registry& registry, Hive hive, const std::string& key,
         std::time_t now = std::time(nullptr);
         std::tm local{};
         localtime_r(&now, &local);
-        if (app::EncodeSettingValue(data, encoded, local.tm_min, local.tm_sec))
+        if (settings::EncodeSettingValue(data, encoded, local.tm_min, local.tm_sec))
             value = RegValue::sz(encoded);
     } else if (!kind.empty()) {
         err << kUsage;

@@ -23,7 +23,7 @@ namespace {
 constexpr const char* kCannotCreate = "Can not create required resources, exit now";
 } // namespace
 
-CAltoviewDlg::CAltoviewDlg(platform::EventLoop& loop, app::Profile& profile,
+CAltoviewDlg::CAltoviewDlg(platform::EventLoop& loop, settings::Profile& profile,
                            platform::Desktop& desktop, DialogLauncher* dialogs)
     : loop_(loop), profile_(profile), desktop_(desktop), dialogs_(dialogs) {}
 
@@ -70,7 +70,7 @@ intptr_t CAltoviewDlg::RunModalLoop() {
 }
 
 bool CAltoviewDlg::exiting() const {
-    return app::Process().exitTicks > 0;
+    return settings::Process().exitTicks > 0;
 }
 
 void CAltoviewDlg::Fail(const std::string& first) {
@@ -138,12 +138,12 @@ bool CAltoviewDlg::OnInitDialog() {
     surface->setTooltipsEnabled(settings_.visualToolTip != 0);
     surface->hide();
 
-    const std::string resources = app::Process().programDir + "/res";
+    const std::string resources = settings::Process().programDir + "/res";
     trayIcons = std::make_unique<tray::ResourceIconLibrary>(desktop_.images(), resources);
     if (const tray::TrayImagePtr icon = trayIcons->icon(tray::kIconProgram))
         SetWindowIcon(*icon);
     // A start that shows the window at once adds the tray icon right after the window is shown.
-    const app::ProcessValues& process = app::Process();
+    const settings::ProcessValues& process = settings::Process();
     if (process.startMode != 1 && !process.upgradedFromOlder)
         CreateTrayIcon();
     loop_.setTimer(id_, kTimerTrim, 60000);
@@ -158,7 +158,7 @@ void CAltoviewDlg::CreateTrayIcon() {
     if (!tray)
         return;
     if (!sound)
-        sound = desktop_.createSound(app::Process().programDir + "/res");
+        sound = desktop_.createSound(settings::Process().programDir + "/res");
     trayNotifier = std::make_unique<tray::TrayNotifier>(loop_, profile_, desktop_, *tray, *this,
                                                         *sound, *trayIcons);
     trayNotifier->SetTrayColor(static_cast<platform::Color>(settings_.trayColor));
@@ -168,7 +168,7 @@ void CAltoviewDlg::CreateTrayIcon() {
 }
 
 void CAltoviewDlg::LoadSettings() {
-    settings_ = app::LoadMainWindowSettings(profile_);
+    settings_ = settings::LoadMainWindowSettings(profile_);
     data::allowAutodial = settings_.enableAutoDial;
     data::autodialActive = data::DetectAutodial(profile_.registry());
     data::LoadProxySettings(profile_);
@@ -325,7 +325,7 @@ intptr_t CAltoviewDlg::handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lP
         commandData->FetchNow();
         return 0;
     case kMsgLoadingAnimation: {
-        const int status = app::Process().connectionStatus;
+        const int status = settings::Process().connectionStatus;
         if (wParam == 0)
             loadingAnimation->Stop();
         else if (status != data::kStatusUnknown && status != -2)
@@ -424,7 +424,7 @@ void CAltoviewDlg::OnCommand(uint32_t command) {
 }
 
 void CAltoviewDlg::RunExitSequence() {
-    app::ProcessValues& process = app::Process();
+    settings::ProcessValues& process = settings::Process();
     if (process.exitTicks > 0)
         return; // already on its way out
     process.exitTicks = 1;
@@ -460,7 +460,7 @@ bool CAltoviewDlg::fetchThreadsRunning() const {
 }
 
 void CAltoviewDlg::OnExitTick() {
-    app::ProcessValues& process = app::Process();
+    settings::ProcessValues& process = settings::Process();
     ++process.exitTicks;
     if (process.exitTicks > kMaxExitTicks || !fetchThreadsRunning()) {
         loop_.killTimer(id_, kTimerExit);

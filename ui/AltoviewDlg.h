@@ -113,7 +113,7 @@ public:
     static constexpr int64_t kStaleDataSeconds = 7201;
     static constexpr int kPumpTickMs = PaneQueue::kPumpTickMs;
 
-    CAltoviewDlg(platform::EventLoop& loop, app::Profile& profile, platform::Desktop& desktop,
+    CAltoviewDlg(platform::EventLoop& loop, settings::Profile& profile, platform::Desktop& desktop,
                  DialogLauncher* dialogs = nullptr);
     ~CAltoviewDlg() override;
     CAltoviewDlg(const CAltoviewDlg&) = delete;
@@ -127,7 +127,7 @@ public:
     intptr_t DoModal() { return Create() ? RunModalLoop() : -1; }
 
     platform::TargetId id() const { return id_; }
-    const app::MainWindowSettings& settings() const { return settings_; }
+    const settings::MainWindowSettings& settings() const { return settings_; }
     bool exiting() const;
     // Whether the first display is decided yet.
     const StartupDecision& startup() const { return startup_; }
@@ -357,7 +357,7 @@ private:
     bool cleanupDone = false;
 
     platform::EventLoop& loop_;
-    app::Profile& profile_;
+    settings::Profile& profile_;
     platform::Desktop& desktop_;
     DialogLauncher* dialogs_;
     platform::TargetHandle id_;
@@ -365,7 +365,7 @@ private:
     std::unique_ptr<data::CTargetAgent> targetAgent_; // made on first use
     std::unique_ptr<Announcements> announcements_;
     platform::ModalRun modal_;
-    app::MainWindowSettings settings_;
+    settings::MainWindowSettings settings_;
     std::vector<FetchThreadSource> exitWaitSources_;
     platform::Worker reachabilityCheck_; // the start phase's last check, while it runs
     std::unique_ptr<PaneQueue> paneQueue_;

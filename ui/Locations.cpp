@@ -38,7 +38,7 @@ bool RecentLocations::RememberLocation(const std::string& place, const std::stri
 }
 
 void RecentLocations::Save() {
-    app::Profile::Batch batch(profile_);
+    settings::Profile::Batch batch(profile_);
     for (size_t i = 0; i < entries_.size(); ++i) {
         profile_.WriteProfileStringEncoded(kSection, Key("zip", i), entries_[i].zip);
         profile_.WriteProfileStringEncoded(kSection, Key("locationString", i),

@@ -25,7 +25,7 @@ struct CZipcodeLocationObj {
 // "locationString%d", "stationID%d", all encoded).
 class RecentLocations {
 public:
-    explicit RecentLocations(app::Profile& profile) : profile_(profile) {}
+    explicit RecentLocations(settings::Profile& profile) : profile_(profile) {}
 
     // Notes the place now shown; true when the list changed (and was stored).
     bool RememberLocation(const std::string& place, const std::string& zip,
@@ -41,7 +41,7 @@ public:
 private:
     void Save();
 
-    app::Profile& profile_;
+    settings::Profile& profile_;
     std::vector<CZipcodeLocationObj> entries_;
 };
 

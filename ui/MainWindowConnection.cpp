@@ -25,8 +25,8 @@ void CAltoviewDlg::StartTimerIfStopped(uint32_t timerId, int64_t periodMs) {
 }
 
 void CAltoviewDlg::RestartBottomRefresh() {
-    const int seconds =
-        app::Process().dormant ? designData->adDormantFreshInterval : designData->adFreshInterval;
+    const int seconds = settings::Process().dormant ? designData->adDormantFreshInterval
+                                                    : designData->adFreshInterval;
     loop_.setTimer(id_, kTimerBottomRefresh, static_cast<int64_t>(std::max(seconds, 60)) * 1000);
 }
 
@@ -174,7 +174,7 @@ void CAltoviewDlg::OnDesignArrived() {
     // A strip still on its loading page (the window showed before the design came) takes the
     // design's page now, not at the next refresh or once some centre page finished.
     const std::string strip = bottomPane->location();
-    if (app::Process().fullDisplayActive && !designData->bottomUrl.empty() &&
+    if (settings::Process().fullDisplayActive && !designData->bottomUrl.empty() &&
         (strip.empty() || strip.ends_with("/Local/bot_loading.html")))
         QueueBottom(BottomPage());
     skin::ReloadLogos(*brandLogo, *affiliateLogo, *designData, face->drawTarget());

@@ -18,7 +18,7 @@ namespace ui {
 using platform::Point;
 
 void CAltoviewDlg::ShowFullDisplay(bool promptsAllowed) {
-    app::ProcessValues& process = app::Process();
+    settings::ProcessValues& process = settings::Process();
     screen = PlacementScreen(
         {desktop_.screen().workArea().width(), desktop_.screen().workArea().height()});
     position = KeepReachable(position, screen);
@@ -72,7 +72,7 @@ void CAltoviewDlg::ShowFullDisplay(bool promptsAllowed) {
 
 void CAltoviewDlg::Minimise() {
     lastAction = 1;
-    app::Process().fullDisplayActive = 0;
+    settings::Process().fullDisplayActive = 0;
     ArmNavigationPump();
     surface->minimise();
     if (realtimeEnabled)
@@ -90,7 +90,7 @@ void CAltoviewDlg::Minimise() {
 void CAltoviewDlg::CloseToTray() {
     Minimise();
     ShowClosePrompt();
-    app::Process().fullDisplayActive = 0;
+    settings::Process().fullDisplayActive = 0;
     lastAction = 1;
     SelectTab("_TAB_LIVE_");
     // Without a tray the window is the only way back to the program: keep it minimised.
@@ -168,7 +168,7 @@ void CAltoviewDlg::SetWindowIcon(const tray::TrayImage& icon) {
 }
 
 void CAltoviewDlg::WakeUp() {
-    app::ProcessValues& process = app::Process();
+    settings::ProcessValues& process = settings::Process();
     if (process.fullDisplayActive && !process.dormant)
         return;
     process.fullDisplayActive = 1;
@@ -184,7 +184,7 @@ void CAltoviewDlg::WakeUp() {
 }
 
 void CAltoviewDlg::LeaveDormancy() {
-    app::ProcessValues& process = app::Process();
+    settings::ProcessValues& process = settings::Process();
     if (process.dormant)
         platform::Trace("main window: awake");
     process.dormant = 0;
@@ -347,7 +347,7 @@ void CAltoviewDlg::moved(Point topLeft) {
         return;
     if (topLeft.x >= -939 && topLeft.y >= -714)
         position = topLeft;
-    if (app::Process().fullDisplayActive && surface->isVisible() &&
+    if (settings::Process().fullDisplayActive && surface->isVisible() &&
         desktop_.screen().visibleToUser()) {
         const auto area = desktop_.screen().workArea();
         const Point stored = StoredAfterMove(topLeft, {area.width(), area.height()});

@@ -20,7 +20,7 @@ constexpr int kProgramIconId = 128;
 } // namespace
 
 void CAltoviewDlg::SetAppModelID() {
-    if (app::CurrentSystemVersion().atLeast(6, 1))
+    if (platform::CurrentSystemVersion().atLeast(6, 1))
         desktop_.setDesktopFileName(kAppModelId);
 }
 
@@ -28,10 +28,10 @@ void CAltoviewDlg::RebuildJumpList(bool afterChange) {
     if (!recentLocations)
         recentLocations = std::make_unique<RecentLocations>(profile_);
     jumpList = {recentLocations->LoadRecentLocations(), JumpListTasks()};
-    if (app::CurrentSystemVersion().atLeast(6, 1)) {
+    if (platform::CurrentSystemVersion().atLeast(6, 1)) {
         std::string error;
         const std::string icon =
-            app::Process().programDir + "/" +
+            settings::Process().programDir + "/" +
             nimbolt::assets::ResourceFile(nimbolt::assets::ResourceKind::Icon, kProgramIconId);
         if (!platform::CommitJumpList(kAppModelId, platform::ExecutablePath(), jumpList, icon,
                                       &error))
@@ -43,7 +43,7 @@ void CAltoviewDlg::RebuildJumpList(bool afterChange) {
 }
 
 void CAltoviewDlg::RememberLocation(const std::string& place) {
-    const app::ProcessValues& process = app::Process();
+    const settings::ProcessValues& process = settings::Process();
     if (!recentLocations || process.zipCode.empty())
         return;
     if (recentLocations->RememberLocation(place, process.zipCode, process.stationId))
@@ -60,7 +60,7 @@ void CAltoviewDlg::EnterZip(const std::string& action) {
 }
 
 void CAltoviewDlg::SetLocationAndOpenDialog(const std::string& zip, const std::string& stationId) {
-    app::ProcessValues& process = app::Process();
+    settings::ProcessValues& process = settings::Process();
     process.zipCode = zip.substr(0, 9);
     process.stationId = stationId.substr(0, 19);
     profile_.WriteProfileStringEncoded("Setup", "ZIPCode", process.zipCode);
@@ -132,8 +132,8 @@ void CAltoviewDlg::ShowClosePrompt() {
         if (!closePrompt || !closePrompt->alive()) {
             closePrompt.reset();
             closePrompt = desktop_.createNoteDialog(
-                ClosePromptContent(app::CurrentSystemVersion().atLeast(6, 1),
-                                   app::Process().programDir),
+                ClosePromptContent(platform::CurrentSystemVersion().atLeast(6, 1),
+                                   settings::Process().programDir),
                 [this](bool dontShow) {
                     profile_.WriteProfileInt("Options", "ClosePrompt", dontShow ? 1 : 0);
                 });

@@ -14,7 +14,7 @@ void CAltoviewDlg::SendObservation() {
         };
     }
     int port = profile_.GetProfileInt("Options", "SerialPort", 0) + 1;
-    serialLink_->SendObservation(weatherData->observation, app::Process().units.load(), port,
+    serialLink_->SendObservation(weatherData->observation, settings::Process().units.load(), port,
                                  loop_.clock().wallSeconds());
 }
 

@@ -36,7 +36,7 @@ void CAltoviewDlg::OnTimer(uint32_t timerId) {
         break;
     case kTimerBottomRefresh:
         if (realtimeEnabled && surface->isVisible() &&
-            (app::Process().fullDisplayActive || app::Process().dormant))
+            (settings::Process().fullDisplayActive || settings::Process().dormant))
             QueueBottom(BottomPage());
         break;
     case kTimerBottomAfterWeatherWindow:
@@ -60,7 +60,7 @@ void CAltoviewDlg::OnTimer(uint32_t timerId) {
 }
 
 void CAltoviewDlg::OnStartupTick() {
-    app::ProcessValues& process = app::Process();
+    settings::ProcessValues& process = settings::Process();
     StartInputs in;
     in.startMode = process.startMode;
     in.upgradedFromOlder = process.upgradedFromOlder != 0;
@@ -151,7 +151,7 @@ void CAltoviewDlg::OnReachabilityChecked(bool reachable) {
 
 // The first display is decided, by the start-up timer or by a tray click before it decided.
 void CAltoviewDlg::FinishStartPhase(bool shownNow) {
-    app::ProcessValues& process = app::Process();
+    settings::ProcessValues& process = settings::Process();
     loop_.killTimer(id_, kTimerStartup);
     startup_.Finish();
     if (trayNotifier)
@@ -166,7 +166,7 @@ void CAltoviewDlg::FinishStartPhase(bool shownNow) {
 }
 
 void CAltoviewDlg::SendIntroductionRequest() {
-    app::ProcessValues& process = app::Process();
+    settings::ProcessValues& process = settings::Process();
     char query[1024];
     std::snprintf(query, sizeof query,
                   "PreVer=%s&CurVer=%s&Download=%d&RegID=%s&PromoCode=%s&Zip=%s&MiniReg=%s"
@@ -181,12 +181,13 @@ void CAltoviewDlg::SendIntroductionRequest() {
 }
 
 void CAltoviewDlg::OnMinuteTimer() {
-    app::ProcessValues& process = app::Process();
+    settings::ProcessValues& process = settings::Process();
     // Clean-up of an older installation, once per run, while the window is not in use.
     const bool pending = !cleanupDone && std::atoi(settings_.cleanupSessions.c_str()) < 2;
     bool skippedForUse = false;
     if (pending) {
-        const std::string client = app::ReadClientNumber(profile_, process.allUsersInstall != 0);
+        const std::string client =
+            settings::ReadClientNumber(profile_, process.allUsersInstall != 0);
         if (client.size() > 1 && std::atoll(client.c_str()) > 0) {
             if (!process.fullDisplayActive || process.dormant) {
                 if (oldInstallCleanup)
@@ -237,7 +238,7 @@ void CAltoviewDlg::QueueWeatherWindow(const std::string& url) {
 }
 
 PumpGate CAltoviewDlg::NavigationPumpGate() const {
-    const app::ProcessValues& process = app::Process();
+    const settings::ProcessValues& process = settings::Process();
     return {realtimeEnabled != 0, process.fullDisplayActive != 0, process.dormant != 0,
             surface && surface->isVisible(), process.bypassCache != 0};
 }

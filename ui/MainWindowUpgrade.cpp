@@ -71,7 +71,7 @@ void CAltoviewDlg::StartAutomaticUpgrade(bool userAccepted) {
         environment.downloadFolder =
             updateFolder.empty() ? platform::DataHome() + "/nimbolt-update" : updateFolder;
         environment.clientNumber =
-            app::ReadClientNumber(profile_, app::Process().allUsersInstall != 0);
+            settings::ReadClientNumber(profile_, settings::Process().allUsersInstall != 0);
         environment.tellUser = [this](const std::string& text) {
             desktop_.messageBox().show(text, "Nimbolt", platform::MessageButtons::Ok,
                                        platform::MessageIcon::Information);
@@ -107,7 +107,8 @@ void CAltoviewDlg::ShowUpgradeOffer() {
     if (dialogs_ && !modalOpen) {
         modalOpen = true;
         std::string address = update::UpgradeOfferAddress(
-            profile_, app::ReadClientNumber(profile_, app::Process().allUsersInstall != 0),
+            profile_,
+            settings::ReadClientNumber(profile_, settings::Process().allUsersInstall != 0),
             data::Hosts().pages + "/Upgrade/Upgrade.aspx?");
         // The stored base may carry keyword markers and placeholders, as every address opened.
         TargetAgent().SubstituteKeywords(address);

@@ -30,7 +30,7 @@ void PageActionRunner::RunActionIn(const std::string& address, bool& cancel) {
 
 void PageActionRunner::Run(const PageAction& action) {
     CAltoviewDlg& w = window_;
-    app::Profile& profile = w.profile_;
+    settings::Profile& profile = w.profile_;
     switch (action.kind) {
     case PageActionKind::None:
     case PageActionKind::Ignore:
@@ -182,7 +182,7 @@ void PageActionRunner::OpenPopup() {
         w.loadingAnimation->Stop();
     w.modalOpen = true;
     const PopupOutcome outcome =
-        RunWebPopup(w.desktop_, popupAddress_, app::Process().bypassCache ? 14 : 0,
+        RunWebPopup(w.desktop_, popupAddress_, settings::Process().bypassCache ? 14 : 0,
                     [&w](const std::string& url) { w.OpenExternal(url); });
     w.modalOpen = false;
     if (!outcome.shown || w.exiting())
@@ -231,7 +231,7 @@ void PaneListener::loadStarted() {
     CAltoviewDlg& w = window_;
     if (pane_ == Pane::Bottom || !w.loadingAnimation)
         return;
-    const int status = app::Process().connectionStatus;
+    const int status = settings::Process().connectionStatus;
     if (status != data::kStatusUnknown && status != -2)
         w.loadingAnimation->Play();
 }
@@ -273,7 +273,7 @@ void PaneListener::documentComplete(const std::string& url) {
     }
     if (w.loadingAnimation && pane_ == Pane::Centre)
         w.loadingAnimation->Stop();
-    if (pane_ != Pane::Centre || !app::Process().fullDisplayActive)
+    if (pane_ != Pane::Centre || !settings::Process().fullDisplayActive)
         return;
     if (w.activeTab == "_TAB_LIVE_")
         for (const char* local : {"center_loading.html", "center_failed.html", "alert_failed.html"})
@@ -290,7 +290,7 @@ void PaneListener::navigateError(const std::string& url, int /*status*/) {
     CAltoviewDlg& w = window_;
     if (pane_ == Pane::WeatherWindow)
         return;
-    const int flags = app::Process().bypassCache ? 14 : 0;
+    const int flags = settings::Process().bypassCache ? 14 : 0;
     if (pane_ == Pane::Bottom) {
         const std::string fallback = w.LocalPage("bot_default.html");
         if (url == fallback)

@@ -6,7 +6,7 @@
 namespace ui {
 
 std::string LocalPageAddress(const std::string& name) {
-    return "file://" + app::Process().programDir + "/Local/" + name;
+    return "file://" + settings::Process().programDir + "/Local/" + name;
 }
 
 PaneQueue::PaneQueue(platform::EventLoop& loop, platform::TargetId owner, PanePtr& centre,

@@ -20,7 +20,8 @@ std::string Numbered(const char* pattern, int i) {
 } // namespace
 
 CDownLoadInfo::CDownLoadInfo(platform::EventLoop& loop, platform::TargetId owner,
-                             app::Profile& profile, std::string downloadFolder, std::string client)
+                             settings::Profile& profile, std::string downloadFolder,
+                             std::string client)
     : CBoltData(loop, owner), clientNumber(std::move(client).substr(0, 16)),
       folder(std::move(downloadFolder)), profile_(profile) {
     // A stored "FileInfo" is read but no longer trusted: the files' addresses, sizes and
@@ -147,7 +148,7 @@ void CDownLoadInfo::OnListReply() {
     runMode = parsed->runMode;
     fileCount = static_cast<int>(parsed->files.size());
     platform::MakeDirs(folder);
-    app::Profile::Batch batch(profile_);
+    settings::Profile::Batch batch(profile_);
     profile_.WriteProfileInt("DownLoad", "TotalFileNum", fileCount);
     profile_.WriteProfileStringEncoded("Download", "FileToRun", programToRun);
     profile_.WriteProfileInt("Download", "RunMode", runMode);

@@ -34,7 +34,7 @@ public:
     static constexpr const char* kDownloaderCode = "47";
 
     // `folder`: where the listed files go (created when missing).
-    CDownLoadInfo(platform::EventLoop& loop, platform::TargetId owner, app::Profile& profile,
+    CDownLoadInfo(platform::EventLoop& loop, platform::TargetId owner, settings::Profile& profile,
                   std::string folder, std::string clientNumber);
 
     int CreateDataWindow() override;
@@ -93,7 +93,7 @@ private:
     void StopTimer(uint32_t& timer);
     void TellProgress() const;
 
-    app::Profile& profile_;
+    settings::Profile& profile_;
     int64_t tickMs_ = kDownloadTickMs;
     std::shared_ptr<data::CFetchRequest> request_;
     platform::Worker worker_;

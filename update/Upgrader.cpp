@@ -21,7 +21,7 @@ bool& InstallerStarted() {
     return started;
 }
 
-VersionCheck CheckForNewVersion(app::Profile& profile, const std::string& offeredVersion,
+VersionCheck CheckForNewVersion(settings::Profile& profile, const std::string& offeredVersion,
                                 const std::string& offeredAddress, int upgradeMode) {
     if (offeredAddress.size() <= 5)
         return VersionCheck::Nothing;
@@ -35,7 +35,7 @@ VersionCheck CheckForNewVersion(app::Profile& profile, const std::string& offere
     return VersionCheck::OfferRecorded;
 }
 
-bool TakeOfferChance(app::Profile& profile) {
+bool TakeOfferChance(settings::Profile& profile) {
     if (!UpgradeOfferWaiting())
         return false;
     const int count = profile.GetProfileInt("Design", "UpgradeCount", 1);
@@ -45,7 +45,7 @@ bool TakeOfferChance(app::Profile& profile) {
     return false;
 }
 
-std::string UpgradeOfferAddress(app::Profile& profile, const std::string& clientNumber,
+std::string UpgradeOfferAddress(settings::Profile& profile, const std::string& clientNumber,
                                 const std::string& defaultBase) {
     const std::string version = profile.GetProfileString("Design", "NewVersion", kCurrentVersion);
     // Read as it was written (plain): a decoded read would garble a plainly stored address.
@@ -68,7 +68,7 @@ double VersionNumber(const std::string& text) {
 } // namespace
 
 CUpgrader::CUpgrader(platform::EventLoop& loop, platform::TargetId mainWindow,
-                     app::Profile& profile, Environment environment)
+                     settings::Profile& profile, Environment environment)
     : loop_(loop), mainWindow_(mainWindow), profile_(profile),
       environment_(std::move(environment)) {
     id_ = loop_.addTarget(this);

@@ -28,15 +28,15 @@ enum class VersionCheck { Nothing, Automatic, OfferRecorded };
 // the offered version (text comparison, case ignored), automatic mode (flag 1) asks for the
 // upgrader, any other mode records the offer (waiting flag, "Design"/"NewVersion" and
 // "Design"/"NewManuVersionURL", plain).
-VersionCheck CheckForNewVersion(app::Profile& profile, const std::string& offeredVersion,
+VersionCheck CheckForNewVersion(settings::Profile& profile, const std::string& offeredVersion,
                                 const std::string& offeredAddress, int upgradeMode);
 
 // One chance to show a waiting offer: true when it is to be shown now ("UpgradeCount" below
 // 2); otherwise the count goes down by one. False when no offer waits.
-bool TakeOfferChance(app::Profile& profile);
+bool TakeOfferChance(settings::Profile& profile);
 
 // The offer page's address from the stored version and base (`defaultBase` when none).
-std::string UpgradeOfferAddress(app::Profile& profile, const std::string& clientNumber,
+std::string UpgradeOfferAddress(settings::Profile& profile, const std::string& clientNumber,
                                 const std::string& defaultBase);
 
 // Drives an automatic upgrade: owns the downloader, starts the verified installer once all
@@ -54,7 +54,7 @@ public:
         std::function<void(int done, int total)> progress;
     };
 
-    CUpgrader(platform::EventLoop& loop, platform::TargetId mainWindow, app::Profile& profile,
+    CUpgrader(platform::EventLoop& loop, platform::TargetId mainWindow, settings::Profile& profile,
               Environment environment);
     ~CUpgrader() override;
     CUpgrader(const CUpgrader&) = delete;
@@ -86,7 +86,7 @@ private:
 
     platform::EventLoop& loop_;
     platform::TargetId mainWindow_;
-    app::Profile& profile_;
+    settings::Profile& profile_;
     Environment environment_;
     platform::TargetId id_ = 0;
     std::unique_ptr<CDownLoadInfo> downloader_;

@@ -47,9 +47,9 @@ struct World {
         std::filesystem::permissions(folder / "run", std::filesystem::perms::owner_all);
         setenv("XDG_RUNTIME_DIR", (folder / "run").c_str(), 1);
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        app::Process().programDir = std::filesystem::canonical("/proc/self/exe").parent_path();
+        settings::Process().programDir = std::filesystem::canonical("/proc/self/exe").parent_path();
         registry = std::make_unique<platform::Registry>(platform::Registry::defaultLocations());
-        profile = std::make_unique<app::Profile>(*registry, clock);
+        profile = std::make_unique<settings::Profile>(*registry, clock);
         static int argc = 0;
         desktop = platform::qt::createQtDesktop(argc, nullptr, loop);
         owner = loop.addTarget(&ownerTarget);
@@ -63,7 +63,7 @@ struct World {
     platform::SystemClock clock;
     platform::EventLoop loop{clock};
     std::unique_ptr<platform::Registry> registry;
-    std::unique_ptr<app::Profile> profile;
+    std::unique_ptr<settings::Profile> profile;
     std::unique_ptr<platform::Desktop> desktop;
     NoTarget ownerTarget;
     platform::TargetId owner = 0;
@@ -148,8 +148,8 @@ struct Face {
           backBuffer(world().desktop->createCanvas({940, 715})),
           background(world().desktop->images()),
           face(world().loop, world().owner, world().desktop->images()) {
-        app::Process().fullDisplayActive = 1;
-        app::Process().connectionStatus = 0;
+        settings::Process().fullDisplayActive = 1;
+        settings::Process().connectionStatus = 0;
         design.LoadFromSettings();
         live.CreateDataWindow();
         const std::string reply =
@@ -165,7 +165,7 @@ struct Face {
         face.design = &design;
         ready = face.ReloadBackground();
     }
-    ~Face() { app::Process().fullDisplayActive = 0; }
+    ~Face() { settings::Process().fullDisplayActive = 0; }
     data::CDesignData design;
     data::CWeatherDataLogger live;
     std::unique_ptr<platform::Canvas> backBuffer;

@@ -37,7 +37,7 @@ int showPage(const char* url, const char* caption) {
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) int DoModal(app::Profile* /*app*/,
+extern "C" __attribute__((visibility("default"))) int DoModal(settings::Profile* /*app*/,
                                                               const char* url) {
     return showPage(url, "Nimbolt");
 }

@@ -21,14 +21,14 @@ namespace testing_support {
 template <typename T> class DataObjectFixture : public StoreAndServiceFixture {
 protected:
     void SetUp() override {
-        app::ResetProcessValues();
-        app::Process().zipCode = "10001";
+        settings::ResetProcessValues();
+        settings::Process().zipCode = "10001";
         data::Hosts() = {};
         data::Hosts().fillMissing(server.baseUrl());
     }
     void TearDown() override {
         env.runUntilIdle();
-        app::ResetProcessValues();
+        settings::ResetProcessValues();
     }
 
     RecordingTarget main{env.loop};

@@ -30,8 +30,8 @@ using design_test::ReplyBuilder;
 class DesignDataTest : public testing_support::StoreAndServiceFixture {
 protected:
     DesignDataTest() {
-        app::ResetProcessValues();
-        app::Process().programDir = "/opt/nimbolt";
+        settings::ResetProcessValues();
+        settings::Process().programDir = "/opt/nimbolt";
         data::Hosts() = {};
         data::Hosts().fillMissing(server.baseUrl());
         CDesignData::stallMs = 0;
@@ -39,7 +39,7 @@ protected:
     ~DesignDataTest() override {
         design.reset();
         env.runUntilIdle();
-        app::ResetProcessValues();
+        settings::ResetProcessValues();
     }
 
     std::unique_ptr<CDesignData> makeDesign() {
@@ -79,10 +79,10 @@ TEST_F(DesignDataTest, DesignKeysGiveTheirDefaultsWhenMissingOrMistyped) {
 }
 
 TEST_F(DesignDataTest, MainWindowKeysGiveTheirDefaultsAndDecodeEncodedOnes) {
-    using S = app::MainWindowSettings;
-    auto load = [this] { return app::LoadMainWindowSettings(profile); };
-    key_checks::ExpectDefaultsWhenMissingOrMistyped<S>(app::MainWindowKeys(), profile, load);
-    key_checks::ExpectEncodedKeysDecoded<S>(app::MainWindowKeys(), profile, load);
+    using S = settings::MainWindowSettings;
+    auto load = [this] { return settings::LoadMainWindowSettings(profile); };
+    key_checks::ExpectDefaultsWhenMissingOrMistyped<S>(settings::MainWindowKeys(), profile, load);
+    key_checks::ExpectEncodedKeysDecoded<S>(settings::MainWindowKeys(), profile, load);
 }
 
 TEST_F(DesignDataTest, EverySavedDesignKeyReadsBackIntoItsOwnField) {
@@ -95,7 +95,7 @@ TEST_F(DesignDataTest, EverySavedDesignKeyReadsBackIntoItsOwnField) {
         const std::string& name = e.name();
         if (name == "CustomLinkNum" || name == "LeftNavTabCount" || name == "TopNavTabCount")
             continue;
-        if (std::holds_alternative<app::IntKey>(e.key))
+        if (std::holds_alternative<settings::IntKey>(e.key))
             e.intField(record) = ++n;
         else
             e.textField(record) = "v" + name;
@@ -174,7 +174,7 @@ TEST_F(DesignDataTest, RepliedValuesAreBoundedAndDefaulted) {
     EXPECT_EQ(design->partnerName, "Nimbolt");
     EXPECT_EQ(design->designInterval, 3600);
     EXPECT_EQ(profile.GetProfileStringDecoded("Reg", "LVL"), "7");
-    EXPECT_EQ(app::Process().level.load(), 7); // sent as lv from now on
+    EXPECT_EQ(settings::Process().level.load(), 7); // sent as lv from now on
     // Timer 209 runs every 3600 s: the next request goes out after an hour, not ten minutes.
     const size_t before = server.requestsTo("/GetDesign60.aspx");
     env.fastForwardBy(3599 * 1000);
@@ -299,9 +299,9 @@ TEST_F(DesignDataTest, AnnouncementIsFetchedForANegativeIdAndSaved) {
 }
 
 TEST_F(DesignDataTest, RequestCarriesTheQueryAndPostsTheReqParasBody) {
-    app::Process().zipCode = "10001";
-    app::Process().clientNumber = "0";
-    app::Process().downloadId = 77;
+    settings::Process().zipCode = "10001";
+    settings::Process().clientNumber = "0";
+    settings::Process().downloadId = 77;
     EXPECT_EQ(data::DesignRequestBody("ZIP&&averyveryverylongname20&CITY"),
               "ZIP=$$ZIP$$&CITY=$$CITY$$");
     profile.WriteProfileString("Design", "ReqParas", "ZIP");

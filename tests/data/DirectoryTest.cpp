@@ -153,7 +153,7 @@ TEST(ServerHostsTest, OnlyHttpAddressesWithAHostAreTaken) {
 class DirectoryObjectsTest : public testing_support::StoreFixture {
 protected:
     void SetUp() override {
-        app::ResetProcessValues();
+        settings::ResetProcessValues();
         data::Hosts() = {};
         data::Hosts().fillMissing(server.baseUrl());
     }
@@ -226,7 +226,7 @@ TEST_F(DirectoryObjectsTest, CheckRunsAtOnceThenByTheHourOrTheServersPause) {
     check.StartChecking();
     ASSERT_TRUE(env.runUntilIdle());
     EXPECT_EQ(check.connectionStatus, 0);
-    EXPECT_EQ(app::Process().connectionStatus.load(), 0);
+    EXPECT_EQ(settings::Process().connectionStatus.load(), 0);
     EXPECT_EQ(main.count(data::kMsgCheckDone, 1), 1u);
     EXPECT_EQ(server.requestsTo("/connection/connectionv6.07.htm?t="), 1u);
 

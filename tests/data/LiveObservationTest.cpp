@@ -204,8 +204,8 @@ TEST(CompassPointTest, Table) {
 class LiveObjectTest : public testing_support::StoreAndServiceFixture {
 protected:
     void SetUp() override {
-        app::ResetProcessValues();
-        app::Process().zipCode = "10001";
+        settings::ResetProcessValues();
+        settings::Process().zipCode = "10001";
         data::Hosts() = {};
         data::Hosts().fillMissing(server.baseUrl());
         ASSERT_EQ(live.CreateDataWindow(), 1);
@@ -216,9 +216,9 @@ protected:
     void TearDown() override {
         live.GoOffline();
         env.runUntilIdle();
-        app::ResetProcessValues();
+        settings::ResetProcessValues();
     }
-    void showWindow(bool shown) { app::Process().fullDisplayActive = shown ? 1 : 0; }
+    void showWindow(bool shown) { settings::Process().fullDisplayActive = shown ? 1 : 0; }
 
     testing_support::RecordingTarget main{env.loop};
     CWeatherDataLogger live{env.loop, main.id, profile};
@@ -397,7 +397,7 @@ TEST_F(LiveObjectTest, SavedTemperatureIsTheReadingRounded) {
 }
 
 TEST_F(LiveObjectTest, NothingIsAskedWithoutALocation) {
-    app::Process().zipCode.clear();
+    settings::Process().zipCode.clear();
     live.online = 1;
     live.Fetch();
     live.FetchNow();

@@ -12,8 +12,8 @@ namespace {
 
 class TargetAgentTest : public testing_support::StoreFixture {
 protected:
-    void SetUp() override { app::ResetProcessValues(); }
-    void TearDown() override { app::ResetProcessValues(); }
+    void SetUp() override { settings::ResetProcessValues(); }
+    void TearDown() override { settings::ResetProcessValues(); }
     std::string rewrite(std::string address) {
         agent.SubstituteKeywords(address);
         return address;
@@ -43,8 +43,8 @@ TEST_F(TargetAgentTest, StoredMarkersAreRecalledInLaterAddresses) {
 }
 
 TEST_F(TargetAgentTest, PlaceholdersTakeComputedAndStoredValues) {
-    app::Process().clientNumber = "12345";
-    app::Process().stationId = "KNYC";
+    settings::Process().clientNumber = "12345";
+    settings::Process().stationId = "KNYC";
     data::Observation observation;
     observation.setTextAt(2, "72.5F");
     observation.setTextAt(10, "40%");
@@ -100,7 +100,7 @@ TEST_F(TargetAgentTest, PlaceholdersTakeComputedAndStoredValues) {
 
     warnings.count = 0;
     EXPECT_EQ(agent.KeywordValue("$$ALERTID$$"), "0");
-    app::Process().zipCode = "10001";
+    settings::Process().zipCode = "10001";
     EXPECT_EQ(agent.KeywordValue("$$Z3$$"), "10001");
 }
 

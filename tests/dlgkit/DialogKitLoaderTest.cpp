@@ -82,7 +82,7 @@ TEST_F(DialogKitLoaderTest, TheLauncherReportsAMissingKitOnce) {
     std::vector<std::string> reports;
     bool profileGiven = false;
     dlgkit::KitDialogLauncher launcher(
-        [&]() -> app::Profile* { return profileGiven ? &profile : nullptr; },
+        [&]() -> settings::Profile* { return profileGiven ? &profile : nullptr; },
         [&](const std::string& why) { reports.push_back(why); }, {"libNimboltNoSuchKit.so"});
 
     // No store yet: nothing is tried.

@@ -2,7 +2,7 @@
 // profile and answers with the result stored beside it.
 #include "settings/Profile.h"
 
-extern "C" __attribute__((visibility("default"))) int DoModal(app::Profile* app, int page) {
+extern "C" __attribute__((visibility("default"))) int DoModal(settings::Profile* app, int page) {
     app->WriteProfileInt("FakeOptsheet", "Page", page);
     return app->GetProfileInt("FakeOptsheet", "Result", 2);
 }

@@ -63,8 +63,8 @@ protected:
         void* library = dlopen(OPTSHEET_LIBRARY, RTLD_NOW | RTLD_LOCAL);
         EXPECT_TRUE(library) << dlerror();
         sheet = library ? reinterpret_cast<OptsheetDoModal>(dlsym(library, "DoModal")) : nullptr;
-        about =
-            library ? reinterpret_cast<void (*)(app::Profile*)>(dlsym(library, "About")) : nullptr;
+        about = library ? reinterpret_cast<void (*)(settings::Profile*)>(dlsym(library, "About"))
+                        : nullptr;
     }
 
     // Runs the sheet at `page`; `act` drives it and closes it.
@@ -74,7 +74,7 @@ protected:
     }
 
     OptsheetDoModal sheet = nullptr;
-    void (*about)(app::Profile*) = nullptr;
+    void (*about)(settings::Profile*) = nullptr;
 };
 
 TEST_F(PreferencesSheetTest, OpensAtTheAskedPageOrTheFirstAndCancelGivesTwo) {

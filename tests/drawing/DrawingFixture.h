@@ -110,12 +110,12 @@ struct LiveRecord {
 class StoreFixture : public testing_support::StoreFixture {
 protected:
     StoreFixture() {
-        app::ResetProcessValues();
-        app::Process().programDir = "/opt/nimbolt";
+        settings::ResetProcessValues();
+        settings::Process().programDir = "/opt/nimbolt";
         data::Hosts() = {};
         data::Hosts().fillMissing("http://127.0.0.1:9");
     }
-    ~StoreFixture() override { app::ResetProcessValues(); }
+    ~StoreFixture() override { settings::ResetProcessValues(); }
 
     // A design loaded from the (possibly prepared) store.
     std::unique_ptr<data::CDesignData> loadDesign() {

@@ -43,7 +43,7 @@ protected:
         static int argc = 0;
         desktop = platform::qt::createQtDesktop(argc, nullptr, env.loop);
         // The program folder with the generated skin and pictures.
-        app::Process().programDir = NIMBOLT_PROGRAM_DIR;
+        settings::Process().programDir = NIMBOLT_PROGRAM_DIR;
     }
     ~FaceScreenshotTest() override { desktop.reset(); }
 
@@ -70,9 +70,9 @@ TEST_F(FaceScreenshotTest, ComposedFaceShowsTheLiveReadingsWithRealText) {
     live->observation.cityState = "New York, NY";
     live->observation.zipCityState = "New York, NY";
     live->observation.liveFlag = 1;
-    app::Process().zipCode = "10001";
-    app::Process().fullDisplayActive = 1;
-    app::Process().connectionStatus = 0;
+    settings::Process().zipCode = "10001";
+    settings::Process().fullDisplayActive = 1;
+    settings::Process().connectionStatus = 0;
 
     ui::skin::CSkinPicture background(desktop->images());
     ASSERT_EQ(background.LoadFromFile("Local/background60.jpg"), 1);

@@ -41,7 +41,7 @@ protected:
         face.SetBackground(&background);
         live->showOn(face);
         face.design = design.get();
-        app::Process().zipCode = "10001";
+        settings::Process().zipCode = "10001";
     }
     std::vector<Rect>& presented() { return desktop.surface().presented; }
 
@@ -136,8 +136,8 @@ TEST_F(FaceTest, TextLineDrawsItsFourElementsInOrderAndNamesTheWindow) {
     face.placeText = "Boulder, CO";
     design->startCount = 1000;
     design->endCount = 2000;
-    app::Process().fullDisplayActive = 1;
-    app::Process().connectionStatus = 0;
+    settings::Process().fullDisplayActive = 1;
+    settings::Process().connectionStatus = 0;
     face.RepaintTextLine(true);
     std::vector<std::string> order;
     for (const auto& t : backBuffer.texts)
@@ -167,8 +167,8 @@ TEST_F(FaceTest, FullRepaintDrawsEverythingOnceAndEndsWithTheBarsAndClearedHighl
 TEST_F(FaceTest, ACounterRunningThroughABackgroundReloadErasesFromTheNewPicture) {
     design->startCount = 1000;
     design->endCount = 2000;
-    app::Process().fullDisplayActive = 1;
-    app::Process().connectionStatus = 0;
+    settings::Process().fullDisplayActive = 1;
+    settings::Process().connectionStatus = 0;
     face.RepaintTextLine(false);
     ASSERT_TRUE(face.downloadCounter.timerRunning());
 

@@ -84,12 +84,12 @@ TEST(WindCompassTest, SmoothLineBlendsTwoPixelsPerColumn) {
 class CompassReplayTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        app::ResetProcessValues();
-        app::Process().connectionStatus = 0;
+        settings::ResetProcessValues();
+        settings::Process().connectionStatus = 0;
         ASSERT_TRUE(compass.CreateFonts());
         compass.background = &background;
     }
-    void TearDown() override { app::ResetProcessValues(); }
+    void TearDown() override { settings::ResetProcessValues(); }
 
     testing_support::TaskEnvironment env;
     testing_support::RecordingTarget owner{env.loop};
@@ -170,7 +170,7 @@ TEST_F(CompassReplayTest, SpeedWordsTakeTheSmallFontAndUnitsFollowTheSetting) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.speed);
-        app::Process().units = c.units;
+        settings::Process().units = c.units;
         samples.count = 1;
         samples.sampleSpeeds[0] = c.speed;
         backBuffer.texts.clear();

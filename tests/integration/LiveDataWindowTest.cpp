@@ -27,7 +27,7 @@ namespace {
 // The location dialog as the user fills it in: it stores the place it was told to.
 class LocationDialog : public ui::DialogLauncher {
 public:
-    explicit LocationDialog(app::Profile& profile) : profile_(profile) {}
+    explicit LocationDialog(settings::Profile& profile) : profile_(profile) {}
     bool Preferences(int) override { return true; }
     bool Locations(const std::string&) override {
         profile_.WriteProfileStringEncoded("Setup", "ZIPCode", nextZip);
@@ -39,7 +39,7 @@ public:
     std::string nextZip;
 
 private:
-    app::Profile& profile_;
+    settings::Profile& profile_;
 };
 
 class LiveDataWindowTest : public testing_support::MainWindowFixture {
@@ -55,7 +55,7 @@ protected:
         if (!exchange.perform(body) || !data::ParseCompactData(body.text(), reply))
             return std::nullopt;
         const auto reading = reply.temperature.value();
-        return reading ? std::optional<int>(app::RoundedWhole(*reading)) : std::nullopt;
+        return reading ? std::optional<int>(settings::RoundedWhole(*reading)) : std::nullopt;
     }
     // Requests for live data, full or compact, from the log's line `from` on.
     std::vector<std::string> liveRequests(size_t from) {
@@ -177,7 +177,7 @@ TEST_F(LiveDataWindowTest, LiveDataResumeWhenTheConnectionComesBack) {
     EXPECT_GE(compactPolls(from), 3u) << "awake";
 
     ASSERT_TRUE(env.fastForwardBy(60 * 1000));
-    ASSERT_EQ(app::Process().dormant.load(), 1);
+    ASSERT_EQ(settings::Process().dormant.load(), 1);
     loseAndFindTheConnection();
     from = server.requests().size();
     ASSERT_TRUE(env.fastForwardBy(600 * 1000));

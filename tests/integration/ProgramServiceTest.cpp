@@ -87,7 +87,7 @@ TEST_F(ProgramServiceTest, BuiltInServiceTakesTheChosenWeatherSource) {
     {
         platform::Registry registry(platform::Registry::defaultLocations());
         platform::ManualClock clock;
-        app::Profile profile(registry, clock);
+        settings::Profile profile(registry, clock);
         profile.WriteProfileString("Options", "WeatherSource", "model");
         profile.WriteProfileString("Options", "NwsContact", "someone@example.org");
     }
@@ -134,7 +134,8 @@ TEST_F(ProgramServiceTest, UnderACommaLocaleNumbersAreReadTheCWay) {
     {
         platform::Registry registry(platform::Registry::defaultLocations());
         platform::ManualClock clock;
-        app::Profile(registry, clock).WriteProfileStringEncoded("Options", "OldVersion", "6.05");
+        settings::Profile(registry, clock)
+            .WriteProfileStringEncoded("Options", "OldVersion", "6.05");
     }
     auto env = comma.environment();
     env["NIMBOLT_SERVER"] = server.baseUrl();

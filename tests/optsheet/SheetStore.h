@@ -16,7 +16,7 @@ protected:
     testing_support::IsolatedDesktop desktop;
     platform::ManualClock clock{1780315200};
     platform::Registry registry{platform::Registry::defaultLocations()};
-    app::Profile profile{registry, clock};
+    settings::Profile profile{registry, clock};
     optsheet::Store store{&profile, true};
     optsheet::Store detached{nullptr, true};
 

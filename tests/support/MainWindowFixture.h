@@ -22,8 +22,8 @@ namespace testing_support {
 class MainWindowFixture : public StoreAndServiceFixture {
 protected:
     void SetUp() override {
-        app::ResetProcessValues();
-        app::Process().programDir = "/opt/nimbolt";
+        settings::ResetProcessValues();
+        settings::Process().programDir = "/opt/nimbolt";
         data::Hosts() = {};
         data::Hosts().fillMissing(server.baseUrl());
     }
@@ -31,11 +31,11 @@ protected:
         window.reset();
         server.stop();
         env.runUntilIdle();
-        app::ResetProcessValues();
+        settings::ResetProcessValues();
     }
     // Starts the window the way the program does, with this start mode and these dialogs.
     void startWindow(int startMode, ui::DialogLauncher& dialogs) {
-        app::Process().startMode = startMode;
+        settings::Process().startMode = startMode;
         window = std::make_unique<ui::CAltoviewDlg>(env.loop, profile, desktop, &dialogs);
         ASSERT_TRUE(window->Create());
     }

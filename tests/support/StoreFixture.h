@@ -15,7 +15,7 @@ protected:
     IsolatedDesktop isolated;
     TaskEnvironment env;
     platform::Registry registry{platform::Registry::defaultLocations()};
-    app::Profile profile{registry, env.clock};
+    settings::Profile profile{registry, env.clock};
 };
 
 } // namespace testing_support

@@ -22,7 +22,7 @@ protected:
     testing_support::IsolatedDesktop desktop;
     platform::Registry registry{platform::Registry::defaultLocations()};
     platform::ManualClock clock;
-    app::Profile profile{registry, clock};
+    settings::Profile profile{registry, clock};
 };
 
 TEST_F(ProxySettingsTest, MissingKeysGiveNoProxyOnPort80) {

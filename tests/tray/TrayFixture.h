@@ -218,13 +218,13 @@ public:
 class TrayTest : public testing_support::StoreFixture {
 protected:
     TrayTest() {
-        app::ResetProcessValues();
+        settings::ResetProcessValues();
         notifier.SetSources(&warnings, &alerts, &forecast);
         notifier.AddIcon("Live Nimbolt");
         notifier.UpdateTemperatureIcon(72, "Live Nimbolt, Click for Details!");
         tray.events.clear();
     }
-    ~TrayTest() override { app::ResetProcessValues(); }
+    ~TrayTest() override { settings::ResetProcessValues(); }
 
     void setOption(const std::string& section, const std::string& key, int value) {
         profile.WriteProfileInt(section, key, value);

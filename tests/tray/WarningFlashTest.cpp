@@ -106,7 +106,7 @@ class WarningBalloonTest : public TrayTest, public ::testing::WithParamInterface
 
 TEST_P(WarningBalloonTest, InTheTrayOneBalloonInTwentyMinutes) {
     const BalloonCase& c = GetParam();
-    app::Process().fullDisplayActive = c.fullDisplay;
+    settings::Process().fullDisplayActive = c.fullDisplay;
     startWarning();
     ASSERT_TRUE(env.fastForwardBy(600));
     ASSERT_EQ(tray.balloons().size(), 1u);
@@ -198,7 +198,7 @@ class WarningTaskbarTest : public TrayTest, public ::testing::WithParamInterface
 TEST_P(WarningTaskbarTest, AlertsOnlyGivesAHiddenWindowATaskbarButton) {
     const TaskbarCase& c = GetParam();
     setOption("Options", "TaskbarOption", c.taskbarOption);
-    app::Process().fullDisplayActive = c.fullDisplay;
+    settings::Process().fullDisplayActive = c.fullDisplay;
     owner.visible = c.visible;
     startWarning();
     startWarning(); // a second report of a running warning changes nothing

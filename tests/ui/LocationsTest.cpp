@@ -157,7 +157,7 @@ TEST(JumpListEntryTest, ALinkAtTheEntrysNameIsReplacedNotFollowed) {
 class LocationsWindowTest : public testing_support::MainWindowFixture {
 protected:
     void TearDown() override {
-        app::CurrentSystemVersion() = {};
+        platform::CurrentSystemVersion() = {};
         MainWindowFixture::TearDown();
     }
     // The service's own design (with its custom links) is refused: the stored one stays.
@@ -256,7 +256,7 @@ TEST_F(LocationsWindowTest, LiveDataFillsTheRecentMenuAndTheLauncherAndAChoiceSw
     EXPECT_EQ(menu[7].submenu[1].text, first);
     ASSERT_TRUE(env.fastForwardBy(5000));
     EXPECT_EQ(profile.GetProfileString("Setup", "ZIPCode"), "10001");
-    EXPECT_EQ(app::Process().zipCode, "10001");
+    EXPECT_EQ(settings::Process().zipCode, "10001");
     const std::vector<std::string> requests = server.requests();
     bool asked = false;
     for (size_t i = before; i < requests.size(); ++i)
@@ -271,10 +271,10 @@ TEST_F(LocationsWindowTest, EnterZipSetsAFiveCharacterZipWithoutStation) {
     start(1);
     ASSERT_TRUE(env.fastForwardBy(100));
     window->EnterZip("_BOLT_ACTION_ENTER_ZIP_=1234");
-    EXPECT_EQ(app::Process().zipCode, "10001");
+    EXPECT_EQ(settings::Process().zipCode, "10001");
     window->EnterZip("_BOLT_ACTION_ENTER_ZIP_=606015");
-    EXPECT_EQ(app::Process().zipCode, "60601");
-    EXPECT_EQ(app::Process().stationId, "");
+    EXPECT_EQ(settings::Process().zipCode, "60601");
+    EXPECT_EQ(settings::Process().stationId, "");
     EXPECT_EQ(profile.GetProfileStringDecoded("CurrentStation", "StationID", "x"), "");
 }
 
@@ -340,7 +340,7 @@ TEST_F(LocationsWindowTest, TheClosePromptShowsUntilTheUserTicksItsBox) {
 }
 
 TEST_F(LocationsWindowTest, OlderSystemsGetTheTrayPicturePromptAndNoLauncherList) {
-    app::CurrentSystemVersion() = {5, 1};
+    platform::CurrentSystemVersion() = {5, 1};
     desktop.failNoteDialogs = true;
     start(1);
     ASSERT_TRUE(env.fastForwardBy(1000));

@@ -95,7 +95,7 @@ TEST_F(MainWindowTest, UserStartShowsTheFullDisplayAtOnce) {
     EXPECT_TRUE(surface().mask && !surface().mask->empty());
     EXPECT_TRUE(surface().visible);
     EXPECT_EQ(surface().windowSize, (platform::Size{940, 715}));
-    EXPECT_EQ(app::Process().fullDisplayActive.load(), 1);
+    EXPECT_EQ(settings::Process().fullDisplayActive.load(), 1);
     EXPECT_TRUE(window->startup().over());
     EXPECT_EQ(surface().tooltips.size(), 15u + 10u + 10u); // its own and the default tabs'
     EXPECT_FALSE(surface().presented.empty());
@@ -106,7 +106,7 @@ TEST_F(MainWindowTest, TrayStartNeverShowsTheWindow) {
     ASSERT_TRUE(env.fastForwardBy(5000));
     EXPECT_FALSE(surface().visible);
     EXPECT_EQ(surface().shows, 0);
-    EXPECT_EQ(app::Process().fullDisplayActive.load(), 0);
+    EXPECT_EQ(settings::Process().fullDisplayActive.load(), 0);
     EXPECT_TRUE(desktop.tray().shown);
     EXPECT_EQ(desktop.tray().tip, "Live Nimbolt");
 }
@@ -225,11 +225,11 @@ TEST_F(MainWindowTest, LiveValuesTurnToDashesAfterTwoHoursWithoutData) {
 TEST_F(MainWindowTest, DormantWithoutMouseMovesAndAwakeOnTheNextMove) {
     start(1);
     ASSERT_TRUE(env.fastForwardBy(1000));
-    ASSERT_EQ(app::Process().dormant.load(), 0);
+    ASSERT_EQ(settings::Process().dormant.load(), 0);
     ASSERT_TRUE(env.fastForwardBy(60 * 1000));
-    EXPECT_EQ(app::Process().dormant.load(), 1); // the design's default: 60 s
+    EXPECT_EQ(settings::Process().dormant.load(), 1); // the design's default: 60 s
     surface().moveMouse({300, 300});
-    EXPECT_EQ(app::Process().dormant.load(), 0);
+    EXPECT_EQ(settings::Process().dormant.load(), 0);
 }
 
 TEST_F(MainWindowTest, BottomPageStuckBehindABusyPaneGetsANewPane) {
@@ -394,7 +394,7 @@ TEST_F(MainWindowTest, LoadingAnimationPlaysOnlyWhileConnected) {
     window->handleMessage(ui::kMsgLoadingAnimation, 0, 0);
     EXPECT_FALSE(window->loadingAnimation->playing());
 
-    app::Process().connectionStatus = -9; // not while the service is out of reach
+    settings::Process().connectionStatus = -9; // not while the service is out of reach
     window->handleMessage(ui::kMsgLoadingAnimation, 1, 0);
     EXPECT_FALSE(window->loadingAnimation->playing());
 }
@@ -459,7 +459,7 @@ TEST_F(MainWindowTest, ExitCancelsOpenDialogsAndEndsWithinTheWaitLimit) {
     EXPECT_EQ(profile.GetProfileInt("Options", "CheckInstance", -1), 0);
     // The window ends at the first exit tick, as no fetch is running.
     ASSERT_TRUE(env.fastForwardBy(ui::kExitTickMs));
-    EXPECT_EQ(app::Process().exitTicks, 2);
+    EXPECT_EQ(settings::Process().exitTicks, 2);
     EXPECT_FALSE(env.loop.hasTimer(window->id(), ui::kTimerExit));
 }
 
@@ -485,7 +485,7 @@ TEST_F(MainWindowTest, ClicksOnTheHotAreasRunTheirActions) {
         {2,
          [this] {
              EXPECT_TRUE(surface().minimised);
-             EXPECT_EQ(app::Process().fullDisplayActive.load(), 0);
+             EXPECT_EQ(settings::Process().fullDisplayActive.load(), 0);
              EXPECT_EQ(window->lastAction, 1);
          }},
         {3, [this] { EXPECT_FALSE(surface().visible); }}, // "TaskbarOption" 2
@@ -697,7 +697,7 @@ TEST_F(MainWindowTest, AFirstStartWithoutAPlaceAsksForOne) {
     ASSERT_TRUE(env.fastForwardBy(300));
     EXPECT_EQ(dialogs.calls, std::vector<std::string>{"locations"});
     ASSERT_TRUE(env.fastForwardBy(2000));
-    EXPECT_EQ(app::Process().zipCode, "60601");
+    EXPECT_EQ(settings::Process().zipCode, "60601");
     EXPECT_GE(server.requestsTo("/WxDataIsapi/WxDataIsapi.cgi?GetData60&"), 1u);
     bool asked = false;
     for (const std::string& request : server.requests())
@@ -736,7 +736,7 @@ TEST_F(MainWindowTest, AnExitWhileTheLocationDialogIsOpenRestartsNothing) {
     EXPECT_EQ(window->realtimeEnabled, 0);
     EXPECT_EQ(window->weatherData->online, 0);
     ASSERT_TRUE(env.fastForwardBy(ui::kExitTickMs));
-    EXPECT_EQ(app::Process().exitTicks, 2); // nothing to wait for
+    EXPECT_EQ(settings::Process().exitTicks, 2); // nothing to wait for
 }
 
 // A dialog asked for just before the exit would hold the program in its own loop.
@@ -775,7 +775,7 @@ TEST_F(MainWindowTest, AManualOfferWaitsForItsChancesThenOpensTheUpgradePage) {
     ASSERT_TRUE(env.fastForwardBy(1000));
     EXPECT_EQ(dialogs.calls, std::vector<std::string>{"upgrade"});
     EXPECT_EQ(dialogs.upgradeUrl, server.baseUrl() + "/Upgrade/Upgrade.aspx?c=blue&RegID=" +
-                                      app::ReadClientNumber(profile, false) +
+                                      settings::ReadClientNumber(profile, false) +
                                       "&CurVersion=6.07&NewVersion=7.1&_cy=400");
     EXPECT_FALSE(update::UpgradeOfferWaiting());
     EXPECT_EQ(profile.GetProfileInt("Design", "UpgradeCount", 0), 5);
@@ -949,14 +949,14 @@ protected:
         window->handleMessage(app::kMsgExitProgram, 0, 0);
         for (int tick = 2; tick <= 4; ++tick) {
             exitTickWithoutWaiting();
-            EXPECT_EQ(app::Process().exitTicks, tick);
+            EXPECT_EQ(settings::Process().exitTicks, tick);
             EXPECT_TRUE(exitWaits()) << "tick " << tick;
         }
         server.stop(); // the hung request fails, its worker ends
         ASSERT_TRUE(env.runUntilIdle());
         ASSERT_TRUE(env.fastForwardBy(ui::kExitTickMs));
         EXPECT_FALSE(exitWaits());
-        EXPECT_EQ(app::Process().exitTicks, 5);
+        EXPECT_EQ(settings::Process().exitTicks, 5);
     }
 };
 

@@ -308,7 +308,7 @@ TEST_F(PaneActionsTest, TheSpinnerTurnsWhileACentreOrWeatherWindowPageLoads) {
     fakes::FakeBrowserPane& centre = *desktop.panes()[0];
     fakes::FakeBrowserPane& bottom = *desktop.panes()[1];
     fakes::FakeBrowserPane& side = *desktop.panes()[2];
-    app::Process().connectionStatus = 0;
+    settings::Process().connectionStatus = 0;
     for (fakes::FakeBrowserPane* pane : {&centre, &side}) {
         window->loadingAnimation->Stop();
         pane->listener->loadStarted();
@@ -321,7 +321,7 @@ TEST_F(PaneActionsTest, TheSpinnerTurnsWhileACentreOrWeatherWindowPageLoads) {
     bottom.listener->loadStarted();
     EXPECT_FALSE(window->loadingAnimation->playing());
     for (int status : {-9, -2}) {
-        app::Process().connectionStatus = status;
+        settings::Process().connectionStatus = status;
         centre.listener->loadStarted();
         EXPECT_FALSE(window->loadingAnimation->playing()) << status;
     }

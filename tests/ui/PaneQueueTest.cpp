@@ -21,14 +21,14 @@ using ui::PumpGate;
 class PaneQueueTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        app::ResetProcessValues();
-        app::Process().programDir = "/opt/nimbolt";
+        settings::ResetProcessValues();
+        settings::Process().programDir = "/opt/nimbolt";
         owner.onMessage = [this](uint32_t msg, uintptr_t wParam) {
             if (msg == platform::kMsgTimer && wParam == ui::kTimerNavigationPump)
                 queue.OnPumpTimer();
         };
     }
-    void TearDown() override { app::ResetProcessValues(); }
+    void TearDown() override { settings::ResetProcessValues(); }
 
     static PaneQueue::PanePtr pane() {
         return std::make_unique<FakeBrowserPane>(nullptr, platform::Rect{});

@@ -41,16 +41,16 @@ TEST_F(CommaLocaleTest, LeadingNumbersAreReadTheCWay) {
                  {"1e999", std::nullopt, 0}};
     for (const auto& c : cases) {
         size_t used = 0;
-        EXPECT_EQ(app::LeadingDecimal(c.text, &used), c.value) << c.text;
+        EXPECT_EQ(settings::LeadingDecimal(c.text, &used), c.value) << c.text;
         if (c.value) {
             EXPECT_EQ(used, c.used) << c.text;
         }
     }
-    EXPECT_EQ(app::IntegerOrZero(" -17 apples"), -17);
-    EXPECT_EQ(app::IntegerOrZero("1.234"), 1); // no grouping of thousands
-    EXPECT_EQ(app::IntegerOrZero("99999999999999999999"), LLONG_MAX);
-    EXPECT_EQ(app::IntOrZero("-99999999999"), INT_MIN);
-    EXPECT_EQ(app::IntOrZero("x"), 0);
+    EXPECT_EQ(settings::IntegerOrZero(" -17 apples"), -17);
+    EXPECT_EQ(settings::IntegerOrZero("1.234"), 1); // no grouping of thousands
+    EXPECT_EQ(settings::IntegerOrZero("99999999999999999999"), LLONG_MAX);
+    EXPECT_EQ(settings::IntOrZero("-99999999999"), INT_MIN);
+    EXPECT_EQ(settings::IntOrZero("x"), 0);
 }
 
 TEST_F(CommaLocaleTest, OlderVersionIsSeenAsOlder) {
@@ -60,7 +60,7 @@ TEST_F(CommaLocaleTest, OlderVersionIsSeenAsOlder) {
                                  {"6.1", false},
                                  {"0", false},
                                  {"7.0", false}})
-        EXPECT_EQ(app::IsOlderVersion(stored), older) << stored;
+        EXPECT_EQ(settings::IsOlderVersion(stored), older) << stored;
 }
 
 TEST_F(CommaLocaleTest, BuiltInServiceWritesPoints) {
@@ -78,8 +78,8 @@ TEST(WholeNumbersTest, RoundHalfAwayFromZeroAndCutTowardZero) {
                  {99.5, 100, 99},  {1e300, 1000000, 1000000}, {-1e300, -1000000, -1000000},
                  {247.9, 248, 247}};
     for (const auto& c : cases) {
-        EXPECT_EQ(app::RoundedWhole(c.value), c.rounded) << c.value;
-        EXPECT_EQ(app::TruncatedWhole(c.value), c.cut) << c.value;
+        EXPECT_EQ(settings::RoundedWhole(c.value), c.rounded) << c.value;
+        EXPECT_EQ(settings::TruncatedWhole(c.value), c.cut) << c.value;
     }
 }
 

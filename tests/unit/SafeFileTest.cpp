@@ -77,11 +77,11 @@ TEST_F(SafeFileTest, AWriteIntoAMissingFolderFailsWithItsReason) {
 
 TEST_F(SafeFileTest, TheAutostartEntryReplacesPlantedLinks) {
     platform::Registry registry{platform::Registry::defaultLocations()};
-    const auto places = app::AutoStartPlaces::fromEnvironment("/opt/nimbolt/Vederiv");
+    const auto places = settings::AutoStartPlaces::fromEnvironment("/opt/nimbolt/Vederiv");
     ASSERT_TRUE(platform::MakeDirs(places.userAutostartDir));
     const std::string entry = places.userAutostartDir + "/Vederiv.desktop";
     ASSERT_EQ(::symlink(victim.c_str(), (entry + ".tmp").c_str()), 0);
-    app::SetAutoStart(registry, places, true, false);
+    settings::SetAutoStart(registry, places, true, false);
     EXPECT_EQ(ReadFile(victim), "precious");
     EXPECT_NE(ReadFile(entry).find("Exec=\"/opt/nimbolt/Vederiv\" 1"), std::string::npos);
 }

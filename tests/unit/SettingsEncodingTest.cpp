@@ -4,8 +4,8 @@
 
 namespace {
 
-using app::DecodeSettingValue;
-using app::EncodeSettingValue;
+using settings::DecodeSettingValue;
+using settings::EncodeSettingValue;
 
 TEST(SettingsEncoding, AbcInFirstTenMinutesAndSeconds) {
     for (int minute = 0; minute <= 9; ++minute) {

@@ -22,7 +22,7 @@ protected:
     IsolatedDesktop desktop;
     platform::ManualClock clock{1780315200};
     platform::Registry registry{platform::Registry::defaultLocations()};
-    app::Profile profile{registry, clock};
+    settings::Profile profile{registry, clock};
 };
 
 TEST_F(SettingsStoreTest, SectionsAndKeysIgnoreLetterCase) {
@@ -111,16 +111,16 @@ TEST_F(SettingsStoreTest, AWriteBlockedByAnotherProcessIsKeptAndWrittenLater) {
     platform::Registry::Locations quick = registry.locations();
     quick.busyTimeoutMs = 100;
     platform::Registry program(quick);
-    app::Profile programProfile(program, clock);
-    std::vector<app::WriteFailure> failures;
+    settings::Profile programProfile(program, clock);
+    std::vector<settings::WriteFailure> failures;
     programProfile.setWriteFailureHandler(
-        [&](const app::WriteFailure& failure) { failures.push_back(failure); });
+        [&](const settings::WriteFailure& failure) { failures.push_back(failure); });
     {
         platform::Registry::Batch otherProcess(registry); // holds the store's write lock
         ASSERT_TRUE(otherProcess.begun());
         EXPECT_FALSE(programProfile.WriteProfileString("Setup", "ZIPCode", "90210"));
         {
-            app::Profile::Batch batch(programProfile);
+            settings::Profile::Batch batch(programProfile);
             programProfile.WriteProfileInt("Options", "ObTime", 5);
         }
         ASSERT_EQ(failures.size(), 2u);
@@ -186,9 +186,9 @@ TEST_P(ZipCodeTest, ReadZipCode) {
             profile.WriteProfileString("Setup", "ZIPCode", *c.stored);
     }
     if (c.olderEdition)
-        registry.setValue(Hive::CurrentUser, app::kOlderEditionSetupKey, "Zip",
+        registry.setValue(Hive::CurrentUser, settings::kOlderEditionSetupKey, "Zip",
                           RegValue::sz(*c.olderEdition));
-    EXPECT_EQ(app::ReadZipCode(profile), c.expected);
+    EXPECT_EQ(settings::ReadZipCode(profile), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -203,20 +203,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SettingsStoreTest, ClientNumberSwitchesBetweenPlainAndEncoded) {
     profile.WriteProfileString("Reg", "WXID", "123456789012345678");
-    EXPECT_EQ(app::ReadClientNumber(profile, false), "1234567890123456"); // 16 at most
+    EXPECT_EQ(settings::ReadClientNumber(profile, false), "1234567890123456"); // 16 at most
     EXPECT_EQ(profile.GetProfileInt("Reg", "Dec", 1), 1); // digits read fine through decoding
 
     // '9' is shifted past the digits, so the stored form is not all digits.
     profile.WriteProfileStringEncoded("Reg", "WXID", "9797");
     profile.WriteProfileInt("Reg", "Dec", 0); // says plain, but the store holds the encoded form
-    EXPECT_EQ(app::ReadClientNumber(profile, false), "9797");
+    EXPECT_EQ(settings::ReadClientNumber(profile, false), "9797");
     EXPECT_EQ(profile.GetProfileInt("Reg", "Dec", 0), 1);
 }
 
 TEST_F(SettingsStoreTest, AllUsersClientNumberComesFromTheMachine) {
-    registry.setValue(Hive::LocalMachine, app::kMachineRegKey, "WXID",
+    registry.setValue(Hive::LocalMachine, settings::kMachineRegKey, "WXID",
                       RegValue::sz("77777777777777777777")); // longer than a client number
-    EXPECT_EQ(app::ReadClientNumber(profile, true), "7777777777777777");
+    EXPECT_EQ(settings::ReadClientNumber(profile, true), "7777777777777777");
     EXPECT_EQ(profile.GetProfileString("Reg", "WXID"), "7777777777777777");
     EXPECT_EQ(profile.GetProfileInt("Reg", "Dec", 1), 0);
 }
@@ -247,52 +247,54 @@ TEST_F(SettingsStoreTest, MachineHiveThatMayNotBeWrittenIsReadWhereItIs) {
     const std::string machineFile = desktop.systemConfig() + "/Nimbolt/machine.db";
     {
         platform::HiveFile admin(machineFile);
-        ASSERT_TRUE(admin.setValue(app::kMachineRegKey, "WXID", RegValue::sz("424242")));
+        ASSERT_TRUE(admin.setValue(settings::kMachineRegKey, "WXID", RegValue::sz("424242")));
     }
     ASSERT_EQ(::chmod(machineFile.c_str(), 0444), 0);
 
     platform::Registry store{platform::Registry::defaultLocations()};
     EXPECT_EQ(store.locations().localMachineFile, machineFile);
-    app::Profile user{store, clock};
-    EXPECT_EQ(app::ReadClientNumber(user, true), "424242");
+    settings::Profile user{store, clock};
+    EXPECT_EQ(settings::ReadClientNumber(user, true), "424242");
     EXPECT_FALSE(
-        store.setValue(Hive::LocalMachine, app::kMachineRegKey, "WXID", RegValue::sz("1")));
-    EXPECT_EQ(store.query(Hive::LocalMachine, app::kMachineRegKey, "WXID")->data, "424242");
+        store.setValue(Hive::LocalMachine, settings::kMachineRegKey, "WXID", RegValue::sz("1")));
+    EXPECT_EQ(store.query(Hive::LocalMachine, settings::kMachineRegKey, "WXID")->data, "424242");
     // No stand-in beside the user's hive.
     EXPECT_FALSE(platform::FileExists(desktop.configHome() + "/Nimbolt/machine.db"));
 }
 
 TEST_F(SettingsStoreTest, AutoStartFollowsTheSettingInBothPlaces) {
-    const auto places = app::AutoStartPlaces::fromEnvironment("/opt/nim bolt/Vederiv");
+    const auto places = settings::AutoStartPlaces::fromEnvironment("/opt/nim bolt/Vederiv");
     const std::string userEntry = places.userAutostartDir + "/Vederiv.desktop";
-    registry.setValue(Hive::LocalMachine, app::kRunKey, app::kRunValue, RegValue::sz("stale"));
+    registry.setValue(Hive::LocalMachine, settings::kRunKey, settings::kRunValue,
+                      RegValue::sz("stale"));
 
-    app::SetAutoStart(registry, places, true, false);
-    EXPECT_EQ(registry.query(Hive::CurrentUser, app::kRunKey, app::kRunValue)->data,
+    settings::SetAutoStart(registry, places, true, false);
+    EXPECT_EQ(registry.query(Hive::CurrentUser, settings::kRunKey, settings::kRunValue)->data,
               "/opt/nim bolt/Vederiv 1");
-    EXPECT_FALSE(registry.query(Hive::LocalMachine, app::kRunKey, app::kRunValue));
+    EXPECT_FALSE(registry.query(Hive::LocalMachine, settings::kRunKey, settings::kRunValue));
     EXPECT_NE(testing_support::ReadFile(userEntry).find("Exec=\"/opt/nim bolt/Vederiv\" 1\n"),
               std::string::npos);
 
-    app::SetAutoStart(registry, places, true, true); // an all-users install moves it
-    EXPECT_FALSE(registry.query(Hive::CurrentUser, app::kRunKey, app::kRunValue));
-    EXPECT_TRUE(registry.query(Hive::LocalMachine, app::kRunKey, app::kRunValue));
+    settings::SetAutoStart(registry, places, true, true); // an all-users install moves it
+    EXPECT_FALSE(registry.query(Hive::CurrentUser, settings::kRunKey, settings::kRunValue));
+    EXPECT_TRUE(registry.query(Hive::LocalMachine, settings::kRunKey, settings::kRunValue));
     EXPECT_FALSE(platform::FileExists(userEntry));
     EXPECT_TRUE(platform::FileExists(places.systemAutostartDir + "/Vederiv.desktop"));
 
-    app::SetAutoStart(registry, places, false, false);
-    EXPECT_FALSE(registry.query(Hive::CurrentUser, app::kRunKey, app::kRunValue));
-    EXPECT_FALSE(registry.query(Hive::LocalMachine, app::kRunKey, app::kRunValue));
+    settings::SetAutoStart(registry, places, false, false);
+    EXPECT_FALSE(registry.query(Hive::CurrentUser, settings::kRunKey, settings::kRunValue));
+    EXPECT_FALSE(registry.query(Hive::LocalMachine, settings::kRunKey, settings::kRunValue));
     EXPECT_FALSE(platform::FileExists(places.systemAutostartDir + "/Vederiv.desktop"));
 }
 
 TEST_F(SettingsStoreTest, ReadRegistryValueCopiesAtMostTheAskedBytes) {
     std::string out = "junk";
-    EXPECT_FALSE(app::ReadRegistryValue(registry, Hive::CurrentUser, "No\\Such", "v", out, 4));
+    EXPECT_FALSE(settings::ReadRegistryValue(registry, Hive::CurrentUser, "No\\Such", "v", out, 4));
     registry.setValue(Hive::CurrentUser, "Some\\Key", "v", RegValue::sz("abcdefgh"));
-    ASSERT_TRUE(app::ReadRegistryValue(registry, Hive::CurrentUser, "Some\\Key", "v", out, 5));
+    ASSERT_TRUE(settings::ReadRegistryValue(registry, Hive::CurrentUser, "Some\\Key", "v", out, 5));
     EXPECT_EQ(out, "abcde");
-    ASSERT_TRUE(app::ReadRegistryValue(registry, Hive::CurrentUser, "Some\\Key", "none", out, 5));
+    ASSERT_TRUE(
+        settings::ReadRegistryValue(registry, Hive::CurrentUser, "Some\\Key", "none", out, 5));
     EXPECT_EQ(out, "");
 }
 
@@ -342,7 +344,7 @@ void RefuseWritesOf(const std::string& storeFile, const std::string& name) {
 }
 
 TEST_F(SettingsStoreTest, AnAllOrNothingBatchLeavesNoHalfOfAPair) {
-    using Mode = app::Profile::Batch::Mode;
+    using Mode = settings::Profile::Batch::Mode;
     struct Case {
         const char* name;
         bool nestedInOrdinaryBatch;
@@ -361,16 +363,16 @@ TEST_F(SettingsStoreTest, AnAllOrNothingBatchLeavesNoHalfOfAPair) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(profile.WriteProfileString("Setup", "ZIPCode", "10001"));
         platform::Registry program(registry.locations()); // the starting copy's connection
-        app::Profile programProfile(program, clock);
-        std::vector<app::WriteFailure> failures;
+        settings::Profile programProfile(program, clock);
+        std::vector<settings::WriteFailure> failures;
         programProfile.setWriteFailureHandler(
-            [&](const app::WriteFailure& failure) { failures.push_back(failure); });
+            [&](const settings::WriteFailure& failure) { failures.push_back(failure); });
         bool outerLanded = false;
         {
-            std::optional<app::Profile::Batch> outer;
+            std::optional<settings::Profile::Batch> outer;
             if (c.nestedInOrdinaryBatch)
                 outer.emplace(programProfile);
-            app::Profile::Batch pair(programProfile, c.mode);
+            settings::Profile::Batch pair(programProfile, c.mode);
             EXPECT_TRUE(programProfile.WriteProfileString("Setup", "ZIPCode", "90210"));
             EXPECT_FALSE(programProfile.WriteProfileString("CurrentStation", "StationID", "KLAX"));
             EXPECT_FALSE(pair.end()) << "a failed write is reported by its batch";
@@ -384,7 +386,7 @@ TEST_F(SettingsStoreTest, AnAllOrNothingBatchLeavesNoHalfOfAPair) {
         ASSERT_FALSE(failures.empty());
         EXPECT_NE(failures.back().reason.find("full"), std::string::npos) << failures.back().reason;
         platform::Registry other(registry.locations()); // as another process sees the store
-        app::Profile stored(other, clock);
+        settings::Profile stored(other, clock);
         EXPECT_EQ(stored.GetProfileString("Setup", "ZIPCode"), c.zipLands ? "90210" : "10001");
         EXPECT_EQ(stored.GetProfileString("CurrentStation", "StationID"), "KNYC");
         if (outerLanded) { // the writes around the pair are not undone with it

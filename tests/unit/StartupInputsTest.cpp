@@ -137,23 +137,23 @@ TEST(CommandLineTest, RunningCopyTakesOnlyWhatASecondStartSends) {
 
 class MainWindowSettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override { app::ResetProcessValues(); }
+    void SetUp() override { settings::ResetProcessValues(); }
     void TearDown() override {
-        app::CurrentSystemVersion() = {};
-        app::ResetProcessValues();
+        platform::CurrentSystemVersion() = {};
+        settings::ResetProcessValues();
     }
     testing_support::IsolatedDesktop desktop;
     platform::ManualClock clock;
     platform::Registry registry{platform::Registry::defaultLocations()};
-    app::Profile profile{registry, clock};
+    settings::Profile profile{registry, clock};
 };
 
 TEST_F(MainWindowSettingsTest, TaskbarOptionDefaultsByVersionAndIsStored) {
     for (auto [major, minor, expected] : {std::tuple{6, 1, 0}, {5, 1, 2}, {6, 2, 0}}) {
         registry.deleteValue(platform::Hive::CurrentUser, "Software\\Orvex\\Vederiv\\Options",
                              "TaskbarOption");
-        app::CurrentSystemVersion() = {major, minor};
-        EXPECT_EQ(app::LoadMainWindowSettings(profile).taskbarOption, expected);
+        platform::CurrentSystemVersion() = {major, minor};
+        EXPECT_EQ(settings::LoadMainWindowSettings(profile).taskbarOption, expected);
         EXPECT_EQ(profile.GetProfileInt("Options", "TaskbarOption", -1), expected);
     }
 }
@@ -163,19 +163,19 @@ TEST_F(MainWindowSettingsTest, RequestValuesReachTheProcess) {
     profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
     profile.WriteProfileStringEncoded("CurrentStation", "StationID", "KNYC-VERY-LONG-STATION-ID");
     profile.WriteProfileStringEncoded("Reg", "LVL", "3");
-    const auto s = app::LoadMainWindowSettings(profile);
+    const auto s = settings::LoadMainWindowSettings(profile);
     EXPECT_EQ(s.stationCityState, "Orvex Headquarters");
     EXPECT_EQ(s.trayColor, 0xFFFFFF);
-    EXPECT_EQ(app::Process().units.load(), 1);
-    EXPECT_EQ(app::Process().zipCode, "10001");
-    EXPECT_EQ(app::Process().stationId, "KNYC-VERY-LONG-STAT"); // 19 characters
-    EXPECT_EQ(app::Process().level.load(), 3);
+    EXPECT_EQ(settings::Process().units.load(), 1);
+    EXPECT_EQ(settings::Process().zipCode, "10001");
+    EXPECT_EQ(settings::Process().stationId, "KNYC-VERY-LONG-STAT"); // 19 characters
+    EXPECT_EQ(settings::Process().level.load(), 3);
 }
 
 TEST_F(MainWindowSettingsTest, OlderVersionMarksTheUpgrade) {
     for (auto [stored, upgraded] : {std::pair{"0", 0}, {"6.07", 0}, {"6.05", 1}, {"5.1", 1}}) {
         profile.WriteProfileStringEncoded("Options", "OldVersion", stored);
-        EXPECT_EQ(app::LoadMainWindowSettings(profile).upgradedFromOlder, upgraded) << stored;
+        EXPECT_EQ(settings::LoadMainWindowSettings(profile).upgradedFromOlder, upgraded) << stored;
     }
     EXPECT_EQ(profile.GetProfileStringDecoded("Reg", "UA5"), std::to_string(clock.wallSeconds()));
 }

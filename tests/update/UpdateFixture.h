@@ -21,7 +21,7 @@ struct UpdateFixture {
     }
     ~UpdateFixture() {
         env.runUntilIdle();
-        app::ResetProcessValues();
+        settings::ResetProcessValues();
     }
     std::string listUrl() const { return server.baseUrl() + "/Updates/list.aspx?"; }
 
@@ -29,7 +29,7 @@ struct UpdateFixture {
     testing_support::TaskEnvironment env;
     testing_support::TestServer server{env.clock.wallSeconds()};
     platform::Registry registry{platform::Registry::defaultLocations()};
-    app::Profile profile{registry, env.clock};
+    settings::Profile profile{registry, env.clock};
     testing_support::RecordingTarget owner{env.loop};
     testing_support::TempDir folder;
 };

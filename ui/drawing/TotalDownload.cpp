@@ -50,7 +50,7 @@ void CBoltDrawingTotalDownload::Draw(platform::Canvas& canvas) {
 }
 
 void CBoltDrawingTotalDownload::Paint() {
-    const app::ProcessValues& process = app::Process();
+    const settings::ProcessValues& process = settings::Process();
     if (!target || !background || !process.fullDisplayActive || process.connectionStatus == -9)
         return;
     target->copyFrom(*background, {rect.left, rect.top}, rect);
@@ -64,7 +64,7 @@ void CBoltDrawingTotalDownload::Paint() {
 intptr_t CBoltDrawingTotalDownload::handleMessage(uint32_t msg, uintptr_t, intptr_t) {
     if (msg != platform::kMsgTimer)
         return 0;
-    if (!app::Process().fullDisplayActive) {
+    if (!settings::Process().fullDisplayActive) {
         // Nothing to paint in the tray: sleep until the next Draw (showing the window) re-arms.
         loop_.killTimer(id_, timerId);
         timerId = 0;

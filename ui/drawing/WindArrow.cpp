@@ -229,7 +229,7 @@ void CBoltDrawingWindArrow::OnReplayTimer() {
     if (!samples)
         return;
     if (stepsDone <= steps && samples->fromFullRecord == 0 &&
-        app::Process().connectionStatus.load() != -9) {
+        settings::Process().connectionStatus.load() != -9) {
         currentAngle = targetAngle - remaining + angularStep * static_cast<float>(stepsDone);
         Repaint();
         if (owner)
@@ -284,13 +284,13 @@ void CBoltDrawingWindArrow::DrawSpeedAndUnits() {
     const bool word = speedText.find_first_of("NAna") != std::string::npos;
     DrawDataText(*target, kSpeedAnchor, speedText, (word ? speedTextFont : speedFont).spec(),
                  colour, shadow, depth, platform::TextAnchor::CentreBaseline);
-    const char* units = app::Process().units.load() == 0 ? "MPH" : "km/h";
+    const char* units = settings::Process().units.load() == 0 ? "MPH" : "km/h";
     DrawDataText(*target, kUnitsAnchor, units, unitsFont.spec(), colour, shadow, depth,
                  platform::TextAnchor::CentreBaseline);
 }
 
 void CBoltDrawingWindArrow::DrawExtraText() {
-    const int units = app::Process().units.load();
+    const int units = settings::Process().units.load();
     const bool cold = (units == 0 && temperature < 70.0f) || (units == 1 && temperature < 21.0f);
     if (background && cold)
         target->copyFrom(*background, {442, 474}, {240, 327, 240 + 58, 327 + 11});

@@ -149,7 +149,7 @@ void CWindowFace::RepaintData(bool toScreen) {
 }
 
 std::string CWindowFace::TitleText() const {
-    return CBoltDrawingTitle::BuildText(placeText, app::Process().zipCode);
+    return CBoltDrawingTitle::BuildText(placeText, settings::Process().zipCode);
 }
 
 void CWindowFace::RepaintTextLine(bool toScreen) {

@@ -7,7 +7,7 @@ namespace ui::skin {
 std::string ProgramFile(const std::string& name) {
     if (name.empty() || name.front() == '/')
         return name;
-    const std::string& dir = app::Process().programDir;
+    const std::string& dir = settings::Process().programDir;
     return dir.empty() ? name : dir + "/" + name;
 }
 

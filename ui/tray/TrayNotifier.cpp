@@ -34,7 +34,7 @@ std::string firstCharacters(const std::string& text, size_t count) {
 
 } // namespace
 
-TrayNotifier::TrayNotifier(platform::EventLoop& loop, app::Profile& profile,
+TrayNotifier::TrayNotifier(platform::EventLoop& loop, settings::Profile& profile,
                            platform::Desktop& desktop, platform::Tray& tray, TrayOwner& owner,
                            platform::Sound& sound, IconLibrary& icons)
     : loop_(loop), profile_(profile), desktop_(desktop), tray_(tray), owner_(owner), icons_(icons),
@@ -90,7 +90,7 @@ std::string TrayNotifier::WarningTip() const {
 }
 
 bool TrayNotifier::overlaysSupported() const {
-    return app::CurrentSystemVersion().atLeast(6, 1);
+    return platform::CurrentSystemVersion().atLeast(6, 1);
 }
 
 void TrayNotifier::AddIcon(const std::string& tip) {
@@ -109,7 +109,7 @@ void TrayNotifier::UpdateTemperatureIcon(std::optional<double> temperature,
     TrayImagePtr icon;
     shownTemperature_.reset();
     if (temperature) {
-        const int whole = app::RoundedWhole(*temperature);
+        const int whole = settings::RoundedWhole(*temperature);
         icon = BuildTemperatureIcon(desktop_, whole, trayColor_, largeFonts_);
         if (icon)
             shownTemperature_ = whole;

@@ -39,7 +39,7 @@ constexpr intptr_t kTrayContextMenu = 32869;
 // of its own, so the main window forwards nothing.
 class TrayNotifier final : private platform::MessageTarget, private platform::TrayListener {
 public:
-    TrayNotifier(platform::EventLoop& loop, app::Profile& profile, platform::Desktop& desktop,
+    TrayNotifier(platform::EventLoop& loop, settings::Profile& profile, platform::Desktop& desktop,
                  platform::Tray& tray, TrayOwner& owner, platform::Sound& sound,
                  IconLibrary& icons);
     ~TrayNotifier() override;
@@ -124,7 +124,7 @@ private:
     SoundChoice ReadSoundChoice(const char* section, const char* enabledKey, int resourceId);
 
     platform::EventLoop& loop_;
-    app::Profile& profile_;
+    settings::Profile& profile_;
     platform::Desktop& desktop_;
     platform::Tray& tray_;
     TrayOwner& owner_;

@@ -42,7 +42,7 @@ void TrayNotifier::WarningsChanged() {
             flashSound_.Restart();
             warningBalloonDue_ = true;
             if (profile_.GetProfileInt("Options", "TaskbarOption", 0) == 1 &&
-                !app::Process().fullDisplayActive && !owner_.IsWindowVisible())
+                !settings::Process().fullDisplayActive && !owner_.IsWindowVisible())
                 owner_.MinimiseToTaskbar();
         }
         warningLook_ = owner_.DesignWarningLook();
@@ -70,7 +70,7 @@ std::string TrayNotifier::WarningBalloonText() {
     static const std::string kText =
         "Click the Nimbolt icon below to access the alert for your area.";
     const int64_t now = loop_.clock().wallSeconds();
-    if (app::Process().fullDisplayActive) {
+    if (settings::Process().fullDisplayActive) {
         warningBalloonTime_ = now;
         return kText;
     }
