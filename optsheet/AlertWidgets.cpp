@@ -2,6 +2,7 @@
 #include "optsheet/AlertPages.h"
 #include "optsheet/MyAlertsPage.h"
 #include "optsheet/PreferencesSheet.h"
+#include "optsheet/WidgetHelpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,24 +25,6 @@
 namespace optsheet {
 
 namespace {
-
-template <class W> W* Named(W* widget, const QString& name) {
-    widget->setObjectName(name);
-    return widget;
-}
-
-QTimeEdit* TimeControl(QWidget* parent, const QString& name) {
-    auto* edit = Named(new QTimeEdit(parent), name);
-    edit->setDisplayFormat("h:mm:ss AP");
-    return edit;
-}
-
-QTime ToQTime(ClockTime t) {
-    return QTime(t.hour, t.minute, t.second);
-}
-ClockTime FromQTime(const QTime& t) {
-    return {t.hour(), t.minute(), t.second()};
-}
 
 QLabel* Wrapped(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);

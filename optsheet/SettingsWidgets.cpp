@@ -1,6 +1,7 @@
 // The General, Forecast Options and Connection tabs.
 #include "optsheet/PreferencesSheet.h"
 #include "optsheet/SettingsPages.h"
+#include "optsheet/WidgetHelpers.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -28,24 +29,6 @@ QGroupBox* Group(QWidget* parent, const char* caption, const char* name) {
     group->setObjectName(name);
     MakeMedium(group);
     return group;
-}
-
-template <class W> W* Named(W* widget, const char* name) {
-    widget->setObjectName(name);
-    return widget;
-}
-
-QTimeEdit* TimeControl(QWidget* parent, const char* name) {
-    auto* edit = Named(new QTimeEdit(parent), name);
-    edit->setDisplayFormat("h:mm:ss AP");
-    return edit;
-}
-
-QTime ToQTime(ClockTime t) {
-    return QTime(t.hour, t.minute, t.second);
-}
-ClockTime FromQTime(const QTime& t) {
-    return {t.hour(), t.minute(), t.second()};
 }
 
 // The typed length of a text box is capped without cutting a longer value put there otherwise
