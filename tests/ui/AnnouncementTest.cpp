@@ -7,6 +7,8 @@
 #include "tests/support/MainWindowFixture.h"
 #include "ui/AltoviewDlg.h"
 
+#include "tests/support/fakes/RecordingDialogs.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -125,14 +127,6 @@ TEST(AnnouncementRulesTest, PlacementKeepsPopupAndWindowOnTheScreen) {
     }
 }
 
-class NoDialogs : public ui::DialogLauncher {
-public:
-    bool Preferences(int) override { return true; }
-    bool Locations(const std::string&) override { return true; }
-    bool InstallWizard(const std::string&) override { return true; }
-    bool UpgradeOffer(const std::string&) override { return true; }
-};
-
 // The main window against the reference service, whose design announces record 7.
 class AnnouncementWindowTest : public testing_support::MainWindowFixture {
 protected:
@@ -163,7 +157,7 @@ protected:
     }
     std::string pageUrl() const { return server.baseUrl() + "/Announce/page.html?id=7&zip=10001"; }
 
-    NoDialogs dialogs;
+    fakes::RecordingDialogs dialogs;
     std::vector<std::string> opened;
 };
 

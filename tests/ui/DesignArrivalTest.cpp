@@ -10,20 +10,14 @@
 #include "ui/ContextMenu.h"
 #include "update/Upgrader.h"
 
+#include "tests/support/fakes/RecordingDialogs.h"
+
 #include <gtest/gtest.h>
 #include <httplib.h>
 
 namespace {
 
 using design_test::ReplyBuilder;
-
-class NoDialogs : public ui::DialogLauncher {
-public:
-    bool Preferences(int) override { return true; }
-    bool Locations(const std::string&) override { return true; }
-    bool InstallWizard(const std::string&) override { return true; }
-    bool UpgradeOffer(const std::string&) override { return true; }
-};
 
 class DesignArrivalTest : public testing_support::MainWindowFixture {
 protected:
@@ -60,7 +54,7 @@ protected:
         return right;
     }
 
-    NoDialogs dialogs;
+    fakes::RecordingDialogs dialogs;
 };
 
 TEST_F(DesignArrivalTest, TheWindowIsCutAgainOnlyWhenTheMaskChanged) {

@@ -8,6 +8,8 @@
 #include "tests/support/StoreFixture.h"
 #include "ui/ContextMenu.h"
 
+#include "tests/support/fakes/RecordingDialogs.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -24,27 +26,6 @@ std::string ReadFile(const std::string& path) {
     text << in.rdbuf();
     return text.str();
 }
-
-class NoDialogs : public ui::DialogLauncher {
-public:
-    bool Preferences(int page) override {
-        calls.push_back("preferences " + std::to_string(page));
-        return true;
-    }
-    bool Locations(const std::string&) override {
-        calls.push_back("locations");
-        return true;
-    }
-    bool InstallWizard(const std::string& url) override {
-        calls.push_back("wizard " + url);
-        realtimeDuringDialog = window && window->realtimeEnabled;
-        return true;
-    }
-    ui::CAltoviewDlg* window = nullptr;
-    int realtimeDuringDialog = -1;
-    bool UpgradeOffer(const std::string&) override { return true; }
-    std::vector<std::string> calls;
-};
 
 class RecentLocationsTest : public testing_support::StoreFixture {
 protected:
@@ -178,7 +159,7 @@ protected:
             n += balloon.title == title;
         return n;
     }
-    NoDialogs dialogs;
+    fakes::RecordingDialogs dialogs;
 };
 
 // A compact picture of a menu: ids, "-" for separators, "[text]" for a popup.
@@ -291,7 +272,8 @@ TEST_F(LocationsWindowTest, SetLocationAndOpenDialogStoresThePlaceThenAsks) {
 
 TEST_F(LocationsWindowTest, TheInstallWizardStopsTheDataWhileOpenAndIsRefusedDuringAnother) {
     start(1);
-    dialogs.window = window.get();
+    int realtimeDuringDialog = -1;
+    dialogs.whileOpen = [&] { realtimeDuringDialog = window->realtimeEnabled; };
     ASSERT_TRUE(env.fastForwardBy(100));
     window->designData->insWiz = "http://example.com/wizard";
     window->modalOpen = true;
@@ -300,7 +282,7 @@ TEST_F(LocationsWindowTest, TheInstallWizardStopsTheDataWhileOpenAndIsRefusedDur
     window->modalOpen = false;
     window->OpenInstallWizard();
     EXPECT_EQ(dialogs.calls, std::vector<std::string>{"wizard http://example.com/wizard"});
-    EXPECT_EQ(dialogs.realtimeDuringDialog, 0);
+    EXPECT_EQ(realtimeDuringDialog, 0);
     EXPECT_EQ(window->realtimeEnabled, 1);
     EXPECT_FALSE(window->modalOpen);
 }

@@ -6,17 +6,11 @@
 #include "tests/support/fakes/FakeDesktop.h"
 #include "ui/AltoviewDlg.h"
 
+#include "tests/support/fakes/RecordingDialogs.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-class NoDialogs : public ui::DialogLauncher {
-public:
-    bool Preferences(int) override { return true; }
-    bool Locations(const std::string&) override { return true; }
-    bool InstallWizard(const std::string&) override { return true; }
-    bool UpgradeOffer(const std::string&) override { return true; }
-};
 
 class NoticesTest : public testing_support::MainWindowFixture {
 protected:
@@ -36,7 +30,7 @@ protected:
         return n;
     }
 
-    NoDialogs dialogs;
+    fakes::RecordingDialogs dialogs;
 };
 
 TEST_F(NoticesTest, TheTilesShowTheServicesForecast) {

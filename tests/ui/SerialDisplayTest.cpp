@@ -3,17 +3,11 @@
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/PseudoTerminal.h"
 
+#include "tests/support/fakes/RecordingDialogs.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-class NoDialogs : public ui::DialogLauncher {
-public:
-    bool Preferences(int) override { return true; }
-    bool Locations(const std::string&) override { return true; }
-    bool InstallWizard(const std::string&) override { return true; }
-    bool UpgradeOffer(const std::string&) override { return true; }
-};
 
 class SerialDisplayTest : public testing_support::MainWindowFixture {
 protected:
@@ -36,7 +30,7 @@ protected:
         return out;
     }
 
-    NoDialogs dialogs;
+    fakes::RecordingDialogs dialogs;
     testing_support::PseudoTerminal device;
 };
 
