@@ -6,9 +6,21 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <fstream>
 #include <functional>
+#include <string>
 
 namespace gui_test {
+
+// Whether a shared library whose path contains `library` is loaded into this process.
+inline bool LibraryLoaded(const char* library) {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find(library) != std::string::npos)
+            return true;
+    return false;
+}
 
 // Runs Qt's events until `done` holds or `ms` pass; returns `done()`.
 inline bool waitUntil(const std::function<bool()>& done, int ms = 10000) {

@@ -18,15 +18,6 @@ namespace {
 using namespace platform;
 using gui_test::waitUntil;
 
-bool mapped(const char* library) {
-    std::ifstream maps("/proc/self/maps");
-    std::string line;
-    while (std::getline(maps, line))
-        if (line.find(library) != std::string::npos)
-            return true;
-    return false;
-}
-
 struct Log : BrowserPaneListener, PageWindowListener {
     std::vector<std::string> events;
     void documentComplete(const std::string& url) override { events.push_back("done " + url); }
@@ -68,7 +59,7 @@ TEST_F(PageWindowTest, HiddenItCostsNoEngineShownItsPanesLoad) {
     web->show();
     web->navigate(url("news.html"), 0); // asked for early, while the window is hidden
     waitUntil([] { return false; }, 300);
-    EXPECT_FALSE(mapped("libQt6WebEngineCore"));
+    EXPECT_FALSE(gui_test::LibraryLoaded("libQt6WebEngineCore"));
     EXPECT_FALSE(pageLog.has("done " + url("news.html")));
 
     window->move({60, 70});

@@ -26,15 +26,6 @@ namespace {
 using namespace platform;
 using gui_test::waitUntil;
 
-bool mapped(const char* library) {
-    std::ifstream maps("/proc/self/maps");
-    std::string line;
-    while (std::getline(maps, line))
-        if (line.find(library) != std::string::npos)
-            return true;
-    return false;
-}
-
 struct PaneLog : BrowserPaneListener {
     std::vector<std::string> events;
     std::function<bool(const std::string&)> cancelIf = [](const std::string&) { return false; };
@@ -122,12 +113,12 @@ TEST_F(WebPaneTest, EngineLoadsOnlyWhenAShownPaneIsOnScreenAndTheWindowIsMappedO
 
     // A program living in the tray: nothing of the web engine is in the process.
     waitUntil([] { return false; }, 300);
-    EXPECT_FALSE(mapped("libQt6WebEngineCore"));
-    EXPECT_FALSE(mapped("libNimboltWebPanes"));
+    EXPECT_FALSE(gui_test::LibraryLoaded("libQt6WebEngineCore"));
+    EXPECT_FALSE(gui_test::LibraryLoaded("libNimboltWebPanes"));
     // Nor the GL drivers the engine will share contexts with (on an X server they would be
     // loaded at start if shared contexts were asked for then).
-    EXPECT_FALSE(mapped("_dri.so"));
-    EXPECT_FALSE(mapped("libLLVM"));
+    EXPECT_FALSE(gui_test::LibraryLoaded("_dri.so"));
+    EXPECT_FALSE(gui_test::LibraryLoaded("libLLVM"));
     EXPECT_FALSE(isReal(*bottom));
 
     SurfaceCreations creations(widget);
@@ -136,7 +127,7 @@ TEST_F(WebPaneTest, EngineLoadsOnlyWhenAShownPaneIsOnScreenAndTheWindowIsMappedO
     const WId shownAs = widget->winId();
     ASSERT_TRUE(waitUntil([&] { return bottomLog.has("done " + url("a.html")); }, 60000))
         << qt::lastWebPaneError();
-    EXPECT_TRUE(mapped("libQt6WebEngineCore"));
+    EXPECT_TRUE(gui_test::LibraryLoaded("libQt6WebEngineCore"));
     EXPECT_TRUE(isReal(*bottom));
     EXPECT_FALSE(isReal(*side)) << "a hidden pane stays a stand-in";
     // The page approved while the pane was a stand-in is not asked about again.

@@ -3,6 +3,7 @@
 #include "data/DesignData.h"
 #include "platform/MemoryCanvas.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/fakes/RecordingDialogs.h"
 #include "ui/drawing/ScreenRegions.h"
 #include "ui/skin/SkinFiles.h"
 
@@ -14,14 +15,6 @@ using platform::Color;
 
 constexpr Color kSkin = platform::rgb(30, 90, 200);
 constexpr platform::Point kPlainSkin{600, 30}; // no element draws here
-
-class Dialogs : public ui::DialogLauncher {
-public:
-    bool Preferences(int) override { return true; }
-    bool Locations(const std::string&) override { return true; }
-    bool InstallWizard(const std::string&) override { return true; }
-    bool UpgradeOffer(const std::string&) override { return true; }
-};
 
 class HiddenWindowTest : public testing_support::MainWindowFixture {
 protected:
@@ -57,7 +50,7 @@ protected:
     }
 
     std::string background; // in the program folder the fixture sets
-    Dialogs dialogs;
+    fakes::RecordingDialogs dialogs;
 };
 
 TEST_F(HiddenWindowTest, ATrayStartDrawsNothingUntilTheWindowIsShown) {

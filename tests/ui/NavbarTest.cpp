@@ -5,6 +5,8 @@
 #include "ui/AltoviewDlg.h"
 #include "ui/skin/SkinFiles.h"
 
+#include "tests/support/fakes/RecordingDialogs.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,14 +18,6 @@ using ui::tabs::CTab;
 constexpr platform::Color kLooks[] = {platform::rgb(200, 0, 0), platform::rgb(0, 200, 0),
                                       platform::rgb(0, 0, 200), platform::rgb(200, 200, 0)};
 constexpr int kLookX[] = {0, 117, 235, 354};
-
-class Dialogs : public ui::DialogLauncher {
-public:
-    bool Preferences(int) override { return true; }
-    bool Locations(const std::string&) override { return true; }
-    bool InstallWizard(const std::string&) override { return true; }
-    bool UpgradeOffer(const std::string&) override { return true; }
-};
 
 class NavbarTest : public testing_support::MainWindowFixture {
 protected:
@@ -70,7 +64,7 @@ protected:
     // A point inside the left bar at `y` below its top.
     static Point leftBar(int y) { return {60, 125 + y}; }
 
-    Dialogs dialogs;
+    fakes::RecordingDialogs dialogs;
 };
 
 TEST_F(NavbarTest, TheFirstTabHoldingThePointWins) {
