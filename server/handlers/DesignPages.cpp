@@ -42,7 +42,8 @@ std::string pageHead(const std::string& padding) {
            "a.act:hover{background:#2b5791}"
            "table{border-collapse:collapse;margin:0 auto 10px}"
            "th,td{padding:2px 7px;text-align:right;border-bottom:1px solid #c9d8ec}"
-           "th{color:#1f3d66}td.l,th.l{text-align:left}h2{font-size:14px;margin:8px 0 4px}"
+           "th{color:#1f3d66}td.l,th.l{text-align:left}h2{font-size:14px;margin:8px 0 "
+           "4px;text-align:center}"
            ".note{color:#7a6a33}</style></head><body>";
 }
 
