@@ -1,8 +1,7 @@
 #include "server/handlers/KindHandler.h"
+#include "server/handlers/PageText.h"
 
 namespace vederiv {
-
-namespace {
 
 std::string escapeHtml(const std::string& text) {
     std::string out;
@@ -20,12 +19,35 @@ std::string escapeHtml(const std::string& text) {
         case '"':
             out += "&quot;";
             break;
+        case '\'':
+            out += "&#39;";
+            break;
         default:
             out += c;
         }
     }
     return out;
 }
+
+std::string pageHead(const std::string& padding) {
+    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Nimbolt</title><style>"
+           "body{margin:0;font:13px 'Liberation Sans',Arial,sans-serif;color:#33507a;"
+           "background:linear-gradient(#f3f8fe,#e2ecf8);}"
+           "div{padding:" +
+           padding +
+           ";text-align:center}"
+           "a.act{position:absolute;display:block;box-sizing:border-box;width:190px;"
+           "height:86px;padding-top:34px;text-align:center;text-decoration:none;color:#fff;"
+           "background:#3f6fae;border-radius:6px;font-weight:bold}"
+           "a.act:hover{background:#2b5791}"
+           "table{border-collapse:collapse;margin:0 auto 10px}"
+           "th,td{padding:2px 7px;text-align:right;border-bottom:1px solid #c9d8ec}"
+           "th{color:#1f3d66}td.l,th.l{text-align:left}h2{font-size:14px;margin:8px 0 "
+           "4px;text-align:center}"
+           ".note{color:#7a6a33}</style></head><body>";
+}
+
+namespace {
 
 // A link as a large block at a fixed place in the page, so that a test can click it by position.
 struct ActionLink {
@@ -46,19 +68,6 @@ constexpr ActionLink kHelpLinks[] = {
     {"Live weather", "help.html?_TARGET:_BOLT_ACTION_LIVE_"},
     {"Print this page", "javascript:window.print()"},
 };
-
-std::string pageHead(const std::string& padding) {
-    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Nimbolt</title><style>"
-           "body{margin:0;font:13px 'Liberation Sans',Arial,sans-serif;color:#33507a;"
-           "background:linear-gradient(#f3f8fe,#e2ecf8);}"
-           "div{padding:" +
-           padding +
-           ";text-align:center}"
-           "a.act{position:absolute;display:block;box-sizing:border-box;width:190px;"
-           "height:86px;padding-top:34px;text-align:center;text-decoration:none;color:#fff;"
-           "background:#3f6fae;border-radius:6px;font-weight:bold}"
-           "a.act:hover{background:#2b5791}</style></head><body>";
-}
 
 std::string helpPage() {
     std::string body =
@@ -97,6 +106,12 @@ ServiceReply replyDesignPage(const ServiceRequest& request, const ServiceContext
     // The Help tab's page (tab9 in the service's design) carries the action links.
     if (name == "help" || name == "tab9")
         return ServiceReply{200, helpPage(), "text/html; charset=utf-8"};
+    if (name == "live" || name == "tab0")
+        return replyLivePage(request, context);
+    if (name == "forecast" || name == "tab1")
+        return replyForecastPage(request, context);
+    if (name == "alerts" || name == "tab2")
+        return replyAlertsPage(request, context);
     if (name == "popup")
         return ServiceReply{200, popupPage(), "text/html; charset=utf-8"};
     const bool bottom = name == "bottom";

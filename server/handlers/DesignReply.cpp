@@ -8,8 +8,11 @@ namespace vederiv {
 
 // The design: the look the scenario names, its pictures served by this service.
 ServiceReply replyDesign(const ServiceRequest& request, const ServiceContext& context) {
+    const std::string place =
+        tabPlaceQuery(fieldOr(request.query, "ZipCode"), fieldOr(request.query, "StationID"),
+                      fieldOr(request.query, "Units"));
     return ServiceReply{
-        200, designReplyText(request.selfBase, context.design.get(), context.skinFolder)};
+        200, designReplyText(request.selfBase, context.design.get(), context.skinFolder, place)};
 }
 
 // A skin picture: /Skins/<skin>/<file> from the skin folder. Only known skins and plain file

@@ -1,4 +1,5 @@
 #include "server/control/Scenarios.h"
+#include "server/handlers/ForecastText.h"
 #include "server/handlers/KindHandler.h"
 #include "server/model/UnitText.h"
 #include "server/model/WeatherModel.h"
@@ -16,13 +17,33 @@ constexpr const char* kForecastTag = "31";
 constexpr int kForecastIntervalSeconds = 600;
 constexpr const char* kDemoMark = " (demo)";
 
-struct Outlook {
-    int code;
-    const char* line1;
-    const char* line2;
-};
+// A real forecast as the source gives it: its days (a missing high or low stays empty; a place
+// without one says so in the first day's name), no sunrise or sunset (not part of it).
+ServiceReply replyRealForecast(const ForecastRecord& record, Units units) {
+    std::string body = kForecastTag;
+    auto add = [&body](const std::string& field) { body += '|' + field.substr(0, 30); };
+    add("0");
+    for (std::size_t d = 0; d < 3; ++d) {
+        ForecastDayRecord day;
+        if (d < record.days.size())
+            day = record.days[d];
+        else if (d == 0)
+            day.title = record.problem;
+        add(day.title);
+        add(day.highC ? whole(*day.highC, units) : "");
+        add(day.lowC ? whole(*day.lowC, units) : "");
+        add(std::to_string(day.condition));
+        add(day.text1);
+        add(day.text2);
+    }
+    add("");
+    add("");
+    add(std::to_string(kForecastIntervalSeconds));
+    return ServiceReply{200, body};
+}
 
-// A condition code of the program's pictures and two short lines for one day.
+} // namespace
+
 Outlook outlookText(const DayOutlook& day) {
     const bool freezing = day.highC < 1.0;
     if (day.rainMm > 20)
@@ -66,33 +87,6 @@ std::string dayName(std::int64_t dayStart, int offset, int index) {
     gmtime_r(&local, &parts);
     return kNames[parts.tm_wday];
 }
-
-// A real forecast as the source gives it: its days (a missing high or low stays empty; a place
-// without one says so in the first day's name), no sunrise or sunset (not part of it).
-ServiceReply replyRealForecast(const ForecastRecord& record, Units units) {
-    std::string body = kForecastTag;
-    auto add = [&body](const std::string& field) { body += '|' + field.substr(0, 30); };
-    add("0");
-    for (std::size_t d = 0; d < 3; ++d) {
-        ForecastDayRecord day;
-        if (d < record.days.size())
-            day = record.days[d];
-        else if (d == 0)
-            day.title = record.problem;
-        add(day.title);
-        add(day.highC ? whole(*day.highC, units) : "");
-        add(day.lowC ? whole(*day.lowC, units) : "");
-        add(std::to_string(day.condition));
-        add(day.text1);
-        add(day.text2);
-    }
-    add("");
-    add("");
-    add(std::to_string(kForecastIntervalSeconds));
-    return ServiceReply{200, body};
-}
-
-} // namespace
 
 // "31", a carried text, then per day (today and the next two) its name, high, low, condition
 // code and two condition lines, then sunrise, sunset and the refresh interval in seconds. The

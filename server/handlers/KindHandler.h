@@ -58,6 +58,19 @@ ServiceReply replyDesign(const ServiceRequest& request, const ServiceContext& co
 ServiceReply replySkinPicture(const ServiceRequest& request, const ServiceContext& context);
 ServiceReply replyAnnouncement(const ServiceRequest& request, const ServiceContext& context);
 ServiceReply replyDesignPage(const ServiceRequest& request, const ServiceContext& context);
+// The tab pages with the weather of the place the query names (ZipCode, StationID, Units).
+ServiceReply replyLivePage(const ServiceRequest& request, const ServiceContext& context);
+ServiceReply replyForecastPage(const ServiceRequest& request, const ServiceContext& context);
+ServiceReply replyAlertsPage(const ServiceRequest& request, const ServiceContext& context);
+
+// The warnings in force for the request's place: a test's scenario, else the source's, else
+// the model's (then record.demo is set).
+struct WarningsInForce {
+    int intervalSeconds = 60; // how often the program asks again
+    bool fromScenario = false;
+    AlertsRecord record;
+};
+WarningsInForce warningsInForce(const ServiceRequest& request, const ServiceContext& context);
 
 // The place a weather request names by its ZipCode and StationID fields.
 Place placeOfRequest(const ServiceRequest& request, const ServiceContext& context);

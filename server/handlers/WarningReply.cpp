@@ -13,40 +13,46 @@ constexpr double kFloodingRainMmPerHour = 6.0;
 
 } // namespace
 
-// "839|interval|count" and per warning its id, type code and expiry (seconds since 1970). The
-// model warns of flash floods while rain is heavy: one warning per station and hour, in force
-// until the end of the next hour. A test's scenario replaces the model's list. A real source's
-// warnings in force are listed as it gives them.
-ServiceReply replyWarnings(const ServiceRequest& request, const ServiceContext& context) {
-    std::string body = kWarningMagic;
+// The warnings in force for the request's place. The model warns of flash floods while rain is
+// heavy: one warning per station and hour, in force until the end of the next hour. A test's
+// scenario replaces the model's list. A real source's warnings in force are listed as it gives
+// them.
+WarningsInForce warningsInForce(const ServiceRequest& request, const ServiceContext& context) {
+    WarningsInForce out;
+    out.intervalSeconds = kModelIntervalSeconds;
     if (auto scenario = context.scenarios ? context.scenarios->warnings() : std::nullopt) {
-        body += '|' + std::to_string(scenario->intervalSeconds) + '|' +
-                std::to_string(scenario->warnings.size());
+        out.fromScenario = true;
+        out.intervalSeconds = scenario->intervalSeconds;
         for (const ScenarioWarning& w : scenario->warnings)
-            body += '|' + std::to_string(w.id) + '|' + std::to_string(w.type) + '|' +
-                    std::to_string(w.expires);
-        return ServiceReply{200, body};
+            out.record.alerts.push_back(AlertRecord{w.id, w.type, w.expires, ""});
+        return out;
     }
     const Place place = placeOfRequest(request, context);
-    if (AlertsRecord record = context.source.alerts(place, request.now); !record.demo) {
-        // Real warnings; when they cannot be known the client keeps the list it has.
-        if (!record.problem.empty())
-            return ServiceReply{503, record.problem + "\n"};
-        body += '|' + std::to_string(kModelIntervalSeconds) + '|' +
-                std::to_string(record.alerts.size());
-        for (const AlertRecord& alert : record.alerts)
-            body += '|' + std::to_string(alert.id) + '|' + std::to_string(alert.typeCode) + '|' +
-                    std::to_string(alert.expires);
-        return ServiceReply{200, body};
-    }
+    out.record = context.source.alerts(place, request.now);
+    if (!out.record.demo)
+        return out;
+    out.record.alerts.clear();
     const WeatherSite site = siteOf(place);
-    body += '|' + std::to_string(kModelIntervalSeconds);
     if (rainRateNow(site, request.now) < kFloodingRainMmPerHour)
-        return ServiceReply{200, body + "|0"};
+        return out;
     const std::int64_t hour = request.now / 3600;
     const int id = static_cast<int>((site.seed % 100000) * 1000 + hour % 1000) + 1;
-    body += "|1|" + std::to_string(id) + '|' + std::to_string(kFlashFloodType) + '|' +
-            std::to_string((hour + 2) * 3600);
+    out.record.alerts.push_back(
+        AlertRecord{id, kFlashFloodType, (hour + 2) * 3600, "Flash Flood Warning"});
+    return out;
+}
+
+// "839|interval|count" and per warning its id, type code and expiry (seconds since 1970). When
+// a real source cannot know its warnings the client keeps the list it has.
+ServiceReply replyWarnings(const ServiceRequest& request, const ServiceContext& context) {
+    const WarningsInForce warnings = warningsInForce(request, context);
+    if (!warnings.record.demo && !warnings.fromScenario && !warnings.record.problem.empty())
+        return ServiceReply{503, warnings.record.problem + "\n"};
+    std::string body = std::string(kWarningMagic) + '|' + std::to_string(warnings.intervalSeconds) +
+                       '|' + std::to_string(warnings.record.alerts.size());
+    for (const AlertRecord& alert : warnings.record.alerts)
+        body += '|' + std::to_string(alert.id) + '|' + std::to_string(alert.typeCode) + '|' +
+                std::to_string(alert.expires);
     return ServiceReply{200, body};
 }
 

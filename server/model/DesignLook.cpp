@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <cctype>
 #include <vector>
 
 namespace vederiv {
@@ -80,8 +81,29 @@ bool isKnownSkin(const std::string& name) {
     return false;
 }
 
+std::string tabPlaceQuery(const std::string& zip, const std::string& stationId,
+                          const std::string& units) {
+    auto all = [](const std::string& text, std::size_t most, auto keep) {
+        if (text.empty() || text.size() > most)
+            return false;
+        for (unsigned char c : text)
+            if (!keep(c))
+                return false;
+        return true;
+    };
+    std::string query;
+    auto add = [&query](const std::string& field) { query += (query.empty() ? "" : "&") + field; };
+    if (all(zip, 5, [](unsigned char c) { return std::isdigit(c) != 0; }))
+        add("ZipCode=" + zip);
+    if (all(stationId, 8, [](unsigned char c) { return std::isalnum(c) != 0; }))
+        add("StationID=" + stationId);
+    if (units == "0" || units == "1")
+        add("Units=" + units);
+    return query;
+}
+
 std::string designReplyText(const std::string& base, const DesignScenario::State& scenario,
-                            const std::string& skinFolder) {
+                            const std::string& skinFolder, const std::string& placeQuery) {
     const Look& look = lookOf(scenario.skin);
     const std::string skins = base + "/Skins/" + look.name + "/" + look.name + "_";
     const std::string files = skinFolder + "/" + look.name + "/" + look.name + "_";
@@ -146,7 +168,8 @@ std::string designReplyText(const std::string& base, const DesignScenario::State
         // name, start, size, page, tip, action: the live tab draws the window's own face, the
         // others show their page in the centre pane.
         left += std::string("|") + kLeftTabs[i][1] + "|" + std::to_string(20 * i) + "|20|" + base +
-                "/Pages/tab" + std::to_string(i) + ".html|" + kLeftTabs[i][0] + "|" +
+                "/Pages/tab" + std::to_string(i) + ".html" +
+                (placeQuery.empty() ? "" : "?" + placeQuery) + "|" + kLeftTabs[i][0] + "|" +
                 (i == 0 ? "_BOLT_ACTION_LIVE_" : "_BOLT_ACTION_GUTS_");
     put(left);
     put(skins + "TopNavbar.jpg"); // 77

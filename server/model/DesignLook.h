@@ -36,9 +36,17 @@ private:
 bool isKnownSkin(const std::string& name);
 
 // The design reply ("52807" and its 85 fields, with links and tabs) for a skin, its pictures
-// served from `base`/Skins/<skin>/ and their sizes read from `skinFolder`/<skin>/.
+// served from `base`/Skins/<skin>/ and their sizes read from `skinFolder`/<skin>/. The tab
+// pages' addresses carry `placeQuery` ("ZipCode=10001&StationID=KNYC&Units=0", or empty), the
+// place the design was asked for, so that the weather tabs show that place.
 std::string designReplyText(const std::string& base, const DesignScenario::State& scenario,
-                            const std::string& skinFolder);
+                            const std::string& skinFolder, const std::string& placeQuery = "");
+
+// The place fields of a design request as a query for the tab pages: only a ZIP code of digits,
+// a station id of letters and digits and a units digit are kept, so nothing of the request can
+// break out of the design's fields or the address.
+std::string tabPlaceQuery(const std::string& zip, const std::string& stationId,
+                          const std::string& units);
 
 // The announcement record the design points at. Its page is /Announce/page.html?id=n, with the
 // place the program fills in ($$ZIPCODE$$).

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End to end: the navigation bars as a user meets them. A click on a left tab and on a top tab
 # shows that tab's page in the centre pane (the service receives the request) and draws the tab
-# in its selected look; a click on the live tab returns to the live view.
+# in its selected look; a click on the live tab returns to the live view. With the service's own
+# design the forecast tab asks for the page of the user's place.
 set -euo pipefail
 source "$(dirname "$0")/desktop-session.sh"
 e2e_begin "$@"
@@ -70,4 +71,20 @@ check_tab _TAB_RADAR_ 90 175 115 20 36 165 /tabs/radar.html
 click_window "$win" 90 135
 wait_trace "main window: tab _TAB_LIVE_" 5 || fail "the live tab did not run"
 echo "live tab: back to the live view"
+stop_program
+
+# With the service's own design, its forecast tab asks for the page of the user's place.
+curl -fsS -d "" "$service/_control/reset" >/dev/null
+start_program
+designs_ready() { [ "$(trace_count "design: ready")" -ge 1 ] 2>/dev/null; }
+wait_until 30 designs_ready || fail "the service's design never arrived"
+win="$(program_window)"
+wait_until 10 window_is_shown "$win" || fail "the window is not shown"
+sleep 1
+click_window "$win" 90 155
+wait_until 10 requested "/Pages/tab1.html?ZipCode=10001" ||
+  fail "the forecast page was not asked for the user's place"
+sleep 1
+screenshot "$artifacts/tabs-forecast-page.png"
+echo "service design: forecast page requested for ZIP 10001"
 stop_program

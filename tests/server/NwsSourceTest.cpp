@@ -375,6 +375,27 @@ TEST_F(NwsSourceTest, ForecastAndWarningRepliesCarryTheRealRecords) {
               "31|0|No forecast|||-1||||||-1||||||-1|||||600");
 }
 
+// The tab pages show the real records: the warnings by their names, with text from the upstream
+// escaped, and the forecast's days without the model's hours or demo mark.
+TEST_F(NwsSourceTest, TabPagesShowTheRealRecordsEscaped) {
+    std::string alerts = FakeNwsUpstream::fixture("alerts-10001.json");
+    const std::string event = "Winter Storm Warning";
+    alerts.replace(alerts.find(event), event.size(), "<img src=x onerror=alert(1)> & Co");
+    upstream->serve("/alerts/active*", {200, alerts, {}, false});
+    const std::string page = get("/Pages/tab2.html?ZipCode=10001&Units=0");
+    EXPECT_EQ(page.find("<img"), std::string::npos);
+    EXPECT_NE(page.find("&lt;img src=x onerror=alert(1)&gt; &amp; Co"), std::string::npos) << page;
+    EXPECT_EQ(page.find("(demo)"), std::string::npos);
+
+    const std::string forecast = get("/Pages/tab1.html?ZipCode=10001&Units=0");
+    EXPECT_NE(forecast.find("<td class=\"l\">Tuesday</td><td>Chance Showers And Thunderstorms</td>"
+                            "<td>75</td><td>60</td>"),
+              std::string::npos)
+        << forecast;
+    EXPECT_NE(forecast.find("Hourly detail is not available"), std::string::npos);
+    EXPECT_EQ(forecast.find("(demo)"), std::string::npos);
+}
+
 // A contact with a line break cannot add a header of its own to the requests.
 TEST_F(NwsSourceTest, TheContactStaysInsideTheUserAgent) {
     NwsSettings settings;
