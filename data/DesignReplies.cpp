@@ -1,6 +1,6 @@
 #include "data/DesignReplies.h"
 
-#include "data/NextToken.h"
+#include "data/ReplyFields.h"
 
 #include <algorithm>
 #include <climits>
@@ -12,20 +12,7 @@ namespace {
 
 constexpr int kFieldChars = 1024;
 
-// The tokenizer works in place on a terminated copy.
-class Fields {
-public:
-    Fields(std::string_view reply, size_t limit)
-        : text_(reply.begin(), reply.begin() + std::min(reply.size(), limit)) {
-        text_.push_back('\0');
-        cursor_ = text_.data();
-    }
-    const char* next(int maxLength = kFieldChars) { return NextToken(&cursor_, maxLength, '|'); }
-
-private:
-    std::vector<char> text_;
-    char* cursor_;
-};
+using Fields = ReplyFields;
 
 // Reads the fields in order; the first one missing (or too long) fails every later read.
 class Reader {
@@ -103,7 +90,7 @@ int LeadingInt(std::string_view text) {
 }
 
 bool ParseDesignReply(std::string_view reply, const DesignRecord& current, DesignReply& out) {
-    Fields fields(reply, kDesignReplyLimit);
+    Fields fields(reply, kDesignReplyLimit, kFieldChars);
     const char* magic = fields.next(5);
     if (!magic || std::string_view(magic) != kDesignMagic)
         return false;
@@ -249,7 +236,7 @@ void ApplyCounterText(const std::string& text, DesignRecord& record) {
 }
 
 bool ParseAnnouncementReply(std::string_view reply, int& id, Announcement& announcement) {
-    Fields fields(reply, reply.size());
+    Fields fields(reply, reply.size(), kFieldChars);
     const char* magic = fields.next(3);
     if (!magic || std::string_view(magic) != kAnnouncementMagic)
         return false;

@@ -1,6 +1,6 @@
 #include "data/ObservationReplies.h"
 
-#include "data/NextToken.h"
+#include "data/ReplyFields.h"
 #include "settings/Numbers.h"
 
 #include <algorithm>
@@ -14,20 +14,7 @@ constexpr size_t kFullReplyBytes = 512;
 constexpr size_t kCompactReplyBytes = 1000;
 constexpr int kFieldChars = 30;
 
-// The tokenizer works in place on a terminated copy.
-class Fields {
-public:
-    Fields(std::string_view reply, size_t limit)
-        : text_(reply.begin(), reply.begin() + std::min(reply.size(), limit)) {
-        text_.push_back('\0');
-        cursor_ = text_.data();
-    }
-    const char* next(int maxLength = kFieldChars) { return NextToken(&cursor_, maxLength, '|'); }
-
-private:
-    std::vector<char> text_;
-    char* cursor_;
-};
+using Fields = ReplyFields;
 
 int integer(const char* text) {
     return settings::IntOrZero(text);
@@ -41,7 +28,7 @@ bool ParseObservation(std::string_view reply, Observation& live,
         return false;
     // Read into a copy: a reply cut short or malformed must not show half of itself.
     Observation parsed = live;
-    Fields fields(reply, kFullReplyBytes);
+    Fields fields(reply, kFullReplyBytes, kFieldChars);
     const char* magic = fields.next();
     if (!magic || std::string_view(magic) != kLiveMagic)
         return false;
@@ -96,7 +83,7 @@ bool ParseObservation(std::string_view reply, Observation& live,
 
 bool ParseCompactData(std::string_view reply, CompactReply& accepted) {
     CompactReply out;
-    Fields fields(reply, kCompactReplyBytes);
+    Fields fields(reply, kCompactReplyBytes, kFieldChars);
     const char* tag = fields.next(1);
     if (!tag || std::string_view(tag) != "2")
         return false;
