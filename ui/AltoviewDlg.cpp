@@ -165,6 +165,12 @@ void CAltoviewDlg::CreateTrayIcon() {
     trayNotifier->SetLargeFonts(desktop_.screen().dpi() > 96);
     trayNotifier->SetSources(warningNotices.get(), alertNotices.get(), forecastNotices.get());
     trayNotifier->AddIcon(trayTip);
+    // A user start shows the window before the icon: what arrived meanwhile is told now, not
+    // one refresh period later.
+    if (warningData && warningData->hasData)
+        trayNotifier->WarningsChanged();
+    if (forecastData && forecastData->hasData)
+        trayNotifier->ForecastChanged();
 }
 
 void CAltoviewDlg::LoadSettings() {

@@ -5,12 +5,15 @@
 
 #include <QPixmap>
 
+#include <string>
+
 namespace platform::qt {
 
 QtTray::QtTray() {
     QObject::connect(&icon_, &QSystemTrayIcon::activated, [this](auto reason) {
         if (!listener_)
             return;
+        Trace("tray: activated " + std::to_string(static_cast<int>(reason)));
         switch (reason) {
         case QSystemTrayIcon::Trigger:
         case QSystemTrayIcon::MiddleClick:
@@ -27,6 +30,7 @@ QtTray::QtTray() {
         }
     });
     QObject::connect(&icon_, &QSystemTrayIcon::messageClicked, [this] {
+        Trace("tray: balloon clicked");
         if (listener_)
             listener_->balloonClicked();
     });

@@ -21,6 +21,7 @@ namespace {
 
 constexpr std::size_t kBodyLimit = 4 * 1024 * 1024; // far above any reply of the API
 constexpr std::int64_t kFirstBackOff = 60;
+constexpr std::int64_t kClockSlackSeconds = 60;
 constexpr std::int64_t kLongestBackOff = 3600;
 constexpr const char* kCacheMagic = "vederiv-upstream-cache 1";
 
@@ -248,7 +249,10 @@ std::optional<KeptReply> UpstreamCache::get(const std::string& path, std::int64_
                                             std::int64_t minimumLifetime) {
     std::lock_guard exchange(exchangeMutex_);
     std::optional<KeptReply> old = kept(path);
-    if (old && now < old->expiresAt && now >= old->fetchedAt)
+    // Callers read their clock before they wait for the exchange under way, so a request can
+    // come with a time a little before the reply it waited for; a reply kept from further in
+    // the future than that came from a clock that was wrong and is asked again.
+    if (old && now < old->expiresAt && now + kClockSlackSeconds >= old->fetchedAt)
         return old;
     if (now < quietUntil_ || stopping_)
         return old;

@@ -15,6 +15,8 @@ fail() {
   screenshot "$artifacts/real-weather-failure.png" || true
   cp "$NIMBOLT_TRACE" "$artifacts/real-weather-trace.txt" || true
   cat "$work/service.err" "$work/stderr" 2>/dev/null || true
+  [ -n "${service:-}" ] && { echo "service log:"; service_log | tail -n 40; } || true
+  [ -n "${upstream:-}" ] && { echo "upstream log:"; curl -fsS "$upstream/_requests"; } || true
   exit 1
 }
 

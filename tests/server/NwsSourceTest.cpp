@@ -158,6 +158,15 @@ TEST_F(NwsSourceTest, CompactPollsAreAnsweredFromWhatIsKept) {
     EXPECT_EQ(upstream->requestsTo(kObservation), 2u);
 }
 
+// Requests that arrive together each read the clock before waiting for the one exchange: the
+// one that read it a second earlier still gets the reply just fetched.
+TEST_F(NwsSourceTest, RequestsThatArriveTogetherAskTheUpstreamOnce) {
+    full();
+    now -= 1;
+    full();
+    EXPECT_EQ(upstream->requestsTo(kObservation), 1u);
+}
+
 TEST_F(NwsSourceTest, RefusalsAndErrorsMakeItWait) {
     const std::string httpDate = [&] {
         std::time_t at = static_cast<std::time_t>(now.load() + 300);

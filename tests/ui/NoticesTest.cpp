@@ -75,6 +75,16 @@ TEST_F(NoticesTest, AWarningFlashesUntilTheUserLooksAndNotAgainForTheSameWarning
     EXPECT_TRUE(window->trayNotifier->WarningFlashing());
 }
 
+// A user start shows the window before the tray icon exists; warnings that arrive in between
+// still flash now, not one warnings period later.
+TEST_F(NoticesTest, AWarningThatArrivesBeforeTheTrayIconFlashesOnceTheIconIsThere) {
+    ASSERT_TRUE(server.control("/_control/warnings", "list=77:181:3600"));
+    startWindow(1, dialogs);
+    ASSERT_TRUE(env.fastForwardBy(3000)); // far less than the warnings' 60-s period
+    EXPECT_EQ(server.requestsTo("/WxAlerttIsapi/"), 1u);
+    EXPECT_EQ(balloons("Nimbolt Alert Message!"), 1u);
+}
+
 TEST_F(NoticesTest, ACrossedThresholdShowsWhatWasCrossedOnceAndItsPageOnAClick) {
     profile.WriteProfileInt("Local", "Mon2", 1);
     profile.WriteProfileString("Local", "Max2", "-100.000000"); // any temperature is above
