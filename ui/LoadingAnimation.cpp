@@ -11,9 +11,8 @@ constexpr double kPi = 3.14159265358979323846;
 } // namespace
 
 LoadingAnimation::LoadingAnimation(platform::EventLoop& loop, platform::Canvas& backBuffer,
-                                   platform::Surface& surface,
-                                   std::function<const platform::Canvas*()> background)
-    : loop_(loop), backBuffer_(backBuffer), surface_(surface), background_(std::move(background)),
+                                   platform::Surface& surface, std::function<void()> redrawUnder)
+    : loop_(loop), backBuffer_(backBuffer), surface_(surface), redrawUnder_(std::move(redrawUnder)),
       id_(loop, this) {}
 
 LoadingAnimation::~LoadingAnimation() = default;
@@ -52,8 +51,8 @@ intptr_t LoadingAnimation::handleMessage(uint32_t msg, uintptr_t wParam, intptr_
 }
 
 void LoadingAnimation::RestoreBackground() {
-    if (const platform::Canvas* skin = background_ ? background_() : nullptr)
-        backBuffer_.copyFrom(*skin, {kRect.left, kRect.top}, kRect);
+    if (redrawUnder_)
+        redrawUnder_();
 }
 
 void LoadingAnimation::DrawFrame() {

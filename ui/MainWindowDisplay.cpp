@@ -127,8 +127,8 @@ bool CAltoviewDlg::CreateDrawing() {
     navbars = std::make_unique<tabs::NavigationBars>(*this, desktop_.images());
     navbars->Sleep(); // as the face: nothing to draw before the window is shown
     navbars->Load(true, true);
-    loadingAnimation = std::make_unique<LoadingAnimation>(
-        loop_, *backBuffer, *surface, [this] { return backgroundPicture->picture(); });
+    loadingAnimation = std::make_unique<LoadingAnimation>(loop_, *backBuffer, *surface,
+                                                          [this] { face->RepaintTextLine(false); });
     return true;
 }
 

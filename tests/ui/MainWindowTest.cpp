@@ -384,15 +384,30 @@ TEST_F(MainWindowTest, CloseWithATrayHidesForTaskbarOptionsOtherThanAlways) {
 namespace {
 
 TEST_F(MainWindowTest, LoadingAnimationPlaysOnlyWhileConnected) {
+    desktop.imageDecoder.add(ui::skin::ProgramFile(data::kLocalBackgroundFile),
+                             platform::MemoryCanvas(940, 715, platform::rgb(30, 90, 200)));
     start(1);
     ASSERT_TRUE(env.fastForwardBy(2000)); // connected to the service
+    // The share link's text ends under the spinner: stopping it shows the text whole again.
+    const platform::Rect spinner = ui::LoadingAnimation::kRect;
+    const auto underSpinner = [&] {
+        std::vector<platform::Color> pixels;
+        for (int y = spinner.top; y < spinner.bottom; ++y)
+            for (int x = spinner.left; x < spinner.right; ++x)
+                pixels.push_back(surface().screen.pixel(x, y));
+        return pixels;
+    };
+    const auto before = underSpinner();
     window->handleMessage(ui::kMsgLoadingAnimation, 1, 0);
     ASSERT_TRUE(window->loadingAnimation->playing());
     ASSERT_TRUE(env.fastForwardBy(3 * ui::LoadingAnimation::kFrameMs));
     EXPECT_EQ(window->loadingAnimation->frame(), 3);
-    EXPECT_EQ(surface().presented.back(), ui::LoadingAnimation::kRect);
+    const auto& presented = surface().presented; // the counter presents its own region too
+    EXPECT_NE(std::find(presented.end() - 3, presented.end(), spinner), presented.end());
+    EXPECT_NE(underSpinner(), before);
     window->handleMessage(ui::kMsgLoadingAnimation, 0, 0);
     EXPECT_FALSE(window->loadingAnimation->playing());
+    EXPECT_EQ(underSpinner(), before);
 
     settings::Process().connectionStatus = -9; // not while the service is out of reach
     window->handleMessage(ui::kMsgLoadingAnimation, 1, 0);
