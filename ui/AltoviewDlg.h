@@ -332,7 +332,7 @@ private:
     std::unique_ptr<update::CUpgrader> upgrader; // while an automatic upgrade runs
     std::unique_ptr<tabs::NavigationBars> navbars;
 
-    // State and owned objects nobody outside the window reads.
+    // State, and further owned objects.
     int realtimeEnabled = 1;
     int lastAction = -1;
     int prefsStartPage = 0;
