@@ -258,8 +258,20 @@ int CAltoviewApp::InitInstance() {
                                                  platform::MessageIcon::Warning);
                                          });
     {
+        ui::WindowOptions windowOptions;
+        windowOptions.oldInstallCleanup = [this] {
+            update::CleanUpOldInstall(settings::Process().programDir, update::TemporaryFolder(),
+                                      *registry_, loop_.clock().wallSeconds());
+        };
+        // From the start of the exit on, later starts wait for this copy to end instead of
+        // handing their command line to a copy that is leaving.
+        windowOptions.onExitBegins = [&instance] {
+            instance.refuseHandOvers();
+            platform::Trace("instance: ending");
+        };
         ui::CAltoviewDlg dialog(loop_, *profile_, *desktop_,
-                                options_.dialogs ? options_.dialogs : &kitDialogs);
+                                options_.dialogs ? options_.dialogs : &kitDialogs,
+                                std::move(windowOptions));
         if (!dialog.Create())
             return 0;
         runDialog(dialog, instance);
@@ -278,16 +290,6 @@ void CAltoviewApp::runDialog(ui::CAltoviewDlg& dialog, platform::SingleInstance&
     desktop_->setSessionEndHandler([this, window] {
         loop_.post(window, platform::kMsgEndSession, 1, ui::kEndSessionCloseApp);
     });
-    // From the start of the exit on, later starts wait for this copy to end instead of handing
-    // their command line to a copy that is leaving.
-    dialog.oldInstallCleanup = [this] {
-        update::CleanUpOldInstall(settings::Process().programDir, update::TemporaryFolder(),
-                                  *registry_, loop_.clock().wallSeconds());
-    };
-    dialog.onExitBegins = [&instance] {
-        instance.refuseHandOvers();
-        platform::Trace("instance: ending");
-    };
     instance.serve(
         [this, window](const platform::HandOverMessage& m, int position) {
             using Delivery = platform::SingleInstance::Delivery;

@@ -24,8 +24,10 @@ constexpr const char* kCannotCreate = "Can not create required resources, exit n
 } // namespace
 
 CAltoviewDlg::CAltoviewDlg(platform::EventLoop& loop, settings::Profile& profile,
-                           platform::Desktop& desktop, DialogLauncher* dialogs)
-    : loop_(loop), profile_(profile), desktop_(desktop), dialogs_(dialogs) {}
+                           platform::Desktop& desktop, DialogLauncher* dialogs,
+                           WindowOptions options)
+    : loop_(loop), profile_(profile), desktop_(desktop), dialogs_(dialogs),
+      options_(std::move(options)) {}
 
 CAltoviewDlg::~CAltoviewDlg() {
     closePrompt.reset();
@@ -86,8 +88,8 @@ void CAltoviewDlg::NoWebEngine() {
     std::fprintf(stderr, "Nimbolt: the web panes could not be created.\n");
     CNoIEDlg(desktop_, data::Hosts().website, [this](const std::string& url) {
         platform::Trace("main window: open outside " + url);
-        if (openInBrowser)
-            openInBrowser(url);
+        if (options_.openInBrowser)
+            options_.openInBrowser(url);
         else
             platform::OpenInBrowser(url);
     }).DoModal();
@@ -434,8 +436,8 @@ void CAltoviewDlg::RunExitSequence() {
     if (process.exitTicks > 0)
         return; // already on its way out
     process.exitTicks = 1;
-    if (onExitBegins)
-        onExitBegins();
+    if (options_.onExitBegins)
+        options_.onExitBegins();
     // A dialog still open would keep its own loop, and so the program, running.
     desktop_.closeModalDialogs();
     Disable();

@@ -100,6 +100,17 @@ enum class DeferredAction {
     Announcement = 8
 };
 
+// What the program gives the main window besides its loop, store, desktop and dialogs.
+struct WindowOptions {
+    std::function<void()> oldInstallCleanup; // the clean-up of an older installation
+    std::function<void()> onExitBegins;      // told once, when the exit sequence starts
+    // Where an upgrade puts the files it downloads ("nimbolt-update" in the user's data folder
+    // when empty; not the picture cache, whose clean-up would reach into it).
+    std::string updateFolder;
+    // Starts the user's web browser on an address (xdg-open when empty).
+    std::function<bool(const std::string&)> openInBrowser;
+};
+
 // The main window. Owns the program's objects and runs the program's only message loop.
 class CAltoviewDlg : public platform::MessageTarget,
                      public tray::TrayOwner,
@@ -114,7 +125,7 @@ public:
     static constexpr int kPumpTickMs = PaneQueue::kPumpTickMs;
 
     CAltoviewDlg(platform::EventLoop& loop, settings::Profile& profile, platform::Desktop& desktop,
-                 DialogLauncher* dialogs = nullptr);
+                 DialogLauncher* dialogs = nullptr, WindowOptions options = {});
     ~CAltoviewDlg() override;
     CAltoviewDlg(const CAltoviewDlg&) = delete;
     CAltoviewDlg& operator=(const CAltoviewDlg&) = delete;
@@ -182,41 +193,18 @@ public:
     // The install wizard of the design ("InsWiz"); refused while another dialog is open.
     void OpenInstallWizard();
 
-    // Owned objects.
-    std::unique_ptr<data::CWeatherDataLogger> weatherData;
-    std::unique_ptr<data::CForecastData> forecastData;
-    std::unique_ptr<data::CDesignData> designData;
-    std::unique_ptr<data::CWarningData> warningData;
-    std::unique_ptr<data::CCheckConnection> checkConnection;
     // Rewrites every address the window sends or opens (keyword markers and placeholders).
     data::CTargetAgent& TargetAgent();
-    std::unique_ptr<platform::Surface> surface;
-    std::unique_ptr<platform::Canvas> backBuffer;
-    std::unique_ptr<drawing::CWindowFace> face;
-    std::unique_ptr<LoadingAnimation> loadingAnimation;
-    std::unique_ptr<tray::TrayNotifier> trayNotifier; // goes before the tray and the notices
-    std::unique_ptr<platform::BrowserPane> centrePane;
-    std::unique_ptr<platform::BrowserPane> bottomPane;
-    std::unique_ptr<platform::BrowserPane> weatherWindowPane;
-    std::unique_ptr<update::CUpgrader> upgrader; // while an automatic upgrade runs
-    std::unique_ptr<tabs::NavigationBars> navbars;
 
-    // State.
-    int realtimeEnabled = 1;
-    int lastAction = -1;
-    int prefsStartPage = 0;
-    bool modalOpen = false;
-    bool navbarsRebuilding = false; // tabs ignore the mouse while the bars reload
-    platform::Point position{100, 100};
-    std::string activeTab = "_TAB_LIVE_";
-    bool userActive = false;
-    std::function<void()> oldInstallCleanup; // the clean-up of an older installation
-    // Where an upgrade puts the files it downloads ("nimbolt-update" in the user's data folder
-    // when empty; not the picture cache, whose clean-up would reach into it).
-    std::string updateFolder;
-    // Starts the user's web browser on an address (xdg-open unless replaced).
-    std::function<bool(const std::string&)> openInBrowser;
-    std::function<void()> onExitBegins; // told once, when the exit sequence starts
+    // What the user sees of the window's state: the tab shown ("_TAB_LIVE_", ...), whether one
+    // of the program's dialogs is open, and the last thing the user did with the window (what
+    // an announcement's trigger is compared with: 0 a hot area, 1 minimised, 11 a press on the
+    // background, -1 nothing yet).
+    const std::string& activeTabName() const { return activeTab; }
+    bool modalDialogOpen() const { return modalOpen; }
+    int lastUserAction() const { return lastAction; }
+    // The live observation as the window shows it (its readings, the place in its title).
+    const data::Observation& shownObservation() const { return weatherData->observation; }
 
 private:
     friend class PageActionRunner;
@@ -327,7 +315,32 @@ private:
     void closeRequested() override;
     void activated() override;
 
-    // Owned objects and state nobody outside the window reads.
+    // Owned objects.
+    std::unique_ptr<data::CWeatherDataLogger> weatherData;
+    std::unique_ptr<data::CForecastData> forecastData;
+    std::unique_ptr<data::CDesignData> designData;
+    std::unique_ptr<data::CWarningData> warningData;
+    std::unique_ptr<data::CCheckConnection> checkConnection;
+    std::unique_ptr<platform::Surface> surface;
+    std::unique_ptr<platform::Canvas> backBuffer;
+    std::unique_ptr<drawing::CWindowFace> face;
+    std::unique_ptr<LoadingAnimation> loadingAnimation;
+    std::unique_ptr<tray::TrayNotifier> trayNotifier; // goes before the tray and the notices
+    std::unique_ptr<platform::BrowserPane> centrePane;
+    std::unique_ptr<platform::BrowserPane> bottomPane;
+    std::unique_ptr<platform::BrowserPane> weatherWindowPane;
+    std::unique_ptr<update::CUpgrader> upgrader; // while an automatic upgrade runs
+    std::unique_ptr<tabs::NavigationBars> navbars;
+
+    // State, and further owned objects.
+    int realtimeEnabled = 1;
+    int lastAction = -1;
+    int prefsStartPage = 0;
+    bool modalOpen = false;
+    bool navbarsRebuilding = false; // tabs ignore the mouse while the bars reload
+    platform::Point position{100, 100};
+    std::string activeTab = "_TAB_LIVE_";
+    bool userActive = false;
     std::unique_ptr<RecentLocations> recentLocations;
     std::vector<platform::JumpListCategory> jumpList;
     std::vector<platform::MenuItem> contextMenu;
@@ -360,6 +373,7 @@ private:
     settings::Profile& profile_;
     platform::Desktop& desktop_;
     DialogLauncher* dialogs_;
+    WindowOptions options_;
     platform::TargetHandle id_;
     std::unique_ptr<data::CSerialLink> serialLink_;   // made on first use
     std::unique_ptr<data::CTargetAgent> targetAgent_; // made on first use

@@ -13,8 +13,8 @@ void CAltoviewDlg::CreateAnnouncements() {
         TargetAgent().SubstituteKeywords(address);
     };
     host.openOutside = [this](const std::string& url) {
-        if (openInBrowser)
-            openInBrowser(url);
+        if (options_.openInBrowser)
+            options_.openInBrowser(url);
         else
             platform::OpenInBrowser(url);
     };

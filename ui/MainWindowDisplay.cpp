@@ -336,8 +336,8 @@ void CAltoviewDlg::OpenExternal(const std::string& link) {
     if (cancel)
         return; // the address carried an action, which ran instead
     platform::Trace("main window: open outside " + url);
-    if (openInBrowser)
-        openInBrowser(url);
+    if (options_.openInBrowser)
+        options_.openInBrowser(url);
     else
         platform::OpenInBrowser(url);
 }

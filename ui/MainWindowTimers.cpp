@@ -190,8 +190,8 @@ void CAltoviewDlg::OnMinuteTimer() {
             settings::ReadClientNumber(profile_, process.allUsersInstall != 0);
         if (client.size() > 1 && std::atoll(client.c_str()) > 0) {
             if (!process.fullDisplayActive || process.dormant) {
-                if (oldInstallCleanup)
-                    oldInstallCleanup();
+                if (options_.oldInstallCleanup)
+                    options_.oldInstallCleanup();
                 const int runs =
                     std::atoi(profile_.GetProfileString("Reg", "MBC", "0").c_str()) + 1;
                 profile_.WriteProfileString("Reg", "MBC", std::to_string(runs));

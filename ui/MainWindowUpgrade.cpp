@@ -68,8 +68,9 @@ void CAltoviewDlg::OnUpgradeGaveUp() {
 void CAltoviewDlg::StartAutomaticUpgrade(bool userAccepted) {
     if (!upgrader) {
         update::CUpgrader::Environment environment;
-        environment.downloadFolder =
-            updateFolder.empty() ? platform::DataHome() + "/nimbolt-update" : updateFolder;
+        environment.downloadFolder = options_.updateFolder.empty()
+                                         ? platform::DataHome() + "/nimbolt-update"
+                                         : options_.updateFolder;
         environment.clientNumber =
             settings::ReadClientNumber(profile_, settings::Process().allUsersInstall != 0);
         environment.tellUser = [this](const std::string& text) {

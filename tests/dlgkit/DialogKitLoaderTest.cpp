@@ -1,7 +1,7 @@
 // The loader as the toolkit-free core uses it: this binary links no Qt.
 #include "dlgkit/DialogKitLoader.h"
 #include "dlgkit/KitDialogLauncher.h"
-#include "tests/dlgkit/StoreFixture.h"
+#include "tests/support/StoreFixture.h"
 
 #include <dlfcn.h>
 
@@ -12,7 +12,7 @@ namespace {
 using testing_support::TempDir;
 using testing_support::WriteFile;
 
-class DialogKitLoaderTest : public dlgkit_test::StoreFixture {};
+class DialogKitLoaderTest : public testing_support::StoreFixture {};
 
 TEST_F(DialogKitLoaderTest, FindsTheKitInTheProgramsLibraryFolder) {
     // Tests run from bin/, the kit is built into lib/.

@@ -2,7 +2,7 @@
 // kit's entry table.
 #include "dlgkit/KitDialogLauncher.h"
 #include "tests/dlgkit/DialogDriver.h"
-#include "tests/dlgkit/StoreFixture.h"
+#include "tests/support/StoreFixture.h"
 
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -10,7 +10,7 @@
 
 namespace {
 
-class KitDialogLauncherTest : public dlgkit_test::StoreFixture {};
+class KitDialogLauncherTest : public testing_support::StoreFixture {};
 
 TEST_F(KitDialogLauncherTest, RunsTheLocationDialogOfTheLoadedKit) {
     std::string problem;

@@ -1,7 +1,7 @@
 #include "dlgkit/Dlgkit.h"
 #include "tests/dlgkit/DialogDriver.h"
 #include "tests/dlgkit/LoadedLibraries.h"
-#include "tests/dlgkit/StoreFixture.h"
+#include "tests/support/StoreFixture.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -34,7 +34,7 @@ struct LocationForm {
     QPushButton* cancel = nullptr;
 };
 
-class LocationDialogTest : public dlgkit_test::StoreFixture {
+class LocationDialogTest : public testing_support::StoreFixture {
 protected:
     std::string storedZip() { return profile.GetProfileStringDecoded("Setup", "ZIPCode"); }
     std::string storedStation() {

@@ -1,6 +1,6 @@
 #include "dlgkit/Dlgkit.h"
 #include "tests/dlgkit/DialogDriver.h"
-#include "tests/dlgkit/StoreFixture.h"
+#include "tests/support/StoreFixture.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -9,7 +9,7 @@ namespace {
 
 using dlgkit_test::whenModal;
 
-class PreferencesDialogTest : public dlgkit_test::StoreFixture {};
+class PreferencesDialogTest : public testing_support::StoreFixture {};
 
 TEST_F(PreferencesDialogTest, SaysSoWhenThePreferencesLibraryIsMissing) {
     struct Case {

@@ -4,7 +4,7 @@
 #include "dlgkit/Dlgkit.h"
 #include "optsheet/Optsheet.h"
 #include "tests/dlgkit/DialogDriver.h"
-#include "tests/dlgkit/StoreFixture.h"
+#include "tests/support/StoreFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -57,7 +57,7 @@ void saveScreenshot(QWidget* w, const QString& name) {
     w->grab().save(QString(ARTIFACTS_DIR) + "/" + name + ".png");
 }
 
-class PreferencesSheetTest : public dlgkit_test::StoreFixture {
+class PreferencesSheetTest : public testing_support::StoreFixture {
 protected:
     PreferencesSheetTest() {
         void* library = dlopen(OPTSHEET_LIBRARY, RTLD_NOW | RTLD_LOCAL);

@@ -4,7 +4,7 @@
 #include "dlgkit/Dlgkit.h"
 #include "tests/dlgkit/DialogDriver.h"
 #include "tests/dlgkit/LoadedLibraries.h"
-#include "tests/dlgkit/StoreFixture.h"
+#include "tests/support/StoreFixture.h"
 #include "tests/support/TestServer.h"
 
 #include <QDialogButtonBox>
@@ -26,7 +26,7 @@ using testing_support::WriteFile;
 // Seconds: the first page of the process also starts the engine.
 constexpr int kPageLoadMs = 60000;
 
-class WebDialogTest : public dlgkit_test::StoreFixture {
+class WebDialogTest : public testing_support::StoreFixture {
 protected:
     // A local page whose title shows that it was really rendered.
     std::string page(const std::string& title) {

@@ -52,6 +52,23 @@ look() {
 }
 requested() { service_log | grep -q "GET $1"; }
 
+# The mouse over a tab draws its hover look; moving on over the window's plain face puts the
+# tab's plain look back on the screen.
+plain="$(look 90 16 41 147)" # inside the forecast tab, clear of the readings beside the bar
+read -r wx wy < <(window_position "$win")
+tab_now() { # the forecast tab as the screen shows it now
+  screenshot "$work/hover.png"
+  convert "$work/hover.png" -crop "90x16+$((wx + 41))+$((wy + 147))" +repage txt:- |
+    tail -n +2 | md5sum
+}
+xdotool mousemove $((wx + 90)) $((wy + 155))
+sleep 0.3
+[ "$(tab_now)" != "$plain" ] || fail "the tab under the mouse shows no hover look"
+xdotool mousemove $((wx + 100)) $((wy + 420)) # below the bar, still over the window
+sleep 0.3
+[ "$(tab_now)" = "$plain" ] || fail "the hover look stays after the mouse left the tab"
+echo "hover: shown over the tab, gone after it"
+
 # A left tab (its rectangle 36..151 x 145..165) and the top tab (152..232 x 69..89).
 check_tab() { # name x y w h left top page
   local before

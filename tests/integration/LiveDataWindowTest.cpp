@@ -7,6 +7,7 @@
 #include "data/RequestUrl.h"
 #include "data/ServerHosts.h"
 #include "platform/MemoryCanvas.h"
+#include "platform/Messages.h"
 #include "settings/Numbers.h"
 #include "settings/ProcessValues.h"
 #include "tests/support/MainWindowFixture.h"
@@ -92,16 +93,18 @@ protected:
         });
     }
     size_t fullRequests(size_t from) { return liveRequests(from).size() - compactPolls(from); }
-    // One check that gets no reply (status -9: offline), then one that is answered (status 0),
-    // each brought forward as a mouse move or a start brings it.
+    // One check that gets an empty reply (offline), then one that is answered, each brought
+    // forward as the user's "Enable" brings it.
     void loseAndFindTheConnection() {
         ASSERT_TRUE(server.override({{"kind", "check"}, {"body", ""}, {"times", "1"}}));
-        window->checkConnection->StartChecking();
+        const size_t checks = server.requestsTo("/connection/");
+        window->handleMessage(platform::kMsgCommand, ui::kCmdEnable, 0);
         ASSERT_TRUE(env.fastForwardBy(3000));
-        ASSERT_EQ(window->checkConnection->connectionStatus, -9);
-        window->checkConnection->StartChecking();
+        const size_t afterLoss = server.requestsTo("/connection/");
+        ASSERT_GT(afterLoss, checks);
+        window->handleMessage(platform::kMsgCommand, ui::kCmdEnable, 0);
         ASSERT_TRUE(env.fastForwardBy(1000));
-        ASSERT_EQ(window->checkConnection->connectionStatus, 0);
+        ASSERT_GT(server.requestsTo("/connection/"), afterLoss);
     }
 
     LocationDialog dialog{profile};
@@ -119,7 +122,7 @@ TEST_F(LiveDataWindowTest, ChangedLocationMovesThePollsAndTheTrayToTheNewPlace) 
     start();
     ASSERT_TRUE(env.fastForwardBy(10000));
     expectMovedTo("10001", {}, 0);
-    EXPECT_EQ(window->trayNotifier->shownTemperature(), newYork);
+    EXPECT_EQ(trayTemperature(), newYork);
 
     // "Vederiv ZS 60601": the starting copy stores the place, then the running copy hears 32877.
     size_t from = server.requests().size();
@@ -128,7 +131,7 @@ TEST_F(LiveDataWindowTest, ChangedLocationMovesThePollsAndTheTrayToTheNewPlace) 
     env.loop.post(window->id(), app::kMsgLocationChange);
     ASSERT_TRUE(env.fastForwardBy(10000));
     expectMovedTo("60601", {"10001"}, from);
-    EXPECT_EQ(window->trayNotifier->shownTemperature(), chicago);
+    EXPECT_EQ(trayTemperature(), chicago);
 
     // The location dialog.
     from = server.requests().size();
@@ -136,7 +139,7 @@ TEST_F(LiveDataWindowTest, ChangedLocationMovesThePollsAndTheTrayToTheNewPlace) 
     window->ArmDeferredAction(ui::DeferredAction::Locations);
     ASSERT_TRUE(env.fastForwardBy(10000));
     expectMovedTo("33101", {"10001", "60601"}, from);
-    EXPECT_EQ(window->trayNotifier->shownTemperature(), miami);
+    EXPECT_EQ(trayTemperature(), miami);
 }
 
 // One reading of the temperature: what is saved, shown in the tray and drawn agree, also for a
@@ -154,9 +157,9 @@ TEST_F(LiveDataWindowTest, TrayAndSavedTemperatureShowTheSameReading) {
         ASSERT_TRUE(server.override({{"kind", "data"}, {"body", reply + "|A|B|C|0|30|600"}}));
         ASSERT_TRUE(server.override({{"kind", "compact"}, {"status", "404"}, {"body", "x"}}));
         profile.WriteProfileString("Options", "Temperature", "none");
-        window->weatherData->FetchNow();
+        window->handleMessage(platform::kMsgCommand, ui::kCmdEnable, 0); // fetches now
         ASSERT_TRUE(env.fastForwardBy(5000));
-        EXPECT_EQ(window->trayNotifier->shownTemperature(), whole) << temperature;
+        EXPECT_EQ(trayTemperature(), whole) << temperature;
         EXPECT_EQ(profile.GetProfileString("Options", "Temperature"),
                   whole ? std::to_string(*whole) + "°" : "none")
             << temperature;

@@ -4,7 +4,7 @@
 #include "data/FetchThread.h"
 #include "data/Reachability.h"
 #include "platform/Registry.h"
-#include "tests/support/TaskEnvironment.h"
+#include "tests/support/StoreFixture.h"
 #include "tests/transport/LocalServer.h"
 #include "tests/transport/TransportFixture.h"
 
@@ -20,7 +20,7 @@ using platform::RegValue;
 const std::string kOne("\x01\0\0\0", 4);
 const std::string kZero(4, '\0');
 
-class AutodialTest : public ::testing::Test {
+class AutodialTest : public testing_support::StoreFixture {
 protected:
     void TearDown() override {
         data::autodialActive = 0;
@@ -36,9 +36,6 @@ protected:
         auto value = registry.query(Hive::CurrentUser, data::kInternetSettingsKey, name);
         return value ? std::optional<std::string>(value->data) : std::nullopt;
     }
-
-    testing_support::IsolatedDesktop desktop;
-    platform::Registry registry{platform::Registry::defaultLocations()};
 };
 
 struct DetectCase {
@@ -119,7 +116,6 @@ protected:
 };
 
 TEST_F(GuardedExchangeTest, ExchangeSuspendsAutodialWhileItRuns) {
-    testing_support::TaskEnvironment env;
     auto request = std::make_shared<data::CFetchRequest>();
     request->setUrl(local.baseUrl() + "/page");
     // Also when the user allows dialling: the exchanges always suspend it.

@@ -1,7 +1,7 @@
 // Loading the proxy settings from the settings store.
 #include "data/ProxySettings.h"
 #include "settings/Profile.h"
-#include "tests/support/TaskEnvironment.h"
+#include "tests/support/StoreFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +15,9 @@ std::string Text(const std::string& start, size_t length) {
     return text.substr(0, length);
 }
 
-class ProxySettingsTest : public ::testing::Test {
+class ProxySettingsTest : public testing_support::StoreFixture {
 protected:
     void TearDown() override { data::SetProxySettings({}); }
-
-    testing_support::IsolatedDesktop desktop;
-    platform::Registry registry{platform::Registry::defaultLocations()};
-    platform::ManualClock clock;
-    settings::Profile profile{registry, clock};
 };
 
 TEST_F(ProxySettingsTest, MissingKeysGiveNoProxyOnPort80) {

@@ -133,12 +133,9 @@ protected:
     void start(const std::string& scenario = "announcement=7") {
         profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
         ASSERT_TRUE(server.control("/_control/design", scenario));
+        watchBrowser();
         startWindow(1, dialogs);
         ASSERT_TRUE(env.fastForwardBy(3000));
-        window->openInBrowser = [this](const std::string& url) {
-            opened.push_back(url);
-            return true;
-        };
     }
     void command(uint32_t id) {
         env.loop.send(window->id(), platform::kMsgCommand, id, 0);
@@ -158,7 +155,6 @@ protected:
     std::string pageUrl() const { return server.baseUrl() + "/Announce/page.html?id=7&zip=10001"; }
 
     fakes::RecordingDialogs dialogs;
-    std::vector<std::string> opened;
 };
 
 TEST_F(AnnouncementWindowTest, MinimisingShowsItOnceWithItsPageAndTracking) {

@@ -71,19 +71,16 @@ TEST_F(DesignArrivalTest, TheWindowIsCutAgainOnlyWhenTheMaskChanged) {
     refreshDesign();
     ASSERT_TRUE(desktop.surface().mask);
     EXPECT_EQ(maskRight(), 600);
-    EXPECT_EQ(window->designData->maskImageFile, data::DataFolder() + "dusk_mask.bmp");
+    EXPECT_EQ(profile.GetProfileString("Design", "MaskImageFile"),
+              data::DataFolder() + "dusk_mask.bmp");
 }
 
 TEST_F(DesignArrivalTest, TheMenuOffersTheDesignsLinks) {
+    watchBrowser();
     start();
     ReplyBuilder reply;
     reply.links = {{"Radar", "http://radar.example/"}, {"Maps", "http://maps.example/"}};
     answerDesign(reply);
-    std::vector<std::string> opened;
-    window->openInBrowser = [&opened](const std::string& url) {
-        opened.push_back(url);
-        return true;
-    };
     desktop.popupMenu.choices = {static_cast<int>(ui::kCmdCustomLinkFirst) + 1};
     env.loop.post(window->id(), ui::kMsgTrayCallback, 0, ui::kTrayCallbackMenu);
     ASSERT_TRUE(env.runUntilIdle());
@@ -129,11 +126,11 @@ TEST_F(DesignArrivalTest, ALogonStartWaitsForTheDesign) {
     ASSERT_TRUE(server.override({{"kind", "directory"}, {"body", "refused"}}));
     start(0);
     EXPECT_FALSE(desktop.surface().visible); // connected, live data, but no design yet
-    EXPECT_EQ(window->weatherData->hasData, 1);
-    EXPECT_EQ(window->designData->hasData, 0);
+    EXPECT_TRUE(liveDataShown());
+    EXPECT_EQ(server.requestsTo("/GetDesign60.aspx"), 0u);
     server.reset();
     ASSERT_TRUE(env.fastForwardBy(30000)); // the next check fetches the directory, then the design
-    EXPECT_EQ(window->designData->hasData, 1);
+    EXPECT_GE(server.requestsTo("/GetDesign60.aspx"), 1u);
     EXPECT_TRUE(desktop.surface().visible);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/MemoryCanvas.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/fakes/RecordingDialogs.h"
+#include "ui/MainWindowTips.h"
 #include "ui/drawing/ScreenRegions.h"
 #include "ui/skin/SkinFiles.h"
 
@@ -30,9 +31,12 @@ protected:
         ASSERT_TRUE(server.override({{"kind", "design"}, {"body", "-"}}));
     }
     void start(int mode) { startWindow(mode, dialogs); }
-    fakes::FakeSurface& surface() { return desktop.surface(); }
-    bool holdsPixels() const {
-        return static_cast<const platform::MemoryCanvas&>(*window->backBuffer).holdsPixels();
+    fakes::FakeSurface& surface() const { return desktop.surface(); }
+    // Whether the window's back buffer (a canvas of the window's size) holds its pixels.
+    bool holdsPixels() const { return desktop.holdsPixels(surface().size()); }
+    // Whether the window holds the left bar's picture (the looks of its tabs).
+    bool holdsBarPicture() const {
+        return desktop.imageDecoder.held(ui::skin::ProgramFile(data::kLocalLeftNavbarFile)) > 0;
     }
     long backgroundDecodes() const {
         const auto& asked = desktop.imageDecoder.requests;
@@ -56,19 +60,20 @@ protected:
 TEST_F(HiddenWindowTest, ATrayStartDrawsNothingUntilTheWindowIsShown) {
     start(2);
     ASSERT_TRUE(env.fastForwardBy(5000));
-    ASSERT_TRUE(window->weatherData->hasData); // live data came, and the tray shows it
+    ASSERT_TRUE(liveDataShown()); // live data came, and the tray shows it
     EXPECT_FALSE(holdsPixels());
     EXPECT_EQ(backgroundDecodes(), 0);
-    EXPECT_FALSE(window->navbars->left.picture().picture()); // the bars' tabs, not their looks
-    EXPECT_FALSE(window->navbars->left.tabs().empty());
+    EXPECT_FALSE(holdsBarPicture()); // the bars have their tabs, not their looks
+    EXPECT_GT(surface().tooltips.size(), ui::MainWindowTooltips().size()); // tabs' tips too
     EXPECT_TRUE(surface().presented.empty());
     // The window's title follows the place all the same.
-    EXPECT_EQ(surface().title, window->weatherData->observation.zipCityState);
+    EXPECT_FALSE(surface().title.empty());
+    EXPECT_EQ(surface().title, window->shownObservation().zipCityState);
 
     window->handleMessage(ui::kMsgShowFullDisplay, 0, 0);
     EXPECT_TRUE(surface().visible);
     EXPECT_EQ(backgroundDecodes(), 1);
-    EXPECT_TRUE(window->navbars->left.picture().picture());
+    EXPECT_TRUE(holdsBarPicture());
     expectWholeFace();
 }
 

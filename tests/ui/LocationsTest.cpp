@@ -1,6 +1,7 @@
 // Recent locations, the launcher's list, the close prompt and the context menu.
 #include "ui/Locations.h"
 #include "platform/JumpList.h"
+#include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "platform/WindowsVersion.h"
 #include "settings/ProcessValues.h"
@@ -141,9 +142,13 @@ protected:
         platform::CurrentSystemVersion() = {};
         MainWindowFixture::TearDown();
     }
-    // The service's own design (with its custom links) is refused: the stored one stays.
-    void start(int startMode = 1) {
-        ASSERT_TRUE(server.override({{"kind", "design"}, {"body", "-"}}));
+    // The service's own design (with its custom links) is refused: the stored one stays. With
+    // `designLater`, only the start's design is refused, as the test serves its own later.
+    void start(int startMode = 1, bool designLater = false) {
+        if (designLater)
+            ASSERT_TRUE(server.override({{"kind", "design"}, {"body", "-"}, {"times", "1"}}));
+        else
+            ASSERT_TRUE(server.override({{"kind", "design"}, {"body", "-"}}));
         startWindow(startMode, dialogs);
     }
     std::vector<MenuItem> openMenu() {
@@ -174,7 +179,8 @@ std::vector<std::string> Shape(const std::vector<MenuItem>& items) {
 
 TEST_F(LocationsWindowTest, TheContextMenuHasItsOrderWithAndWithoutCustomLinks) {
     profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
-    start(2);
+    watchBrowser();
+    start(2, true);
     ASSERT_TRUE(env.fastForwardBy(100));
     std::vector<MenuItem> menu = openMenu();
     EXPECT_EQ(Shape(menu),
@@ -183,18 +189,11 @@ TEST_F(LocationsWindowTest, TheContextMenuHasItsOrderWithAndWithoutCustomLinks) 
     EXPECT_TRUE(menu[2].isDefault); // the window is hidden: "Open" is the default
     EXPECT_EQ(menu[4].text, "&Close Nimbolt ");
 
-    window->designData->customLinkNum = 3;
-    window->designData->customLinks[0] = {"Radar", "http://example.com/radar"};
-    window->designData->customLinks[1] = {"-", ""};
-    window->designData->customLinks[2] = {"Blog", "http://example.com/blog"};
-    window->BuildContextMenu();
+    serveDesignWith({}, Links{{"Radar", "http://example.com/radar"},
+                              {"-", ""},
+                              {"Blog", "http://example.com/blog"}});
     window->ShowFullDisplay(false);
     desktop.popupMenu.choices = {6002};
-    std::vector<std::string> opened;
-    window->openInBrowser = [&](const std::string& url) {
-        opened.push_back(url);
-        return true;
-    };
     menu = openMenu();
     EXPECT_EQ(Shape(menu), (std::vector<std::string>{"7001", "-", "8012", "32783", "8010", "-",
                                                      "6000", "-", "6002", "-", "[recent]", "-",
@@ -207,7 +206,10 @@ TEST_F(LocationsWindowTest, TheContextMenuHasItsOrderWithAndWithoutCustomLinks) 
     openMenu();
     ASSERT_TRUE(env.fastForwardBy(200));
     EXPECT_EQ(dialogs.calls, std::vector<std::string>{"preferences 5"});
-    EXPECT_EQ(window->realtimeEnabled, 1); // the connection came back after the dialog
+    // The connection came back after the dialog: the live data are asked for again.
+    const size_t asked = server.requestsTo("/WxDataIsapi/");
+    ASSERT_TRUE(env.fastForwardBy(60 * 1000));
+    EXPECT_GT(server.requestsTo("/WxDataIsapi/"), asked);
 }
 
 TEST_F(LocationsWindowTest, LiveDataFillsTheRecentMenuAndTheLauncherAndAChoiceSwitchesPlace) {
@@ -271,20 +273,31 @@ TEST_F(LocationsWindowTest, SetLocationAndOpenDialogStoresThePlaceThenAsks) {
 }
 
 TEST_F(LocationsWindowTest, TheInstallWizardStopsTheDataWhileOpenAndIsRefusedDuringAnother) {
-    start(1);
-    int realtimeDuringDialog = -1;
-    dialogs.whileOpen = [&] { realtimeDuringDialog = window->realtimeEnabled; };
+    start(1, true);
     ASSERT_TRUE(env.fastForwardBy(100));
-    window->designData->insWiz = "http://example.com/wizard";
-    window->modalOpen = true;
+    serveDesignWith({{kDesignInstallWizard, "http://example.com/wizard"}});
+    dialogs.calls.clear(); // the start asked for a place
+    std::string tipDuringWizard;
+    size_t askedDuringWizard = 0;
+    dialogs.whileOpen = [&] {
+        if (dialogs.calls.back() == "preferences 5") {
+            window->OpenInstallWizard(); // refused: another dialog is open
+            return;
+        }
+        tipDuringWizard = desktop.tray().tip;
+        askedDuringWizard = server.requests().size();
+    };
+    window->handleMessage(platform::kMsgCommand, ui::kCmdAbout, 0);
+    ASSERT_TRUE(env.fastForwardBy(200));
+    EXPECT_EQ(dialogs.calls, std::vector<std::string>{"preferences 5"});
     window->OpenInstallWizard();
-    EXPECT_TRUE(dialogs.calls.empty());
-    window->modalOpen = false;
-    window->OpenInstallWizard();
-    EXPECT_EQ(dialogs.calls, std::vector<std::string>{"wizard http://example.com/wizard"});
-    EXPECT_EQ(realtimeDuringDialog, 0);
-    EXPECT_EQ(window->realtimeEnabled, 1);
-    EXPECT_FALSE(window->modalOpen);
+    EXPECT_EQ(dialogs.calls,
+              (std::vector<std::string>{"preferences 5", "wizard http://example.com/wizard"}));
+    // The data stopped while it was open, and started again after it.
+    EXPECT_TRUE(tipDuringWizard.ends_with(" Disabled: Click to Enable!")) << tipDuringWizard;
+    ASSERT_TRUE(env.runUntilIdle());
+    EXPECT_GT(server.requests().size(), askedDuringWizard);
+    EXPECT_FALSE(window->modalDialogOpen());
 }
 
 TEST_F(LocationsWindowTest, TheClosePromptShowsUntilTheUserTicksItsBox) {
@@ -298,7 +311,7 @@ TEST_F(LocationsWindowTest, TheClosePromptShowsUntilTheUserTicksItsBox) {
     EXPECT_NE(prompt.content.texts[1].find("next to the date and time"), std::string::npos);
     EXPECT_TRUE(prompt.open);
     EXPECT_EQ(balloons("Nimbolt Tip"), 1u);
-    EXPECT_EQ(window->activeTab, "_TAB_LIVE_");
+    EXPECT_EQ(window->activeTabName(), "_TAB_LIVE_");
 
     window->CloseToTray(); // the open prompt is used again
     EXPECT_EQ(desktop.noteDialogs.size(), 1u);

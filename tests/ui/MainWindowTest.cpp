@@ -65,12 +65,11 @@ protected:
     // Starts the window the way the program does, with this start mode.
     void start(int startMode = 1) { startWindow(startMode, dialogs); }
     fakes::FakeSurface& surface() { return desktop.surface(); }
-    // Addresses the window opens in the user's browser land in `opened`.
-    void watchBrowser() {
-        window->openInBrowser = [this](const std::string& url) {
-            opened.push_back(url);
-            return true;
-        };
+    // Whether the addresses the window sends say the user is active ("$$UA9$$").
+    std::string userActiveSent() {
+        std::string text = "$$UA9$$";
+        window->TargetAgent().SubstituteKeywords(text);
+        return text;
     }
 
     // The service's design is refused, so the design stored by the test stays in force.
@@ -78,7 +77,6 @@ protected:
     void liveStartShowsTheStrip(bool designAfterShow);
 
     RecordingDialogs dialogs;
-    std::vector<std::string> opened;
 };
 
 TEST_F(MainWindowTest, UserStartShowsTheFullDisplayAtOnce) {
@@ -124,7 +122,7 @@ TEST_F(MainWindowTest, LogonStartShowsOnceConnectedAndLiveDataArrived) {
     start(0);
     ASSERT_TRUE(env.fastForwardBy(3000));
     EXPECT_TRUE(surface().visible);
-    EXPECT_EQ(window->weatherData->hasData, 1);
+    EXPECT_TRUE(liveDataShown());
 }
 
 TEST_F(MainWindowTest, LogonStartWithoutServerDecidesAfterSixHundredTicks) {
@@ -172,22 +170,22 @@ TEST_F(MainWindowTest, OnlyTheLastDeferredActionRuns) {
     profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
     start(1);
     window->ArmDeferredAction(ui::DeferredAction::Locations);
-    window->prefsStartPage = 3;
-    window->ArmDeferredAction(ui::DeferredAction::Preferences);
+    window->handleMessage(platform::kMsgCommand, ui::kCmdAbout, 0); // the preferences' sixth page
     ASSERT_TRUE(env.fastForwardBy(1000));
-    EXPECT_EQ(dialogs.calls, std::vector<std::string>{"preferences 3"});
+    EXPECT_EQ(dialogs.calls, std::vector<std::string>{"preferences 5"});
 }
 
 TEST_F(MainWindowTest, TenFailedChecksTellTheUserInTheTip) {
     server.stop();
     start(2);
     ASSERT_TRUE(env.runUntilIdle()); // the first check fails
+    // Each "Enable" from the menu checks again.
     for (int i = 1; i < 9; ++i) {
-        window->checkConnection->StartChecking();
+        window->handleMessage(platform::kMsgCommand, ui::kCmdEnable, 0);
         ASSERT_TRUE(env.runUntilIdle());
     }
     EXPECT_EQ(desktop.tray().tip.find("Click to Enable!"), std::string::npos);
-    window->checkConnection->StartChecking();
+    window->handleMessage(platform::kMsgCommand, ui::kCmdEnable, 0);
     ASSERT_TRUE(env.runUntilIdle());
     EXPECT_EQ(desktop.tray().tip, "Live Nimbolt: Click to Enable!");
 }
@@ -197,9 +195,11 @@ TEST_F(MainWindowTest, DisableAndEnable) {
     start(1);
     ASSERT_TRUE(env.fastForwardBy(2000));
     window->handleMessage(platform::kMsgCommand, ui::kCmdDisable, 0);
-    EXPECT_EQ(window->realtimeEnabled, 0);
     EXPECT_EQ(desktop.tray().tip, "Live Nimbolt, Click for Details! Disabled: Click to Enable!");
-    EXPECT_EQ(window->weatherData->online, 0);
+    // Switched off, the window asks the service for nothing.
+    const size_t asked = server.requests().size();
+    ASSERT_TRUE(env.fastForwardBy(30 * 60 * 1000));
+    EXPECT_EQ(server.requests().size(), asked);
     const size_t before = server.requestsTo("/WxDataIsapi/WxDataIsapi.cgi?GetData60&");
     window->handleMessage(platform::kMsgCommand, ui::kCmdEnable, 0);
     ASSERT_TRUE(env.runUntilIdle());
@@ -210,8 +210,8 @@ TEST_F(MainWindowTest, LiveValuesTurnToDashesAfterTwoHoursWithoutData) {
     profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
     start(1); // shown (a hidden, dormant window skips this work)
     ASSERT_TRUE(env.fastForwardBy(1000));
-    ASSERT_EQ(window->weatherData->hasData, 1);
-    const data::Observation& observation = window->weatherData->observation;
+    ASSERT_TRUE(liveDataShown());
+    const data::Observation& observation = window->shownObservation();
     EXPECT_NE(observation.temperature.text(), "--");
     server.stop(); // no more data from now on
     ASSERT_TRUE(env.fastForwardBy(7140 * 1000));
@@ -399,50 +399,58 @@ TEST_F(MainWindowTest, LoadingAnimationPlaysOnlyWhileConnected) {
     };
     const auto before = underSpinner();
     window->handleMessage(ui::kMsgLoadingAnimation, 1, 0);
-    ASSERT_TRUE(window->loadingAnimation->playing());
-    ASSERT_TRUE(env.fastForwardBy(3 * ui::LoadingAnimation::kFrameMs));
-    EXPECT_EQ(window->loadingAnimation->frame(), 3);
+    EXPECT_EQ(spinnerFramesIn(3 * ui::LoadingAnimation::kFrameMs), 3u);
     const auto& presented = surface().presented; // the counter presents its own region too
     EXPECT_NE(std::find(presented.end() - 3, presented.end(), spinner), presented.end());
     EXPECT_NE(underSpinner(), before);
     window->handleMessage(ui::kMsgLoadingAnimation, 0, 0);
-    EXPECT_FALSE(window->loadingAnimation->playing());
     EXPECT_EQ(underSpinner(), before);
+    EXPECT_EQ(spinnerFramesIn(3 * ui::LoadingAnimation::kFrameMs), 0u);
 
     settings::Process().connectionStatus = -9; // not while the service is out of reach
     window->handleMessage(ui::kMsgLoadingAnimation, 1, 0);
-    EXPECT_FALSE(window->loadingAnimation->playing());
+    EXPECT_EQ(spinnerFramesIn(3 * ui::LoadingAnimation::kFrameMs), 0u);
 }
 
 // A window minimised or hidden paints nothing, so neither the spinner nor the download counter
 // (timer 233) keeps a timer running; both come back when the window shows again.
 TEST_F(MainWindowTest, AHiddenWindowRunsNoRepaintTimer) {
+    // A stored design that shows the counter, over the local background.
+    keepStoredDesign();
+    profile.WriteProfileInt("Design", "StartCount", 1000);
+    profile.WriteProfileInt("Design", "EndCount", 2000);
+    desktop.imageDecoder.add(ui::skin::ProgramFile(data::kLocalBackgroundFile),
+                             platform::MemoryCanvas(940, 715));
     start(1);
     ASSERT_TRUE(env.fastForwardBy(2000));
-    ui::drawing::CBoltDrawingTotalDownload& counter = window->face->downloadCounter;
-    const auto counterTimer = [&] {
-        return env.loop.hasTimer(counter.id(), ui::drawing::CBoltDrawingTotalDownload::kTimerId);
-    };
-    window->designData->startCount = 1000; // a design that shows the counter
-    window->designData->endCount = 2000;
-    window->face->FullRepaint();
-    ASSERT_TRUE(counterTimer());
+    constexpr int64_t kTick = ui::drawing::CBoltDrawingTotalDownload::kPeriodMs;
+    const auto countersDrawn = [&] { return desktop.textsDrawnEndingWith("Downloads"); };
+    size_t counted = countersDrawn();
+    ASSERT_TRUE(env.fastForwardBy(kTick));
+    ASSERT_GT(countersDrawn(), counted); // it ticks
 
     window->CloseToTray(); // minimised: the desktop keeps it in the taskbar by default
     ASSERT_TRUE(surface().minimised);
     // A page still loading (minimising stopped the panes' own pages).
     window->handleMessage(ui::kMsgLoadingAnimation, 1, 0);
-    ASSERT_TRUE(window->loadingAnimation->playing());
-    ASSERT_TRUE(env.fastForwardBy(ui::drawing::CBoltDrawingTotalDownload::kPeriodMs));
-    EXPECT_FALSE(counterTimer());
-    const int frame = window->loadingAnimation->frame();
-    ASSERT_TRUE(env.fastForwardBy(10 * 60 * 1000));
-    EXPECT_EQ(window->loadingAnimation->frame(), frame);
+    ASSERT_TRUE(env.fastForwardBy(kTick));
+    counted = countersDrawn();
+    // Hidden, the window sleeps between its minutely work: in ten minutes it wakes fewer times
+    // than the counter alone would need (the spinner's frames would need thousands).
+    constexpr int64_t kTenMinutes = 10 * 60 * 1000;
+    const int64_t end = env.clock.nowMs() + kTenMinutes;
+    int wakeUps = 0;
+    for (int64_t due = env.loop.nextDeadline(); due >= 0 && due <= end && wakeUps < 10000;
+         due = env.loop.nextDeadline(), ++wakeUps)
+        ASSERT_TRUE(env.fastForwardBy(std::max<int64_t>(due - env.clock.nowMs(), 1)));
+    EXPECT_LT(wakeUps, kTenMinutes / kTick);
+    EXPECT_EQ(spinnerFramesIn(kTick), 0u);
+    EXPECT_EQ(countersDrawn(), counted);
 
     window->ShowFullDisplay(true);
-    EXPECT_TRUE(counterTimer());
-    ASSERT_TRUE(env.fastForwardBy(2 * ui::LoadingAnimation::kFrameMs));
-    EXPECT_NE(window->loadingAnimation->frame(), frame);
+    counted = countersDrawn();
+    EXPECT_GT(spinnerFramesIn(kTick), 0u);
+    EXPECT_GT(countersDrawn(), counted);
 }
 
 } // namespace
@@ -452,7 +460,7 @@ namespace {
 TEST_F(MainWindowTest, DraggingOverAHotAreaDoesNotMoveTheWindow) {
     start(1);
     ASSERT_TRUE(env.fastForwardBy(100));
-    const platform::Rect area = window->face->hotAreas[0].rect;
+    const platform::Rect area = ui::drawing::MakeHotAreas()[0].rect;
     const Point inside{(area.left + area.right) / 2, (area.top + area.bottom) / 2};
     const Point before = surface().topLeft;
     surface().pressLeft(inside);
@@ -490,7 +498,6 @@ platform::Point centreOf(const platform::Rect& r) {
 
 // The window's controls as a user clicks them: a press and a release over each hot area.
 TEST_F(MainWindowTest, ClicksOnTheHotAreasRunTheirActions) {
-    keepStoredDesign();
     struct Row {
         int type;
         std::function<void()> check;
@@ -501,7 +508,7 @@ TEST_F(MainWindowTest, ClicksOnTheHotAreasRunTheirActions) {
          [this] {
              EXPECT_TRUE(surface().minimised);
              EXPECT_EQ(settings::Process().fullDisplayActive.load(), 0);
-             EXPECT_EQ(window->lastAction, 1);
+             EXPECT_EQ(window->lastUserAction(), 1);
          }},
         {3, [this] { EXPECT_FALSE(surface().visible); }}, // "TaskbarOption" 2
         {4,
@@ -511,35 +518,35 @@ TEST_F(MainWindowTest, ClicksOnTheHotAreasRunTheirActions) {
          }},
         {5,
          [this] {
-             EXPECT_EQ(window->activeTab, "_TAB_UNKOWN_");
-             EXPECT_EQ(window->centrePane->location(), "http://example.com/station?id=7");
-             EXPECT_EQ(window->centrePane->geometry(), CAltoviewDlg::kCentrePaneRect);
-             EXPECT_FALSE(window->weatherWindowPane->isVisible());
+             EXPECT_EQ(window->activeTabName(), "_TAB_UNKOWN_");
+             EXPECT_EQ(centrePane().location(), "http://example.com/station?id=7");
+             EXPECT_EQ(centrePane().geometry(), CAltoviewDlg::kCentrePaneRect);
+             EXPECT_FALSE(weatherWindowPane().isVisible());
          }},
-        {9, [this] { EXPECT_EQ(window->activeTab, "_TAB_FORECAST_"); }},
-        {8, [this] { EXPECT_EQ(window->activeTab, "_TAB_FORECAST_"); }},
-        {12, [this] { EXPECT_EQ(window->activeTab, "_TAB_UNKOWN_"); }},
+        {9, [this] { EXPECT_EQ(window->activeTabName(), "_TAB_FORECAST_"); }},
+        {8, [this] { EXPECT_EQ(window->activeTabName(), "_TAB_FORECAST_"); }},
+        {12, [this] { EXPECT_EQ(window->activeTabName(), "_TAB_UNKOWN_"); }},
         {13,
          [this] {
              EXPECT_EQ(opened, std::vector<std::string>{"http://example.com/share?from=7"});
          }},
-        {14, [this] { EXPECT_EQ(window->activeTab, "_TAB_LIVE_"); }},
+        {14, [this] { EXPECT_EQ(window->activeTabName(), "_TAB_LIVE_"); }},
     };
     profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
     profile.WriteProfileInt("Options", "TaskbarOption", 2);
-    profile.WriteProfileString("Design", "StatClks", "http://example.com/station?id=7");
     for (const Row& row : rows) {
         SCOPED_TRACE("hot area " + std::to_string(row.type));
         window.reset();
         dialogs.calls.clear();
         desktop.popupMenu.shown.clear();
         opened.clear();
-        start(1);
         watchBrowser();
-        window->designData->shareLinkUrl = "http://example.com/share?from=7";
+        start(1);
+        serveDesignWith({{kDesignShareLink, "http://example.com/share?from=7"},
+                         {kDesignStationPage, "http://example.com/station?id=7"}});
         ASSERT_TRUE(env.fastForwardBy(100));
-        window->activeTab = "_TAB_HELP_";
-        const Point at = centreOf(window->face->hotAreas[row.type].rect);
+        window->SelectTab("_TAB_HELP_");
+        const Point at = centreOf(ui::drawing::MakeHotAreas()[row.type].rect);
         surface().pressLeft(at);
         surface().releaseLeft(at);
         ASSERT_TRUE(env.fastForwardBy(300)); // deferred actions, posted messages, the pump
@@ -549,13 +556,13 @@ TEST_F(MainWindowTest, ClicksOnTheHotAreasRunTheirActions) {
 
 TEST_F(MainWindowTest, OpenedLinksCarryTheUsersKeywords) {
     profile.WriteProfileStringEncoded("Web", "color", "blue");
-    keepStoredDesign(); // the share link set below stays
-    start(1);
     watchBrowser();
-    window->designData->shareLinkUrl =
-        "http://example.com/share?z=$$ZIPCODE$$&c=_KRS_color_KRE_&_KWS_seen=1_KWE_";
+    start(1);
+    serveDesignWith(
+        {{kDesignShareLink,
+          "http://example.com/share?z=$$ZIPCODE$$&c=_KRS_color_KRE_&_KWS_seen=1_KWE_"}});
     ASSERT_TRUE(env.fastForwardBy(100));
-    const Point share = centreOf(window->face->hotAreas[13].rect);
+    const Point share = centreOf(ui::drawing::MakeHotAreas()[13].rect);
     surface().pressLeft(share);
     surface().releaseLeft(share);
     ASSERT_TRUE(env.fastForwardBy(300));
@@ -567,13 +574,14 @@ TEST_F(MainWindowTest, AHotAreaActsOnlyWhereTheButtonIsReleased) {
     profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
     start(1);
     ASSERT_TRUE(env.fastForwardBy(100));
-    const Point minimise = centreOf(window->face->hotAreas[2].rect);
+    const Point minimise = centreOf(ui::drawing::MakeHotAreas()[2].rect);
     surface().pressLeft(minimise);
     surface().releaseLeft({600, 600}); // slid off the button
     EXPECT_FALSE(surface().minimised);
-    EXPECT_EQ(window->lastAction, 0); // a press on a hot area is not a press on the background
+    EXPECT_EQ(window->lastUserAction(),
+              0); // a press on a hot area is not a press on the background
     surface().pressLeft({600, 600});
-    EXPECT_EQ(window->lastAction, 11);
+    EXPECT_EQ(window->lastUserAction(), 11);
     surface().releaseLeft({600, 600});
     EXPECT_FALSE(surface().minimised);
     EXPECT_TRUE(surface().visible);
@@ -587,7 +595,7 @@ TEST_F(MainWindowTest, ARightPressOnTheMenuButtonOpensTheMenu) {
     ASSERT_TRUE(env.runUntilIdle());
     EXPECT_TRUE(desktop.popupMenu.shown.empty());
     desktop.popupMenu.choices = {ui::kCmdMinimise};
-    surface().pressRight(centreOf(window->face->hotAreas[4].rect));
+    surface().pressRight(centreOf(ui::drawing::MakeHotAreas()[4].rect));
     EXPECT_EQ(surface().standardCursor, platform::StandardCursor::Hand);
     ASSERT_TRUE(env.runUntilIdle());
     ASSERT_EQ(desktop.popupMenu.shown.size(), 1u);
@@ -624,8 +632,8 @@ TEST_F(MainWindowTest, LogoClicksOpenTheirAddressOutside) {
         profile.WriteProfileString("Design", "AffiliateClick", row.affiliateUrl);
         window.reset();
         opened.clear();
-        start(1);
         watchBrowser();
+        start(1);
         ASSERT_TRUE(env.fastForwardBy(100));
         const Point before = surface().topLeft;
         surface().moveMouse(row.click);
@@ -648,7 +656,7 @@ TEST_F(MainWindowTest, PrivateMessagesRedrawAndSelectHelp) {
     EXPECT_EQ(window->handleMessage(ui::kMsgRedrawData, 0, 0), -1);
     EXPECT_FALSE(surface().presented.empty()); // the data area reached the screen again
     window->handleMessage(ui::kMsgSelectHelp, 0, 0);
-    EXPECT_EQ(window->activeTab, "_TAB_HELP_");
+    EXPECT_EQ(window->activeTabName(), "_TAB_HELP_");
 }
 
 TEST_F(MainWindowTest, TooltipsFollowTheSettingWhenItIsReloaded) {
@@ -678,9 +686,9 @@ TEST_F(MainWindowTest, UserActiveAfterAUserStartOrUseOfTheMouse) {
         window.reset();
         start(mode);
         ASSERT_TRUE(env.fastForwardBy(100));
-        EXPECT_EQ(window->userActive, mode == 1);
+        EXPECT_EQ(userActiveSent(), mode == 1 ? "1" : "0");
         surface().moveMouse({600, 600});
-        EXPECT_TRUE(window->userActive);
+        EXPECT_EQ(userActiveSent(), "1");
     }
 }
 
@@ -693,12 +701,15 @@ TEST_F(MainWindowTest, ATrayClickDuringTheStartPhaseEndsIt) {
     ASSERT_TRUE(env.loop.hasTimer(window->id(), kTimerStartup));
     desktop.tray().click();
     EXPECT_TRUE(surface().visible);
-    EXPECT_TRUE(window->userActive);
+    EXPECT_EQ(userActiveSent(), "1");
     EXPECT_TRUE(window->startup().over());
     EXPECT_FALSE(env.loop.hasTimer(window->id(), kTimerStartup));
     EXPECT_TRUE(env.loop.hasTimer(window->id(), ui::kTimerMinute));
-    EXPECT_TRUE(env.loop.hasTimer(window->trayNotifier->targetId(), ui::tray::kTimerTrayRefresh));
-    EXPECT_EQ(window->weatherWindowPane->location(), window->LocalPage("WxWindow_loading.html"));
+    EXPECT_EQ(weatherWindowPane().location(), window->LocalPage("WxWindow_loading.html"));
+    // The tray icon is put back after five minutes, as the desktop's tray may have lost it.
+    const int shows = desktop.tray().shows;
+    ASSERT_TRUE(env.fastForwardBy(300 * 1000));
+    EXPECT_GT(desktop.tray().shows, shows);
 }
 
 // Without a ZIP code the window could only wait: the first showing asks for the place, and the
@@ -718,7 +729,7 @@ TEST_F(MainWindowTest, AFirstStartWithoutAPlaceAsksForOne) {
     for (const std::string& request : server.requests())
         asked |= request.find("ZipCode=60601") != std::string::npos;
     EXPECT_TRUE(asked);
-    EXPECT_EQ(window->weatherData->hasData, 1);
+    EXPECT_TRUE(liveDataShown());
     EXPECT_EQ(desktop.tray().tip, "Live Nimbolt, Click for Details!");
     EXPECT_GT(profile.GetProfileInt("Options", "LocChangeTime", 0), 0);
 
@@ -744,12 +755,15 @@ TEST_F(MainWindowTest, AnExitWhileTheLocationDialogIsOpenRestartsNothing) {
     profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
     start(1);
     ASSERT_TRUE(env.fastForwardBy(1000));
-    dialogs.onLocations = [&] { window->handleMessage(app::kMsgExitProgram, 0, 0); };
+    size_t asked = 0;
+    dialogs.onLocations = [&] {
+        window->handleMessage(app::kMsgExitProgram, 0, 0);
+        asked = server.requests().size();
+    };
     window->ArmDeferredAction(ui::DeferredAction::Locations);
     ASSERT_TRUE(env.fastForwardBy(200));
     ASSERT_EQ(dialogs.calls, std::vector<std::string>{"locations"});
-    EXPECT_EQ(window->realtimeEnabled, 0);
-    EXPECT_EQ(window->weatherData->online, 0);
+    EXPECT_EQ(server.requests().size(), asked); // nothing fetched after the dialog
     ASSERT_TRUE(env.fastForwardBy(ui::kExitTickMs));
     EXPECT_EQ(settings::Process().exitTicks, 2); // nothing to wait for
 }
@@ -771,14 +785,13 @@ TEST_F(MainWindowTest, AManualOfferWaitsForItsChancesThenOpensTheUpgradePage) {
     ASSERT_TRUE(env.fastForwardBy(20000));
     ASSERT_TRUE(window->startup().over());
     profile.WriteProfileStringEncoded("Web", "color", "blue");
-    window->designData->newVersion = "7.1";
     // Its address carries a keyword marker, replaced before the page opens.
-    window->designData->newVersionUrl =
-        server.baseUrl() + "/Upgrade/Upgrade.aspx?c=_KRS_color_KRE_&";
-    window->designData->upgradeMode = 0;
-    window->handleMessage(ui::kMsgDesignArrived, 0, 0);
+    serveDesignWith(
+        {{kDesignNewVersion, "7.1"},
+         {kDesignNewVersionUrl, server.baseUrl() + "/Upgrade/Upgrade.aspx?c=_KRS_color_KRE_&"},
+         {kDesignUpgradeMode, "0"}});
     EXPECT_TRUE(update::UpgradeOfferWaiting());
-    EXPECT_EQ(window->upgrader, nullptr);
+    EXPECT_EQ(server.requestsTo("/Updates/"), 0u); // nothing downloads by itself
     profile.WriteProfileInt("Design", "UpgradeCount", 3);
     for (int count : {2, 1}) {
         window->ShowFullDisplay(true);
@@ -797,14 +810,27 @@ TEST_F(MainWindowTest, AManualOfferWaitsForItsChancesThenOpensTheUpgradePage) {
 
     // While another dialog is open the offer is not shown, yet it counts as shown.
     window->handleMessage(ui::kMsgDesignArrived, 0, 0);
-    window->modalOpen = true;
-    profile.WriteProfileInt("Design", "UpgradeCount", 1);
-    window->handleMessage(platform::kMsgCommand, ui::kCmdUpgrade, 0);
-    ASSERT_TRUE(env.fastForwardBy(1000));
-    window->modalOpen = false;
-    EXPECT_EQ(dialogs.calls.size(), 1u);
+    dialogs.onPreferences = [&] {
+        ASSERT_TRUE(window->modalDialogOpen());
+        profile.WriteProfileInt("Design", "UpgradeCount", 1);
+        window->handleMessage(platform::kMsgCommand, ui::kCmdUpgrade, 0);
+        ASSERT_TRUE(env.fastForwardBy(1000));
+    };
+    window->handleMessage(platform::kMsgCommand, ui::kCmdAbout, 0);
+    ASSERT_TRUE(env.fastForwardBy(200));
+    EXPECT_EQ(dialogs.calls, (std::vector<std::string>{"upgrade", "preferences 5"}));
     EXPECT_FALSE(update::UpgradeOfferWaiting());
     EXPECT_EQ(profile.GetProfileInt("Design", "UpgradeCount", 0), 5);
+}
+
+// The installer the upgrade started wrote its mark in the update folder (it runs on its own:
+// waited for, within bounds, then reaped).
+void expectInstallerRan(const testing_support::TempDir& folder) {
+    const std::string mark = folder.file("installer-ran.txt");
+    EXPECT_TRUE(testing_support::WaitUntil(
+        [&] { return testing_support::ReadFile(mark) == "ran installer-ran.txt\n"; }, 10000));
+    for (int i = 0; i < 100 && ::waitpid(-1, nullptr, WNOHANG) == 0; ++i)
+        ::usleep(20000);
 }
 
 // What the user was told of an upgrade, in order.
@@ -824,16 +850,16 @@ TEST_F(MainWindowTest, TakingTheOfferDownloadsWithProgressThenInstallsAndEnds) {
     profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
     // The service's design offers 6.5, below the automatic floor: only the user can take it.
     ASSERT_TRUE(server.control("/_control/design", "version=6.5"));
-    start(1);
     testing_support::TempDir folder;
-    window->updateFolder = folder.path();
+    options.updateFolder = folder.path();
+    start(1);
     ASSERT_TRUE(env.fastForwardBy(1000));
     ASSERT_TRUE(update::UpgradeOfferWaiting());
     dialogs.takeUpgrade = true;
     window->handleMessage(platform::kMsgCommand, ui::kCmdUpgrade, 0);
     ASSERT_TRUE(env.fastForwardBy(200));
     ASSERT_EQ(dialogs.calls, std::vector<std::string>{"upgrade"});
-    ASSERT_NE(window->upgrader, nullptr);
+    ASSERT_FALSE(UpgradeBalloons(desktop.tray()).empty()); // the download began
     std::vector<std::string> titles;
     for (int second = 0; second < 10 && !window->exiting(); ++second) {
         ASSERT_TRUE(env.fastForwardBy(1000));
@@ -851,12 +877,7 @@ TEST_F(MainWindowTest, TakingTheOfferDownloadsWithProgressThenInstallsAndEnds) {
                                         "Nimbolt - downloading the new version: 2 of 2 files"}));
     EXPECT_TRUE(window->exiting());
     EXPECT_EQ(server.requestsTo("/Updates/list.aspx?Magic=47&RegNum="), 1u);
-    const int pid = window->upgrader ? window->upgrader->installerPid() : 0;
-    ASSERT_GT(pid, 0);
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_EQ(testing_support::ReadFile(folder.file("installer-ran.txt")),
-              "ran installer-ran.txt\n");
+    expectInstallerRan(folder);
 }
 
 // An upgrade the user asked for that comes to nothing says so, and the program goes on: a list
@@ -875,9 +896,9 @@ TEST_F(MainWindowTest, ATakenOfferThatFailsIsToldAndTheProgramGoesOn) {
     };
     profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
     ASSERT_TRUE(server.control("/_control/design", "version=7.1"));
-    start(1);
     testing_support::TempDir folder;
-    window->updateFolder = folder.path();
+    options.updateFolder = folder.path();
+    start(1);
     ASSERT_TRUE(env.fastForwardBy(1000));
     ASSERT_EQ(profile.GetProfileString("Design", "NewVersion"), "7.1");
     dialogs.takeUpgrade = true;
@@ -889,10 +910,13 @@ TEST_F(MainWindowTest, ATakenOfferThatFailsIsToldAndTheProgramGoesOn) {
         desktop.tray().balloons.clear();
         window->handleMessage(platform::kMsgCommand, ui::kCmdUpgrade, 0);
         ASSERT_TRUE(env.fastForwardBy(200));
-        ASSERT_NE(window->upgrader, nullptr);
-        for (int second = 0; second < 20 && window->upgrader != nullptr; ++second)
+        ASSERT_FALSE(UpgradeBalloons(desktop.tray()).empty()); // the download began
+        const auto ended = [&] {
+            const auto told = UpgradeBalloons(desktop.tray());
+            return told.back().find("could not be") != std::string::npos;
+        };
+        for (int second = 0; second < 20 && !ended(); ++second)
             ASSERT_TRUE(env.fastForwardBy(1000));
-        EXPECT_EQ(window->upgrader, nullptr);
         EXPECT_FALSE(window->exiting());
         EXPECT_EQ(server.requestsTo("/Files/"), c.fileRequests);
         const auto told = UpgradeBalloons(desktop.tray());
@@ -909,25 +933,22 @@ TEST_F(MainWindowTest, ATakenOfferThatFailsIsToldAndTheProgramGoesOn) {
 TEST_F(MainWindowTest, AnAutomaticUpgradeRunsTheInstallerOnceAndEndsTheProgram) {
     update::InstallerStarted() = false;
     profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
-    start(1);
     testing_support::TempDir folder;
-    window->updateFolder = folder.path();
-    window->designData->newVersion = "7.1";
-    window->designData->newVersionUrl = server.baseUrl() + "/Updates/list.aspx?";
-    window->designData->upgradeMode = 1;
-    window->handleMessage(ui::kMsgDesignArrived, 0, 0);
-    ASSERT_NE(window->upgrader, nullptr);
+    options.updateFolder = folder.path();
+    start(1);
+    serveDesignWith({{kDesignNewVersion, "7.1"},
+                     {kDesignNewVersionUrl, server.baseUrl() + "/Updates/list.aspx?"},
+                     {kDesignUpgradeMode, "1"}});
+    // It begins by itself: the update list is asked for.
+    for (int i = 0; i < 120 && server.requestsTo("/Updates/list.aspx?") == 0; ++i)
+        ASSERT_TRUE(env.fastForwardBy(1000));
+    ASSERT_EQ(server.requestsTo("/Updates/list.aspx?Magic=47&RegNum="), 1u);
     for (int minute = 0; minute < 8 && !window->exiting(); ++minute)
         ASSERT_TRUE(env.fastForwardBy(60000));
     EXPECT_TRUE(window->exiting());
     EXPECT_EQ(server.requestsTo("/Updates/list.aspx?Magic=47&RegNum="), 1u);
     EXPECT_EQ(server.requestsTo("/Files/"), 2u);
-    const int pid = window->upgrader ? window->upgrader->installerPid() : 0;
-    ASSERT_GT(pid, 0);
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_EQ(testing_support::ReadFile(folder.file("installer-ran.txt")),
-              "ran installer-ran.txt\n");
+    expectInstallerRan(folder);
 }
 
 } // namespace
@@ -981,9 +1002,10 @@ TEST_F(ExitWaitTest, ExitWaitsForAFetchAskedForAgainWhileItRuns) {
     ASSERT_TRUE(env.fastForwardBy(2000));
     ASSERT_TRUE(server.override({{"kind", "data"}, {"hang", "1"}, {"times", "1"}}));
     const size_t before = server.requestsTo(kFullRequest);
-    window->weatherData->FetchNow(); // hangs
+    window->handleMessage(platform::kMsgCommand, ui::kCmdEnable, 0); // fetches now: hangs
     ASSERT_TRUE(settle([&] { return server.requestsTo(kFullRequest) == before + 1; }));
-    window->weatherData->FetchNow(); // waits for the running one, which still hangs
+    // Asked again: waits for the running one, which still hangs.
+    window->handleMessage(platform::kMsgCommand, ui::kCmdEnable, 0);
     ASSERT_TRUE(settle([&] { return env.loop.workersInFlight() == 1; }));
     expectExitWaitsUntilTheServiceLetsGo();
 }
@@ -995,7 +1017,7 @@ TEST_F(ExitWaitTest, ExitWaitsForAHungForecast) {
     ASSERT_TRUE(env.fastForwardBy(2000));
     ASSERT_TRUE(server.override({{"kind", "forecast"}, {"hang", "1"}, {"times", "1"}}));
     const size_t before = server.requestsTo("/ForecastIsapi/ForecastIsapi.cgi?");
-    window->forecastData->FetchNow();
+    window->handleMessage(ui::kMsgLocationChange, 0, 0); // everything is fetched again
     ASSERT_TRUE(settle(
         [&] { return server.requestsTo("/ForecastIsapi/ForecastIsapi.cgi?") == before + 1; }));
     expectExitWaitsUntilTheServiceLetsGo();
@@ -1007,7 +1029,7 @@ TEST_F(ExitWaitTest, ExitWaitsForHungWarnings) {
     ASSERT_TRUE(env.fastForwardBy(2000));
     ASSERT_TRUE(server.override({{"kind", "warnings"}, {"hang", "1"}, {"times", "1"}}));
     const size_t before = server.requestsTo("/WxAlerttIsapi/");
-    window->warningData->FetchNow();
+    window->handleMessage(ui::kMsgLocationChange, 0, 0); // everything is fetched again
     ASSERT_TRUE(settle([&] { return server.requestsTo("/WxAlerttIsapi/") == before + 1; }));
     expectExitWaitsUntilTheServiceLetsGo();
 }
@@ -1016,7 +1038,6 @@ TEST_F(ExitWaitTest, ExitWaitsForThePollingLoop) {
     profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
     start(1); // the window shows: the live object polls
     ASSERT_TRUE(env.fastForwardBy(1000));
-    ASSERT_EQ(window->weatherData->polling->running.load(), 1);
     ASSERT_TRUE(server.override({{"kind", "compact"}, {"hang", "1"}}));
     const size_t before = server.requestsTo(kCompactRequest);
     // Virtual time moves on up to the next poll, which hangs: from then on it cannot wait for

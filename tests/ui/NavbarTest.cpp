@@ -12,7 +12,6 @@
 namespace {
 
 using platform::Point;
-using ui::tabs::CTab;
 
 // One colour per look in the left bar's sheet: normal, hover, selected, alert side by side.
 constexpr platform::Color kLooks[] = {platform::rgb(200, 0, 0), platform::rgb(0, 200, 0),
@@ -58,11 +57,18 @@ protected:
         ASSERT_TRUE(env.fastForwardBy(1000));
     }
     fakes::FakeSurface& surface() { return desktop.surface(); }
-    CTab& tab(const char* name) { return *window->navbars->TabByName(name); }
     // The look shown at a window point, as the window last presented it.
-    platform::Color shown(Point p) { return window->backBuffer->pixel(p.x, p.y); }
+    platform::Color shown(Point p) { return surface().screen.pixel(p.x, p.y); }
+    // The look of a tab, where the bar shows it alone.
+    platform::Color look(const std::string& name) {
+        const int y = name == "_TAB_LIVE_" ? 5 : name == "_TAB_FORECAST_" ? 25 : 45;
+        return shown(leftBar(y));
+    }
     // A point inside the left bar at `y` below its top.
     static Point leftBar(int y) { return {60, 125 + y}; }
+
+    // What the tray's warning flash asks of the window.
+    ui::tray::TrayOwner& tray() { return *window; }
 
     fakes::RecordingDialogs dialogs;
 };
@@ -81,65 +87,64 @@ TEST_F(NavbarTest, TheFirstTabHoldingThePointWins) {
         {{151, 130}, nullptr}, // the right edge is outside
         {{35, 130}, nullptr},
     };
+    // A press selects the tab under the mouse; outside every tab, the tab stays as it was.
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.point.x) + "," + std::to_string(c.point.y));
-        const CTab* found = window->navbars->TabAt(c.point);
-        if (!c.name) {
-            EXPECT_EQ(found, nullptr);
-            continue;
-        }
-        ASSERT_NE(found, nullptr);
-        EXPECT_EQ(found->name, c.name);
+        window->SelectTab("_TAB_NOWHERE_");
+        surface().pressLeft(c.point);
+        surface().releaseLeft(c.point);
+        EXPECT_EQ(window->activeTabName(), c.name ? c.name : "_TAB_NOWHERE_");
     }
-    EXPECT_EQ(window->navbars->TabByName("_tab_alert_"), &tab("_TAB_ALERT_"));
+    window->SelectTab("_tab_alert_"); // names in any case
+    EXPECT_EQ(window->activeTabName(), "_TAB_ALERT_");
 }
 
 TEST_F(NavbarTest, ClickingATabShowsItsPageAndMarksItSelected) {
+    const size_t movesBefore = surface().moves.size();
     surface().pressLeft(leftBar(25));
     surface().releaseLeft(leftBar(25));
-    EXPECT_EQ(window->activeTab, "_TAB_FORECAST_");
-    EXPECT_EQ(tab("_TAB_FORECAST_").state, ui::tabs::kTabSelected);
+    EXPECT_EQ(window->activeTabName(), "_TAB_FORECAST_");
     EXPECT_EQ(shown(leftBar(25)), kLooks[ui::tabs::kTabSelected]);
-    EXPECT_EQ(surface().topLeft, window->position); // a press on a tab drags nothing
+    EXPECT_EQ(surface().moves.size(), movesBefore); // a press on a tab drags nothing
     ASSERT_TRUE(env.fastForwardBy(100));
-    EXPECT_EQ(window->centrePane->location(), server.baseUrl() + "/tabs/_TAB_FORECAST_");
+    EXPECT_EQ(centrePane().location(), server.baseUrl() + "/tabs/_TAB_FORECAST_");
 
     // Hovering the selected tab keeps it selected; another tab shows the hover look.
     surface().moveMouse(leftBar(30));
-    EXPECT_EQ(tab("_TAB_FORECAST_").state, ui::tabs::kTabSelected);
+    EXPECT_EQ(look("_TAB_FORECAST_"), kLooks[ui::tabs::kTabSelected]);
     surface().moveMouse(leftBar(5));
-    EXPECT_EQ(tab("_TAB_LIVE_").state, ui::tabs::kTabHover);
+    EXPECT_EQ(look("_TAB_LIVE_"), kLooks[ui::tabs::kTabHover]);
     EXPECT_EQ(shown(leftBar(5)), kLooks[ui::tabs::kTabHover]);
-    EXPECT_EQ(tab("_TAB_FORECAST_").state, ui::tabs::kTabSelected);
+    EXPECT_EQ(look("_TAB_FORECAST_"), kLooks[ui::tabs::kTabSelected]);
     // Leaving the bar clears the hover look.
     surface().moveMouse({500, 600});
-    EXPECT_EQ(tab("_TAB_LIVE_").state, ui::tabs::kTabNormal);
+    EXPECT_EQ(look("_TAB_LIVE_"), kLooks[ui::tabs::kTabNormal]);
     EXPECT_EQ(shown(leftBar(5)), kLooks[ui::tabs::kTabNormal]);
 
     // Pressing another tab returns the selected one to normal.
     surface().pressLeft(leftBar(5));
-    EXPECT_EQ(tab("_TAB_FORECAST_").state, ui::tabs::kTabNormal);
-    EXPECT_EQ(window->activeTab, "_TAB_LIVE_");
+    EXPECT_EQ(look("_TAB_FORECAST_"), kLooks[ui::tabs::kTabNormal]);
+    EXPECT_EQ(window->activeTabName(), "_TAB_LIVE_");
 }
 
 TEST_F(NavbarTest, ATabWhoseActionIsHandledElsewhereReturnsToNormal) {
     surface().pressLeft(leftBar(65));
-    EXPECT_EQ(window->activeTab, "_TAB_OVER_");
-    EXPECT_EQ(tab("_TAB_OVER_").state, ui::tabs::kTabNormal);
+    EXPECT_EQ(window->activeTabName(), "_TAB_OVER_");
+    EXPECT_EQ(look("_TAB_OVER_"), kLooks[ui::tabs::kTabNormal]);
 }
 
 TEST_F(NavbarTest, SelectingByNameAndTheAlertHighlight) {
     window->SelectTab("_TAB_ALERT_");
-    EXPECT_EQ(tab("_TAB_ALERT_").state, ui::tabs::kTabSelected);
-    window->navbars->HighlightAlertTab(true);
-    EXPECT_EQ(tab("_TAB_ALERT_").state, ui::tabs::kTabAlert);
+    EXPECT_EQ(look("_TAB_ALERT_"), kLooks[ui::tabs::kTabSelected]);
+    tray().BlinkAlertTab(true); // as a flashing warning blinks it
+    EXPECT_EQ(look("_TAB_ALERT_"), kLooks[ui::tabs::kTabAlert]);
     EXPECT_EQ(shown(leftBar(45)), kLooks[ui::tabs::kTabAlert]);
-    window->navbars->HighlightAlertTab(false);
-    EXPECT_EQ(tab("_TAB_ALERT_").state, ui::tabs::kTabHover);
+    tray().BlinkAlertTab(false);
+    EXPECT_EQ(look("_TAB_ALERT_"), kLooks[ui::tabs::kTabHover]);
 
     // A name that no bar has changes no tab.
     window->SelectTab("_TAB_NOWHERE_");
-    EXPECT_EQ(tab("_TAB_ALERT_").state, ui::tabs::kTabHover);
+    EXPECT_EQ(look("_TAB_ALERT_"), kLooks[ui::tabs::kTabHover]);
 }
 
 TEST_F(NavbarTest, TabsBringTheirTips) {

@@ -5,10 +5,14 @@
 #include "tests/support/fakes/FakeBrowserPane.h"
 #include "tests/support/fakes/FakeDesktop.h"
 #include "ui/AltoviewDlg.h"
+#include "ui/drawing/ForecastDay.h"
+#include "ui/skin/SkinFiles.h"
 
 #include "tests/support/fakes/RecordingDialogs.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -23,6 +27,22 @@ protected:
         startWindow(2, dialogs);
         ASSERT_TRUE(env.fastForwardBy(3000));
     }
+    // What a flashing icon tells in its tip, by what it flashes for.
+    static constexpr const char* kWarningFlash = "Alert: Click for details";
+    static constexpr const char* kCustomAlertFlash = "Nimbolt MyAlerts, click here to view!";
+    static constexpr const char* kForecastFlash =
+        "Click the icon below to access the updated forecast for your area.";
+    // Whether the tray icon flashes for this: it changes at each tick of the flash (every
+    // 0.6 s, or each second for the forecast) with the flash's tip.
+    bool trayFlashes(const char* tip) {
+        const size_t before = desktop.tray().tips.size();
+        EXPECT_TRUE(env.fastForwardBy(3000));
+        const auto& tips = desktop.tray().tips;
+        return std::count(tips.begin() + static_cast<std::ptrdiff_t>(before), tips.end(),
+                          std::string(tip)) >= 2;
+    }
+    // The window shows itself, as a click on the tray icon does (it draws nothing while hidden).
+    void showWindow() { window->handleMessage(ui::kMsgShowFullDisplay, 0, 0); }
     size_t balloons(const std::string& title) {
         size_t n = 0;
         for (const auto& b : desktop.tray().balloons)
@@ -36,43 +56,50 @@ protected:
 TEST_F(NoticesTest, TheTilesShowTheServicesForecast) {
     ASSERT_TRUE(server.control("/_control/forecast", "codes=158,2,37"));
     startInTray();
-    const auto& days = window->face->forecastDays;
-    EXPECT_EQ(days[0].dayName, "Today (demo)");
-    EXPECT_EQ(days[0].iconNumber, 158);
-    EXPECT_EQ(days[2].iconNumber, 37);
-    EXPECT_EQ(days[1].high, window->forecastData->period(1).high);
-    EXPECT_NE(days[1].high, "--");
+    showWindow();
+    EXPECT_TRUE(desktop.drewText("Today (demo)"));
     EXPECT_EQ(server.requestsTo("/ForecastIsapi/ForecastIcons/Cond158.bmp"), 1u);
+    // The third tile's picture is one of the program's own.
+    const auto& pictures = desktop.imageDecoder.requests;
+    EXPECT_NE(
+        std::find(pictures.begin(), pictures.end(),
+                  ui::skin::ResourceFile(ui::drawing::ForecastDayElement::kFirstIconResource + 37)),
+        pictures.end());
+    // The middle tile shows the second period's high, as the forecast kept it.
+    const std::string high = profile.GetProfileString("Forecast", "Hi1");
+    EXPECT_NE(high, "--");
+    EXPECT_TRUE(desktop.drewText("High: " + high)) << high;
     // The next start shows the kept forecast before asking again.
     window.reset();
     server.stop();
     startWindow(2, dialogs);
-    EXPECT_EQ(window->face->forecastDays[0].dayName, "Today (demo)");
+    showWindow();
+    EXPECT_TRUE(desktop.drewText("Today (demo)"));
 }
 
 TEST_F(NoticesTest, AWarningFlashesUntilTheUserLooksAndNotAgainForTheSameWarning) {
     ASSERT_TRUE(server.control("/_control/warnings", "list=77:181:3600"));
     startInTray();
-    ASSERT_TRUE(window->trayNotifier->WarningFlashing());
+    ASSERT_TRUE(trayFlashes(kWarningFlash));
     ASSERT_TRUE(env.fastForwardBy(700));
     EXPECT_EQ(balloons("Nimbolt Alert Message!"), 1u);
 
     desktop.tray().click();
     EXPECT_TRUE(desktop.surface().visible);
-    EXPECT_EQ(window->activeTab, "_TAB_ALERT_");
-    EXPECT_FALSE(window->trayNotifier->WarningFlashing());
+    EXPECT_EQ(window->activeTabName(), "_TAB_ALERT_");
+    EXPECT_FALSE(trayFlashes(kWarningFlash));
     EXPECT_EQ(profile.GetProfileInt("Warning", "AlertID0", 0), 77);
 
     const size_t polls = server.requestsTo("/WxAlerttIsapi/");
     ASSERT_TRUE(env.fastForwardBy(61000));
     EXPECT_GT(server.requestsTo("/WxAlerttIsapi/"), polls);
-    EXPECT_FALSE(window->trayNotifier->WarningFlashing());
+    EXPECT_FALSE(trayFlashes(kWarningFlash));
     EXPECT_EQ(balloons("Nimbolt Alert Message!"), 1u);
 
     // A new warning flashes again.
     ASSERT_TRUE(server.control("/_control/warnings", "list=77:181:3600,78:2:3600"));
     ASSERT_TRUE(env.fastForwardBy(61000));
-    EXPECT_TRUE(window->trayNotifier->WarningFlashing());
+    EXPECT_TRUE(trayFlashes(kWarningFlash));
 }
 
 // A user start shows the window before the tray icon exists; warnings that arrive in between
@@ -89,7 +116,7 @@ TEST_F(NoticesTest, ACrossedThresholdShowsWhatWasCrossedOnceAndItsPageOnAClick) 
     profile.WriteProfileInt("Local", "Mon2", 1);
     profile.WriteProfileString("Local", "Max2", "-100.000000"); // any temperature is above
     startInTray();
-    ASSERT_TRUE(window->trayNotifier->CustomAlertFlashing());
+    ASSERT_TRUE(trayFlashes(kCustomAlertFlash));
     ASSERT_TRUE(env.fastForwardBy(700));
     ASSERT_EQ(balloons("Nimbolt MyAlerts Update"), 1u);
     EXPECT_EQ(desktop.tray().balloons.back().text, "Custom Alert: Temperature > -100°");
@@ -97,13 +124,15 @@ TEST_F(NoticesTest, ACrossedThresholdShowsWhatWasCrossedOnceAndItsPageOnAClick) 
     ASSERT_TRUE(env.fastForwardBy(1200000)); // two more observations in the tray
     EXPECT_EQ(balloons("Nimbolt MyAlerts Update"), 1u);
 
-    window->designData->moreObs = server.baseUrl() + "/MyAlerts.asp?Zip=10001";
+    serveDesignWith({{kDesignMoreObs, server.baseUrl() + "/MyAlerts.asp?Zip=10001"}});
     desktop.tray().click();
     ASSERT_TRUE(env.fastForwardBy(100));
-    EXPECT_FALSE(window->trayNotifier->CustomAlertFlashing());
-    EXPECT_EQ(window->centrePane->location(),
-              server.baseUrl() + "/MyAlerts.asp?Zip=10001&MyAlert=2");
-    EXPECT_EQ(window->weatherData->alerts.FirstDueAlert(), 0);
+    EXPECT_FALSE(trayFlashes(kCustomAlertFlash));
+    EXPECT_EQ(centrePane().location(), server.baseUrl() + "/MyAlerts.asp?Zip=10001&MyAlert=2");
+    // Seen, the alert waits for its repeat time: the next observations bring no new flash.
+    ASSERT_TRUE(env.fastForwardBy(1200000));
+    EXPECT_FALSE(trayFlashes(kCustomAlertFlash));
+    EXPECT_EQ(balloons("Nimbolt MyAlerts Update"), 1u);
 }
 
 TEST_F(NoticesTest, AChangedForecastIsAnnouncedAndAClickShowsTheForecastTab) {
@@ -111,12 +140,12 @@ TEST_F(NoticesTest, AChangedForecastIsAnnouncedAndAClickShowsTheForecastTab) {
     ASSERT_TRUE(env.fastForwardBy(1801000)); // the start is old news now
     ASSERT_TRUE(server.control("/_control/forecast", "change=1"));
     ASSERT_TRUE(env.fastForwardBy(600000)); // the forecast's own period
-    ASSERT_TRUE(window->trayNotifier->ForecastNotificationPending());
+    ASSERT_TRUE(trayFlashes(kForecastFlash));
     ASSERT_TRUE(env.fastForwardBy(1000));
     EXPECT_EQ(balloons("Nimbolt Forecast Update Message!"), 1u);
     desktop.tray().click();
-    EXPECT_EQ(window->activeTab, "_TAB_FORECAST_");
-    EXPECT_FALSE(window->trayNotifier->ForecastNotificationPending());
+    EXPECT_EQ(window->activeTabName(), "_TAB_FORECAST_");
+    EXPECT_FALSE(trayFlashes(kForecastFlash));
 }
 
 TEST_F(NoticesTest, TheFirstCloseEverShowsWhereTheProgramWent) {

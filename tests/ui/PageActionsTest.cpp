@@ -124,18 +124,14 @@ protected:
     void SetUp() override {
         MainWindowFixture::SetUp();
         profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
+        watchBrowser();
         startWindow(1, dialogs);
         ASSERT_TRUE(env.fastForwardBy(1000));
-        ASSERT_TRUE(window->surface->isVisible());
-        window->openInBrowser = [this](const std::string& url) {
-            opened.push_back(url);
-            return true;
-        };
+        ASSERT_TRUE(desktop.surface().visible);
     }
     // A click on a link in the centre pane: true when the pane may follow it.
     bool click(const std::string& url) { return !desktop.panes()[0]->requestNavigation(url); }
     Dialogs dialogs;
-    std::vector<std::string> opened;
 };
 
 TEST_F(PaneActionsTest, LinksWithActionsRunThemInsteadOfNavigating) {
@@ -159,7 +155,7 @@ TEST_F(PaneActionsTest, LinksWithActionsRunThemInsteadOfNavigating) {
 
     EXPECT_FALSE(click("http://h/page_TARGET:_BOLT_ACTION_GUTS_"));
     ASSERT_TRUE(env.fastForwardBy(200));
-    EXPECT_EQ(window->centrePane->location(), "http://h/page");
+    EXPECT_EQ(centrePane().location(), "http://h/page");
 }
 
 TEST_F(PaneActionsTest, PagesCannotCloseThePaneAndAHiddenWindowNavigatesNothing) {
@@ -167,8 +163,8 @@ TEST_F(PaneActionsTest, PagesCannotCloseThePaneAndAHiddenWindowNavigatesNothing)
     desktop.panes()[2]->listener->windowClosing(cancel);
     EXPECT_TRUE(cancel);
 
-    window->surface->hide(); // in the tray
-    ASSERT_FALSE(window->surface->isVisible());
+    desktop.surface().hide(); // in the tray
+    ASSERT_FALSE(desktop.surface().visible);
     EXPECT_FALSE(click("http://h/plain"));
     EXPECT_FALSE(click("http://h/p?_TARGET:_BOLT_ACTION_ENTER_ZIP_=90210"));
     EXPECT_EQ(profile.GetProfileStringDecoded("Setup", "ZIPCode", ""), "10001");
@@ -184,7 +180,7 @@ TEST_F(PaneActionsTest, OutsideLinksCarryingAnActionRunIt) {
     EXPECT_EQ(opened, std::vector<std::string>{"http://h/fine"});
 
     // The tray's menu opens its links while the window is hidden.
-    window->surface->hide();
+    desktop.surface().hide();
     window->OpenExternal("http://h/from-the-tray");
     EXPECT_EQ(opened.back(), "http://h/from-the-tray");
 }
@@ -222,7 +218,7 @@ TEST_F(PaneActionsTest, AFinishedTabPageTakesTheKeysAndBringsTheBottomStrip) {
     ASSERT_TRUE(env.fastForwardBy(100));
     ASSERT_TRUE(bottom.isBusy); // the strip queued by the start, behind no centre page
     bottom.finishLoad();
-    window->activeTab = "_TAB_LIVE_";
+    ASSERT_EQ(window->activeTabName(), "_TAB_LIVE_");
     // The live view's own loading page brings nothing.
     const size_t bottomBefore = bottom.navigations.size();
     centre.navigate(window->LocalPage("center_loading.html"), 0);
@@ -232,14 +228,13 @@ TEST_F(PaneActionsTest, AFinishedTabPageTakesTheKeysAndBringsTheBottomStrip) {
     EXPECT_EQ(bottom.navigations.size(), bottomBefore);
 
     const size_t bottomLoads = bottom.navigations.size();
-    window->activeTab = "_TAB_FORECAST_";
-    window->ShowPage("http://h/forecast");
+    window->SelectTab("_TAB_FORECAST_");
     ASSERT_TRUE(env.fastForwardBy(100));
     centre.finishLoad();
     EXPECT_EQ(centre.focusRequests, 1);
     ASSERT_TRUE(env.fastForwardBy(100));
     ASSERT_EQ(bottom.navigations.size(), bottomLoads + 1);
-    EXPECT_EQ(bottom.location(), window->designData->bottomUrl);
+    EXPECT_EQ(bottom.location(), profile.GetProfileString("Design", "BottomURL"));
 }
 
 } // namespace
@@ -252,15 +247,15 @@ TEST_F(PaneActionsTest, APopupLinkOpensItsOwnWindowAndALiveLinkThereBringsTheLiv
     bool modalWhileOpen = false;
     std::vector<bool> followed;
     desktop.popupWhileOpen = [&](fakes::FakeWebPopup& popup) {
-        modalWhileOpen = window->modalOpen;
+        modalWhileOpen = window->modalDialogOpen();
         followed.push_back(!popup.page.requestNavigation("http://h/radar?frame=2"));
         followed.push_back(!popup.page.requestNavigation("http://h/site_TARGET:_BOLT_ACTION_IE_"));
         followed.push_back(!popup.page.requestNavigation("http://h/x?_TARGET:_BOLT_ACTION_MENU_"));
         followed.push_back(!popup.page.requestNavigation("http://h/back?_TARGET:_RETURN_LIVE"));
     };
-    window->ShowPage("http://h/forecast");
-    window->activeTab = "_TAB_FORECAST_";
-    window->loadingAnimation->Play();
+    window->SelectTab("_TAB_FORECAST_");
+    centrePane().listener->loadStarted(); // the spinner turns
+    ASSERT_GT(spinnerFramesIn(2 * ui::LoadingAnimation::kFrameMs), 0u);
 
     EXPECT_FALSE(click(popupLink));
     ASSERT_TRUE(env.fastForwardBy(200));
@@ -279,27 +274,28 @@ TEST_F(PaneActionsTest, APopupLinkOpensItsOwnWindowAndALiveLinkThereBringsTheLiv
     EXPECT_EQ(opened, std::vector<std::string>{"http://h/site"});
     EXPECT_TRUE(popup.ended);
 
-    EXPECT_FALSE(window->modalOpen);
-    EXPECT_FALSE(window->loadingAnimation->playing());
-    EXPECT_EQ(window->activeTab, "_TAB_LIVE_");
-    EXPECT_TRUE(window->surface->isVisible());
+    EXPECT_FALSE(window->modalDialogOpen());
+    EXPECT_EQ(window->activeTabName(), "_TAB_LIVE_");
+    EXPECT_TRUE(desktop.surface().visible);
+    EXPECT_EQ(spinnerFramesIn(2 * ui::LoadingAnimation::kFrameMs), 0u);
 }
 
 TEST_F(PaneActionsTest, APopupTheUserClosesChangesNothingBehindIt) {
-    window->activeTab = "_TAB_FORECAST_";
+    window->SelectTab("_TAB_FORECAST_");
+    ASSERT_EQ(window->activeTabName(), "_TAB_FORECAST_");
     EXPECT_FALSE(click("http://h/p?_TARGET:_BOLT_ACTION_BOLT_WINDOW_"));
     ASSERT_TRUE(env.fastForwardBy(200));
     ASSERT_EQ(desktop.popups.size(), 1u);
     EXPECT_EQ(desktop.popups[0]->shape.size, (platform::Size{400, 400}));
-    EXPECT_EQ(window->activeTab, "_TAB_FORECAST_");
-    EXPECT_FALSE(window->modalOpen);
+    EXPECT_EQ(window->activeTabName(), "_TAB_FORECAST_");
+    EXPECT_FALSE(window->modalDialogOpen());
 
     // Without a desktop that can show one, the link still only cancels.
     desktop.failWebPopups = true;
     EXPECT_FALSE(click("http://h/p?_TARGET:_EXT_WIN"));
     ASSERT_TRUE(env.fastForwardBy(200));
-    EXPECT_EQ(window->activeTab, "_TAB_FORECAST_");
-    EXPECT_FALSE(window->modalOpen);
+    EXPECT_EQ(window->activeTabName(), "_TAB_FORECAST_");
+    EXPECT_FALSE(window->modalDialogOpen());
 }
 
 // The spinner turns while the centre or weather-window page loads, but not for the bottom strip
@@ -309,21 +305,19 @@ TEST_F(PaneActionsTest, TheSpinnerTurnsWhileACentreOrWeatherWindowPageLoads) {
     fakes::FakeBrowserPane& bottom = *desktop.panes()[1];
     fakes::FakeBrowserPane& side = *desktop.panes()[2];
     settings::Process().connectionStatus = 0;
+    const int64_t someFrames = 3 * ui::LoadingAnimation::kFrameMs;
     for (fakes::FakeBrowserPane* pane : {&centre, &side}) {
-        window->loadingAnimation->Stop();
         pane->listener->loadStarted();
-        EXPECT_TRUE(window->loadingAnimation->playing());
-        ASSERT_TRUE(env.fastForwardBy(500));
-        EXPECT_NE(window->loadingAnimation->frame(), 0);
+        EXPECT_GT(spinnerFramesIn(500), 0u);
         pane->listener->loadStopped();
-        EXPECT_FALSE(window->loadingAnimation->playing());
+        EXPECT_EQ(spinnerFramesIn(someFrames), 0u);
     }
     bottom.listener->loadStarted();
-    EXPECT_FALSE(window->loadingAnimation->playing());
+    EXPECT_EQ(spinnerFramesIn(someFrames), 0u);
     for (int status : {-9, -2}) {
         settings::Process().connectionStatus = status;
         centre.listener->loadStarted();
-        EXPECT_FALSE(window->loadingAnimation->playing()) << status;
+        EXPECT_EQ(spinnerFramesIn(someFrames), 0u) << status;
     }
 }
 
@@ -331,10 +325,10 @@ TEST_F(PaneActionsTest, TheFirstWeatherWindowPageBringsTheBottomStripLaterTheNex
     fakes::FakeBrowserPane& bottom = *desktop.panes()[1];
     fakes::FakeBrowserPane& side = *desktop.panes()[2];
     ASSERT_TRUE(env.fastForwardBy(1000));
+    const std::string strip = profile.GetProfileString("Design", "BottomURL"); // the design's
     auto bottomRequests = [&] {
-        const auto n =
-            std::count_if(bottom.navigations.begin(), bottom.navigations.end(),
-                          [&](const auto& n) { return n.url == window->designData->bottomUrl; });
+        const auto n = std::count_if(bottom.navigations.begin(), bottom.navigations.end(),
+                                     [&](const auto& n) { return n.url == strip; });
         bottom.finishLoad(); // a busy strip would hold the next page back
         return n;
     };
@@ -372,7 +366,6 @@ namespace {
 class NoWebEngineTest : public testing_support::MainWindowFixture {
 protected:
     Dialogs dialogs;
-    std::vector<std::string> opened;
 };
 
 // Without the web engine the window cannot be made: the user is offered the engine's download
@@ -391,11 +384,8 @@ TEST_F(NoWebEngineTest, TheUserIsOfferedTheDownloadsAndTheProgramEnds) {
         desktop.choiceDialogs.clear();
         desktop.messages.shown.clear();
         opened.clear();
-        window = std::make_unique<ui::CAltoviewDlg>(env.loop, profile, desktop, &dialogs);
-        window->openInBrowser = [this](const std::string& url) {
-            opened.push_back(url);
-            return true;
-        };
+        watchBrowser();
+        window = std::make_unique<ui::CAltoviewDlg>(env.loop, profile, desktop, &dialogs, options);
         EXPECT_FALSE(window->Create());
         ASSERT_EQ(desktop.choiceDialogs.size(), 1u);
         EXPECT_EQ(desktop.choiceDialogs[0].caption, "Nimbolt");

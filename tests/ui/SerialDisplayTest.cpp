@@ -37,12 +37,12 @@ protected:
 TEST_F(SerialDisplayTest, EachNewObservationReachesTheMappedPort) {
     startWindow(1, dialogs);
     ASSERT_TRUE(env.fastForwardBy(1000));
-    ASSERT_EQ(window->weatherData->hasData, 1);
+    ASSERT_TRUE(liveDataShown());
     std::vector<std::string> received = records();
     ASSERT_FALSE(received.empty());
     // Past the clock fields ("HH,MM,mm,dd,"), the record is the shown observation's.
     std::string expected =
-        data::ComposeSerialRecord(window->weatherData->observation, env.clock.wallSeconds());
+        data::ComposeSerialRecord(window->shownObservation(), env.clock.wallSeconds());
     EXPECT_EQ(received.back().substr(12), expected.substr(12));
 }
 
@@ -53,7 +53,7 @@ TEST_F(SerialDisplayTest, NothingIsSentInMetricUnitsOrWhenTurnedOff) {
         profile.WriteProfileInt("Options", "CheckSerialPort", enabled);
         startWindow(1, dialogs);
         ASSERT_TRUE(env.fastForwardBy(1000));
-        ASSERT_EQ(window->weatherData->hasData, 1);
+        ASSERT_TRUE(liveDataShown());
         EXPECT_TRUE(records().empty());
         window.reset();
         env.runUntilIdle();

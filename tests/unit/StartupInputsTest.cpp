@@ -3,6 +3,7 @@
 #include "platform/WindowsVersion.h"
 #include "settings/MainWindowSettings.h"
 #include "settings/ProcessValues.h"
+#include "tests/support/StoreFixture.h"
 #include "tests/support/TaskEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -135,17 +136,13 @@ TEST(CommandLineTest, RunningCopyTakesOnlyWhatASecondStartSends) {
             << r.position << ": " << platform::FormatHandOver(r.message);
 }
 
-class MainWindowSettingsTest : public ::testing::Test {
+class MainWindowSettingsTest : public testing_support::StoreFixture {
 protected:
     void SetUp() override { settings::ResetProcessValues(); }
     void TearDown() override {
         platform::CurrentSystemVersion() = {};
         settings::ResetProcessValues();
     }
-    testing_support::IsolatedDesktop desktop;
-    platform::ManualClock clock;
-    platform::Registry registry{platform::Registry::defaultLocations()};
-    settings::Profile profile{registry, clock};
 };
 
 TEST_F(MainWindowSettingsTest, TaskbarOptionDefaultsByVersionAndIsStored) {
@@ -177,7 +174,8 @@ TEST_F(MainWindowSettingsTest, OlderVersionMarksTheUpgrade) {
         profile.WriteProfileStringEncoded("Options", "OldVersion", stored);
         EXPECT_EQ(settings::LoadMainWindowSettings(profile).upgradedFromOlder, upgraded) << stored;
     }
-    EXPECT_EQ(profile.GetProfileStringDecoded("Reg", "UA5"), std::to_string(clock.wallSeconds()));
+    EXPECT_EQ(profile.GetProfileStringDecoded("Reg", "UA5"),
+              std::to_string(env.clock.wallSeconds()));
 }
 
 } // namespace

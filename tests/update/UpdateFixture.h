@@ -1,9 +1,8 @@
 #pragma once
 
-#include "platform/Registry.h"
 #include "settings/ProcessValues.h"
-#include "settings/Profile.h"
 #include "tests/support/RecordingTarget.h"
+#include "tests/support/StoreFixture.h"
 #include "tests/support/TaskEnvironment.h"
 #include "tests/support/TestServer.h"
 #include "update/Upgrader.h"
@@ -14,7 +13,7 @@ namespace update_testing {
 
 // A store, a loop on virtual time, a reference service, a download folder and a stand-in
 // owner. `listUrl` is the service's update list.
-struct UpdateFixture {
+struct UpdateFixture : testing_support::TestStore {
     UpdateFixture() {
         update::InstallerStarted() = false;
         update::UpgradeOfferWaiting() = false;
@@ -25,11 +24,7 @@ struct UpdateFixture {
     }
     std::string listUrl() const { return server.baseUrl() + "/Updates/list.aspx?"; }
 
-    testing_support::IsolatedDesktop desktop;
-    testing_support::TaskEnvironment env;
     testing_support::TestServer server{env.clock.wallSeconds()};
-    platform::Registry registry{platform::Registry::defaultLocations()};
-    settings::Profile profile{registry, env.clock};
     testing_support::RecordingTarget owner{env.loop};
     testing_support::TempDir folder;
 };

@@ -127,8 +127,7 @@ bool NavigationBars::HoverUpdate(platform::Point point, int state) {
     }
     ResetStates(kTabHover);
     if (left.dirty || top.dirty) {
-        if (platform::Canvas* backBuffer = drawTarget())
-            Draw(*backBuffer);
+        Present(); // the hover look leaves the screen as well
         left.dirty = top.dirty = false;
     }
     return false;

@@ -19,6 +19,8 @@ FakeDesktop::~FakeDesktop() {
         p->owner_ = nullptr;
     for (auto* w : pageWindows_)
         w->owner_ = nullptr;
+    for (auto* c : canvases_)
+        c->owner_ = nullptr;
 }
 
 std::unique_ptr<Surface> FakeDesktop::createSurface(Size size) {
@@ -28,7 +30,31 @@ std::unique_ptr<Surface> FakeDesktop::createSurface(Size size) {
 }
 
 std::unique_ptr<Canvas> FakeDesktop::createCanvas(Size size) {
-    return std::make_unique<MemoryCanvas>(size.width, size.height);
+    auto canvas = std::make_unique<FakeCanvas>(this, size);
+    canvases_.push_back(canvas.get());
+    return canvas;
+}
+
+bool FakeDesktop::holdsPixels(Size size) const {
+    return std::any_of(canvases_.begin(), canvases_.end(), [&](const FakeCanvas* c) {
+        return c->width() == size.width && c->height() == size.height && c->holdsPixels();
+    });
+}
+
+size_t FakeDesktop::textsDrawnEndingWith(const std::string& suffix) const {
+    size_t n = 0;
+    for (const FakeCanvas* c : canvases_)
+        for (const FakeCanvas::Text& t : c->texts)
+            n += t.text.ends_with(suffix);
+    return n;
+}
+
+bool FakeDesktop::drewText(const std::string& text) const {
+    for (const FakeCanvas* c : canvases_)
+        for (const FakeCanvas::Text& t : c->texts)
+            if (t.text == text)
+                return true;
+    return false;
 }
 
 std::unique_ptr<Tray> FakeDesktop::createTray() {
@@ -93,6 +119,7 @@ void FakeDesktop::forget(const void* object) {
     std::erase_if(trays_, [&](auto* t) { return t == object; });
     std::erase_if(panes_, [&](auto* p) { return p == object; });
     std::erase_if(pageWindows_, [&](auto* w) { return w == object; });
+    std::erase_if(canvases_, [&](auto* c) { return c == object; });
 }
 
 } // namespace fakes

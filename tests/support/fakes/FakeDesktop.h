@@ -2,6 +2,7 @@
 
 #include "platform/Desktop.h"
 #include "tests/support/fakes/FakeBrowserPane.h"
+#include "tests/support/fakes/FakeCanvas.h"
 #include "tests/support/fakes/FakeImageDecoder.h"
 #include "tests/support/fakes/FakeMenu.h"
 #include "tests/support/fakes/FakeMessageBox.h"
@@ -50,6 +51,13 @@ public:
     const std::vector<FakeSurface*>& surfaces() const { return surfaces_; }
     const std::vector<FakeTray*>& trays() const { return trays_; }
     const std::vector<FakeBrowserPane*>& panes() const { return panes_; }
+    const std::vector<FakeCanvas*>& canvases() const { return canvases_; }
+    // Whether a canvas of this size (the window's back buffer has the window's) holds its pixels.
+    bool holdsPixels(platform::Size size) const;
+    // Whether any live canvas had `text` drawn on it.
+    bool drewText(const std::string& text) const;
+    // How many texts drawn on live canvases end with `suffix`.
+    size_t textsDrawnEndingWith(const std::string& suffix) const;
     // The one window or tray of a program (fails the test's assumption loudly when absent).
     FakeSurface& surface() const;
     FakeTray& tray() const;
@@ -113,11 +121,13 @@ private:
     friend class FakeTray;
     friend class FakeBrowserPane;
     friend class FakePageWindow;
+    friend class FakeCanvas;
     void forget(const void* object);
 
     std::vector<FakeSurface*> surfaces_;
     std::vector<FakeTray*> trays_;
     std::vector<FakeBrowserPane*> panes_;
+    std::vector<FakeCanvas*> canvases_;
     std::vector<FakePageWindow*> pageWindows_;
 };
 

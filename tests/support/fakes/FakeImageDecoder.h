@@ -4,6 +4,7 @@
 #include "platform/MemoryCanvas.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,14 @@ public:
         auto it = pictures.find(path);
         if (it == pictures.end())
             return nullptr;
-        return std::make_unique<platform::MemoryCanvas>(it->second);
+        return std::make_unique<Decoded>(it->second, path, held_);
+    }
+    // How many pictures decoded from `path` the program still holds with their pixels.
+    size_t held(const std::string& path) const {
+        size_t n = 0;
+        for (const Decoded* picture : *held_)
+            n += picture->path == path && picture->holdsPixels();
+        return n;
     }
 
     void add(const std::string& path, const platform::Canvas& picture) {
@@ -29,6 +37,22 @@ public:
 
     std::map<std::string, platform::MemoryCanvas> pictures;
     std::vector<std::string> requests;
+
+private:
+    // A decoded picture that is listed while it lives (the list outlives the decoder).
+    struct Decoded : platform::MemoryCanvas {
+        using List = std::vector<const Decoded*>;
+        Decoded(const platform::MemoryCanvas& picture, std::string from, std::shared_ptr<List> list)
+            : MemoryCanvas(picture), path(std::move(from)), list_(std::move(list)) {
+            list_->push_back(this);
+        }
+        ~Decoded() override { std::erase(*list_, this); }
+        Decoded(const Decoded&) = delete;
+        Decoded& operator=(const Decoded&) = delete;
+        std::string path;
+        std::shared_ptr<List> list_;
+    };
+    std::shared_ptr<Decoded::List> held_ = std::make_shared<Decoded::List>();
 };
 
 } // namespace fakes

@@ -1,5 +1,6 @@
 #include "tests/support/fakes/FakeTray.h"
 
+#include "tests/support/fakes/FakeCanvas.h"
 #include "tests/support/fakes/FakeDesktop.h"
 
 namespace fakes {
@@ -34,6 +35,8 @@ void FakeTray::hide() {
 void FakeTray::setIcon(const Canvas& image, const Canvas* mask) {
     ++iconsSet;
     icon = snapshot(image);
+    const auto* drawn = dynamic_cast<const FakeCanvas*>(&image);
+    iconText = drawn && !drawn->texts.empty() ? drawn->texts.back().text : std::string();
     if (mask)
         iconMask = snapshot(*mask);
     else

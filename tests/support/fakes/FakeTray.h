@@ -41,6 +41,7 @@ public:
     std::optional<platform::MemoryCanvas> icon;
     std::optional<platform::MemoryCanvas> iconMask;
     int iconsSet = 0;
+    std::string iconText; // the text written on the icon shown ("72°"), empty for a picture
     std::string tip;
     std::vector<std::string> tips; // every tip set, in order
     std::vector<Balloon> balloons;
