@@ -14,6 +14,11 @@ namespace {
 constexpr int kOutlookHours = 6;
 constexpr std::size_t kPanePlaceLimit = 30;
 
+// A period's condition as one line: the source gives it in two short ones.
+std::string conditionOf(const ForecastDayRecord& day) {
+    return day.text2.empty() ? day.text1 : day.text1 + " " + day.text2;
+}
+
 // What both pages show below their headings: now, today, the next hours (or the source's next
 // periods) and the warnings, with links that run the program's tab actions.
 std::string outlookBlocks(const ServiceRequest& request, const ServiceContext& context,
@@ -55,13 +60,16 @@ std::string outlookBlocks(const ServiceRequest& request, const ServiceContext& c
             "</div>";
     } else {
         const ForecastDayRecord& first = forecast.days.front();
-        body += "<div id=\"today\">" + escapeHtml(first.title) + ": " + escapeHtml(first.text1) +
+        body += "<div id=\"today\">" + escapeHtml(first.title) + ": " +
+                escapeHtml(conditionOf(first)) +
                 (first.highC ? " &middot; High " + whole(*first.highC, u) + t : "") +
                 (first.lowC ? " &middot; Low " + whole(*first.lowC, u) + t : "") + "</div>";
-        body += "<table id=\"periods\">" + row({"Next", "Conditions", "High", "Low"}, "th");
+        body +=
+            "<table id=\"periods\">" +
+            row({"Next", "Conditions", std::string("High ") + t, std::string("Low ") + t}, "th");
         for (std::size_t d = 1; d < forecast.days.size(); ++d) {
             const ForecastDayRecord& day = forecast.days[d];
-            body += row({escapeHtml(day.title), escapeHtml(day.text1),
+            body += row({escapeHtml(day.title), escapeHtml(conditionOf(day)),
                          day.highC ? whole(*day.highC, u) : "&ndash;",
                          day.lowC ? whole(*day.lowC, u) : "&ndash;"});
         }
@@ -99,6 +107,9 @@ ServiceReply replyOutlookPage(const ServiceRequest& request, const ServiceContex
                        (where.demo ? kDemoMark : "") + "</h2>";
     if (!where.asked)
         body += "<div class=\"note\">No place was given: the default place.</div>";
+    else if (!where.askedZip.empty() && where.place.zip.empty())
+        body += "<div class=\"note\">&quot;" + escapeHtml(where.askedZip) +
+                "&quot; is not a ZIP code: the station's place.</div>";
     body += outlookBlocks(request, context, where, live, "weather-window.html");
     if (where.demo)
         body += "<div class=\"note\">Demo weather, made up by this service.</div>";
