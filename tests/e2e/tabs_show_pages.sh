@@ -2,7 +2,8 @@
 # End to end: the navigation bars as a user meets them. A click on a left tab and on a top tab
 # shows that tab's page in the centre pane (the service receives the request) and draws the tab
 # in its selected look; a click on the live tab returns to the live view. With the service's own
-# design the forecast tab asks for the page of the user's place.
+# design the forecast tab asks for the page of the user's place, and the live view's Local
+# Outlook pane shows the outlook of that place.
 set -euo pipefail
 source "$(dirname "$0")/desktop-session.sh"
 e2e_begin "$@"
@@ -87,4 +88,21 @@ wait_until 10 requested "/Pages/tab1.html?ZipCode=10001" ||
 sleep 1
 screenshot "$artifacts/tabs-forecast-page.png"
 echo "service design: forecast page requested for ZIP 10001"
+
+# Back on the live tab, the Local Outlook pane beside the live view shows the service's outlook
+# of the user's place: its table's row lines (#c9d8ec) are drawn in the pane (468..768 x
+# 148..448), which the local loading page has none of.
+click_window "$win" 90 135
+wait_until 15 requested "/Pages/weather-window.html?ZipCode=10001" ||
+  fail "the Local Outlook pane did not ask for the outlook of the user's place"
+outlook_drawn() {
+  local wx wy
+  read -r wx wy < <(window_position "$win")
+  screenshot "$work/outlook.png"
+  [ "$(count_pixels "$work/outlook.png" "300x300+$((wx + 468))+$((wy + 148))" \
+    '(abs(r*255-201)<4 && abs(g*255-216)<4 && abs(b*255-236)<4) ? 1 : 0')" -gt 300 ]
+}
+wait_until 20 outlook_drawn || fail "the Local Outlook pane does not show the outlook"
+cp "$work/outlook.png" "$artifacts/tabs-local-outlook.png"
+echo "service design: the Local Outlook pane shows the outlook for ZIP 10001"
 stop_program
