@@ -30,8 +30,10 @@ std::string escapeHtml(const std::string& text) {
 }
 
 std::string pageHead(const std::string& padding) {
+    // The root at least as tall as the pane, so that the background fills it under short pages.
     return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Nimbolt</title><style>"
-           "body{margin:0;font:13px 'Liberation Sans',Arial,sans-serif;color:#33507a;"
+           "html{min-height:100%}body{margin:0;font:13px 'Liberation "
+           "Sans',Arial,sans-serif;color:#33507a;"
            "background:linear-gradient(#f3f8fe,#e2ecf8);}"
            "div{padding:" +
            padding +

@@ -98,13 +98,13 @@ ServiceReply replyOutlookPage(const ServiceRequest& request, const ServiceContex
     PagePlace where = pagePlace(request, context);
     const LiveRecord live = context.source.live(where.place, request.now);
     where.demo = live.demo;
-    std::string body = pageHead("2px 4px") +
-                       "<style>body{font-size:12px;overflow:hidden}h2{margin:4px 0 2px}"
-                       "table{margin:2px auto 4px}th,td{padding:1px 6px}a.btn{margin:2px;"
-                       "padding:3px 10px}</style>"
-                       "<h2>" +
-                       escapeHtml(placeTitle(where, kPanePlaceLimit)) +
-                       (where.demo ? kDemoMark : "") + "</h2>";
+    std::string body =
+        pageHead("2px 4px") +
+        "<style>html,body{height:100%}body{font-size:12px;overflow:hidden}h2{margin:4px 0 2px}"
+        "table{margin:2px auto 4px}th,td{padding:1px 6px}a.btn{margin:2px;"
+        "padding:3px 10px}</style>"
+        "<h2>" +
+        escapeHtml(placeTitle(where, kPanePlaceLimit)) + (where.demo ? kDemoMark : "") + "</h2>";
     if (!where.asked)
         body += "<div class=\"note\">No place was given: the default place.</div>";
     else if (!where.askedZip.empty() && where.place.zip.empty())
