@@ -76,6 +76,7 @@ stop_program
 
 # With the service's own design, its forecast tab asks for the page of the user's place.
 curl -fsS -d "" "$service/_control/reset" >/dev/null
+curl -fsS -d "list=5:181:3600" "$service/_control/warnings" >/dev/null # one for the outlook
 start_program
 designs_ready() { [ "$(trace_count "design: ready")" -ge 1 ] 2>/dev/null; }
 wait_until 30 designs_ready || fail "the service's design never arrived"
@@ -105,4 +106,15 @@ outlook_drawn() {
 wait_until 20 outlook_drawn || fail "the Local Outlook pane does not show the outlook"
 cp "$work/outlook.png" "$artifacts/tabs-local-outlook.png"
 echo "service design: the Local Outlook pane shows the outlook for ZIP 10001"
+
+# Its warnings count is a button (#3f6fae) that brings the Alerts tab and its page.
+read -r wx wy < <(window_position "$win")
+read -r bw bh bx by < <(convert "$work/outlook.png" -crop "300x300+$((wx + 468))+$((wy + 148))" \
+  +repage -fx '(abs(r*255-63)<3 && abs(g*255-111)<3 && abs(b*255-174)<3) ? 1 : 0' -trim \
+  -format '%w %h %X %Y\n' info:)
+[ "$bw" -gt 40 ] || fail "the outlook shows no warnings button"
+click_window "$win" $((468 + bx + bw / 2)) $((148 + by + bh / 2))
+wait_trace "main window: tab _TAB_ALERT_" 10 || fail "the warnings button did not bring the Alerts tab"
+wait_until 10 requested "/Pages/tab2.html?ZipCode=10001" || fail "the Alerts page was not asked for"
+echo "service design: the outlook's warnings button brings the Alerts tab"
 stop_program
