@@ -2,8 +2,8 @@
 # End to end: the navigation bars as a user meets them. A click on a left tab and on a top tab
 # shows that tab's page in the centre pane (the service receives the request) and draws the tab
 # in its selected look; a click on the live tab returns to the live view. With the service's own
-# design the forecast tab asks for the page of the user's place, and the live view's Local
-# Outlook pane shows the outlook of that place.
+# design the forecast tab asks for the page of the user's place, the live view's Local Outlook
+# pane shows the outlook of that place, and the buttons of the service's pages run their actions.
 set -euo pipefail
 source "$(dirname "$0")/desktop-session.sh"
 e2e_begin "$@"
@@ -107,14 +107,35 @@ wait_until 20 outlook_drawn || fail "the Local Outlook pane does not show the ou
 cp "$work/outlook.png" "$artifacts/tabs-local-outlook.png"
 echo "service design: the Local Outlook pane shows the outlook for ZIP 10001"
 
-# Its warnings count is a button (#3f6fae) that brings the Alerts tab and its page.
-read -r wx wy < <(window_position "$win")
-read -r bw bh bx by < <(convert "$work/outlook.png" -crop "300x300+$((wx + 468))+$((wy + 148))" \
-  +repage -fx '(abs(r*255-63)<3 && abs(g*255-111)<3 && abs(b*255-174)<3) ? 1 : 0' -trim \
-  -format '%w %h %X %Y\n' info:)
-[ "$bw" -gt 40 ] || fail "the outlook shows no warnings button"
-click_window "$win" $((468 + bx + bw / 2)) $((148 + by + bh / 2))
+# The service's pages draw their buttons in #3f6fae. Prints the centre, in window coordinates,
+# of the button drawn in a pane (w h x y of the window), or fails while there is none.
+button_in() {
+  local wx wy bw bh bx by
+  read -r wx wy < <(window_position "$win")
+  screenshot "$work/button.png"
+  read -r bw bh bx by < <(convert "$work/button.png" -crop "$1x$2+$((wx + $3))+$((wy + $4))" \
+    +repage -fx '(abs(r*255-63)<3 && abs(g*255-111)<3 && abs(b*255-174)<3) ? 1 : 0' -trim \
+    -format '%w %h %X %Y\n' info:)
+  [ "$bw" -gt 40 ] || return 1
+  echo "$(($3 + bx + bw / 2)) $(($4 + by + bh / 2))"
+}
+
+# The outlook's warnings count is a button that brings the Alerts tab and its page.
+at="$(button_in 300 300 468 148)" || fail "the outlook shows no warnings button"
+click_window "$win" $at
 wait_trace "main window: tab _TAB_ALERT_" 10 || fail "the warnings button did not bring the Alerts tab"
 wait_until 10 requested "/Pages/tab2.html?ZipCode=10001" || fail "the Alerts page was not asked for"
 echo "service design: the outlook's warnings button brings the Alerts tab"
+
+# The MyAlerts tab explains MyAlerts; its button opens the preferences (at their MyAlerts page).
+click_window "$win" 90 195
+wait_until 10 requested "/Pages/tab3.html?ZipCode=10001" || fail "the MyAlerts page was not asked for"
+at="$(wait_until 15 button_in 613 322 154 125)" || fail "the MyAlerts page shows no button"
+click_window "$win" $at
+sheet="$(wait_until 15 titled_window "Nimbolt Preferences")" || fail "the button opened no preferences"
+sleep 1
+screenshot "$artifacts/tabs-myalerts-preferences.png"
+xdotool key Escape
+wait_until 5 not titled_window "Nimbolt Preferences" || fail "Escape left the preferences open"
+echo "service design: the MyAlerts page's button opens the preferences"
 stop_program
