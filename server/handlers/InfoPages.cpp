@@ -86,9 +86,9 @@ ServiceReply replyAlmanacPage(const ServiceRequest& request, const ServiceContex
     for (int d = 0; d < kAlmanacDays; ++d) {
         const std::int64_t start = today + std::int64_t{d} * 86400;
         const DayOutlook day = outlookOf(site, start);
-        body += row({dayName(start, day.utcOffsetSeconds, d), clockText(day.sunriseHour),
-                     clockText(day.sunsetHour),
-                     hoursAndMinutes(std::fmod(day.sunsetHour - day.sunriseHour + 24.0, 24.0))});
+        const auto [sunrise, sunset] = sunTexts(day);
+        body += row({dayName(start, day.utcOffsetSeconds, d), sunrise, sunset,
+                     hoursAndMinutes(day.daylightHours)});
     }
     body += "</table><div class=\"note\">Reckoned from the sun's course at the station (" +
             coordinates(where.place.position) +

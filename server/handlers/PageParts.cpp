@@ -1,6 +1,7 @@
 #include "server/handlers/PageParts.h"
 
 #include "server/control/Scenarios.h"
+#include "server/handlers/ForecastText.h"
 #include "server/handlers/PageText.h"
 #include "server/model/PlaceText.h"
 
@@ -111,6 +112,15 @@ DayOutlook modelDay(const WeatherSite& site, std::int64_t dayStart, const Servic
     day.highC += generation;
     day.lowC += generation;
     return day;
+}
+
+std::pair<std::string, std::string> sunTexts(const DayOutlook& day) {
+    constexpr double kMinute = 1.0 / 60;
+    if (day.daylightHours < kMinute)
+        return {"Down all day", "&ndash;"};
+    if (day.daylightHours > 24 - kMinute)
+        return {"Up all day", "&ndash;"};
+    return {clockText(day.sunriseHour), clockText(day.sunsetHour)};
 }
 
 int warningsCount(const ServiceRequest& request, const ServiceContext& context) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <utility>
 
 namespace vederiv {
 
@@ -60,6 +61,10 @@ std::string actionLink(const std::string& page, const std::string& action, const
 // One local day of the model's forecast, as the forecast reply gives it (a test's forecast
 // change moves its temperatures alike).
 DayOutlook modelDay(const WeatherSite& site, std::int64_t dayStart, const ServiceContext& context);
+
+// A day's sunrise and sunset as "7:05 AM", or, far north where the sun stays up or down all
+// day, "Up all day" / "Down all day" and a dash.
+std::pair<std::string, std::string> sunTexts(const DayOutlook& day);
 
 // The number of warnings still in force, or -1 when they cannot be known now.
 int warningsCount(const ServiceRequest& request, const ServiceContext& context);

@@ -98,11 +98,11 @@ ServiceReply replyForecastPage(const ServiceRequest& request, const ServiceConte
         const std::int64_t start = today + std::int64_t{d} * 86400;
         const DayOutlook day = modelDay(site, start, context);
         const Outlook text = outlookText(day);
+        const auto [sunrise, sunset] = sunTexts(day);
         body += row({dayName(start, day.utcOffsetSeconds, d),
                      std::string(text.line1) + ", " + text.line2, whole(day.highC, u),
                      whole(day.lowC, u), rainText(day.rainMm, u),
-                     "up to " + speedText(day.windKmh, u) + " " + speedUnit(u),
-                     clockText(day.sunriseHour), clockText(day.sunsetHour)});
+                     "up to " + speedText(day.windKmh, u) + " " + speedUnit(u), sunrise, sunset});
     }
     body += "</table>";
     return ServiceReply{200, pageReply(body), "text/html; charset=utf-8"};

@@ -213,6 +213,39 @@ TEST_F(WeatherPagesTest, TheAlertsPageShowsTheCrossedReadingsNow) {
     }
 }
 
+// The almanac's sunrise and sunset follow the season, and far north, where the sun stays up in
+// June and down in December, it says so in place of a time; the forecast's days alike.
+TEST_F(WeatherPagesTest, TheAlmanacFollowsTheSunAllYearRound) {
+    struct Case {
+        const char* place;
+        std::int64_t daysLater;
+        std::vector<std::string> has;
+        std::vector<std::string> hasNot;
+    };
+    const Case cases[] = {
+        {"ZipCode=10001", 0, {"Today</td><td>4:", " PM</td><td>14 h "}, {"all day"}},
+        {"ZipCode=10001", 195, {"Today</td><td>7:", " PM</td><td>9 h "}, {"all day"}},
+        {"ZipCode=99723", 0, {"Today</td><td>Up all day</td><td>&ndash;</td><td>24 h 0 min"}, {}},
+        {"ZipCode=99723",
+         195,
+         {"Today</td><td>Down all day</td><td>&ndash;</td><td>0 h 0 min"},
+         {}},
+    };
+    const std::int64_t start = now.load();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.place) + " +" + std::to_string(c.daysLater) + " days");
+        now = start + c.daysLater * 86400;
+        const std::string page = get(std::string("/Pages/tab7.html?") + c.place + "&Units=0");
+        for (const std::string& part : c.has)
+            EXPECT_TRUE(has(page, part)) << part << "\n" << page;
+        for (const std::string& part : c.hasNot)
+            EXPECT_FALSE(has(page, part)) << part;
+        EXPECT_TRUE(has(page, "Normal high</td><td>"));
+    }
+    EXPECT_TRUE(has(get("/Pages/tab1.html?ZipCode=99723&Units=0"), "Down all day</td><td>&ndash;"));
+    now = start;
+}
+
 // What a request carries never reaches the page or the design as markup or as a field of its own.
 TEST_F(WeatherPagesTest, HostileTextIsEscaped) {
     for (const char* page : {"tab0", "tab1", "tab2", "tab3", "tab4", "tab7", "tab8",
