@@ -30,8 +30,10 @@ std::string escapeHtml(const std::string& text) {
 }
 
 std::string pageHead(const std::string& padding) {
+    // The root at least as tall as the pane, so that the background fills it under short pages.
     return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Nimbolt</title><style>"
-           "body{margin:0;font:13px 'Liberation Sans',Arial,sans-serif;color:#33507a;"
+           "html{min-height:100%}body{margin:0;font:13px 'Liberation "
+           "Sans',Arial,sans-serif;color:#33507a;"
            "background:linear-gradient(#f3f8fe,#e2ecf8);}"
            "div{padding:" +
            padding +
@@ -44,7 +46,10 @@ std::string pageHead(const std::string& padding) {
            "th,td{padding:2px 7px;text-align:right;border-bottom:1px solid #c9d8ec}"
            "th{color:#1f3d66}td.l,th.l{text-align:left}h2{font-size:14px;margin:8px 0 "
            "4px;text-align:center}"
-           ".note{color:#7a6a33}</style></head><body>";
+           ".note{color:#7a6a33}"
+           "a.btn{display:inline-block;margin:6px;padding:5px 12px;color:#fff;background:#3f6fae;"
+           "border-radius:5px;text-decoration:none;font-weight:bold}a.btn:hover{background:#2b5791}"
+           ".big{font-size:26px;font-weight:bold;color:#1f3d66}</style></head><body>";
 }
 
 namespace {
@@ -114,6 +119,36 @@ ServiceReply replyDesignPage(const ServiceRequest& request, const ServiceContext
         return replyAlertsPage(request, context);
     if (name == "popup")
         return ServiceReply{200, popupPage(), "text/html; charset=utf-8"};
+    if (name == "weather-window")
+        return replyOutlookPage(request, context);
+    if (name == "more-observations" || name == "myalerts" || name == "tab3")
+        return replyMyAlertsPage(request, context);
+    if (name == "radar" || name == "tab4")
+        return replyMapPage(request, context, "Radar", "Radar pictures");
+    if (name == "satellite" || name == "tab5")
+        return replyMapPage(request, context, "Satellite", "Satellite pictures");
+    if (name == "maps" || name == "tab6")
+        return replyMapPage(request, context, "Maps", "Weather maps");
+    if (name == "almanac" || name == "tab7")
+        return replyAlmanacPage(request, context);
+    if (name == "locations" || name == "tab8")
+        return replyLocationsPage(request, context);
+    if (name == "station")
+        return replyStationPage(request, context);
+    if (name == "home" || name == "top0")
+        return replyHomePage(request, context);
+    if (name == "top1")
+        return replyNothingHerePage("News", "This service publishes no news. The weather "
+                                            "warnings for your place are on the Alerts tab.");
+    if (name == "top2")
+        return replyNothingHerePage("Videos", "This service has no videos.");
+    if (name == "top3")
+        return replyAirQualityPage(request, context);
+    if (name == "top4")
+        return replyNothingHerePage("Community", "This service has no community pages.");
+    if (name == "share" || name == "brand" || name == "affiliate" || name == "news" ||
+        name == "outside")
+        return replyBrowserPage(request, name);
     const bool bottom = name == "bottom";
     std::string body =
         "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Nimbolt</title><style>"

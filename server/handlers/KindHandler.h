@@ -62,6 +62,21 @@ ServiceReply replyDesignPage(const ServiceRequest& request, const ServiceContext
 ServiceReply replyLivePage(const ServiceRequest& request, const ServiceContext& context);
 ServiceReply replyForecastPage(const ServiceRequest& request, const ServiceContext& context);
 ServiceReply replyAlertsPage(const ServiceRequest& request, const ServiceContext& context);
+// The weather-window pane's outlook and the Home tab.
+ServiceReply replyOutlookPage(const ServiceRequest& request, const ServiceContext& context);
+ServiceReply replyHomePage(const ServiceRequest& request, const ServiceContext& context);
+// The MyAlerts tab and the page of crossed thresholds ("MyAlert=n" fields).
+ServiceReply replyMyAlertsPage(const ServiceRequest& request, const ServiceContext& context);
+ServiceReply replyAlmanacPage(const ServiceRequest& request, const ServiceContext& context);
+ServiceReply replyLocationsPage(const ServiceRequest& request, const ServiceContext& context);
+ServiceReply replyStationPage(const ServiceRequest& request, const ServiceContext& context);
+ServiceReply replyAirQualityPage(const ServiceRequest& request, const ServiceContext& context);
+// A map-like tab: `missing` names what this service does not have ("Radar pictures").
+ServiceReply replyMapPage(const ServiceRequest& request, const ServiceContext& context,
+                          const std::string& title, const std::string& missing);
+ServiceReply replyNothingHerePage(const std::string& title, const std::string& text);
+// The pages opened in the user's browser: share, brand, affiliate, news, outside.
+ServiceReply replyBrowserPage(const ServiceRequest& request, const std::string& name);
 
 // The warnings in force for the request's place: a test's scenario, else the source's, else
 // the model's (then record.demo is set).

@@ -1,6 +1,6 @@
-#include "server/control/Scenarios.h"
 #include "server/handlers/ForecastText.h"
 #include "server/handlers/KindHandler.h"
+#include "server/handlers/PageParts.h"
 #include "server/handlers/PageText.h"
 #include "server/model/PlaceText.h"
 #include "server/model/UnitText.h"
@@ -13,103 +13,11 @@ namespace vederiv {
 
 namespace {
 
-constexpr const char* kDemoMark = " (demo)";
 constexpr int kHourlyHours = 24;
 constexpr int kDailyDays = 5;
 
-const char* temperatureUnit(Units units) {
-    return units == Units::Metric ? "&deg;C" : "&deg;F";
-}
-const char* speedUnit(Units units) {
-    return units == Units::Metric ? "km/h" : "mph";
-}
-const char* rainUnit(Units units) {
-    return units == Units::Metric ? "mm" : "in";
-}
-const char* pressureUnit(Units units) {
-    return units == Units::Metric ? "hPa" : "inHg";
-}
-
-std::string compassText(double degrees) {
-    static constexpr const char* kPoints[] = {"N", "NNE", "NE", "ENE", "E", "ESE", "SE", "SSE",
-                                              "S", "SSW", "SW", "WSW", "W", "WNW", "NW", "NNW"};
-    const int index = static_cast<int>(std::lround(std::fmod(degrees + 360.0, 360.0) / 22.5)) % 16;
-    return kPoints[index];
-}
-
-std::string windText(const WindReading& wind, Units units) {
-    if (!wind.speedKmh)
-        return "&ndash;";
-    if (std::lround(*wind.speedKmh) == 0)
-        return "Calm";
-    std::string text = wind.directionDegrees ? compassText(*wind.directionDegrees) + " " : "";
-    return text + speedText(*wind.speedKmh, units) + " " + speedUnit(units);
-}
-
-// The local clock hour of an instant, "3 PM".
-std::string hourText(std::int64_t time, int utcOffsetSeconds) {
-    const std::int64_t local = time + utcOffsetSeconds;
-    const int h = static_cast<int>(((local % 86400) + 86400) % 86400 / 3600);
-    return std::to_string(h % 12 == 0 ? 12 : h % 12) + (h < 12 ? " AM" : " PM");
-}
-
-// The place a page is about, from the query the design gave its tab addresses. Without a ZIP
-// code or station the directory's default place stands in, and the page says so.
-struct PagePlace {
-    Place place;
-    Units units = Units::Imperial;
-    bool asked = false;   // the query named a ZIP code or station
-    std::string askedZip; // as the query has it
-    bool demo = false;    // set by the page once it knows its source
-};
-
-PagePlace pagePlace(const ServiceRequest& request, const ServiceContext& context) {
-    PagePlace out;
-    out.place = placeOfRequest(request, context);
-    out.units = unitsFromField(fieldOr(request.query, "Units"));
-    out.askedZip = fieldOr(request.query, "ZipCode");
-    out.asked = !out.askedZip.empty() || !fieldOr(request.query, "StationID").empty();
-    return out;
-}
-
-// Heading of a weather page: what it shows, for where, and where the weather comes from.
-std::string pageTop(const std::string& what, const PagePlace& where) {
-    std::string place =
-        shortenPlace(where.place.zoneDescription.empty() ? where.place.stationDescription
-                                                         : where.place.zoneDescription,
-                     60);
-    if (!where.place.zip.empty())
-        place += " (ZIP " + where.place.zip + ")";
-    std::string top = pageHead("4px 10px") + "<h2>" + escapeHtml(what) + " &middot; " +
-                      escapeHtml(place) + (where.demo ? kDemoMark : "") + "</h2>";
-    if (!where.asked)
-        top += "<div class=\"note\">No place was given: showing the default place.</div>";
-    else if (!where.askedZip.empty() && where.place.zip.empty())
-        top += "<div class=\"note\">&quot;" + escapeHtml(where.askedZip) +
-               "&quot; is not a ZIP code: showing the station's place.</div>";
-    if (where.demo)
-        top += "<div class=\"note\">Demo weather: made up by this service, not a real "
-               "observation or forecast.</div>";
-    return top;
-}
-
 std::string pageReply(std::string body) {
     return body + "</body></html>\n";
-}
-
-std::string row(std::initializer_list<std::string> cells, const char* tag = "td") {
-    std::string out = "<tr>";
-    bool first = true;
-    for (const std::string& cell : cells) {
-        out += std::string("<") + tag + (first ? " class=\"l\">" : ">") + cell + "</" + tag + ">";
-        first = false;
-    }
-    return out + "</tr>";
-}
-
-std::string readingText(const Reading& value, std::string (*text)(double, Units), Units units,
-                        const char* unit) {
-    return value ? text(*value, units) + " " + unit : "&ndash;";
 }
 
 } // namespace
@@ -169,8 +77,6 @@ ServiceReply replyForecastPage(const ServiceRequest& request, const ServiceConte
         return ServiceReply{200, pageReply(body), "text/html; charset=utf-8"};
     }
     const WeatherSite site = siteOf(where.place);
-    const Scenarios::ForecastScenario scenario =
-        context.scenarios ? context.scenarios->forecast() : Scenarios::ForecastScenario{};
     body += "<h2>Next " + std::to_string(kHourlyHours) + " hours</h2><table id=\"hourly\">" +
             row({"Hour", std::string("Temp ") + t, std::string("Feels ") + t, "Humidity", "Wind",
                  std::string("Rain ") + rainUnit(u) + "/h"},
@@ -190,15 +96,13 @@ ServiceReply replyForecastPage(const ServiceRequest& request, const ServiceConte
     const std::int64_t today = localDayStartOf(site, request.now);
     for (int d = 0; d < kDailyDays; ++d) {
         const std::int64_t start = today + std::int64_t{d} * 86400;
-        DayOutlook day = outlookOf(site, start);
-        day.highC += scenario.generation;
-        day.lowC += scenario.generation;
+        const DayOutlook day = modelDay(site, start, context);
         const Outlook text = outlookText(day);
+        const auto [sunrise, sunset] = sunTexts(day);
         body += row({dayName(start, day.utcOffsetSeconds, d),
                      std::string(text.line1) + ", " + text.line2, whole(day.highC, u),
                      whole(day.lowC, u), rainText(day.rainMm, u),
-                     "up to " + speedText(day.windKmh, u) + " " + speedUnit(u),
-                     clockText(day.sunriseHour), clockText(day.sunsetHour)});
+                     "up to " + speedText(day.windKmh, u) + " " + speedUnit(u), sunrise, sunset});
     }
     body += "</table>";
     return ServiceReply{200, pageReply(body), "text/html; charset=utf-8"};

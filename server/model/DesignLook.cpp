@@ -111,6 +111,10 @@ std::string designReplyText(const std::string& base, const DesignScenario::State
     auto rgb = [](const Colour& c) {
         return std::to_string(c.r) + "|" + std::to_string(c.g) + "|" + std::to_string(c.b);
     };
+    // Pages about the place carry it as the left tabs do; the alerts page keeps its open query
+    // so that the program's "&MyAlert=n" fields append to it.
+    const std::string place = placeQuery.empty() ? "" : "?" + placeQuery;
+    const std::string alertsPage = base + "/Pages/more-observations.html?" + placeQuery;
     std::vector<std::string> f;
     auto put = [&f](std::string value) { f.push_back(std::move(value)); };
     // 0 version offered (the program's own unless a test offers another), 1 where it comes
@@ -124,13 +128,13 @@ std::string designReplyText(const std::string& base, const DesignScenario::State
     put(size("background.jpg"));                       // 6
     put(skins + "mask.bmp");                           // 7
     put(size("mask.bmp"));                             // 8
-    put(base + "/Pages/weather-window.html");          // 9
+    put(base + "/Pages/weather-window.html" + place);  // 9
     put("3600");                                       // 10
-    put(base + "/Pages/more-observations.html?");      // 11
+    put(alertsPage);                                   // 11
     put(look.counter);                                 // 12
     put(look.share);                                   // 13
     put(base + "/Pages/share.html");                   // 14
-    put(base + "/Pages/station.html");                 // 15
+    put(base + "/Pages/station.html" + place);         // 15
     put(skins + "brand.png");                          // 16
     put(size("brand.png"));                            // 17
     put(base + "/Pages/brand.html?skin=" + look.name); // 18
@@ -154,22 +158,22 @@ std::string designReplyText(const std::string& base, const DesignScenario::State
     put("60"); // 58 dormant refresh
     put("60"); // 59 time to dormant
     const int id = scenario.announcementId;
-    put(std::to_string(id > 0 ? -id : 0));                                          // 60
-    put(id > 0 ? std::to_string(scenario.announcementTrigger) : "0");               // 61 trigger
-    put(id > 0 ? "Nimbolt news" : "");                                              // 62
-    put(id > 0 ? base + "/Announce/popup.aspx?" : std::string());                   // 63
-    put("20|20|500|400|0");                                                         // 64..68
-    put("|||");                                                                     // 69..72
-    put("2|Radar|" + base + "/Pages/radar.html|Maps|" + base + "/Pages/maps.html"); // 73
-    put(skins + "LeftNavbar.jpg");                                                  // 74
-    put(size("LeftNavbar.jpg"));                                                    // 75
-    std::string left = "10";                                                        // 76
+    put(std::to_string(id > 0 ? -id : 0));                            // 60
+    put(id > 0 ? std::to_string(scenario.announcementTrigger) : "0"); // 61 trigger
+    put(id > 0 ? "Nimbolt news" : "");                                // 62
+    put(id > 0 ? base + "/Announce/popup.aspx?" : std::string());     // 63
+    put("20|20|500|400|0");                                           // 64..68
+    put("|||");                                                       // 69..72
+    put("2|Radar|" + base + "/Pages/radar.html" + place + "|Maps|" + base + "/Pages/maps.html" +
+        place);                    // 73
+    put(skins + "LeftNavbar.jpg"); // 74
+    put(size("LeftNavbar.jpg"));   // 75
+    std::string left = "10";       // 76
     for (int i = 0; i < 10; ++i)
         // name, start, size, page, tip, action: the live tab draws the window's own face, the
         // others show their page in the centre pane.
         left += std::string("|") + kLeftTabs[i][1] + "|" + std::to_string(20 * i) + "|20|" + base +
-                "/Pages/tab" + std::to_string(i) + ".html" +
-                (placeQuery.empty() ? "" : "?" + placeQuery) + "|" + kLeftTabs[i][0] + "|" +
+                "/Pages/tab" + std::to_string(i) + ".html" + place + "|" + kLeftTabs[i][0] + "|" +
                 (i == 0 ? "_BOLT_ACTION_LIVE_" : "_BOLT_ACTION_GUTS_");
     put(left);
     put(skins + "TopNavbar.jpg"); // 77
@@ -178,7 +182,7 @@ std::string designReplyText(const std::string& base, const DesignScenario::State
     for (int i = 0; i < 5; ++i)
         top += "|_TAB_TOP" + std::to_string(i) + "_|" + std::to_string(kTopTabLefts[i]) + "|" +
                std::to_string(kTopTabLefts[i + 1] - kTopTabLefts[i]) + "|" + base + "/Pages/top" +
-               std::to_string(i) + ".html|" + kTopTabs[i] + "|_BOLT_ACTION_GUTS_";
+               std::to_string(i) + ".html" + place + "|" + kTopTabs[i] + "|_BOLT_ACTION_GUTS_";
     put(top);
     put("|");                        // 80, 81
     put("");                         // 82 extra request names

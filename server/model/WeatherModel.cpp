@@ -421,6 +421,7 @@ DayOutlook outlookOf(const WeatherSite& site, std::int64_t dayStart) {
     const double solarShift = site.position.longitude / 15.0 - day.utcOffsetSeconds / 3600.0;
     day.sunriseHour = positiveMod(12.0 - halfDayHours - solarShift, 24.0);
     day.sunsetHour = positiveMod(12.0 + halfDayHours - solarShift, 24.0);
+    day.daylightHours = 2 * halfDayHours;
     return day;
 }
 

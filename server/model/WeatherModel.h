@@ -78,6 +78,7 @@ struct DayOutlook {
     double windKmh = 0;    // strongest
     double sunriseHour = 6;
     double sunsetHour = 18;
+    double daylightHours = 12; // 0 in the polar night, 24 while the sun never sets
     int utcOffsetSeconds = 0;
 };
 

@@ -2,7 +2,8 @@
 # End to end: the navigation bars as a user meets them. A click on a left tab and on a top tab
 # shows that tab's page in the centre pane (the service receives the request) and draws the tab
 # in its selected look; a click on the live tab returns to the live view. With the service's own
-# design the forecast tab asks for the page of the user's place.
+# design the forecast tab asks for the page of the user's place, the live view's Local Outlook
+# pane shows the outlook of that place, and the buttons of the service's pages run their actions.
 set -euo pipefail
 source "$(dirname "$0")/desktop-session.sh"
 e2e_begin "$@"
@@ -92,6 +93,7 @@ stop_program
 
 # With the service's own design, its forecast tab asks for the page of the user's place.
 curl -fsS -d "" "$service/_control/reset" >/dev/null
+curl -fsS -d "list=5:181:3600" "$service/_control/warnings" >/dev/null # one for the outlook
 start_program
 designs_ready() { [ "$(trace_count "design: ready")" -ge 1 ] 2>/dev/null; }
 wait_until 30 designs_ready || fail "the service's design never arrived"
@@ -104,4 +106,53 @@ wait_until 10 requested "/Pages/tab1.html?ZipCode=10001" ||
 sleep 1
 screenshot "$artifacts/tabs-forecast-page.png"
 echo "service design: forecast page requested for ZIP 10001"
+
+# Back on the live tab, the Local Outlook pane beside the live view shows the service's outlook
+# of the user's place: its table's row lines (#c9d8ec) are drawn in the pane (468..768 x
+# 148..448), which the local loading page has none of.
+click_window "$win" 90 135
+wait_until 15 requested "/Pages/weather-window.html?ZipCode=10001" ||
+  fail "the Local Outlook pane did not ask for the outlook of the user's place"
+outlook_drawn() {
+  local wx wy
+  read -r wx wy < <(window_position "$win")
+  screenshot "$work/outlook.png"
+  [ "$(count_pixels "$work/outlook.png" "300x300+$((wx + 468))+$((wy + 148))" \
+    '(abs(r*255-201)<4 && abs(g*255-216)<4 && abs(b*255-236)<4) ? 1 : 0')" -gt 300 ]
+}
+wait_until 20 outlook_drawn || fail "the Local Outlook pane does not show the outlook"
+cp "$work/outlook.png" "$artifacts/tabs-local-outlook.png"
+echo "service design: the Local Outlook pane shows the outlook for ZIP 10001"
+
+# The service's pages draw their buttons in #3f6fae. Prints the centre, in window coordinates,
+# of the button drawn in a pane (w h x y of the window), or fails while there is none.
+button_in() {
+  local wx wy bw bh bx by
+  read -r wx wy < <(window_position "$win")
+  screenshot "$work/button.png"
+  read -r bw bh bx by < <(convert "$work/button.png" -crop "$1x$2+$((wx + $3))+$((wy + $4))" \
+    +repage -fx '(abs(r*255-63)<3 && abs(g*255-111)<3 && abs(b*255-174)<3) ? 1 : 0' -trim \
+    -format '%w %h %X %Y\n' info:)
+  [ "$bw" -gt 40 ] || return 1
+  echo "$(($3 + bx + bw / 2)) $(($4 + by + bh / 2))"
+}
+
+# The outlook's warnings count is a button that brings the Alerts tab and its page.
+at="$(button_in 300 300 468 148)" || fail "the outlook shows no warnings button"
+click_window "$win" $at
+wait_trace "main window: tab _TAB_ALERT_" 10 || fail "the warnings button did not bring the Alerts tab"
+wait_until 10 requested "/Pages/tab2.html?ZipCode=10001" || fail "the Alerts page was not asked for"
+echo "service design: the outlook's warnings button brings the Alerts tab"
+
+# The MyAlerts tab explains MyAlerts; its button opens the preferences (at their MyAlerts page).
+click_window "$win" 90 195
+wait_until 10 requested "/Pages/tab3.html?ZipCode=10001" || fail "the MyAlerts page was not asked for"
+at="$(wait_until 15 button_in 613 322 154 125)" || fail "the MyAlerts page shows no button"
+click_window "$win" $at
+sheet="$(wait_until 15 titled_window "Nimbolt Preferences")" || fail "the button opened no preferences"
+sleep 1
+screenshot "$artifacts/tabs-myalerts-preferences.png"
+xdotool key Escape
+wait_until 5 not titled_window "Nimbolt Preferences" || fail "Escape left the preferences open"
+echo "service design: the MyAlerts page's button opens the preferences"
 stop_program

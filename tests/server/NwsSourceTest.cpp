@@ -403,6 +403,18 @@ TEST_F(NwsSourceTest, TabPagesShowTheRealRecordsEscaped) {
         << forecast;
     EXPECT_NE(forecast.find("Hourly detail is not available"), std::string::npos);
     EXPECT_EQ(forecast.find("(demo)"), std::string::npos);
+
+    // The weather window's outlook: the station's reading, the forecast's periods, no hours,
+    // and the warnings counted.
+    const std::string outlook = get("/Pages/weather-window.html?ZipCode=10001&Units=0");
+    EXPECT_NE(outlook.find("<span class=\"big\">71.1 &deg;F</span>"), std::string::npos) << outlook;
+    EXPECT_NE(outlook.find("<td class=\"l\">Tuesday</td><td>Chance Showers And "
+                           "Thunderstorms</td><td>75</td><td>60</td>"),
+              std::string::npos);
+    EXPECT_NE(outlook.find("Tonight: Partly Cloudy &middot; Low 58&deg;F"), std::string::npos);
+    EXPECT_NE(outlook.find(">2 warnings in force</a>"), std::string::npos);
+    EXPECT_EQ(outlook.find("id=\"hours\""), std::string::npos);
+    EXPECT_EQ(outlook.find("(demo)"), std::string::npos);
 }
 
 // A contact with a line break cannot add a header of its own to the requests.

@@ -87,9 +87,169 @@ TEST_F(WeatherPagesTest, TheAlertsPageListsTheScenariosWarningsStillInForce) {
     }
 }
 
+// Every page about a place, reached by the names the design gives it: each names the place it
+// was asked for, in the units asked for where it shows readings, and has its own content.
+TEST_F(WeatherPagesTest, EveryPlacePageShowsThePlaceAskedFor) {
+    struct Case {
+        const char* page;
+        const char* content; // an element only this page has
+        bool readings;       // shows temperatures, in the units asked for
+    };
+    const Case cases[] = {
+        {"weather-window", "id=\"hours\"", true},
+        {"top0", "id=\"hours\"", true},
+        {"tab3", "id=\"watchable\"", true},
+        {"more-observations", "id=\"about\"", true},
+        {"tab4", "Radar pictures", false},
+        {"tab5", "Satellite pictures", false},
+        {"tab6", "Weather maps", false},
+        {"radar", "id=\"locator\"", false},
+        {"maps", "id=\"locator\"", false},
+        {"tab7", "id=\"normals\"", true},
+        {"tab8", "_BOLT_ACTION_CHANGE_LOCATION_", false},
+        {"station", "id=\"station\"", false},
+        {"top3", "Air quality readings", false},
+    };
+    for (const Case& c : cases) {
+        for (const char* units : {"0", "1"}) {
+            SCOPED_TRACE(std::string(c.page) + " units " + units);
+            const std::string body =
+                get(std::string("/Pages/") + c.page + ".html?ZipCode=90210&Units=" + units);
+            EXPECT_TRUE(has(body, "(ZIP 90210)")) << body;
+            EXPECT_TRUE(has(body, c.content));
+            EXPECT_FALSE(has(body, "No place was given"));
+            if (c.readings) {
+                EXPECT_TRUE(has(body, units[0] == '1' ? "&deg;C" : "&deg;F"));
+                EXPECT_FALSE(has(body, units[0] == '1' ? "&deg;F" : "&deg;C"));
+            }
+        }
+        EXPECT_TRUE(has(get(std::string("/Pages/") + c.page + ".html"), "default place")) << c.page;
+    }
+    // The pages with nothing from this service say so, and the browser's pages exist.
+    for (const char* page : {"top1", "top2", "top4", "share", "affiliate", "outside"})
+        EXPECT_TRUE(has(get(std::string("/Pages/") + page + ".html"), "<h2>")) << page;
+}
+
+// The weather window's outlook agrees with the forecast the program shows: today's high and low
+// are the forecast reply's first day, the hours are the Forecast tab's first six, and the
+// warnings in force are counted with a link to the Alerts tab.
+TEST_F(WeatherPagesTest, TheOutlookAgreesWithTheForecastAndCountsTheWarnings) {
+    const std::string place = "ZipCode=10001&StationID=&Units=0";
+    const auto days = splitFields(get("/ForecastIsapi/ForecastIsapi.cgi?GetForecast60&" + place));
+    ASSERT_EQ(days.size(), 23u);
+    const std::string outlook = get("/Pages/weather-window.html?" + place);
+    EXPECT_TRUE(has(outlook, "High " + days[3] + "&deg;F / Low " + days[4] + "&deg;F")) << outlook;
+    EXPECT_TRUE(has(outlook, "(demo)"));
+    const std::string forecast = get("/Pages/tab1.html?" + place);
+    const std::size_t hours = forecast.find("id=\"hourly\"");
+    ASSERT_NE(hours, std::string::npos);
+    std::size_t at = forecast.find("</tr>", hours) + 5; // past the heading
+    for (int h = 0; h < 6; ++h) {
+        const std::size_t end = forecast.find("</tr>", at) + 5;
+        const std::string hourRow = forecast.substr(at, end - at);
+        // Hour and temperature cells, as the outlook has them.
+        const std::size_t cells = hourRow.find("</td><td>", hourRow.find("</td><td>") + 9);
+        EXPECT_TRUE(has(outlook, hourRow.substr(0, cells))) << hourRow;
+        at = end;
+    }
+    EXPECT_EQ(count(outlook, "<tr>"), 7u);
+
+    ASSERT_EQ(post("/_control/warnings", "list=5:181:600,6:25:-10,7:26:5400"), 200);
+    const std::string warned = get("/Pages/weather-window.html?" + place);
+    EXPECT_TRUE(has(warned, ">2 warnings in force</a>")) << warned;
+    EXPECT_TRUE(has(warned, "_TARGET:_BOLT_ACTION_SET_TAB_=_TAB_ALERT_&amp;"));
+    ASSERT_EQ(post("/_control/warnings", "list=6:25:-10"), 200);
+    EXPECT_TRUE(has(get("/Pages/weather-window.html?" + place), "No warnings in force."));
+}
+
+// The alerts page shows each reading that "MyAlert=n" names with the value the observation
+// reply has for it now; indices that name no watched reading are left out, and the feels-like
+// alert (indices 1 and 14) is one row named by the temperature.
+TEST_F(WeatherPagesTest, TheAlertsPageShowsTheCrossedReadingsNow) {
+    const std::string place = "ZipCode=10001&StationID=&Units=1";
+    const auto live = splitFields(observation(place));
+    ASSERT_GT(live.size(), 20u);
+    auto value = [&live](int index) { return live[static_cast<std::size_t>(index) + 1]; };
+    struct Case {
+        const char* alerts;
+        std::vector<std::string> rows; // "name</td><td>value"
+    };
+    const std::string feelsLike =
+        std::stod(value(2)) > 21 ? "Heat Index</td><td>" : "Wind Chill</td><td>";
+    const Case cases[] = {
+        {"&MyAlert=2&MyAlert=10",
+         {"Temperature</td><td>" + value(2) + " &deg;C", "Humidity</td><td>" + value(10) + " %"}},
+        {"&MyAlert=9&MyAlert=18&MyAlert=26",
+         {"Pressure</td><td>" + value(9) + " hPa",
+          "Pressure Change</td><td>" + value(18) + " hPa/h",
+          "Sustained Wind</td><td>" + value(26) + " km/h"}},
+        {"&MyAlert=6&MyAlert=7&MyAlert=8&MyAlert=11&MyAlert=12&MyAlert=13",
+         {"Wind Gust</td><td>" + value(6) + " km/h", "Daily Rain</td><td>" + value(7) + " mm",
+          "Rainfall Rate</td><td>" + value(8) + " mm/h",
+          "High Temp</td><td>" + value(11) + " &deg;C", "Low Temp</td><td>" + value(12) + " &deg;C",
+          "Dew Point</td><td>" + value(13) + " &deg;C"}},
+        {"&MyAlert=14&MyAlert=1&myalert=14", {feelsLike + value(14) + " &deg;C"}},
+        // Out of range, not watched, not a number: left out, the rest still shown.
+        {"&MyAlert=0&MyAlert=33&MyAlert=3&MyAlert=-2&MyAlert=2x&MyAlert=002&MyAlert=&MyAlert=10",
+         {"Humidity</td><td>" + value(10) + " %"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.alerts);
+        const std::string page = get("/Pages/more-observations.html?" + place + c.alerts);
+        EXPECT_TRUE(has(page, "id=\"crossed\""));
+        EXPECT_EQ(count(page, "<tr>"), 1 + c.rows.size()) << page;
+        for (const std::string& r : c.rows)
+            EXPECT_TRUE(has(page, "<td class=\"l\">" + r + "</td>")) << r << "\n" << page;
+        EXPECT_TRUE(has(page, "_TARGET:_BOLT_ACTION_PREFERENCES_DIALOG_4"));
+    }
+    // None that names a watched reading: what MyAlerts is, where to set it, and every reading
+    // it can watch.
+    for (const char* none : {"", "&MyAlert=33&MyAlert=5"}) {
+        const std::string page = get("/Pages/more-observations.html?" + place + none);
+        EXPECT_TRUE(has(page, "id=\"about\"")) << none;
+        EXPECT_FALSE(has(page, "id=\"crossed\"")) << none;
+        EXPECT_TRUE(has(page, "_TARGET:_BOLT_ACTION_PREFERENCES_DIALOG_4"));
+        EXPECT_EQ(count(page, "<tr>"), 1u + 13) << none;
+    }
+}
+
+// The almanac's sunrise and sunset follow the season, and far north, where the sun stays up in
+// June and down in December, it says so in place of a time; the forecast's days alike.
+TEST_F(WeatherPagesTest, TheAlmanacFollowsTheSunAllYearRound) {
+    struct Case {
+        const char* place;
+        std::int64_t daysLater;
+        std::vector<std::string> has;
+        std::vector<std::string> hasNot;
+    };
+    const Case cases[] = {
+        {"ZipCode=10001", 0, {"Today</td><td>4:", " PM</td><td>14 h "}, {"all day"}},
+        {"ZipCode=10001", 195, {"Today</td><td>7:", " PM</td><td>9 h "}, {"all day"}},
+        {"ZipCode=99723", 0, {"Today</td><td>Up all day</td><td>&ndash;</td><td>24 h 0 min"}, {}},
+        {"ZipCode=99723",
+         195,
+         {"Today</td><td>Down all day</td><td>&ndash;</td><td>0 h 0 min"},
+         {}},
+    };
+    const std::int64_t start = now.load();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.place) + " +" + std::to_string(c.daysLater) + " days");
+        now = start + c.daysLater * 86400;
+        const std::string page = get(std::string("/Pages/tab7.html?") + c.place + "&Units=0");
+        for (const std::string& part : c.has)
+            EXPECT_TRUE(has(page, part)) << part << "\n" << page;
+        for (const std::string& part : c.hasNot)
+            EXPECT_FALSE(has(page, part)) << part;
+        EXPECT_TRUE(has(page, "Normal high</td><td>"));
+    }
+    EXPECT_TRUE(has(get("/Pages/tab1.html?ZipCode=99723&Units=0"), "Down all day</td><td>&ndash;"));
+    now = start;
+}
+
 // What a request carries never reaches the page or the design as markup or as a field of its own.
 TEST_F(WeatherPagesTest, HostileTextIsEscaped) {
-    for (const char* page : {"tab0", "tab1", "tab2"}) {
+    for (const char* page : {"tab0", "tab1", "tab2", "tab3", "tab4", "tab7", "tab8",
+                             "weather-window", "more-observations", "station", "top0", "top3"}) {
         const std::string body = get(std::string("/Pages/") + page +
                                      ".html?ZipCode=%3Cscript%3Ex%3C%2Fscript%3E%22'"
                                      "&StationID=%3Cb%3E");
@@ -98,6 +258,10 @@ TEST_F(WeatherPagesTest, HostileTextIsEscaped) {
         EXPECT_TRUE(has(body, "&quot;&lt;script&gt;x&lt;/script&gt;&quot;&#39;&quot; is not a ZIP"))
             << page;
     }
+    for (const char* page : {"/Pages/more-observations.html?MyAlert=%3Cscript%3E&MyAlert=2",
+                             "/Pages/brand.html?skin=%3Cscript%3E",
+                             "/Pages/news.html?id=%3Cscript%3E", "/Pages/%3Cscript%3E.html"})
+        EXPECT_FALSE(has(get(page), "<script>")) << page;
 }
 
 // The design gives the tab pages the place and units it was asked for, and drops anything that
@@ -122,6 +286,22 @@ TEST_F(WeatherPagesTest, TheDesignsTabAddressesCarryThePlace) {
     }
     // The address the design gives is the page of that place.
     EXPECT_TRUE(has(get("/Pages/tab1.html?ZipCode=90210&StationID=KLAX&Units=1"), "(ZIP 90210)"));
+
+    // The weather window and the alerts page carry the place too; the alerts page's address
+    // stays open, so that the program's "&MyAlert=n" appends to it, with or without a place.
+    const std::string base = server.baseUrl() + "/Pages/";
+    const auto placed = splitFields(get("/GetDesign60.aspx?Magic=52807&ZipCode=90210&Units=1"));
+    ASSERT_GT(placed.size(), 12u);
+    EXPECT_EQ(placed[10], base + "weather-window.html?ZipCode=90210&Units=1");
+    EXPECT_EQ(placed[12], base + "more-observations.html?ZipCode=90210&Units=1");
+    const auto bare = splitFields(get("/GetDesign60.aspx?Magic=52807"));
+    EXPECT_EQ(bare[10], base + "weather-window.html");
+    EXPECT_EQ(bare[12], base + "more-observations.html?");
+    for (const std::string& alerts : {placed[12], bare[12]}) {
+        const std::string page = get(alerts.substr(server.baseUrl().size()) + "&MyAlert=2");
+        EXPECT_TRUE(has(page, "<td class=\"l\">Temperature</td>")) << alerts;
+        EXPECT_EQ(has(page, "(ZIP 90210)"), alerts == placed[12]);
+    }
 }
 
 } // namespace
