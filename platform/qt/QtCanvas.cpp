@@ -3,6 +3,7 @@
 #include "platform/qt/QtConvert.h"
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QImageReader>
 #include <QPainter>
@@ -54,6 +55,14 @@ const ResolvedFont& resolved(const FontSpec& spec) {
 
 void installFontSubstitutes() {
     QFont::insertSubstitution("Arial", "Liberation Sans");
+}
+
+void warmUpFonts() {
+    // Reading the font configuration and listing the installed fonts is shared by every thread;
+    // the first face to measure pays for it unless it was done here before.
+    QFontDatabase::families();
+    const FontSpec plain;
+    QFontMetrics(toQFont(plain)).horizontalAdvance(QStringLiteral("0"));
 }
 
 TextMetrics QtCanvas::measureText(std::string_view text, const FontSpec& font) const {

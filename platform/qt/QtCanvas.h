@@ -26,4 +26,8 @@ public:
 // Lets "Arial" resolve to its metric-compatible stand-in on this desktop.
 void installFontSubstitutes();
 
+// Loads the font configuration and the usual face; safe on any thread once the application
+// object exists, so that a worker can do it while the window is being made.
+void warmUpFonts();
+
 } // namespace platform::qt

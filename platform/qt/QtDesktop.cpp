@@ -20,6 +20,7 @@
 #include <QDialog>
 
 #include <stdexcept>
+#include <thread>
 
 namespace platform::qt {
 
@@ -31,11 +32,19 @@ public:
         : app_(QCoreApplication::instance() ? nullptr : startApplication(argc, argv)),
           bridge_(loop) {
         installFontSubstitutes();
+        // The first frame's text waits for the font configuration (several milliseconds): a
+        // second core reads it meanwhile.
+        fontWarmUp_ = std::thread(warmUpFonts);
         watchForForeignWebEngine();
         QObject::connect(qApp, &QGuiApplication::commitDataRequest, &bridge_, [this] {
             if (sessionEnd_)
                 sessionEnd_();
         });
+    }
+
+    ~QtDesktop() override {
+        if (fontWarmUp_.joinable())
+            fontWarmUp_.join();
     }
 
     std::unique_ptr<Surface> createSurface(Size size) override {
@@ -103,6 +112,7 @@ private:
     QtMessageBox messageBox_;
     QtScreen screen_;
     std::function<void()> sessionEnd_;
+    std::thread fontWarmUp_;
 };
 
 } // namespace
