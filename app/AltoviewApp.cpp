@@ -221,7 +221,8 @@ int CAltoviewApp::InitInstance() {
         // Other local users may neither read nor change what this user is shown.
         vederiv::ReferenceService::Options serviceOptions;
         serviceOptions.sameUserOnly = true;
-        serviceOptions.workerThreads = 4; // one user's program
+        serviceOptions.workerThreads = 4;   // one user's program
+        serviceOptions.workerNiceness = 10; // the window's first frame comes first
         serviceOptions.source = ChosenWeatherSource(*profile_);
         serviceOptions.nws.contact = profile_->GetProfileString("Options", "NwsContact", "");
         serviceOptions.nws.cacheFolder = WeatherCacheFolder();

@@ -220,8 +220,10 @@ int ReferenceService::start(const std::string& host, int port) {
         return -1;
     auto server = std::make_unique<httplib::Server>();
     const int threads = impl_->options.workerThreads > 0 ? impl_->options.workerThreads : 1;
-    server->new_task_queue = [threads] {
-        return new OnDemandPool(static_cast<std::size_t>(threads));
+    const int niceness = impl_->options.workerNiceness;
+    server->new_task_queue = [threads, niceness] {
+        return new OnDemandPool(static_cast<std::size_t>(threads), std::chrono::seconds(30),
+                                niceness);
     };
     // One request per connection: an idle kept-alive connection would hold a worker and delay
     // stop() by the keep-alive time-out.
