@@ -2,6 +2,7 @@
 
 #include "platform/qt/QtConvert.h"
 
+#include <QBuffer>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -59,12 +60,19 @@ void installFontSubstitutes() {
     QFont::insertSubstitution("Arial", "Liberation Sans");
 }
 
-void warmUpFonts() {
+void warmUpDrawing() {
     // Reading the font configuration and listing the installed fonts is shared by every thread;
     // the first face to measure pays for it unless it was done here before.
     QFontDatabase::families();
     const FontSpec plain;
     QFontMetrics(toQFont(plain)).horizontalAdvance(QStringLiteral("0"));
+    // So are the image readers that come as plugins (JPEG, GIF and icons; a reader may ask them
+    // before the built-in formats): asking a reader whether it can read loads its plugin, which
+    // the first picture would otherwise wait for.
+    for (const char* format : {"jpeg", "gif", "ico"}) {
+        QBuffer empty;
+        QImageReader(&empty, format).canRead();
+    }
 }
 
 TextMetrics QtCanvas::measureText(std::string_view text, const FontSpec& font) const {

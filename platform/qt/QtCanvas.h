@@ -42,8 +42,9 @@ private:
 // Lets "Arial" resolve to its metric-compatible stand-in on this desktop.
 void installFontSubstitutes();
 
-// Loads the font configuration and the usual face; safe on any thread once the application
-// object exists, so that a worker can do it while the window is being made.
-void warmUpFonts();
+// Loads the font configuration, the usual face and the image reader plugins the skins need;
+// safe on any thread once the application object exists, so that a worker can do it while the
+// window is being made.
+void warmUpDrawing();
 
 } // namespace platform::qt

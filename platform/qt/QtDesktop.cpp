@@ -32,9 +32,9 @@ public:
         : app_(QCoreApplication::instance() ? nullptr : startApplication(argc, argv)),
           bridge_(loop) {
         installFontSubstitutes();
-        // The first frame's text waits for the font configuration (several milliseconds): a
-        // second core reads it meanwhile.
-        fontWarmUp_ = std::thread(warmUpFonts);
+        // The first frame waits for the font configuration and the image plugins (several
+        // milliseconds): a second core loads them meanwhile.
+        drawingWarmUp_ = std::thread(warmUpDrawing);
         watchForForeignWebEngine();
         QObject::connect(qApp, &QGuiApplication::commitDataRequest, &bridge_, [this] {
             if (sessionEnd_)
@@ -43,8 +43,8 @@ public:
     }
 
     ~QtDesktop() override {
-        if (fontWarmUp_.joinable())
-            fontWarmUp_.join();
+        if (drawingWarmUp_.joinable())
+            drawingWarmUp_.join();
     }
 
     std::unique_ptr<Surface> createSurface(Size size) override {
@@ -112,7 +112,7 @@ private:
     QtMessageBox messageBox_;
     QtScreen screen_;
     std::function<void()> sessionEnd_;
-    std::thread fontWarmUp_;
+    std::thread drawingWarmUp_;
 };
 
 } // namespace
