@@ -190,6 +190,8 @@ int CAltoviewApp::InitInstance() {
         return *handedOver;
     classRegistered_ = true;
 
+    // Each write of the store waits for the disk; the values of the start land in one step.
+    std::optional<settings::Profile::Batch> startWrites(std::in_place, *profile_);
     process.programPath = options_.programPath;
     process.programDir = options_.programPath;
     profile_->WriteProfileString("Options", "path", options_.programPath);
@@ -208,6 +210,7 @@ int CAltoviewApp::InitInstance() {
     settings::SetAutoStart(
         *registry_, settings::AutoStartPlaces::fromEnvironment(options_.programPath),
         profile_->GetProfileInt("Options", "AutoStart", 1) != 0, process.allUsersInstall != 0);
+    startWrites.reset();
 
     if (platform::FileExists("_cache.adm"))
         process.bypassCache = 0;
@@ -221,7 +224,8 @@ int CAltoviewApp::InitInstance() {
         // Other local users may neither read nor change what this user is shown.
         vederiv::ReferenceService::Options serviceOptions;
         serviceOptions.sameUserOnly = true;
-        serviceOptions.workerThreads = 4; // one user's program
+        serviceOptions.workerThreads = 4;   // one user's program
+        serviceOptions.workerNiceness = 10; // the window's first frame comes first
         serviceOptions.source = ChosenWeatherSource(*profile_);
         serviceOptions.nws.contact = profile_->GetProfileString("Options", "NwsContact", "");
         serviceOptions.nws.cacheFolder = WeatherCacheFolder();
@@ -272,7 +276,10 @@ int CAltoviewApp::InitInstance() {
         ui::CAltoviewDlg dialog(loop_, *profile_, *desktop_,
                                 options_.dialogs ? options_.dialogs : &kitDialogs,
                                 std::move(windowOptions));
-        if (!dialog.Create())
+        startWrites.emplace(*profile_); // the window's values, as above
+        const bool created = dialog.Create();
+        startWrites.reset();
+        if (!created)
             return 0;
         runDialog(dialog, instance);
     }

@@ -105,6 +105,7 @@ struct ReferenceService::Impl {
     Options options;
     std::unique_ptr<httplib::Server> server;
     std::thread listener;
+    std::shared_ptr<std::atomic<bool>> listenerDone; // set when the accept loop returns
     std::string host;
     std::atomic<int> port{-1}; // read by callers on any thread while stop() clears it
 
@@ -220,8 +221,10 @@ int ReferenceService::start(const std::string& host, int port) {
         return -1;
     auto server = std::make_unique<httplib::Server>();
     const int threads = impl_->options.workerThreads > 0 ? impl_->options.workerThreads : 1;
-    server->new_task_queue = [threads] {
-        return new OnDemandPool(static_cast<std::size_t>(threads));
+    const int niceness = impl_->options.workerNiceness;
+    server->new_task_queue = [threads, niceness] {
+        return new OnDemandPool(static_cast<std::size_t>(threads), std::chrono::seconds(30),
+                                niceness);
     };
     // One request per connection: an idle kept-alive connection would hold a worker and delay
     // stop() by the keep-alive time-out.
@@ -267,14 +270,13 @@ int ReferenceService::start(const std::string& host, int port) {
     impl_->host = host;
     impl_->port = bound;
     impl_->server = std::move(server);
-    auto listenerDone = std::make_shared<std::atomic<bool>>(false);
-    impl_->listener = std::thread([srv = impl_->server.get(), listenerDone] {
+    impl_->listenerDone = std::make_shared<std::atomic<bool>>(false);
+    impl_->listener = std::thread([srv = impl_->server.get(), done = impl_->listenerDone] {
         srv->listen_after_bind();
-        *listenerDone = true;
+        *done = true;
     });
-    // stop() only works once the server runs; wait for it so a quick stop cannot be lost.
-    while (!impl_->server->is_running() && !*listenerDone)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // The socket listens already: connections wait in its queue until the accept loop runs, so
+    // the caller (the program's start) goes on at once. stop() waits for the loop instead.
     return bound;
 }
 
@@ -287,6 +289,10 @@ void ReferenceService::stop() {
     }
     impl_->stopSignal.notify_all();
     impl_->source->setStopping(true); // an upstream exchange under way ends now
+    // Stopping a server whose accept loop has not begun would be lost: the loop would then
+    // run for ever. So wait until it runs (or has already ended).
+    while (!impl_->server->is_running() && !*impl_->listenerDone)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     impl_->server->stop();
     if (impl_->listener.joinable())
         impl_->listener.join();

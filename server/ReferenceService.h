@@ -25,6 +25,9 @@ public:
         // Workers start as requests arrive and end after a while without work, up to this
         // many: enough that a few hung requests do not block the others.
         int workerThreads = 32;
+        // Above 0, the workers run at this niceness: the service inside the program gives way
+        // to the program's window, whose first frame must not wait for the place tables.
+        int workerNiceness = 0;
         // /_control/ and the request log; only for a service that tests drive. Without it
         // those paths are ordinary (unknown) pages and nothing is logged.
         bool testControl = false;

@@ -12,6 +12,7 @@
 #include "ui/NoIEDlg.h"
 #include "ui/WindowPlacement.h"
 #include "ui/drawing/ScreenRegions.h"
+#include "ui/skin/SkinLoader.h"
 #include "update/ImageCleanup.h"
 
 #include <cstdio>
@@ -121,6 +122,7 @@ bool CAltoviewDlg::OnInitDialog() {
         return false;
     }
     PassAddresses();
+    DecodeFaceAhead();
     backBuffer = desktop_.createCanvas({kWindowWidth, kWindowHeight});
     if (!backBuffer || !CreateDrawing()) {
         Fail("No enough memory for drawing objects");
@@ -150,6 +152,17 @@ bool CAltoviewDlg::OnInitDialog() {
         CreateTrayIcon();
     loop_.setTimer(id_, kTimerTrim, 60000);
     return true;
+}
+
+// A window that shows at the first tick of the start-up timer then needs its background: the
+// decoder starts on it now, on another thread, while the rest of the window is made.
+void CAltoviewDlg::DecodeFaceAhead() {
+    const settings::ProcessValues& process = settings::Process();
+    StartInputs in;
+    in.startMode = process.startMode;
+    in.upgradedFromOlder = process.upgradedFromOlder != 0;
+    if (StartupDecision::ShowsAtOnce(in))
+        skin::DecodeBackgroundAhead(desktop_.images(), *designData);
 }
 
 void CAltoviewDlg::CreateTrayIcon() {

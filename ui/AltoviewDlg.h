@@ -216,6 +216,7 @@ private:
     void LoadSettings();
     bool CreatePanes();
     bool CreateDataObjects();
+    void DecodeFaceAhead();
     std::unique_ptr<platform::BrowserPane> MakePane(const platform::Rect& rect);
     void Fail(const std::string& first);
     void NoWebEngine();

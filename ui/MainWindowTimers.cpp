@@ -154,6 +154,7 @@ void CAltoviewDlg::FinishStartPhase(bool shownNow) {
     settings::ProcessValues& process = settings::Process();
     loop_.killTimer(id_, kTimerStartup);
     startup_.Finish();
+    desktop_.images().dropDecodedAhead(); // what the first display did not use
     if (trayNotifier)
         trayNotifier->StartRefreshTimer();
     loop_.setTimer(id_, kTimerMinute, kMinuteMs);

@@ -2,13 +2,17 @@
 
 #include "platform/qt/QtConvert.h"
 
+#include <QBuffer>
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QImageReader>
 #include <QPainter>
 
 #include <cstring>
 #include <deque>
+#include <optional>
+#include <sys/stat.h>
 #include <vector>
 
 namespace platform::qt {
@@ -54,6 +58,21 @@ const ResolvedFont& resolved(const FontSpec& spec) {
 
 void installFontSubstitutes() {
     QFont::insertSubstitution("Arial", "Liberation Sans");
+}
+
+void warmUpDrawing() {
+    // Reading the font configuration and listing the installed fonts is shared by every thread;
+    // the first face to measure pays for it unless it was done here before.
+    QFontDatabase::families();
+    const FontSpec plain;
+    QFontMetrics(toQFont(plain)).horizontalAdvance(QStringLiteral("0"));
+    // So are the image readers that come as plugins (JPEG, GIF and icons; a reader may ask them
+    // before the built-in formats): asking a reader whether it can read loads its plugin, which
+    // the first picture would otherwise wait for.
+    for (const char* format : {"jpeg", "gif", "ico"}) {
+        QBuffer empty;
+        QImageReader(&empty, format).canRead();
+    }
 }
 
 TextMetrics QtCanvas::measureText(std::string_view text, const FontSpec& font) const {
@@ -110,7 +129,9 @@ void QtCanvas::drawText(Point anchor, std::string_view text, const FontSpec& fon
     }
 }
 
-std::unique_ptr<Canvas> QtImageDecoder::decodeFile(const std::string& path) {
+namespace {
+
+std::unique_ptr<Canvas> decodeNow(const std::string& path) {
     QImageReader reader(toQString(path));
     QImage image = reader.read();
     if (image.isNull())
@@ -128,6 +149,86 @@ std::unique_ptr<Canvas> QtImageDecoder::decodeFile(const std::string& path) {
     for (int y = 0; y < image.height(); ++y)
         std::memcpy(canvas->row(y), image.constScanLine(y), size_t(image.width()) * 4);
     return canvas;
+}
+
+// What tells one file from its replacement: a picture saved again under the same name differs
+// in inode (written beside and renamed) or in size and time of change.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec changed{};
+    friend bool operator==(const FileStamp& a, const FileStamp& b) {
+        return a.device == b.device && a.inode == b.inode && a.size == b.size &&
+               a.changed.tv_sec == b.changed.tv_sec && a.changed.tv_nsec == b.changed.tv_nsec;
+    }
+};
+
+std::optional<FileStamp> stampOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    return FileStamp{st.st_dev, st.st_ino, st.st_size, st.st_ctim};
+}
+
+} // namespace
+
+struct QtImageDecoder::Ahead {
+    std::optional<FileStamp> before;
+    std::optional<FileStamp> after;
+    std::unique_ptr<Canvas> canvas;
+};
+
+QtImageDecoder::QtImageDecoder() = default;
+
+QtImageDecoder::~QtImageDecoder() {
+    dropDecodedAhead();
+}
+
+void QtImageDecoder::decodeAhead(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    if (ahead_.count(path))
+        return;
+    ahead_[path] = std::async(std::launch::async, [path] {
+        Ahead result;
+        result.before = stampOf(path);
+        if (result.before)
+            result.canvas = decodeNow(path);
+        result.after = stampOf(path);
+        return result;
+    });
+}
+
+void QtImageDecoder::finishDecodingAhead() {
+    std::lock_guard lock(mutex_); // the decoding threads never take it
+    for (auto& [path, pending] : ahead_)
+        pending.wait();
+}
+
+void QtImageDecoder::dropDecodedAhead() {
+    std::map<std::string, std::future<Ahead>> dropped;
+    {
+        std::lock_guard lock(mutex_);
+        dropped.swap(ahead_);
+    } // waits here, without the lock, for decodings still running
+}
+
+std::unique_ptr<Canvas> QtImageDecoder::decodeFile(const std::string& path) {
+    std::future<Ahead> pending;
+    {
+        std::lock_guard lock(mutex_);
+        if (auto found = ahead_.find(path); found != ahead_.end()) {
+            pending = std::move(found->second);
+            ahead_.erase(found);
+        }
+    }
+    if (pending.valid()) {
+        Ahead ahead = pending.get();
+        const std::optional<FileStamp> now = stampOf(path);
+        if (ahead.canvas && now && ahead.before == now && ahead.after == now)
+            return std::move(ahead.canvas);
+    }
+    return decodeNow(path);
 }
 
 } // namespace platform::qt

@@ -20,6 +20,7 @@
 #include <QDialog>
 
 #include <stdexcept>
+#include <thread>
 
 namespace platform::qt {
 
@@ -31,11 +32,19 @@ public:
         : app_(QCoreApplication::instance() ? nullptr : startApplication(argc, argv)),
           bridge_(loop) {
         installFontSubstitutes();
+        // The first frame waits for the font configuration and the image plugins (several
+        // milliseconds): a second core loads them meanwhile.
+        drawingWarmUp_ = std::thread(warmUpDrawing);
         watchForForeignWebEngine();
         QObject::connect(qApp, &QGuiApplication::commitDataRequest, &bridge_, [this] {
             if (sessionEnd_)
                 sessionEnd_();
         });
+    }
+
+    ~QtDesktop() override {
+        if (drawingWarmUp_.joinable())
+            drawingWarmUp_.join();
     }
 
     std::unique_ptr<Surface> createSurface(Size size) override {
@@ -103,6 +112,7 @@ private:
     QtMessageBox messageBox_;
     QtScreen screen_;
     std::function<void()> sessionEnd_;
+    std::thread drawingWarmUp_;
 };
 
 } // namespace

@@ -1,11 +1,13 @@
 #include "server/http/OnDemandPool.h"
 
 #include <algorithm>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace vederiv {
 
-OnDemandPool::OnDemandPool(std::size_t limit, std::chrono::milliseconds idleTime)
-    : limit_(std::max<std::size_t>(limit, 1)), idleTime_(idleTime) {}
+OnDemandPool::OnDemandPool(std::size_t limit, std::chrono::milliseconds idleTime, int niceness)
+    : limit_(std::max<std::size_t>(limit, 1)), idleTime_(idleTime), niceness_(niceness) {}
 
 OnDemandPool::~OnDemandPool() {
     shutdown();
@@ -27,6 +29,12 @@ void OnDemandPool::enqueue(std::function<void()> job) {
 }
 
 void OnDemandPool::work(Worker& self) {
+    // On Linux a thread's niceness is its own; a failure leaves it where it was.
+    if (niceness_ > 0) {
+        const auto self = static_cast<id_t>(gettid());
+        (void)setpriority(PRIO_PROCESS, self,
+                          std::min(getpriority(PRIO_PROCESS, self) + niceness_, 19));
+    }
     std::unique_lock lock(mutex_);
     while (true) {
         ++idle_;

@@ -14,11 +14,13 @@
 namespace vederiv {
 
 // Workers for the HTTP server, started when requests arrive and none is free (up to `limit`),
-// and ended after `idleTime` without work: an idle service holds no worker threads.
+// and ended after `idleTime` without work: an idle service holds no worker threads. Workers run
+// `niceness` steps nicer than the thread that starts them (0: the same), to give way to it.
 class OnDemandPool final : public httplib::TaskQueue {
 public:
     explicit OnDemandPool(std::size_t limit,
-                          std::chrono::milliseconds idleTime = std::chrono::seconds(30));
+                          std::chrono::milliseconds idleTime = std::chrono::seconds(30),
+                          int niceness = 0);
     ~OnDemandPool() override;
     OnDemandPool(const OnDemandPool&) = delete;
     OnDemandPool& operator=(const OnDemandPool&) = delete;
@@ -38,6 +40,7 @@ private:
 
     const std::size_t limit_;
     const std::chrono::milliseconds idleTime_;
+    const int niceness_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::function<void()>> jobs_;

@@ -1,8 +1,12 @@
 #include "DesktopFixture.h"
+#include "platform/qt/QtCanvas.h"
 
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+
+#include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -126,6 +130,48 @@ TEST_F(ImageDecodeTest, SeeThroughPartsOfAPictureBecomeBlack) {
     ASSERT_TRUE(canvas);
     EXPECT_EQ(canvas->pixel(1, 1), rgb(0, 255, 0));
     EXPECT_EQ(canvas->pixel(2, 2), rgb(0, 0, 0));
+}
+
+// Whatever was decoded ahead, decodeFile gives the file as it is when asked: the same picture,
+// one saved over it meanwhile (written beside and renamed, as downloads are), or nothing.
+TEST_F(ImageDecodeTest, APictureDecodedAheadIsTheFileAsItIsWhenAsked) {
+    qt::QtImageDecoder decoder;
+    auto solid = [](QColor colour) {
+        QImage picture(6, 4, QImage::Format_RGB32);
+        picture.fill(colour);
+        return picture;
+    };
+    enum class Meanwhile { Nothing, SavedOver, Removed, Dropped };
+    struct Case {
+        const char* name;
+        Meanwhile meanwhile;
+        std::optional<Color> expected;
+    };
+    for (const Case& k : {Case{"unchanged", Meanwhile::Nothing, rgb(200, 0, 0)},
+                          Case{"saved over", Meanwhile::SavedOver, rgb(0, 0, 200)},
+                          Case{"removed", Meanwhile::Removed, std::nullopt},
+                          Case{"dropped", Meanwhile::Dropped, rgb(200, 0, 0)}}) {
+        const QString path = dir.filePath(QString("back-%1.png").arg(int(k.meanwhile)));
+        ASSERT_TRUE(solid(QColor(200, 0, 0)).save(path));
+        decoder.decodeAhead(path.toStdString());
+        decoder.finishDecodingAhead(); // what follows happens to a picture already decoded
+        if (k.meanwhile == Meanwhile::SavedOver) {
+            const QString beside = path + ".part";
+            ASSERT_TRUE(solid(QColor(0, 0, 200)).save(beside, "png"));
+            ASSERT_TRUE(std::rename(qPrintable(beside), qPrintable(path)) == 0);
+        } else if (k.meanwhile == Meanwhile::Removed) {
+            ASSERT_TRUE(QFile::remove(path));
+        } else if (k.meanwhile == Meanwhile::Dropped) {
+            decoder.dropDecodedAhead();
+        }
+        auto canvas = decoder.decodeFile(path.toStdString());
+        if (!k.expected) {
+            EXPECT_FALSE(canvas) << k.name;
+            continue;
+        }
+        ASSERT_TRUE(canvas) << k.name;
+        EXPECT_EQ(canvas->pixel(3, 2), *k.expected) << k.name;
+    }
 }
 
 } // namespace

@@ -493,4 +493,15 @@ TEST_F(StartupProcessesTest, RunWithoutADisplayKeepsTheSavedWindowPosition) {
     EXPECT_EQ(query("Setup", "y"), "y\tREG_DWORD\t900\n");
 }
 
+// The HTTP transfer library and the libraries it depends on load with the first exchange, on a
+// worker, never with the program itself: a start that only prints the version loads none of it.
+TEST(StartupLibraries, TheTransferLibraryIsNotLoadedWithTheProgram) {
+    const auto run = RunProgram(
+        "/bin/sh", {"-c", "LD_DEBUG=libs exec '" + BuiltProgram("Vederiv") + "' --version 2>&1"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("Nimbolt 6.07"), std::string::npos);
+    EXPECT_NE(run.out.find("libc.so.6"), std::string::npos) << "the loader's log is read";
+    EXPECT_EQ(run.out.find("libcurl"), std::string::npos);
+}
+
 } // namespace

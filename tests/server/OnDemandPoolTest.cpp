@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <latch>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace vederiv {
 namespace {
@@ -49,6 +51,18 @@ TEST(OnDemandPool, ShutdownRunsTheQueuedJobsAndRefusesNewOnes) {
         pool.enqueue([&] { ++done; });
     }
     EXPECT_EQ(done, 3);
+}
+
+TEST(OnDemandPool, WorkersRunAtItsNicenessAndLeaveTheCallersAlone) {
+    const int own = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+    std::atomic<int> seen{-100};
+    {
+        OnDemandPool pool(1, milliseconds(50), 10);
+        pool.enqueue([&] { seen = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())); });
+        pool.shutdown();
+    }
+    EXPECT_EQ(seen, std::min(own + 10, 19)); // a thread's niceness stops at 19
+    EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())), own);
 }
 
 } // namespace

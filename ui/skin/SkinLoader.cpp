@@ -8,14 +8,24 @@
 
 namespace ui::skin {
 
+namespace {
+std::string BackgroundFileOf(const data::DesignRecord& design) {
+    return design.backgroundImageFile.empty() ? data::kLocalBackgroundFile
+                                              : design.backgroundImageFile;
+}
+} // namespace
+
 bool ReloadBackground(CSkinPicture& background, const data::DesignRecord* design) {
     if (!design)
         return false;
-    const std::string file = design->backgroundImageFile.empty() ? data::kLocalBackgroundFile
-                                                                 : design->backgroundImageFile;
+    const std::string file = BackgroundFileOf(*design);
     if (!background.LoadFromFile(file))
         background.LoadFromFile(data::kLocalBackgroundFile);
     return true;
+}
+
+void DecodeBackgroundAhead(platform::ImageDecoder& decoder, const data::DesignRecord& design) {
+    decoder.decodeAhead(ProgramFile(BackgroundFileOf(design)));
 }
 
 namespace {
