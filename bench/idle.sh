@@ -3,7 +3,9 @@
 # icon, bench/floor): started on a virtual X server with a tray (trayer), left to settle, then
 # watched for a while, once started into the tray ("2") and once with its window shown.
 # Prints per program and mode: CPU ms and wake-ups per idle minute, threads, and the memory of
-# the process tree (PSS and USS, MiB), then Nimbolt's ratios to the floor.
+# the process tree (PSS and USS, MiB), then Nimbolt's ratios to the floor. With its window shown
+# the program is kept awake (it stops its compact polls after a minute without the pointer moving
+# over it): the pointer moves over each program's window every 20 s, the floor's included.
 # Usage: bench/idle.sh [seconds watched, default 60] [seconds to settle, default 15]; needs a build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -54,10 +56,25 @@ memory() { # PSS and USS of the tree in MiB
     awk '/^Pss:/ {p += $2} /^Private_(Clean|Dirty):/ {u += $2} END {printf "%.1f %.1f", p / 1024, u / 1024}'
 }
 
+# A user who is there: every 20 s the pointer moves a few pixels over the program's window (on
+# the compass, away from the web panes, which take their own pointer events).
+keep_awake() { # pid
+  local x=280 id
+  while kill -0 "$1" 2>/dev/null; do
+    for id in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
+      xwininfo -id "$id" 2>/dev/null | grep -q "Width: 940" &&
+        xdotool mousemove --window "$id" "$x" 250 2>/dev/null || true
+    done
+    x=$(( x == 280 ? 300 : 280 ))
+    sleep 20
+  done
+}
+
 measure() { # label, command...
   local label="$1"; shift
   "$@" >/dev/null 2>&1 &
-  local program=$!
+  local program=$! mover=
+  if [ "$label" != "${label%window}" ]; then keep_awake "$program" & mover=$!; fi
   sleep "$settle"
   local cpu0 cpu1
   cpu0=$(cpu_ticks "$program"); switches "$program" > "$work/switches0"
@@ -68,6 +85,7 @@ measure() { # label, command...
   if [ "$label" != "${label#nimbolt}" ]; then "$bin/Vederiv" EXIT; fi
   kill "$program" 2>/dev/null || true
   wait "$program" 2>/dev/null || true
+  if [ -n "$mover" ]; then kill "$mover" 2>/dev/null || true; wait "$mover" 2>/dev/null || true; fi
   sleep 1
 }
 

@@ -199,6 +199,22 @@ void RepaintForAPoll(benchmark::State& state) {
 }
 BENCHMARK(RepaintForAPoll);
 
+// One step of the compass replay (four times a second while live samples turn it): the arrow
+// a little further round, its speed, units, feels-like text and the clock.
+void CompassStep(benchmark::State& state) {
+    Face f;
+    if (!f.ready) {
+        state.SkipWithError("no skin background beside the executable (build the assets)");
+        return;
+    }
+    f.face.FullRepaint();
+    for (auto _ : state) {
+        f.face.windArrow.currentAngle += 0.018f;
+        f.face.windArrow.Repaint();
+    }
+}
+BENCHMARK(CompassStep);
+
 } // namespace
 
 BENCHMARK_MAIN();

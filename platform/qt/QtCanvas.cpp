@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QHash>
 #include <QImageReader>
 #include <QPainter>
 
@@ -37,6 +38,20 @@ struct ResolvedFont {
     FontSpec spec;
     QFont font;
     QFontMetrics metrics;
+    // Widths of the texts drawn in this font: measuring shapes the whole text again, and the
+    // compass and the readings draw the same few texts several times a second.
+    mutable QHash<QString, int> widths;
+
+    int width(const QString& text) const {
+        constexpr qsizetype kKeptWidths = 256;
+        if (auto found = widths.constFind(text); found != widths.cend())
+            return *found;
+        if (widths.size() >= kKeptWidths)
+            widths.clear();
+        const int w = metrics.horizontalAdvance(text);
+        widths.insert(text, w);
+        return w;
+    }
 };
 
 const ResolvedFont& resolved(const FontSpec& spec) {
@@ -50,7 +65,7 @@ const ResolvedFont& resolved(const FontSpec& spec) {
     if (fonts.size() == kKept)
         fonts.pop_back();
     QFont font = toQFont(spec);
-    fonts.push_front({spec, font, QFontMetrics(font)});
+    fonts.push_front({spec, font, QFontMetrics(font), {}});
     return fonts.front();
 }
 
@@ -76,8 +91,8 @@ void warmUpDrawing() {
 }
 
 TextMetrics QtCanvas::measureText(std::string_view text, const FontSpec& font) const {
-    const QFontMetrics& fm = resolved(font).metrics;
-    return {fm.horizontalAdvance(toQString(text)), fm.ascent(), fm.descent()};
+    const ResolvedFont& cached = resolved(font);
+    return {cached.width(toQString(text)), cached.metrics.ascent(), cached.metrics.descent()};
 }
 
 void QtCanvas::drawText(Point anchor, std::string_view text, const FontSpec& font, Color colour,
@@ -100,7 +115,7 @@ void QtCanvas::drawText(Point anchor, std::string_view text, const FontSpec& fon
     if (how == TextAnchor::LeftTop)
         baseline += fm.ascent();
     if (advances.empty()) {
-        const int width = fm.horizontalAdvance(qtext);
+        const int width = cached.width(qtext);
         if (how == TextAnchor::CentreBaseline)
             x -= width / 2;
         else if (how == TextAnchor::RightBaseline)

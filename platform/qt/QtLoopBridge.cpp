@@ -9,6 +9,7 @@ namespace platform::qt {
 
 QtLoopBridge::QtLoopBridge(EventLoop& loop) : loop_(loop) {
     deadline_.setSingleShot(true);
+    deadline_.setTimerType(Qt::PreciseTimer);
     connect(&deadline_, &QTimer::timeout, this, &QtLoopBridge::poke);
     // A Qt loop that is not one of our waits (a modal dialog opened by a program handler) is
     // about to sleep: make sure the program's next timer wakes it.
@@ -32,6 +33,9 @@ void QtLoopBridge::wait(int64_t ms) {
     QEventLoop qtLoop;
     QTimer bound;
     bound.setSingleShot(true);
+    // A coarse timer may end the wait a few milliseconds before the program's timer is due:
+    // the loop would find nothing to do and wait again, two wake-ups for every tick.
+    bound.setTimerType(Qt::PreciseTimer);
     connect(&bound, &QTimer::timeout, &qtLoop, &QEventLoop::quit);
     if (ms > 0)
         bound.start(int(std::min<int64_t>(ms, INT32_MAX)));

@@ -355,7 +355,11 @@ void QtSurface::setTitle(const std::string& title) {
 }
 
 void QtSurface::setIcon(const Canvas& image, const Canvas* mask) {
-    widget_->setWindowIcon(QIcon(QPixmap::fromImage(withMask(image, mask))));
+    QImage picture = withMask(image, mask);
+    if (!shownIcon_.isNull() && picture == shownIcon_)
+        return;
+    widget_->setWindowIcon(QIcon(QPixmap::fromImage(picture)));
+    shownIcon_ = std::move(picture);
 }
 
 void QtSurface::setTooltips(const std::vector<Tooltip>& tips) {

@@ -49,12 +49,20 @@ bool QtTray::isShown() const {
     return icon_.isVisible();
 }
 
+// Each poll sets the icon and the tip again, most often unchanged: a new icon makes the tray
+// host redraw it, so only a different picture or text goes out.
 void QtTray::setIcon(const Canvas& image, const Canvas* mask) {
-    icon_.setIcon(QIcon(QPixmap::fromImage(withMask(image, mask))));
+    QImage picture = withMask(image, mask);
+    if (!shownIcon_.isNull() && picture == shownIcon_)
+        return;
+    icon_.setIcon(QIcon(QPixmap::fromImage(picture)));
+    shownIcon_ = std::move(picture);
 }
 
 void QtTray::setTip(const std::string& tip) {
-    icon_.setToolTip(toQString(tip));
+    const QString text = toQString(tip);
+    if (text != icon_.toolTip())
+        icon_.setToolTip(text);
 }
 
 void QtTray::showBalloon(const std::string& title, const std::string& text, int timeoutMs) {

@@ -2,6 +2,7 @@
 
 #include "platform/Tray.h"
 
+#include <QImage>
 #include <QSystemTrayIcon>
 
 namespace platform::qt {
@@ -21,6 +22,7 @@ public:
 
 private:
     QSystemTrayIcon icon_;
+    QImage shownIcon_; // what the icon shows: the same picture again is not sent to the tray
     TrayListener* listener_ = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include "DesktopFixture.h"
 #include "GuiHelpers.h"
 
+#include "platform/MemoryCanvas.h"
 #include "platform/qt/QtSurface.h"
 
 #include <QTest>
@@ -55,6 +56,33 @@ TEST_F(SurfaceTest, IsAFramelessWindowOfTheRequestedSizeHiddenUntilShown) {
     EXPECT_TRUE(widget->windowFlags() & Qt::FramelessWindowHint);
     surface->hide();
     EXPECT_FALSE(surface->isVisible());
+}
+
+// The icon goes out again only when its picture changed: going back to an earlier picture and a
+// mask that changes alone are changes too.
+TEST_F(SurfaceTest, TheWindowIconShowsEachNewPictureAndItsMask) {
+    const MemoryCanvas red(16, 16, rgb(200, 0, 0)), blue(16, 16, rgb(0, 0, 200));
+    MemoryCanvas corner(16, 16, rgb(0, 0, 0));
+    corner.setPixel(0, 0, rgb(255, 255, 255)); // marked pixels show nothing
+    struct Step {
+        const MemoryCanvas* picture;
+        const MemoryCanvas* mask;
+        QRgb middle;
+        bool cornerSeeThrough;
+    };
+    const Step steps[] = {
+        {&red, nullptr, qRgb(200, 0, 0), false},  {&red, nullptr, qRgb(200, 0, 0), false},
+        {&blue, nullptr, qRgb(0, 0, 200), false}, {&red, nullptr, qRgb(200, 0, 0), false},
+        {&red, &corner, qRgb(200, 0, 0), true},   {&red, nullptr, qRgb(200, 0, 0), false},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        surface->setIcon(*steps[i].picture, steps[i].mask);
+        const QImage icon =
+            widget->windowIcon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(icon.size(), QSize(16, 16)) << "step " << i;
+        EXPECT_EQ(icon.pixel(8, 8), steps[i].middle) << "step " << i;
+        EXPECT_EQ(qAlpha(icon.pixel(0, 0)) == 0, steps[i].cornerSeeThrough) << "step " << i;
+    }
 }
 
 TEST_F(SurfaceTest, ShowsOnlyThePresentedPartsOfTheBackBuffer) {
