@@ -20,7 +20,6 @@ unset NIMBOLT_TRACE
 cat > "$work/session.sh" <<'SESSION'
 set -euo pipefail
 bin="$1"; work="$2"; watch="$3"; settle="$4"
-hz=$(getconf CLK_TCK)
 
 # The program and every process below it.
 tree() {
@@ -28,12 +27,16 @@ tree() {
   echo "$pid"
   for child in $(cat /proc/"$pid"/task/*/children 2>/dev/null); do tree "$child"; done
 }
-cpu_ticks() { # utime + stime of the tree
-  local total=0 pid
+# CPU time of every thread of the tree, in nanoseconds, as the scheduler counts it. (utime and
+# stime in /proc/<pid>/stat are sampled at the timer tick on this kind of kernel, which charges a
+# whole tick to a thread that wakes on a timer just before it: a program that wakes briefly a few
+# times a second looks many times costlier than it is.) Threads that end between two samples are
+# not counted, as for the switches below.
+cpu_ns() {
+  local pid
   for pid in $(tree "$1"); do
-    total=$(( total + $(awk '{print $14 + $15}' /proc/"$pid"/stat 2>/dev/null || echo 0) ))
-  done
-  echo "$total"
+    cat /proc/"$pid"/task/*/schedstat 2>/dev/null
+  done | awk '{s += $1} END {printf "%d\n", s + 0}'
 }
 switches() { # "thread count" of context switches (each a wake-up or a preemption), per thread
   local pid task
@@ -77,11 +80,11 @@ measure() { # label, command...
   if [ "$label" != "${label%window}" ]; then keep_awake "$program" & mover=$!; fi
   sleep "$settle"
   local cpu0 cpu1
-  cpu0=$(cpu_ticks "$program"); switches "$program" > "$work/switches0"
+  cpu0=$(cpu_ns "$program"); switches "$program" > "$work/switches0"
   sleep "$watch"
-  cpu1=$(cpu_ticks "$program"); switches "$program" > "$work/switches1"
+  cpu1=$(cpu_ns "$program"); switches "$program" > "$work/switches1"
   local mem; mem=$(memory "$program")
-  echo "$label $(( (cpu1 - cpu0) * 1000 * 60 / hz / watch )) $(( $(switch_delta "$work/switches0" "$work/switches1") * 60 / watch )) $(threads "$program") $mem"
+  echo "$label $(( (cpu1 - cpu0) * 60 / 1000000 / watch )) $(( $(switch_delta "$work/switches0" "$work/switches1") * 60 / watch )) $(threads "$program") $mem"
   if [ "$label" != "${label#nimbolt}" ]; then "$bin/Vederiv" EXIT; fi
   kill "$program" 2>/dev/null || true
   wait "$program" 2>/dev/null || true

@@ -26,7 +26,16 @@ thread_local FailedStep lastFailedStep;
 class Statement {
 public:
     Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
-    ~Statement() { sqlite3_finalize(stmt_); }
+    // A statement the hive keeps prepared: made ready for its next use, not finalized.
+    explicit Statement(sqlite3_stmt* kept) : stmt_(kept), kept_(true) {}
+    ~Statement() {
+        if (!kept_) {
+            sqlite3_finalize(stmt_);
+        } else if (stmt_) {
+            sqlite3_reset(stmt_);
+            sqlite3_clear_bindings(stmt_);
+        }
+    }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
@@ -63,6 +72,7 @@ public:
 
 private:
     sqlite3_stmt* stmt_ = nullptr;
+    bool kept_ = false;
 };
 
 // Every ancestor of a key path, itself included: "a\b\c" -> "a", "a\b", "a\b\c".
@@ -218,6 +228,7 @@ bool HiveFile::createSchema() {
 }
 
 HiveFile::~HiveFile() {
+    sqlite3_finalize(valueQuery_);
     sqlite3_close(db_);
 }
 
@@ -388,18 +399,41 @@ bool HiveFile::createKey(const std::string& rawKey) {
     });
 }
 
-std::optional<RegValue> HiveFile::query(const std::string& rawKey, const std::string& name) {
-    std::string key = NormalizeKeyPath(rawKey);
-    std::lock_guard lock(mutex_);
-    Statement st(db_, "SELECT type, data FROM vals WHERE path = ? AND name = ?");
+std::optional<HiveFile::StoredValue> HiveFile::storedValue(const std::string& key,
+                                                           const std::string& name) {
+    // The program reads its settings often (every minute, every poll): the statement is
+    // prepared once.
+    if (!valueQuery_)
+        sqlite3_prepare_v3(db_, "SELECT type, data, name FROM vals WHERE path = ? AND name = ?", -1,
+                           SQLITE_PREPARE_PERSISTENT, &valueQuery_, nullptr);
+    Statement st(valueQuery_);
     st.bind(1, key).bind(2, name);
     if (st.step() != SQLITE_ROW)
         return std::nullopt;
-    return RegValue{static_cast<RegType>(st.integer(0)), st.text(1)};
+    return StoredValue{static_cast<RegType>(st.integer(0)), st.text(1), st.text(2)};
+}
+
+std::optional<RegValue> HiveFile::query(const std::string& rawKey, const std::string& name) {
+    std::string key = NormalizeKeyPath(rawKey);
+    std::lock_guard lock(mutex_);
+    auto stored = storedValue(key, name);
+    if (!stored)
+        return std::nullopt;
+    return RegValue{stored->type, std::move(stored->data)};
 }
 
 bool HiveFile::setValue(const std::string& rawKey, const std::string& name, const RegValue& value) {
     std::string key = NormalizeKeyPath(rawKey);
+    // The program writes many values again unchanged (intervals after each reply, the shown
+    // temperature): a value already stored as it is, under the same name, is on disk already,
+    // and a write would only cost a synchronised transaction.
+    if (!readOnly_) {
+        std::lock_guard lock(mutex_);
+        if (const auto stored = storedValue(key, name); stored && stored->type == value.type &&
+                                                        stored->data == value.data &&
+                                                        stored->name == name)
+            return true;
+    }
     return writeTransaction("write setting", key + "\\" + name, [&] {
         for (const auto& k : keyAndAncestors(key)) {
             Statement st(db_, "INSERT OR IGNORE INTO keys(path) VALUES(?)");

@@ -11,6 +11,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace platform {
 
@@ -97,8 +98,16 @@ private:
     int lastErrorCode_ = 0;
     std::vector<std::string> batchKeys_; // names written in the open batch, for its report
     bool readOnly_ = false;
+    struct StoredValue {
+        RegType type;
+        std::string data;
+        std::string name; // in the letter case it was written with
+    };
+    std::optional<StoredValue> storedValue(const std::string& key, const std::string& name);
+
     sqlite3* db_ = nullptr;
-    std::recursive_mutex mutex_; // held for the whole of a batch
+    sqlite3_stmt* valueQuery_ = nullptr; // the value read, kept prepared
+    std::recursive_mutex mutex_;         // held for the whole of a batch
     int batchDepth_ = 0;
     bool batchFailed_ = false;
     // One entry a nested batch: whether it is all-or-nothing, and whether the batches around

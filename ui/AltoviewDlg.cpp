@@ -150,7 +150,7 @@ bool CAltoviewDlg::OnInitDialog() {
     const settings::ProcessValues& process = settings::Process();
     if (process.startMode != 1 && !process.upgradedFromOlder)
         CreateTrayIcon();
-    loop_.setTimer(id_, kTimerTrim, 60000);
+    loop_.setTimer(id_, kTimerTrim, kFirstTrimMs);
     return true;
 }
 

@@ -79,6 +79,8 @@ bool TextBelowIgnoringCase(const std::string& a, const std::string& b);
 // Timers.
 constexpr uint32_t kTimerStartup = 208;
 constexpr uint32_t kTimerTrim = 236;
+constexpr int64_t kFirstTrimMs = 60000;
+constexpr int64_t kTrimPeriodMs = 600000;
 constexpr uint32_t kTimerMinute = 203;
 constexpr uint32_t kTimerTrayRefresh = 217;
 constexpr uint32_t kTimerBottomRefresh = 214;

@@ -30,6 +30,9 @@ void CAltoviewDlg::OnTimer(uint32_t timerId) {
             navbars->Sleep();
         }
         malloc_trim(0); // give freed memory back to the system
+        // The start's garbage went at the first minute; after that, rarely: trimming walks
+        // the whole heap.
+        loop_.setTimer(id_, kTimerTrim, kTrimPeriodMs);
         break;
     case kTimerMinute:
         OnMinuteTimer();

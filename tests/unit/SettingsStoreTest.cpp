@@ -6,6 +6,8 @@
 #include "tests/support/TaskEnvironment.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -393,6 +395,42 @@ TEST_F(SettingsStoreTest, AnAllOrNothingBatchLeavesNoHalfOfAPair) {
             EXPECT_EQ(stored.GetProfileInt("Options", "ObTime", 0), 9);
         }
     }
+}
+
+// A value written again as it is stored needs no write: on a store that refuses every write of
+// the name (as a full disk does), it still succeeds; any difference still writes, and so fails.
+TEST_F(SettingsStoreTest, AValueWrittenAgainUnchangedNeedsNoWrite) {
+    ASSERT_TRUE(profile.WriteProfileString("Setup", "ZIPCode", "10001"));
+    ASSERT_TRUE(profile.WriteProfileInt("Warning", "WarningInterval", 60));
+    RefuseWritesOf(registry.locations().currentUserFile, "ZIPCode");
+    RefuseWritesOf(registry.locations().currentUserFile, "WarningInterval");
+    struct Case {
+        const char* what;
+        std::function<bool()> write;
+        bool lands;
+    };
+    const Case cases[] = {
+        {"the same text", [&] { return profile.WriteProfileString("Setup", "ZIPCode", "10001"); },
+         true},
+        {"the same number",
+         [&] { return profile.WriteProfileInt("Warning", "WarningInterval", 60); }, true},
+        {"another text", [&] { return profile.WriteProfileString("Setup", "ZIPCode", "90210"); },
+         false},
+        {"another number",
+         [&] { return profile.WriteProfileInt("Warning", "WarningInterval", 300); }, false},
+        {"the same digits as text",
+         [&] { return profile.WriteProfileString("Warning", "WarningInterval", "60"); }, false},
+        {"the name in other letters",
+         [&] { return profile.WriteProfileString("Setup", "ZIPCODE", "10001"); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.write(), c.lands);
+    }
+    platform::Registry other(registry.locations()); // as another process sees the store
+    settings::Profile stored(other, clock);
+    EXPECT_EQ(stored.GetProfileString("Setup", "ZIPCode"), "10001");
+    EXPECT_EQ(stored.GetProfileInt("Warning", "WarningInterval", 0), 60);
 }
 
 } // namespace
