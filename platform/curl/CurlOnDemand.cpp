@@ -12,6 +12,12 @@
 #include <dlfcn.h>
 #include <mutex>
 
+// The two variadic entry points keep libcurl's signature, whose last named parameter is an enum
+// (passed as an int on every ABI this runs on); clang warns about that for va_start.
+#if defined(__clang__)
+#pragma clang diagnostic ignored "-Wvarargs"
+#endif
+
 namespace {
 
 constexpr const char* kLibrary = "libcurl.so.4";
