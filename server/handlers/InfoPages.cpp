@@ -143,8 +143,7 @@ ServiceReply replyMapPage(const ServiceRequest& request, const ServiceContext& c
 // come from.
 ServiceReply replyStationPage(const ServiceRequest& request, const ServiceContext& context) {
     PagePlace where = pagePlace(request, context);
-    const LiveRecord live = context.source.live(where.place, request.now);
-    where.demo = live.demo;
+    const LiveRecord live = pageLive(where, request, context);
     const Place& p = where.place;
     std::string body = pageTop("Station", where) + "<table id=\"station\">";
     body += row({"Station", escapeHtml(stationName(p.stationDescription, 80))});

@@ -105,8 +105,7 @@ const char* feelsLikeName(const LiveRecord& live, Units units) {
 
 ServiceReply replyMyAlertsPage(const ServiceRequest& request, const ServiceContext& context) {
     PagePlace where = pagePlace(request, context);
-    const LiveRecord live = context.source.live(where.place, request.now);
-    where.demo = live.demo;
+    const LiveRecord live = pageLive(where, request, context);
     const Units u = where.units;
     std::string body = pageTop("MyAlerts", where);
     if (!live.problem.empty())

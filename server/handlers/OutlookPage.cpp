@@ -96,8 +96,7 @@ std::string outlookBlocks(const ServiceRequest& request, const ServiceContext& c
 // The weather-window pane: a compact heading, so that the whole outlook fits the pane.
 ServiceReply replyOutlookPage(const ServiceRequest& request, const ServiceContext& context) {
     PagePlace where = pagePlace(request, context);
-    const LiveRecord live = context.source.live(where.place, request.now);
-    where.demo = live.demo;
+    const LiveRecord live = pageLive(where, request, context);
     std::string body =
         pageHead("2px 4px") +
         "<style>html,body{height:100%}body{font-size:12px;overflow:hidden}h2{margin:4px 0 2px}"
@@ -119,8 +118,7 @@ ServiceReply replyOutlookPage(const ServiceRequest& request, const ServiceContex
 // The Home tab: the same outlook under the full heading, with the ways on to the other tabs.
 ServiceReply replyHomePage(const ServiceRequest& request, const ServiceContext& context) {
     PagePlace where = pagePlace(request, context);
-    const LiveRecord live = context.source.live(where.place, request.now);
-    where.demo = live.demo;
+    const LiveRecord live = pageLive(where, request, context);
     std::string body =
         pageTop("Home", where) + outlookBlocks(request, context, where, live, "top0.html") +
         "<div>" +

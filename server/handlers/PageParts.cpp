@@ -62,6 +62,13 @@ PagePlace pagePlace(const ServiceRequest& request, const ServiceContext& context
     return out;
 }
 
+LiveRecord pageLive(PagePlace& where, const ServiceRequest& request,
+                    const ServiceContext& context) {
+    LiveRecord live = context.source.live(where.place, request.now);
+    where.demo = live.demo;
+    return live;
+}
+
 std::string placeTitle(const PagePlace& where, std::size_t limit) {
     std::string place =
         shortenPlace(where.place.zoneDescription.empty() ? where.place.stationDescription

@@ -41,6 +41,9 @@ struct PagePlace {
 
 PagePlace pagePlace(const ServiceRequest& request, const ServiceContext& context);
 
+// The current observation of the page's place; marks the page "demo" when the source is.
+LiveRecord pageLive(PagePlace& where, const ServiceRequest& request, const ServiceContext& context);
+
 // The place's name for a heading, with its ZIP code, cut to `limit` bytes before the ZIP.
 std::string placeTitle(const PagePlace& where, std::size_t limit);
 

@@ -25,8 +25,7 @@ std::string pageReply(std::string body) {
 // The Live tab's page: the current observation of the place, as the full reply has it.
 ServiceReply replyLivePage(const ServiceRequest& request, const ServiceContext& context) {
     PagePlace where = pagePlace(request, context);
-    const LiveRecord live = context.source.live(where.place, request.now);
-    where.demo = live.demo;
+    const LiveRecord live = pageLive(where, request, context);
     const Units u = where.units;
     std::string body = pageTop("Current conditions", where);
     const std::string station =
