@@ -224,7 +224,10 @@ int CAltoviewApp::InitInstance() {
         // Other local users may neither read nor change what this user is shown.
         vederiv::ReferenceService::Options serviceOptions;
         serviceOptions.sameUserOnly = true;
-        serviceOptions.workerThreads = 4;   // one user's program
+        serviceOptions.workerThreads = 4; // one user's program
+        // The program asks every minute (warnings): a worker that waits for the next request
+        // costs nothing, one started anew for each costs a thread's start and end.
+        serviceOptions.workerIdleTime = std::chrono::minutes(5);
         serviceOptions.workerNiceness = 10; // the window's first frame comes first
         serviceOptions.source = ChosenWeatherSource(*profile_);
         serviceOptions.nws.contact = profile_->GetProfileString("Options", "NwsContact", "");

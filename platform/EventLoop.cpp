@@ -272,14 +272,26 @@ bool EventLoop::dispatchPosted() {
     return true;
 }
 
+// Slow timers (a minute, ten minutes, an hour) may fire a little early together with another
+// slow timer that is due: an idle program then wakes once for timers that fall due close together
+// (the minute tick and the warnings poll) instead of once for each. A timer that fired early counts
+// its next period from then, so timers that met once keep meeting.
+int64_t EventLoop::Timer::slackMs() const {
+    constexpr int64_t kSlowTimerMs = 10000;
+    constexpr int64_t kMaxSlackMs = 2000;
+    return periodMs < kSlowTimerMs ? 0 : std::min(periodMs / 32, kMaxSlackMs);
+}
+
 bool EventLoop::dispatchDueTimer() {
     TimerKey key;
     {
         std::lock_guard lock(mutex_);
         const int64_t now = clock_.nowMs();
+        // Within this wake-up a slow timer was due: others close to their time join it.
+        const bool joining = slowTimerFiredMs_ >= 0 && now - slowTimerFiredMs_ <= kJoinWindowMs;
         auto best = timers_.end();
         for (auto it = timers_.begin(); it != timers_.end(); ++it) {
-            if (it->second.dueMs > now)
+            if (it->second.dueMs - (joining ? it->second.slackMs() : 0) > now)
                 continue;
             if (best == timers_.end() || it->second.dueMs < best->second.dueMs ||
                 (it->second.dueMs == best->second.dueMs && it->second.seq < best->second.seq))
@@ -288,6 +300,8 @@ bool EventLoop::dispatchDueTimer() {
         if (best == timers_.end())
             return false;
         key = best->first;
+        if (best->second.dueMs <= now && best->second.slackMs() > 0)
+            slowTimerFiredMs_ = now;
         best->second.dueMs = now + best->second.periodMs;
         best->second.seq = timerSeq_++;
     }

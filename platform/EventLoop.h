@@ -129,6 +129,8 @@ private:
         int64_t periodMs;
         int64_t dueMs;
         uint64_t seq; // ties fire in the order the timers were set
+        // How early the timer may fire when the loop is awake anyway (see dispatchDueTimer).
+        int64_t slackMs() const;
     };
     using TimerKey = std::pair<TargetId, uint32_t>;
 
@@ -154,6 +156,9 @@ private:
     std::condition_variable sentCv_;
     std::map<TimerKey, Timer> timers_;
     uint64_t timerSeq_ = 0;
+    // When a slow timer last fired at its time; other slow timers may join it for a moment.
+    static constexpr int64_t kJoinWindowMs = 20;
+    int64_t slowTimerFiredMs_ = -1;
     std::atomic<int> busyWorkers_{0};
     struct Sleeper {
         int64_t deadlineMs;

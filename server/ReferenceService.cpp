@@ -222,9 +222,9 @@ int ReferenceService::start(const std::string& host, int port) {
     auto server = std::make_unique<httplib::Server>();
     const int threads = impl_->options.workerThreads > 0 ? impl_->options.workerThreads : 1;
     const int niceness = impl_->options.workerNiceness;
-    server->new_task_queue = [threads, niceness] {
-        return new OnDemandPool(static_cast<std::size_t>(threads), std::chrono::seconds(30),
-                                niceness);
+    const auto idleTime = impl_->options.workerIdleTime;
+    server->new_task_queue = [threads, niceness, idleTime] {
+        return new OnDemandPool(static_cast<std::size_t>(threads), idleTime, niceness);
     };
     // One request per connection: an idle kept-alive connection would hold a worker and delay
     // stop() by the keep-alive time-out.

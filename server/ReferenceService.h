@@ -2,6 +2,7 @@
 
 #include "server/source/WeatherSource.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -25,6 +26,8 @@ public:
         // Workers start as requests arrive and end after a while without work, up to this
         // many: enough that a few hung requests do not block the others.
         int workerThreads = 32;
+        // How long a worker waits for work before it ends.
+        std::chrono::milliseconds workerIdleTime = std::chrono::seconds(30);
         // Above 0, the workers run at this niceness: the service inside the program gives way
         // to the program's window, whose first frame must not wait for the place tables.
         int workerNiceness = 0;

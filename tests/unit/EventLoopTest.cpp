@@ -79,6 +79,36 @@ TEST_F(EventLoopTest, LatePeriodicTimerFiresOnceThenKeepsItsPeriod) {
     EXPECT_EQ(target.log.back().atMs, 1150);
 }
 
+// An idle program wakes once for its minute tick and its warnings poll: a slow timer due within
+// a second or two of another slow timer fires with it, and they keep meeting from then on. A
+// fast timer is never drawn forward, and a slow one never by a fast one.
+TEST_F(EventLoopTest, SlowTimersDueCloseTogetherFireInOneWakeUp) {
+    RecordingTarget target(env.loop);
+    env.loop.setTimer(target.id, 1, 60000);
+    env.clock.advanceMs(500);
+    env.loop.setTimer(target.id, 2, 60000); // due half a second after timer 1
+    env.clock.advanceMs(1000);
+    env.loop.setTimer(target.id, 3, 5000); // fast
+    env.clock.advanceMs(57000);            // the loop did not run: timer 3 fires once, at 58500
+
+    env.loop.setTimer(target.id, 4, 1000); // fast, due at 59500 and 60500: draws nothing forward
+    ASSERT_TRUE(env.fastForwardBy(61600 - env.clock.nowMs()));
+    std::vector<std::pair<uintptr_t, int64_t>> slow;
+    for (const auto& r : target.log)
+        if (r.wParam <= 2)
+            slow.emplace_back(r.wParam, r.atMs);
+    const std::vector<std::pair<uintptr_t, int64_t>> together = {{1, 60000}, {2, 60000}};
+    EXPECT_EQ(slow, together);
+    ASSERT_TRUE(env.fastForwardBy(120000 - env.clock.nowMs()));
+    EXPECT_EQ(target.count(kMsgTimer, 1), 2u);
+    EXPECT_EQ(target.count(kMsgTimer, 2), 2u); // with timer 1 again
+    EXPECT_EQ(target.log.back().atMs, 120000);
+    for (const auto& r : target.log) {
+        if (r.wParam == 3) {
+            EXPECT_EQ((r.atMs - 58500) % 5000, 0) << "a fast timer keeps its own time";
+        }
+    }
+}
 TEST_F(EventLoopTest, CrossThreadSendWaitsUntilHandled) {
     RecordingTarget target(env.loop);
     std::atomic<intptr_t> result{0};
