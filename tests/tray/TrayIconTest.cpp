@@ -62,6 +62,27 @@ TEST_F(TrayTest, LargeFontsMakeTheIconLarger) {
     EXPECT_EQ(notifier.currentIcon()->mask->height(), 48);
 }
 
+// A reading that keeps the shown whole degree keeps the icon drawn for it; another degree, text
+// colour or font size draws it anew.
+TEST_F(TrayTest, TheIconIsDrawnAgainOnlyWhenWhatItShowsChanged) {
+    notifier.UpdateTemperatureIcon(67.6, "tip");
+    const auto first = notifier.currentIcon();
+    notifier.UpdateTemperatureIcon(68.4, "tip");
+    EXPECT_EQ(notifier.currentIcon(), first);
+    notifier.UpdateTemperatureIcon(68.5, "tip");
+    EXPECT_NE(notifier.currentIcon(), first);
+    EXPECT_EQ(notifier.shownTemperature(), 69);
+    const auto warm = notifier.currentIcon();
+    notifier.SetTrayColor(0x969696);
+    notifier.UpdateTemperatureIcon(68.5, "tip");
+    EXPECT_NE(notifier.currentIcon(), warm);
+    const auto grey = notifier.currentIcon();
+    notifier.SetLargeFonts(true);
+    notifier.UpdateTemperatureIcon(68.5, "tip");
+    EXPECT_EQ(notifier.currentIcon()->image->width(), 48);
+    EXPECT_NE(notifier.currentIcon(), grey);
+}
+
 TEST_F(TrayTest, DisabledShowsIconStartUntilTheRefreshRestoresTheTemperature) {
     notifier.StartRefreshTimer();
     notifier.ShowDisabled(" Disabled: Click to Enable!");

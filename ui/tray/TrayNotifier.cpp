@@ -110,7 +110,13 @@ void TrayNotifier::UpdateTemperatureIcon(std::optional<double> temperature,
     shownTemperature_.reset();
     if (temperature) {
         const int whole = settings::RoundedWhole(*temperature);
-        icon = BuildTemperatureIcon(desktop_, whole, trayColor_, largeFonts_);
+        if (lastBuilt_.icon && lastBuilt_.whole == whole && lastBuilt_.colour == trayColor_ &&
+            lastBuilt_.largeFonts == largeFonts_) {
+            icon = lastBuilt_.icon;
+        } else {
+            icon = BuildTemperatureIcon(desktop_, whole, trayColor_, largeFonts_);
+            lastBuilt_ = {whole, trayColor_, largeFonts_, icon};
+        }
         if (icon)
             shownTemperature_ = whole;
     }

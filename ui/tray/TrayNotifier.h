@@ -141,6 +141,14 @@ private:
     bool largeFonts_ = false;
     TrayImagePtr currentIcon_;
     std::optional<int> shownTemperature_;
+    // The last temperature icon built, and what it was built from: the icon is drawn again
+    // only when one of them changed (most readings keep the shown whole degree).
+    struct BuiltTemperatureIcon {
+        int whole = 0;
+        platform::Color colour = 0;
+        bool largeFonts = false;
+        TrayImagePtr icon;
+    } lastBuilt_;
     std::string tip_ = "Live Nimbolt";
     bool refreshed_ = false; // timer 217 moved to its hourly period
 
