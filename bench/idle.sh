@@ -6,11 +6,18 @@
 # the process tree (PSS and USS, MiB), then Nimbolt's ratios to the floor. With its window shown
 # the program is kept awake (it stops its compact polls after a minute without the pointer moving
 # over it): the pointer moves over each program's window every 20 s, the floor's included.
-# Usage: bench/idle.sh [seconds watched, default 60] [seconds to settle, default 15]; needs a build.
+# The tray is also measured beside the floor with a timer that fires every minute and does
+# nothing ("floor-minute"): on a virtual machine whose idle processors sleep, one wake-up after a
+# minute of sleep can cost milliseconds however little it does, and Nimbolt has a minute timer.
+# The settling time lets the start's one-off work pass (the first minute ends with a fetch and
+# a clean-up) so that what is watched is the program at rest.
+# Usage: bench/idle.sh [seconds watched, default 60] [seconds to settle, default 90]; needs a
+# build. MODES="tray" (or "window") measures one mode only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 watch="${1:-60}"
-settle="${2:-15}"
+settle="${2:-90}"
+modes="${MODES:-tray window}"
 bin="$PWD/build/bin"
 [ -x "$bin/Vederiv" ] && [ -x "$bin/nimbolt-floor" ] || { echo "build first (scripts/build.sh)"; exit 1; }
 source tests/e2e/desktop-session.sh
@@ -19,7 +26,7 @@ unset NIMBOLT_TRACE
 
 cat > "$work/session.sh" <<'SESSION'
 set -euo pipefail
-bin="$1"; work="$2"; watch="$3"; settle="$4"
+bin="$1"; work="$2"; watch="$3"; settle="$4"; modes="$5"
 
 # The program and every process below it.
 tree() {
@@ -95,19 +102,24 @@ measure() { # label, command...
 trayer --edge top --align right --widthtype request --height 32 --SetDockType true >/dev/null 2>&1 &
 sleep 1
 "$bin/vederiv-reg" set 'HKCU\Software\Orvex\Vederiv\Setup' ZIPCode 10001 --encoded
-measure floor-tray "$bin/nimbolt-floor" 2
-measure nimbolt-tray "$bin/Vederiv" 2
-measure floor-window "$bin/nimbolt-floor"
-measure nimbolt-window "$bin/Vederiv"
+if [ "$modes" != "${modes#*tray}" ]; then
+  measure floor-tray "$bin/nimbolt-floor" 2
+  measure floor-minute-tray "$bin/nimbolt-floor" 2 minute
+  measure nimbolt-tray "$bin/Vederiv" 2
+fi
+if [ "$modes" != "${modes#*window}" ]; then
+  measure floor-window "$bin/nimbolt-floor"
+  measure nimbolt-window "$bin/Vederiv"
+fi
 SESSION
 
-xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/session.sh" "$bin" "$work" "$watch" "$settle" \
+xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/session.sh" "$bin" "$work" "$watch" "$settle" "$modes" \
   > "$work/results"
 
 echo "idle for ${watch} s after ${settle} s to settle"
-printf '%-15s %12s %14s %8s %9s %9s\n' "" "CPU ms/min" "wake-ups/min" threads "PSS MiB" "USS MiB"
+printf '%-18s %12s %14s %8s %9s %9s\n' "" "CPU ms/min" "wake-ups/min" threads "PSS MiB" "USS MiB"
 while read -r label cpu sw th pss uss; do
-  printf '%-15s %12s %14s %8s %9s %9s\n' "$label" "$cpu" "$sw" "$th" "$pss" "$uss"
+  printf '%-18s %12s %14s %8s %9s %9s\n' "$label" "$cpu" "$sw" "$th" "$pss" "$uss"
 done < "$work/results"
 awk '{cpu[$1] = $2; sw[$1] = $3; pss[$1] = $5; uss[$1] = $6}
   END {
@@ -119,4 +131,7 @@ awk '{cpu[$1] = $2; sw[$1] = $3; pss[$1] = $5; uss[$1] = $6}
       printf "ratio %-9s PSS %.1f x   USS %.1f x   wake-ups/s %.1f (floor %.1f)   CPU ms/min %d (floor %d)\n",
         m, pss[n] / (pss[f] ? pss[f] : 1), uss[n] / (uss[f] ? uss[f] : 1), sw[n] / 60, sw[f] / 60, cpu[n], cpu[f]
     }
+    if ("floor-minute-tray" in cpu && "nimbolt-tray" in cpu)
+      printf "tray CPU ms/min %d against %d for the floor with a minute timer on this machine\n",
+        cpu["nimbolt-tray"], cpu["floor-minute-tray"]
   }' "$work/results"

@@ -1,15 +1,23 @@
 // The floor the benchmarks compare against: a bare frameless 940 x 715 window with a tray icon
-// and nothing else. "floor 2" starts into the tray only, as "Vederiv 2" does.
+// and nothing else. "floor 2" starts into the tray only, as "Vederiv 2" does. With "minute" it
+// also runs a timer that fires every minute and does nothing: what one wake-up a minute costs
+// on the machine, the least a program with a minute timer can cost there.
 #include <QApplication>
 #include <QPixmap>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstring>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    const bool trayOnly = argc > 1 && std::strcmp(argv[1], "2") == 0;
+    bool trayOnly = false;
+    bool minuteTimer = false;
+    for (int i = 1; i < argc; ++i) {
+        trayOnly = trayOnly || std::strcmp(argv[i], "2") == 0;
+        minuteTimer = minuteTimer || std::strcmp(argv[i], "minute") == 0;
+    }
     QWidget window;
     window.setWindowFlags(Qt::FramelessWindowHint);
     window.setWindowTitle("floor");
@@ -20,5 +28,10 @@ int main(int argc, char** argv) {
     icon.show();
     if (!trayOnly)
         window.show();
+    QTimer minute;
+    if (minuteTimer) {
+        QObject::connect(&minute, &QTimer::timeout, [] {});
+        minute.start(60000);
+    }
     return app.exec();
 }
