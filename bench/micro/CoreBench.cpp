@@ -7,6 +7,7 @@
 #include "data/WeatherDataLogger.h"
 #include "platform/Clock.h"
 #include "platform/EventLoop.h"
+#include "platform/Messages.h"
 #include "platform/Registry.h"
 #include "platform/qt/QtDesktop.h"
 #include "server/handlers/KindHandler.h"
@@ -199,9 +200,8 @@ void RepaintForAPoll(benchmark::State& state) {
 }
 BENCHMARK(RepaintForAPoll);
 
-// One step of the compass replay (four times a second while live samples turn it): the arrow
-// a little further round, its speed, units, feels-like text and the clock.
-void CompassStep(benchmark::State& state) {
+// The whole compass drawn again: the arrow, its speed, units, feels-like text and the clock.
+void CompassWhole(benchmark::State& state) {
     Face f;
     if (!f.ready) {
         state.SkipWithError("no skin background beside the executable (build the assets)");
@@ -212,6 +212,29 @@ void CompassStep(benchmark::State& state) {
         f.face.windArrow.currentAngle += 0.018f;
         f.face.windArrow.Repaint();
     }
+}
+BENCHMARK(CompassWhole);
+
+// One step of the compass replay (four times a second while live samples turn it), as its timer
+// runs it: the arrow a little further round, and what that changes.
+void CompassStep(benchmark::State& state) {
+    Face f;
+    if (!f.ready) {
+        state.SkipWithError("no skin background beside the executable (build the assets)");
+        return;
+    }
+    f.face.FullRepaint();
+    ui::drawing::CBoltDrawingWindArrow& arrow = f.face.windArrow;
+    arrow.samples = &f.live.samples;
+    f.live.samples.fromFullRecord = 0;
+    arrow.owner = 0; // nobody to ask for the region: the loop is not run here
+    arrow.targetAngle = 0;
+    arrow.remaining = 0;
+    arrow.angularStep = 0.018f;
+    arrow.steps = 1 << 30;
+    arrow.stepsDone = 0;
+    for (auto _ : state)
+        arrow.handleMessage(platform::kMsgTimer, ui::drawing::CBoltDrawingWindArrow::kTimerId, 0);
 }
 BENCHMARK(CompassStep);
 

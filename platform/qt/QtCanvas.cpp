@@ -6,9 +6,11 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QHash>
 #include <QImageReader>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <cstring>
 #include <deque>
@@ -31,6 +33,11 @@ QFont toQFont(const FontSpec& spec) {
     return font;
 }
 
+// Text as it is drawn: its glyphs, placed with the baseline at 0 and the pen at 0.
+struct LaidOutText {
+    QList<QGlyphRun> runs;
+};
+
 // A font and its metrics for one spec. Making them resolves the family and loads the face each
 // time, which cost more than the drawing of a short reading: the window draws the same few
 // fonts again and again, so each thread keeps the last ones it used.
@@ -41,6 +48,9 @@ struct ResolvedFont {
     // Widths of the texts drawn in this font: measuring shapes the whole text again, and the
     // compass and the readings draw the same few texts several times a second.
     mutable QHash<QString, int> widths;
+    // The same texts laid out: drawing them again only places the glyphs kept in Qt's glyph
+    // cache, without shaping the text again.
+    mutable QHash<QString, LaidOutText> layouts;
 
     int width(const QString& text) const {
         constexpr qsizetype kKeptWidths = 256;
@@ -51,6 +61,34 @@ struct ResolvedFont {
         const int w = metrics.horizontalAdvance(text);
         widths.insert(text, w);
         return w;
+    }
+
+    const LaidOutText& laidOut(const QString& text) const {
+        constexpr qsizetype kKeptLayouts = 128;
+        if (auto found = layouts.constFind(text); found != layouts.cend())
+            return *found;
+        if (layouts.size() >= kKeptLayouts)
+            layouts.clear();
+        QTextLayout layout(text, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        layout.endLayout();
+        LaidOutText result;
+        if (line.isValid()) {
+            // The line's top is at 0: move the glyphs up so that the baseline is.
+            const qreal ascent = line.ascent();
+            result.runs = layout.glyphRuns();
+            for (QGlyphRun& run : result.runs) {
+                QList<QPointF> positions = run.positions();
+                for (QPointF& p : positions)
+                    p.ry() -= ascent;
+                run.setPositions(positions);
+            }
+        }
+        return *layouts.insert(text, std::move(result));
     }
 };
 
@@ -65,7 +103,7 @@ const ResolvedFont& resolved(const FontSpec& spec) {
     if (fonts.size() == kKept)
         fonts.pop_back();
     QFont font = toQFont(spec);
-    fonts.push_front({spec, font, QFontMetrics(font), {}});
+    fonts.push_front({spec, font, QFontMetrics(font), {}, {}});
     return fonts.front();
 }
 
@@ -95,20 +133,36 @@ TextMetrics QtCanvas::measureText(std::string_view text, const FontSpec& font) c
     return {cached.width(toQString(text)), cached.metrics.ascent(), cached.metrics.descent()};
 }
 
+QImage& QtCanvas::paintTarget() {
+    // Qt keeps a paint engine with the image it paints on: making one for every text cost more
+    // than drawing a short reading, so the image over the pixels lives as long as they stay put.
+    const auto* pixels = reinterpret_cast<const uchar*>(bits());
+    if (target_.constBits() != pixels || target_.width() != width() || target_.height() != height())
+        target_ = QImage(reinterpret_cast<uchar*>(bits()), width(), height(),
+                         qsizetype(width()) * 4, QImage::Format_RGB32);
+    return target_;
+}
+
+void QtCanvas::releasePixels() {
+    target_ = QImage();
+    MemoryCanvas::releasePixels();
+}
+
 void QtCanvas::drawText(Point anchor, std::string_view text, const FontSpec& font, Color colour,
                         TextAnchor how, std::span<const int> advances) {
     if (width() <= 0 || height() <= 0 || text.empty())
         return;
     const QString qtext = toQString(text);
     const ResolvedFont& cached = resolved(font);
-    const QFont& qfont = cached.font;
     const QFontMetrics& fm = cached.metrics;
-    QImage target(reinterpret_cast<uchar*>(bits()), width(), height(), qsizetype(width()) * 4,
-                  QImage::Format_RGB32);
-    QPainter painter(&target);
-    painter.setFont(qfont);
+    QPainter painter(&paintTarget());
+    painter.setFont(cached.font);
     painter.setPen(QColor(redOf(colour), greenOf(colour), blueOf(colour)));
     painter.setRenderHint(QPainter::TextAntialiasing, true);
+    auto drawAt = [&](int x, int baseline, const QString& piece) {
+        for (const QGlyphRun& run : cached.laidOut(piece).runs)
+            painter.drawGlyphRun(QPointF(x, baseline), run);
+    };
 
     int x = anchor.x;
     int baseline = anchor.y;
@@ -120,7 +174,7 @@ void QtCanvas::drawText(Point anchor, std::string_view text, const FontSpec& fon
             x -= width / 2;
         else if (how == TextAnchor::RightBaseline)
             x -= width;
-        painter.drawText(QPoint(x, baseline), qtext);
+        drawAt(x, baseline, qtext);
         return;
     }
     // Fixed advances: one character at a time; characters beyond the list keep their own.
@@ -128,9 +182,10 @@ void QtCanvas::drawText(Point anchor, std::string_view text, const FontSpec& fon
     std::vector<int> steps(size_t(chars.size()));
     int total = 0;
     for (size_t i = 0; i < steps.size(); ++i) {
-        steps[i] = i < advances.size() ? advances[i]
-                                       : fm.horizontalAdvance(QString::fromUcs4(
-                                             reinterpret_cast<const char32_t*>(&chars[i]), 1));
+        steps[i] =
+            i < advances.size()
+                ? advances[i]
+                : cached.width(QString::fromUcs4(reinterpret_cast<const char32_t*>(&chars[i]), 1));
         total += steps[i];
     }
     if (how == TextAnchor::CentreBaseline)
@@ -138,8 +193,7 @@ void QtCanvas::drawText(Point anchor, std::string_view text, const FontSpec& fon
     else if (how == TextAnchor::RightBaseline)
         x -= total;
     for (size_t i = 0; i < steps.size(); ++i) {
-        painter.drawText(QPoint(x, baseline),
-                         QString::fromUcs4(reinterpret_cast<const char32_t*>(&chars[i]), 1));
+        drawAt(x, baseline, QString::fromUcs4(reinterpret_cast<const char32_t*>(&chars[i]), 1));
         x += steps[i];
     }
 }

@@ -3,6 +3,8 @@
 #include "platform/Image.h"
 #include "platform/MemoryCanvas.h"
 
+#include <QImage>
+
 #include <future>
 #include <map>
 #include <mutex>
@@ -19,6 +21,12 @@ public:
                   TextAnchor how = TextAnchor::LeftBaseline,
                   std::span<const int> advances = {}) override;
     TextMetrics measureText(std::string_view text, const FontSpec& font) const override;
+    void releasePixels() override;
+
+private:
+    // The pixels as an image Qt paints on, made again when they move.
+    QImage& paintTarget();
+    QImage target_;
 };
 
 // Picture files through Qt's image readers. A file decoded ahead is used only when it is still

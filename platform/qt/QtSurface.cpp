@@ -319,11 +319,55 @@ void QtSurface::clearMask() {
     widget_->clearMask();
 }
 
+namespace {
+
+// The part of `r` where the back buffer differs from what the window shows; empty when nothing
+// does. A replay step or a poll changes a few readings inside a large region.
+Rect changedPart(const Canvas& backBuffer, const QImage& screen, const Rect& r) {
+    const size_t rowBytes = size_t(r.width()) * 4;
+    auto shownRow = [&](int y) {
+        return reinterpret_cast<const uint32_t*>(screen.constScanLine(y)) + r.left;
+    };
+    int top = r.top;
+    while (top < r.bottom &&
+           std::memcmp(backBuffer.row(top) + r.left, shownRow(top), rowBytes) == 0)
+        ++top;
+    if (top == r.bottom)
+        return {};
+    int bottom = r.bottom;
+    while (std::memcmp(backBuffer.row(bottom - 1) + r.left, shownRow(bottom - 1), rowBytes) == 0)
+        --bottom;
+    int left = r.right, right = r.left;
+    for (int y = top; y < bottom; ++y) {
+        const uint32_t* now = backBuffer.row(y) + r.left;
+        const uint32_t* shown = shownRow(y);
+        const int width = r.width();
+        int first = 0;
+        while (first < width && now[first] == shown[first])
+            ++first;
+        if (first == width)
+            continue;
+        int last = width;
+        while (now[last - 1] == shown[last - 1])
+            --last;
+        left = std::min(left, r.left + first);
+        right = std::max(right, r.left + last);
+    }
+    return {left, top, right, bottom};
+}
+
+} // namespace
+
 void QtSurface::present(const Canvas& backBuffer, const Rect& rect) {
     widget_->keepScreen();
     QImage& screen = widget_->screen;
-    const Rect r =
+    const Rect whole =
         rect.intersected(backBuffer.bounds()).intersected({0, 0, screen.width(), screen.height()});
+    if (whole.empty())
+        return;
+    // Only what changed is copied and painted again: the window's paint goes through the
+    // display server's shared image, and a smaller one costs less all the way down.
+    const Rect r = changedPart(backBuffer, screen, whole);
     if (r.empty())
         return;
     for (int y = r.top; y < r.bottom; ++y)

@@ -1,5 +1,6 @@
 // The composed face with real fonts and the generated skin on the desktop's canvas, checked at a
 // few places and kept as a picture under the build folder for people to look at.
+#include "CompassSteps.h"
 #include "DrawingFixture.h"
 
 #include "platform/qt/QtDesktop.h"
@@ -130,6 +131,22 @@ TEST_F(FaceScreenshotTest, ComposedFaceShowsTheLiveReadingsWithRealText) {
                 changed += backBuffer->pixel(x, y) != background.picture()->pixel(x, y);
         EXPECT_GT(changed, 50 * 42 / 4) << "day " << i;
     }
+}
+
+// With real, antialiased glyphs a text drawn twice over itself darkens its edges, and the
+// clock's new second changes its ink: a replay step must still leave exactly the pixels of the
+// whole compass drawn again.
+TEST_F(FaceScreenshotTest, CompassStepsLeaveWhatTheWholeCompassWouldShowWithRealText) {
+    settings::Process().connectionStatus = 0;
+    testing_support::RecordingTarget owner(env.loop);
+    ui::drawing::CBoltDrawingWindArrow compass(env.loop, owner.id);
+    ASSERT_EQ(compass.CreateFonts(), 1);
+    auto backBuffer = desktop->createCanvas({940, 715});
+    auto background = desktop->createCanvas({940, 715});
+    auto scratch = desktop->createCanvas({940, 715});
+    const drawing_test::ReplayCheck check = drawing_test::ReplayComparingEachStep(
+        env, compass, *backBuffer, *background, *scratch, [] { return size_t(0); });
+    EXPECT_GT(check.steps, 12);
 }
 
 TEST_F(FaceScreenshotTest, GeneratedMasksCutTheWindowWithTheFaceInside) {

@@ -3,6 +3,7 @@
 #include "platform/MemoryCanvas.h"
 #include "platform/Messages.h"
 #include "settings/ProcessValues.h"
+#include "tests/drawing/CompassSteps.h"
 #include "tests/drawing/DrawingFixture.h"
 #include "tests/support/RecordingTarget.h"
 #include "tests/support/TaskEnvironment.h"
@@ -153,6 +154,18 @@ TEST_F(CompassReplayTest, TheFeelsLikeLabelShowsBelowSeventyDegrees) {
         compass.SetData(backBuffer, observation, samples);
         EXPECT_EQ(backBuffer.pixel(241, 328) == label, copied);
     }
+}
+
+// A replay step redraws only around the arrow and the clock; what it leaves must be exactly what
+// drawing the whole compass again would show, as the arrow sweeps over the texts and the label,
+// the clock ticks on and the texts change with each sample.
+TEST_F(CompassReplayTest, EachReplayStepLeavesWhatTheWholeCompassWouldShow) {
+    platform::MemoryCanvas scratch(940, 715);
+    const drawing_test::ReplayCheck check = drawing_test::ReplayComparingEachStep(
+        env, compass, backBuffer, background, scratch, [&] { return backBuffer.texts.size(); });
+    EXPECT_GT(check.steps, 12);
+    EXPECT_GT(check.lighterSteps, check.steps / 2)
+        << "most steps leave the texts away from the arrow alone";
 }
 
 TEST_F(CompassReplayTest, SpeedWordsTakeTheSmallFontAndUnitsFollowTheSetting) {

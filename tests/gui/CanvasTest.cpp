@@ -5,9 +5,13 @@
 
 #include <QFont>
 #include <QFontInfo>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -193,6 +197,79 @@ TEST_F(TextTest, UnderlineDrawsBelowTheBaselineAndBackgroundStaysTransparent) {
     clear();
     canvas.drawText({20, 50}, "Tell a friend", FontSpec::fromPoints(7, 400, false), kWhite);
     EXPECT_LE(inkBounds(canvas, kBlack).bottom, 50);
+}
+
+// Text laid out once and drawn again from what was kept must come out exactly as Qt draws it
+// itself, on any background, in any of the window's fonts, the first time and every time after.
+TEST_F(TextTest, DrawsTheSamePixelsAsQtsOwnTextDrawingEveryTime) {
+    auto paintBackground = [](QImage& image) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, qRgb(x * 5 % 256, y * 7 % 256, (x * y) % 256));
+    };
+    auto qtFont = [](const FontSpec& spec) {
+        QFont f(QString::fromStdString(spec.face));
+        f.setPixelSize(spec.pixelSize);
+        f.setWeight(QFont::Weight(spec.weight));
+        f.setUnderline(spec.underline);
+        f.setStyleStrategy(QFont::PreferAntialias);
+        f.setKerning(false);
+        return f;
+    };
+    struct Case {
+        const char* text;
+        FontSpec font;
+        Color colour;
+        TextAnchor how;
+    };
+    const Case cases[] = {
+        {"12", FontSpec::fromPoints(22, 700), rgb(255, 255, 255), TextAnchor::CentreBaseline},
+        {"12", FontSpec::fromPoints(10, 700), rgb(255, 255, 255), TextAnchor::CentreBaseline},
+        {"MPH", FontSpec::fromPoints(7, 700), rgb(20, 40, 60), TextAnchor::CentreBaseline},
+        {"Feels like 68°F", FontSpec::fromPoints(8, 700), rgb(250, 200, 0),
+         TextAnchor::LeftBaseline},
+        {"10:41:07 AM", FontSpec::fromPoints(9, 700), rgb(0, 0, 0), TextAnchor::CentreBaseline},
+        {"1,500,000 downloads", FontSpec::fromPoints(7), rgb(200, 0, 0), TextAnchor::RightBaseline},
+        {"Tell a friend", FontSpec::fromPoints(7, 400, true), rgb(255, 255, 255),
+         TextAnchor::LeftBaseline},
+        {"Øresund – Zürich", FontSpec::fromPoints(11), rgb(90, 255, 90), TextAnchor::LeftTop},
+    };
+    QImage background(300, 100, QImage::Format_RGB32);
+    paintBackground(background);
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& k : cases) {
+            const QFont font = qtFont(k.font);
+            const QFontMetrics metrics(font);
+            int x = 150, y = 50;
+            const int width = metrics.horizontalAdvance(QString::fromUtf8(k.text));
+            if (k.how == TextAnchor::CentreBaseline)
+                x -= width / 2;
+            else if (k.how == TextAnchor::RightBaseline)
+                x -= width;
+            else if (k.how == TextAnchor::LeftTop)
+                y += metrics.ascent();
+            QImage expected = background.copy();
+            {
+                QPainter painter(&expected);
+                painter.setFont(font);
+                painter.setPen(QColor(redOf(k.colour), greenOf(k.colour), blueOf(k.colour)));
+                painter.setRenderHint(QPainter::TextAntialiasing, true);
+                painter.drawText(QPoint(x, y), QString::fromUtf8(k.text));
+            }
+            for (int row = 0; row < 100; ++row)
+                std::memcpy(canvas.row(row), background.constScanLine(row), 300 * 4);
+            canvas.drawText({150, 50}, k.text, k.font, k.colour, k.how);
+            int differing = 0;
+            for (int row = 0; row < 100; ++row)
+                for (int col = 0; col < 300; ++col)
+                    differing +=
+                        (canvas.row(row)[col] | 0xFF000000u) !=
+                        (reinterpret_cast<const uint32_t*>(expected.constScanLine(row))[col] |
+                         0xFF000000u);
+            EXPECT_EQ(differing, 0)
+                << k.text << " at " << k.font.pixelSize << " px, round " << round;
+        }
+    }
 }
 
 TEST_F(TextTest, FixedAdvancesPlaceEachCharacter) {

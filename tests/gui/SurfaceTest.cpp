@@ -4,6 +4,7 @@
 #include "platform/MemoryCanvas.h"
 #include "platform/qt/QtSurface.h"
 
+#include <QPaintEvent>
 #include <QTest>
 #include <QToolTip>
 
@@ -101,6 +102,40 @@ TEST_F(SurfaceTest, ShowsOnlyThePresentedPartsOfTheBackBuffer) {
     EXPECT_EQ(shot.pixel(350, 447), qrgbOf(sky));
     EXPECT_EQ(shot.pixel(149, 300), qrgbOf(sky));
     EXPECT_EQ(shot.pixel(939, 714), qrgbOf(sky));
+}
+
+// Presenting a large region in which little changed paints only the changed pixels again, and
+// a region that did not change at all paints nothing.
+TEST_F(SurfaceTest, PresentingPaintsOnlyWhatChangedInTheRegion) {
+    struct PaintRecorder : QObject {
+        QRegion painted;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint)
+                painted += static_cast<QPaintEvent*>(e)->region();
+            return false;
+        }
+    } recorder;
+    const Color sky = rgb(30, 90, 200);
+    back->fillRect(back->bounds(), sky);
+    surface->show();
+    surface->present(*back, back->bounds());
+    ASSERT_TRUE(waitUntil([&] { return widget->paintedSinceShown; }));
+    widget->installEventFilter(&recorder);
+
+    const Rect compass{230, 190, 343, 338};
+    surface->present(*back, compass); // the same pixels: nothing to paint
+    back->fillRect({300, 200, 305, 203}, rgb(255, 0, 0));
+    back->setPixel(240, 330, rgb(0, 255, 0));
+    back->setPixel(500, 500, rgb(0, 0, 255)); // outside the region: not shown
+    surface->present(*back, compass);
+    ASSERT_TRUE(waitUntil([&] { return !recorder.painted.isEmpty(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(recorder.painted.boundingRect(), QRect(QPoint(240, 200), QPoint(304, 330)));
+    const QImage shot = screen();
+    EXPECT_EQ(shot.pixel(302, 201), qRgb(255, 0, 0));
+    EXPECT_EQ(shot.pixel(240, 330), qRgb(0, 255, 0));
+    EXPECT_EQ(shot.pixel(500, 500), qrgbOf(sky));
+    widget->removeEventFilter(&recorder);
 }
 
 TEST_F(SurfaceTest, AHiddenWindowKeepsNoPixelsAndShowsWhatIsPresentedOnceShownAgain) {

@@ -4,6 +4,7 @@
 #include "settings/ProcessValues.h"
 #include "ui/drawing/ScreenRegions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -231,7 +232,7 @@ void CBoltDrawingWindArrow::OnReplayTimer() {
     if (stepsDone <= steps && samples->fromFullRecord == 0 &&
         settings::Process().connectionStatus.load() != -9) {
         currentAngle = targetAngle - remaining + angularStep * static_cast<float>(stepsDone);
-        Repaint();
+        RepaintStep();
         if (owner)
             loop_.post(owner, kMsgRepaintRegion, kRegionWindCompass);
         ++stepsDone;
@@ -257,16 +258,193 @@ void CBoltDrawingWindArrow::Stop() {
 void CBoltDrawingWindArrow::Repaint() {
     if (!target)
         return;
-    DrawArrow();
-    DrawSpeedAndUnits();
-    DrawExtraText();
-    DrawClock();
+    const Scene scene = CurrentScene();
+    const ArrowHead head = ArrowHeadAt(kCentre, kTipRadius, kBarbLength, currentAngle);
+    DrawScene(scene, head, nullptr);
+    drawn_ = scene;
+    drawnHead_ = head;
+    drawnValid_ = true;
 }
 
-void CBoltDrawingWindArrow::DrawArrow() {
-    if (background)
-        target->copyFrom(*background, {rect.left, rect.top}, rect);
+void CBoltDrawingWindArrow::RepaintStep() {
+    if (!target)
+        return;
+    const Scene scene = CurrentScene();
     const ArrowHead head = ArrowHeadAt(kCentre, kTipRadius, kBarbLength, currentAngle);
+    const std::optional<platform::Rect> area = StepArea(scene, head);
+    DrawScene(scene, head, area ? &*area : nullptr);
+    drawn_ = scene;
+    drawnHead_ = head;
+    drawnValid_ = true;
+}
+
+CBoltDrawingWindArrow::Scene CBoltDrawingWindArrow::CurrentScene() const {
+    Scene scene;
+    scene.target = target;
+    scene.background = background;
+    scene.arrowR = arrowR;
+    scene.arrowG = arrowG;
+    scene.arrowB = arrowB;
+    scene.colour = colour;
+    scene.shadow = shadow;
+    scene.depth = depth;
+    scene.speedText = speedText;
+    scene.extraText = extraText;
+    scene.units = settings::Process().units.load();
+    scene.cold =
+        (scene.units == 0 && temperature < 70.0f) || (scene.units == 1 && temperature < 21.0f);
+    if (observation && positions && (*positions)[0].first != data::kNotPlaced) {
+        scene.clockShown = true;
+        scene.clockAt = {(*positions)[0].first, (*positions)[0].second};
+        time_t now = static_cast<time_t>(loop_.clock().wallSeconds());
+        tm local{};
+        char text[128] = "";
+        if (!localtime_r(&now, &local) || strftime(text, sizeof text, "%I:%M:%S %p", &local) == 0)
+            text[0] = '\0';
+        scene.clock = text;
+    }
+    return scene;
+}
+
+namespace {
+
+constexpr platform::Point kLabelSource{442, 474};
+constexpr platform::Rect kLabel{240, 327, 240 + 58, 327 + 11};
+constexpr platform::Point kExtraAnchor{300, 336};
+
+const char* UnitsText(int units) {
+    return units == 0 ? "MPH" : "km/h";
+}
+
+platform::Rect United(const platform::Rect& a, const platform::Rect& b) {
+    if (a.empty())
+        return b;
+    if (b.empty())
+        return a;
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
+bool Inside(const platform::Rect& inner, const platform::Rect& outer) {
+    return inner.empty() || (inner.left >= outer.left && inner.top >= outer.top &&
+                             inner.right <= outer.right && inner.bottom <= outer.bottom);
+}
+
+bool Meets(const platform::Rect& a, const platform::Rect* area) {
+    return !area || !a.intersected(*area).empty();
+}
+
+// Where text drawn as DrawDataText draws it can put ink: the advance box with room for the
+// glyphs' overhang and antialiasing, and the same box where the shadow goes.
+platform::Rect DataTextBox(const platform::Canvas& canvas, platform::Point at,
+                           std::string_view text, const platform::FontSpec& font,
+                           platform::TextAnchor how, int depth) {
+    const platform::TextMetrics m = canvas.measureText(text, font);
+    int left = at.x;
+    if (how == platform::TextAnchor::CentreBaseline)
+        left -= m.width / 2;
+    else if (how == platform::TextAnchor::RightBaseline)
+        left -= m.width;
+    const int baseline = how == platform::TextAnchor::LeftTop ? at.y + m.ascent : at.y;
+    const int side = font.pixelSize / 8 + 2; // bold glyphs reach a little past their advance
+    const platform::Rect box{left - side, baseline - m.ascent - 2, left + m.width + side,
+                             baseline + m.descent + 2};
+    const int d = std::clamp(depth, -32768, 32767);
+    return United(box, box.translated(d, std::abs(d)));
+}
+
+// The arrow head's pixels: its corners and the smooth outline's second pixel beside them.
+platform::Rect HeadBox(const ArrowHead& head) {
+    platform::Rect box{head.tip.x, head.tip.y, head.tip.x + 1, head.tip.y + 1};
+    for (const platform::Point& p : {head.barb1, head.barb2, head.notch})
+        box = United(box, {p.x, p.y, p.x + 1, p.y + 1});
+    return {box.left - 2, box.top - 2, box.right + 2, box.bottom + 2};
+}
+
+} // namespace
+
+CBoltDrawingWindArrow::SceneBoxes CBoltDrawingWindArrow::BoxesOf(const Scene& scene) const {
+    SceneBoxes boxes;
+    const bool word = scene.speedText.find_first_of("NAna") != std::string::npos;
+    boxes.speed = DataTextBox(*target, kSpeedAnchor, scene.speedText,
+                              (word ? speedTextFont : speedFont).spec(),
+                              platform::TextAnchor::CentreBaseline, scene.depth);
+    boxes.units = DataTextBox(*target, kUnitsAnchor, UnitsText(scene.units), unitsFont.spec(),
+                              platform::TextAnchor::CentreBaseline, scene.depth);
+    if (scene.background && scene.cold)
+        boxes.label = kLabel;
+    boxes.extra = DataTextBox(*target, kExtraAnchor, scene.extraText, extraFont.spec(),
+                              platform::TextAnchor::LeftBaseline, scene.depth);
+    if (scene.clockShown)
+        boxes.clock = DataTextBox(*target, scene.clockAt, scene.clock, clockFont.spec(),
+                                  platform::TextAnchor::CentreBaseline, scene.depth);
+    return boxes;
+}
+
+std::optional<platform::Rect> CBoltDrawingWindArrow::StepArea(const Scene& scene,
+                                                              const ArrowHead& head) const {
+    if (!drawnValid_ || !scene.background)
+        return std::nullopt;
+    Scene before = drawn_, now = scene;
+    before.clock.clear();
+    now.clock.clear();
+    if (!(before == now))
+        return std::nullopt;
+    const SceneBoxes boxes = BoxesOf(scene);
+    platform::Rect oldClock;
+    if (drawn_.clockShown)
+        oldClock = DataTextBox(*target, drawn_.clockAt, drawn_.clock, clockFont.spec(),
+                               platform::TextAnchor::CentreBaseline, drawn_.depth);
+    platform::Rect area = United(HeadBox(drawnHead_), HeadBox(head));
+    if (drawn_.clock != scene.clock)
+        area = United(area, United(oldClock, boxes.clock));
+    const platform::Rect pieces[] = {boxes.speed, boxes.units, boxes.label,
+                                     boxes.extra, boxes.clock, oldClock};
+    // Only within the element is everything erased before it is drawn again: a step whose area
+    // meets a piece reaching beyond it is drawn the way the whole compass is.
+    if (!Inside(area, rect))
+        return std::nullopt;
+    // A piece that reaches into the area is erased and drawn whole, so the area grows to hold it.
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (const platform::Rect& piece : pieces) {
+            if (piece.intersected(area).empty() || Inside(piece, area))
+                continue;
+            if (!Inside(piece, rect))
+                return std::nullopt;
+            area = United(area, piece);
+            grown = true;
+        }
+    }
+    return area;
+}
+
+void CBoltDrawingWindArrow::DrawScene(const Scene& scene, const ArrowHead& head,
+                                      const platform::Rect* area) {
+    if (scene.background)
+        target->copyFrom(*scene.background, {(area ? *area : rect).left, (area ? *area : rect).top},
+                         area ? *area : rect);
+    DrawArrow(head);
+    const SceneBoxes boxes = area ? BoxesOf(scene) : SceneBoxes{};
+    const bool word = scene.speedText.find_first_of("NAna") != std::string::npos;
+    if (Meets(boxes.speed, area))
+        DrawDataText(*target, kSpeedAnchor, scene.speedText,
+                     (word ? speedTextFont : speedFont).spec(), scene.colour, scene.shadow,
+                     scene.depth, platform::TextAnchor::CentreBaseline);
+    if (Meets(boxes.units, area))
+        DrawDataText(*target, kUnitsAnchor, UnitsText(scene.units), unitsFont.spec(), scene.colour,
+                     scene.shadow, scene.depth, platform::TextAnchor::CentreBaseline);
+    if (scene.background && scene.cold && Meets(kLabel, area))
+        target->copyFrom(*scene.background, kLabelSource, kLabel);
+    if (Meets(boxes.extra, area))
+        DrawDataText(*target, kExtraAnchor, scene.extraText, extraFont.spec(), scene.colour,
+                     scene.shadow, scene.depth, platform::TextAnchor::LeftBaseline);
+    if (scene.clockShown && Meets(boxes.clock, area))
+        DrawDataText(*target, scene.clockAt, scene.clock, clockFont.spec(), scene.colour,
+                     scene.shadow, scene.depth, platform::TextAnchor::CentreBaseline);
+}
+
+void CBoltDrawingWindArrow::DrawArrow(const ArrowHead& head) {
     const platform::Color edge = Darkened(arrowR, arrowG, arrowB, 40);
     const platform::Color face = DesignColour(arrowR, arrowG, arrowB);
     const platform::Point lit[] = {head.tip, head.barb2, head.notch};
@@ -278,39 +456,6 @@ void CBoltDrawingWindArrow::DrawArrow() {
     DrawSmoothLine(*target, face, head.tip.x, head.tip.y, head.barb1.x, head.barb1.y);
     DrawSmoothLine(*target, face, head.barb1.x, head.barb1.y, head.barb2.x, head.barb2.y);
     DrawSmoothLine(*target, face, head.barb2.x, head.barb2.y, head.tip.x, head.tip.y);
-}
-
-void CBoltDrawingWindArrow::DrawSpeedAndUnits() {
-    const bool word = speedText.find_first_of("NAna") != std::string::npos;
-    DrawDataText(*target, kSpeedAnchor, speedText, (word ? speedTextFont : speedFont).spec(),
-                 colour, shadow, depth, platform::TextAnchor::CentreBaseline);
-    const char* units = settings::Process().units.load() == 0 ? "MPH" : "km/h";
-    DrawDataText(*target, kUnitsAnchor, units, unitsFont.spec(), colour, shadow, depth,
-                 platform::TextAnchor::CentreBaseline);
-}
-
-void CBoltDrawingWindArrow::DrawExtraText() {
-    const int units = settings::Process().units.load();
-    const bool cold = (units == 0 && temperature < 70.0f) || (units == 1 && temperature < 21.0f);
-    if (background && cold)
-        target->copyFrom(*background, {442, 474}, {240, 327, 240 + 58, 327 + 11});
-    DrawDataText(*target, {300, 336}, extraText, extraFont.spec(), colour, shadow, depth,
-                 platform::TextAnchor::LeftBaseline);
-}
-
-void CBoltDrawingWindArrow::DrawClock() {
-    if (!observation || !positions)
-        return;
-    const auto [x, y] = (*positions)[0];
-    if (x == data::kNotPlaced)
-        return;
-    time_t now = static_cast<time_t>(loop_.clock().wallSeconds());
-    tm local{};
-    char text[128] = "";
-    if (!localtime_r(&now, &local) || strftime(text, sizeof text, "%I:%M:%S %p", &local) == 0)
-        text[0] = '\0';
-    DrawDataText(*target, {x, y}, text, clockFont.spec(), colour, shadow, depth,
-                 platform::TextAnchor::CentreBaseline);
 }
 
 } // namespace ui::drawing

@@ -7,6 +7,9 @@
 #include "ui/drawing/BoltDrawing.h"
 #include "ui/drawing/Fonts.h"
 
+#include <optional>
+#include <string>
+
 namespace ui::drawing {
 
 // Anti-aliased line from (x0, y0) to (x1, y1) (Wu's method): each pixel blends the colour over
@@ -93,14 +96,45 @@ public:
     int depth = 0;
 
 private:
+    // Everything a repaint draws besides the arrow, and where. A replay step that changes only
+    // the arrow and the clock redraws only what lies around them.
+    struct Scene {
+        platform::Canvas* target = nullptr;
+        const platform::Canvas* background = nullptr;
+        int arrowR = 0, arrowG = 0, arrowB = 0;
+        platform::Color colour = 0, shadow = 0;
+        int depth = 0;
+        std::string speedText, extraText;
+        int units = 0;
+        bool cold = false;
+        bool clockShown = false;
+        platform::Point clockAt;
+        std::string clock;
+        friend bool operator==(const Scene&, const Scene&) = default;
+    };
+    // The boxes the scene's pieces can ink (shadows included), in drawing order.
+    struct SceneBoxes {
+        platform::Rect speed, units, label, extra, clock;
+    };
+
     void ShowSampleAtOnce(int index);
     void StartAnimation(int index);
     void OnReplayTimer();
-    void DrawArrow();
-    void DrawSpeedAndUnits();
-    void DrawExtraText();
-    void DrawClock();
+    // A replay step: the whole compass, or only the area the arrow and the clock changed when
+    // nothing else did.
+    void RepaintStep();
+    Scene CurrentScene() const;
+    SceneBoxes BoxesOf(const Scene& scene) const;
+    // The area a step must restore and redraw, every piece that reaches into it included whole;
+    // none when the step must draw the whole compass.
+    std::optional<platform::Rect> StepArea(const Scene& scene, const ArrowHead& head) const;
+    // Draws the scene over the background: within `area` only, or the whole element.
+    void DrawScene(const Scene& scene, const ArrowHead& head, const platform::Rect* area);
+    void DrawArrow(const ArrowHead& head);
 
+    Scene drawn_;
+    ArrowHead drawnHead_;
+    bool drawnValid_ = false;
     platform::EventLoop& loop_;
     platform::TargetHandle id_;
 };
