@@ -9,6 +9,9 @@
 # The tray is also measured beside the floor with a timer that fires every minute and does
 # nothing ("floor-minute"): on a virtual machine whose idle processors sleep, one wake-up after a
 # minute of sleep can cost milliseconds however little it does, and Nimbolt has a minute timer.
+# The shown window is also measured beside the floor turning a small arrow four times a second
+# ("floor-turning"), as often as the compass replay steps at most: what an animation that
+# paints a little of the window costs on the machine.
 # The settling time lets the start's one-off work pass (the first minute ends with a fetch and
 # a clean-up) so that what is watched is the program at rest.
 # Usage: bench/idle.sh [seconds watched, default 60] [seconds to settle, default 90]; needs a
@@ -109,6 +112,7 @@ if [ "$modes" != "${modes#*tray}" ]; then
 fi
 if [ "$modes" != "${modes#*window}" ]; then
   measure floor-window "$bin/nimbolt-floor"
+  measure floor-turning-window "$bin/nimbolt-floor" turning
   measure nimbolt-window "$bin/Vederiv"
 fi
 SESSION
@@ -131,6 +135,9 @@ awk '{cpu[$1] = $2; sw[$1] = $3; pss[$1] = $5; uss[$1] = $6}
       printf "ratio %-9s PSS %.1f x   USS %.1f x   wake-ups/s %.1f (floor %.1f)   CPU ms/min %d (floor %d)\n",
         m, pss[n] / (pss[f] ? pss[f] : 1), uss[n] / (uss[f] ? uss[f] : 1), sw[n] / 60, sw[f] / 60, cpu[n], cpu[f]
     }
+    if ("floor-turning-window" in cpu && "nimbolt-window" in cpu)
+      printf "window CPU ms/min %d against %d for the floor turning an arrow four times a second\n",
+        cpu["nimbolt-window"], cpu["floor-turning-window"]
     if ("floor-minute-tray" in cpu && "nimbolt-tray" in cpu)
       printf "tray CPU ms/min %d against %d for the floor with a minute timer on this machine\n",
         cpu["nimbolt-tray"], cpu["floor-minute-tray"]

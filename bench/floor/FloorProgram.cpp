@@ -3,6 +3,7 @@
 // also runs a timer that fires every minute and does nothing: what one wake-up a minute costs
 // on the machine, the least a program with a minute timer can cost there.
 #include <QApplication>
+#include <QPainter>
 #include <QPixmap>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -10,15 +11,45 @@
 
 #include <cstring>
 
+namespace {
+
+// A window that turns a small arrow one step whenever asked, and paints only the arrow's box.
+class TurningArrow : public QWidget {
+public:
+    void step() {
+        angle_ = (angle_ + 1) % 360;
+        update(kBox);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(kBox, Qt::darkBlue);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(kBox.center());
+        painter.rotate(angle_);
+        painter.setPen(QPen(Qt::yellow, 3));
+        painter.drawLine(0, 0, 40, 0);
+    }
+
+private:
+    static constexpr QRect kBox{240, 200, 100, 100};
+    int angle_ = 0;
+};
+
+} // namespace
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     bool trayOnly = false;
     bool minuteTimer = false;
+    bool turning = false;
     for (int i = 1; i < argc; ++i) {
         trayOnly = trayOnly || std::strcmp(argv[i], "2") == 0;
         minuteTimer = minuteTimer || std::strcmp(argv[i], "minute") == 0;
+        turning = turning || std::strcmp(argv[i], "turning") == 0;
     }
-    QWidget window;
+    TurningArrow window;
     window.setWindowFlags(Qt::FramelessWindowHint);
     window.setWindowTitle("floor");
     window.resize(940, 715);
@@ -32,6 +63,11 @@ int main(int argc, char** argv) {
     if (minuteTimer) {
         QObject::connect(&minute, &QTimer::timeout, [] {});
         minute.start(60000);
+    }
+    QTimer steps;
+    if (turning) {
+        QObject::connect(&steps, &QTimer::timeout, &window, &TurningArrow::step);
+        steps.start(250);
     }
     return app.exec();
 }

@@ -238,6 +238,27 @@ void CompassStep(benchmark::State& state) {
 }
 BENCHMARK(CompassStep);
 
+// The download counter's tick (every 5 s while the window is shown): a new count, so a line of
+// text never drawn before.
+void CounterTick(benchmark::State& state) {
+    Face f;
+    if (!f.ready) {
+        state.SkipWithError("no skin background beside the executable (build the assets)");
+        return;
+    }
+    f.face.FullRepaint();
+    ui::drawing::CBoltDrawingTotalDownload& counter = f.face.downloadCounter;
+    counter.startCount = 1000000;
+    counter.endCount = 2000000;
+    counter.Draw(*f.backBuffer);
+    int start = 1000000;
+    for (auto _ : state) {
+        counter.startCount = ++start;
+        counter.Paint();
+    }
+}
+BENCHMARK(CounterTick);
+
 } // namespace
 
 BENCHMARK_MAIN();
