@@ -272,6 +272,11 @@ int CAltoviewApp::InitInstance() {
         };
         // From the start of the exit on, later starts wait for this copy to end instead of
         // handing their command line to a copy that is leaving.
+        // The window's values join the start's and land once the window is up.
+        windowOptions.landStartWrites = [&startWrites] {
+            startWrites.reset();
+            platform::Trace("settings: the start's values landed");
+        };
         windowOptions.onExitBegins = [&instance] {
             instance.refuseHandOvers();
             platform::Trace("instance: ending");
@@ -281,11 +286,11 @@ int CAltoviewApp::InitInstance() {
                                 std::move(windowOptions));
         startWrites.emplace(*profile_); // the window's values, as above
         const bool created = dialog.Create();
-        startWrites.reset();
         if (!created)
             return 0;
         runDialog(dialog, instance);
     }
+    startWrites.reset(); // an exit before the first tick
     // The window is gone, so a hand-over still on its way is answered at once.
     instance.stopServing();
     if (!profile_->flushPending())

@@ -135,6 +135,12 @@ bool CAltoviewDlg::OnInitDialog() {
     profile_.WriteProfileInt("Options", "CheckInstance", 1);
     surface->move(position);
     loop_.setTimer(id_, kTimerStartup, 10);
+    // A window shown at the first tick composes its face while that tick is awaited; the
+    // tick then only brings the face up to date before it shows the window.
+    if (ShowsAtFirstTick()) {
+        face->Wake();
+        navbars->Wake();
+    }
     ComposeBackBuffer();
     if (realtimeEnabled)
         checkConnection->StartChecking();
@@ -154,15 +160,22 @@ bool CAltoviewDlg::OnInitDialog() {
     return true;
 }
 
-// A window that shows at the first tick of the start-up timer then needs its background: the
-// decoder starts on it now, on another thread, while the rest of the window is made.
-void CAltoviewDlg::DecodeFaceAhead() {
+bool CAltoviewDlg::ShowsAtFirstTick() const {
     const settings::ProcessValues& process = settings::Process();
     StartInputs in;
     in.startMode = process.startMode;
     in.upgradedFromOlder = process.upgradedFromOlder != 0;
-    if (StartupDecision::ShowsAtOnce(in))
-        skin::DecodeBackgroundAhead(desktop_.images(), *designData);
+    return StartupDecision::ShowsAtOnce(in);
+}
+
+// A window that shows at the first tick of the start-up timer then needs its background and
+// its mask: the decoder starts on them now, on other threads, while the rest of the window is
+// made.
+void CAltoviewDlg::DecodeFaceAhead() {
+    if (!ShowsAtFirstTick())
+        return;
+    skin::DecodeBackgroundAhead(desktop_.images(), *designData);
+    skin::DecodeMaskAhead(desktop_.images(), *designData);
 }
 
 void CAltoviewDlg::CreateTrayIcon() {

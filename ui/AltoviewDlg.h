@@ -111,6 +111,9 @@ struct WindowOptions {
     std::string updateFolder;
     // Starts the user's web browser on an address (xdg-open when empty).
     std::function<bool(const std::string&)> openInBrowser;
+    // Lands the settings written while the window was made (told once, at the end of the first
+    // tick of the start-up timer): their wait for the disk comes after the window is shown.
+    std::function<void()> landStartWrites;
 };
 
 // The main window. Owns the program's objects and runs the program's only message loop.
@@ -219,6 +222,8 @@ private:
     bool CreatePanes();
     bool CreateDataObjects();
     void DecodeFaceAhead();
+    // A start that shows the window at the first tick of the start-up timer (a user's start).
+    bool ShowsAtFirstTick() const;
     std::unique_ptr<platform::BrowserPane> MakePane(const platform::Rect& rect);
     void Fail(const std::string& first);
     void NoWebEngine();

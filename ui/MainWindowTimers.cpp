@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <malloc.h>
+#include <utility>
 
 namespace ui {
 
@@ -126,6 +127,8 @@ void CAltoviewDlg::OnStartupTick() {
     if (decided)
         FinishStartPhase(shownNow);
     profile_.WriteProfileStringEncoded("Options", "OldVersion", NIMBOLT_VERSION);
+    if (options_.landStartWrites)
+        std::exchange(options_.landStartWrites, nullptr)();
 }
 
 void CAltoviewDlg::StartReachabilityCheck() {

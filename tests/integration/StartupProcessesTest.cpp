@@ -62,9 +62,12 @@ protected:
     bool tracedSoon(const std::string& line, size_t times) const {
         return WaitUntil([&] { return traced(line) == times; }, 15000);
     }
-    // The running copy says in its trace when it takes hand-overs (the n-th copy so far).
+    // The running copy says in its trace when it takes hand-overs (the n-th copy so far), and
+    // when the values its start wrote are in the store for other programs to read.
     void waitUntilServing(size_t copies = 1) {
         ASSERT_TRUE(WaitUntil([&] { return traced("instance: serving") == copies; }, 15000));
+        ASSERT_TRUE(WaitUntil(
+            [&] { return traced("settings: the start's values landed") == copies; }, 15000));
     }
     // Ends the running copy as a user would.
     void endRunningCopy(ProgramProcess& running) {
@@ -465,10 +468,12 @@ TEST_F(StartupProcessesTest, ToolkitMessagesReachTheTerminalOnlyWhenAskedFor) {
         std::map<std::string, std::string> env;
         if (debug)
             env["NIMBOLT_DEBUG"] = "1";
-        // The window shows at once; the invisible screen complains about its shape.
+        // The window shows at once; the invisible screen complains about its shape. (The exit
+        // of the copy before showed its window too.)
+        const size_t shownBefore = traced("full display shown");
         auto running = start({}, env, "exec 2>'" + errors + "'");
         waitUntilServing(++copies);
-        ASSERT_TRUE(WaitUntil([&] { return traced("full display shown") == copies; }, 15000));
+        ASSERT_TRUE(WaitUntil([&] { return traced("full display shown") > shownBefore; }, 15000));
         endRunningCopy(*running);
         const std::string said = ReadFile(errors);
         if (debug)

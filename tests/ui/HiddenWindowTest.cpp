@@ -77,6 +77,31 @@ TEST_F(HiddenWindowTest, ATrayStartDrawsNothingUntilTheWindowIsShown) {
     expectWholeFace();
 }
 
+// A user's start shows the window at the first tick of the start-up timer: the background and
+// the mask are decoded ahead, and the face is composed while that tick is awaited, so that the
+// tick only shows it. A tray start asks for neither.
+TEST_F(HiddenWindowTest, AUserStartComposesItsFaceBeforeTheFirstTickShowsIt) {
+    const std::string mask = ui::skin::ProgramFile(data::kLocalMaskFile);
+    start(1);
+    EXPECT_EQ(desktop.imageDecoder.aheadRequests, (std::vector<std::string>{background, mask}));
+    EXPECT_FALSE(surface().visible);
+    EXPECT_TRUE(holdsPixels());
+    EXPECT_EQ(backgroundDecodes(), 1);
+    EXPECT_TRUE(holdsBarPicture());
+
+    ASSERT_TRUE(env.fastForwardBy(10));
+    EXPECT_TRUE(surface().visible);
+    EXPECT_EQ(backgroundDecodes(), 1); // not decoded again for the show
+    expectWholeFace();
+}
+
+TEST_F(HiddenWindowTest, ATrayStartDecodesNothingAhead) {
+    start(2);
+    ASSERT_TRUE(env.fastForwardBy(10));
+    EXPECT_TRUE(desktop.imageDecoder.aheadRequests.empty());
+    EXPECT_FALSE(holdsPixels());
+}
+
 TEST_F(HiddenWindowTest, ClosingToTheTrayLetsThePixelsGoAndShowingAgainDrawsAnew) {
     start(1);
     ASSERT_TRUE(env.fastForwardBy(2000));

@@ -99,6 +99,31 @@ TEST_F(MainWindowTest, UserStartShowsTheFullDisplayAtOnce) {
     EXPECT_FALSE(surface().presented.empty());
 }
 
+// The values written while the window was made land on disk after the first tick, once the
+// window is up: every start lands them at its first tick, whatever that tick decided, and once.
+TEST_F(MainWindowTest, TheStartsValuesLandAtTheFirstTickAfterTheWindowShowed) {
+    const struct {
+        int mode;
+        bool shown; // at the first tick
+    } cases[] = {{1, true}, {2, false}};
+    for (const auto& c : cases) {
+        int landed = 0;
+        bool visibleWhenLanded = false;
+        options.landStartWrites = [&] {
+            ++landed;
+            visibleWhenLanded = surface().visible;
+        };
+        start(c.mode);
+        EXPECT_EQ(landed, 0) << c.mode;
+        ASSERT_TRUE(env.fastForwardBy(10));
+        EXPECT_EQ(landed, 1) << c.mode;
+        EXPECT_EQ(visibleWhenLanded, c.shown) << c.mode;
+        ASSERT_TRUE(env.fastForwardBy(3000)); // later ticks land nothing
+        EXPECT_EQ(landed, 1) << c.mode;
+        window.reset();
+    }
+}
+
 TEST_F(MainWindowTest, TrayStartNeverShowsTheWindow) {
     start(2);
     ASSERT_TRUE(env.fastForwardBy(5000));

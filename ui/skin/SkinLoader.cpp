@@ -13,6 +13,10 @@ std::string BackgroundFileOf(const data::DesignRecord& design) {
     return design.backgroundImageFile.empty() ? data::kLocalBackgroundFile
                                               : design.backgroundImageFile;
 }
+
+std::string MaskFileOf(const data::DesignRecord* design) {
+    return design && !design->maskImageFile.empty() ? design->maskImageFile : data::kLocalMaskFile;
+}
 } // namespace
 
 bool ReloadBackground(CSkinPicture& background, const data::DesignRecord* design) {
@@ -26,6 +30,10 @@ bool ReloadBackground(CSkinPicture& background, const data::DesignRecord* design
 
 void DecodeBackgroundAhead(platform::ImageDecoder& decoder, const data::DesignRecord& design) {
     decoder.decodeAhead(ProgramFile(BackgroundFileOf(design)));
+}
+
+void DecodeMaskAhead(platform::ImageDecoder& decoder, const data::DesignRecord& design) {
+    decoder.decodeAhead(ProgramFile(MaskFileOf(&design)));
 }
 
 namespace {
@@ -54,9 +62,7 @@ bool ApplyWindowRegion(WindowShape& shape, bool framelessRequest) {
     shape.frameless = false;
     const platform::Point offset{0, 0};
 
-    std::string name = shape.design ? shape.design->maskImageFile : std::string();
-    if (name.empty())
-        name = data::kLocalMaskFile;
+    std::string name = MaskFileOf(shape.design);
     std::unique_ptr<platform::Canvas> mask = shape.decoder.decodeFile(ProgramFile(name));
     if (!mask) {
         name = data::kLocalMaskFile;

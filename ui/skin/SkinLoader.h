@@ -17,6 +17,8 @@ constexpr platform::Rect kAffiliateLogoRect{41, 353, 142, 448};
 bool ReloadBackground(CSkinPicture& background, const data::DesignRecord* design);
 // Lets the decoder start now, elsewhere, on the picture that ReloadBackground would load.
 void DecodeBackgroundAhead(platform::ImageDecoder& decoder, const data::DesignRecord& design);
+// The same for the mask that ApplyWindowRegion would load first.
+void DecodeMaskAhead(platform::ImageDecoder& decoder, const data::DesignRecord& design);
 
 // Loads the design's brand logo and affiliate logo and draws each that loaded into the back
 // buffer at once (when there is one: a hidden window has none to draw into); a logo that the

@@ -20,6 +20,8 @@ public:
             return nullptr;
         return std::make_unique<Decoded>(it->second, path, held_);
     }
+    // A decoding asked for ahead is only noted: decodeFile decodes when the picture is used.
+    void decodeAhead(const std::string& path) override { aheadRequests.push_back(path); }
     // How many pictures decoded from `path` the program still holds with their pixels.
     size_t held(const std::string& path) const {
         size_t n = 0;
@@ -37,6 +39,7 @@ public:
 
     std::map<std::string, platform::MemoryCanvas> pictures;
     std::vector<std::string> requests;
+    std::vector<std::string> aheadRequests;
 
 private:
     // A decoded picture that is listed while it lives (the list outlives the decoder).
