@@ -33,9 +33,11 @@ QFont toQFont(const FontSpec& spec) {
     return font;
 }
 
-// Text as it is drawn: its glyphs, placed with the baseline at 0 and the pen at 0.
+// Text as it is drawn: its glyphs, placed with the baseline at 0 and the pen at 0, and its
+// advance rounded as QFontMetrics rounds it.
 struct LaidOutText {
     QList<QGlyphRun> runs;
+    int width = 0;
 };
 
 // A font and its metrics for one spec. Making them resolves the family and loads the face each
@@ -45,26 +47,22 @@ struct ResolvedFont {
     FontSpec spec;
     QFont font;
     QFontMetrics metrics;
-    // Widths of the texts drawn in this font: measuring shapes the whole text again, and the
-    // compass and the readings draw the same few texts several times a second.
-    mutable QHash<QString, int> widths;
-    // The same texts laid out: drawing them again only places the glyphs kept in Qt's glyph
-    // cache, without shaping the text again.
+    // The texts drawn in this font, laid out: measuring or drawing them again shapes nothing,
+    // and drawing only places the glyphs kept in Qt's glyph cache. The compass and the readings
+    // measure and draw the same few texts several times a second, and a new text (the clock's
+    // next second) is shaped once for both.
     mutable QHash<QString, LaidOutText> layouts;
 
     int width(const QString& text) const {
-        constexpr qsizetype kKeptWidths = 256;
-        if (auto found = widths.constFind(text); found != widths.cend())
-            return *found;
-        if (widths.size() >= kKeptWidths)
-            widths.clear();
-        const int w = metrics.horizontalAdvance(text);
-        widths.insert(text, w);
-        return w;
+        // Tabs and other control characters are measured as Qt measures them, not laid out.
+        for (QChar c : text)
+            if (c.unicode() < 0x20)
+                return metrics.horizontalAdvance(text);
+        return laidOut(text).width;
     }
 
     const LaidOutText& laidOut(const QString& text) const {
-        constexpr qsizetype kKeptLayouts = 128;
+        constexpr qsizetype kKeptLayouts = 256;
         if (auto found = layouts.constFind(text); found != layouts.cend())
             return *found;
         if (layouts.size() >= kKeptLayouts)
@@ -78,6 +76,7 @@ struct ResolvedFont {
         layout.endLayout();
         LaidOutText result;
         if (line.isValid()) {
+            result.width = qRound(line.horizontalAdvance());
             // The line's top is at 0: move the glyphs up so that the baseline is.
             const qreal ascent = line.ascent();
             result.runs = layout.glyphRuns();
@@ -103,7 +102,7 @@ const ResolvedFont& resolved(const FontSpec& spec) {
     if (fonts.size() == kKept)
         fonts.pop_back();
     QFont font = toQFont(spec);
-    fonts.push_front({spec, font, QFontMetrics(font), {}, {}});
+    fonts.push_front({spec, font, QFontMetrics(font), {}});
     return fonts.front();
 }
 

@@ -19,13 +19,16 @@ void OnDemandPool::enqueue(std::function<void()> job) {
         return;
     jobs_.push_back(std::move(job));
     reapFinished();
-    if (idle_ < jobs_.size() && running_ < limit_) {
+    if (!free_.empty()) {
+        Worker* worker = free_.back();
+        free_.pop_back();
+        worker->called = true;
+        worker->wake.notify_one();
+    } else if (running_ < limit_) {
         Worker& worker = workers_.emplace_back();
         ++running_;
         worker.thread = std::thread([this, &worker] { work(worker); });
-    } else {
-        wake_.notify_one();
-    }
+    } // else a worker takes it when it is done with the job it runs
 }
 
 void OnDemandPool::work(Worker& self) {
@@ -37,17 +40,24 @@ void OnDemandPool::work(Worker& self) {
     }
     std::unique_lock lock(mutex_);
     while (true) {
-        ++idle_;
-        const bool woken =
-            wake_.wait_for(lock, idleTime_, [this] { return stopping_ || !jobs_.empty(); });
-        --idle_;
-        if (jobs_.empty() && (stopping_ || !woken))
+        if (!jobs_.empty()) {
+            auto job = std::move(jobs_.front());
+            jobs_.pop_front();
+            lock.unlock();
+            job();
+            lock.lock();
+            continue;
+        }
+        if (stopping_)
             break;
-        auto job = std::move(jobs_.front());
-        jobs_.pop_front();
-        lock.unlock();
-        job();
-        lock.lock();
+        self.called = false;
+        free_.push_back(&self);
+        const bool woken =
+            self.wake.wait_for(lock, idleTime_, [this, &self] { return stopping_ || self.called; });
+        if (!self.called)
+            std::erase(free_, &self);
+        if (!woken && jobs_.empty())
+            break; // idle for its time
     }
     --running_;
     self.finished = true;
@@ -69,10 +79,8 @@ void OnDemandPool::shutdown() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
-    }
-    wake_.notify_all();
-    {
-        std::lock_guard lock(mutex_);
+        for (Worker& worker : workers_)
+            worker.wake.notify_one();
         all.splice(all.end(), workers_);
     }
     for (Worker& worker : all)
@@ -83,6 +91,11 @@ void OnDemandPool::shutdown() {
 std::size_t OnDemandPool::threadCount() const {
     std::lock_guard lock(mutex_);
     return running_;
+}
+
+std::size_t OnDemandPool::idleCount() const {
+    std::lock_guard lock(mutex_);
+    return free_.size();
 }
 
 } // namespace vederiv

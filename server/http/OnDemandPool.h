@@ -10,12 +10,15 @@
 #include <list>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace vederiv {
 
 // Workers for the HTTP server, started when requests arrive and none is free (up to `limit`),
 // and ended after `idleTime` without work: an idle service holds no worker threads. Workers run
 // `niceness` steps nicer than the thread that starts them (0: the same), to give way to it.
+// A job goes to the worker that became free last: requests one after the other run on one warm
+// thread, and the workers a burst started end once it is over.
 class OnDemandPool final : public httplib::TaskQueue {
 public:
     explicit OnDemandPool(std::size_t limit,
@@ -29,10 +32,13 @@ public:
     void shutdown() override; // runs the jobs still queued, then joins every worker
 
     std::size_t threadCount() const;
+    std::size_t idleCount() const; // of them, waiting for a job
 
 private:
     struct Worker {
         std::thread thread;
+        std::condition_variable wake;
+        bool called = false; // taken from the free list for a job
         bool finished = false;
     };
     void work(Worker& self);
@@ -42,11 +48,10 @@ private:
     const std::chrono::milliseconds idleTime_;
     const int niceness_;
     mutable std::mutex mutex_;
-    std::condition_variable wake_;
     std::deque<std::function<void()>> jobs_;
     std::list<Worker> workers_;
-    std::size_t running_ = 0; // workers not finished
-    std::size_t idle_ = 0;    // of them, waiting for a job
+    std::vector<Worker*> free_; // waiting for a job, the one free last at the back
+    std::size_t running_ = 0;   // workers not finished
     bool stopping_ = false;
 };
 

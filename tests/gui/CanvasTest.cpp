@@ -233,6 +233,8 @@ TEST_F(TextTest, DrawsTheSamePixelsAsQtsOwnTextDrawingEveryTime) {
         {"Tell a friend", FontSpec::fromPoints(7, 400, true), rgb(255, 255, 255),
          TextAnchor::LeftBaseline},
         {"Øresund – Zürich", FontSpec::fromPoints(11), rgb(90, 255, 90), TextAnchor::LeftTop},
+        {"N 12 ", FontSpec::fromPoints(10, 700), rgb(255, 255, 255), TextAnchor::RightBaseline},
+        {"AVA Wave", FontSpec::fromPoints(20, 700), rgb(0, 0, 255), TextAnchor::CentreBaseline},
     };
     QImage background(300, 100, QImage::Format_RGB32);
     paintBackground(background);
@@ -242,6 +244,7 @@ TEST_F(TextTest, DrawsTheSamePixelsAsQtsOwnTextDrawingEveryTime) {
             const QFontMetrics metrics(font);
             int x = 150, y = 50;
             const int width = metrics.horizontalAdvance(QString::fromUtf8(k.text));
+            EXPECT_EQ(canvas.measureText(k.text, k.font).width, width) << k.text;
             if (k.how == TextAnchor::CentreBaseline)
                 x -= width / 2;
             else if (k.how == TextAnchor::RightBaseline)

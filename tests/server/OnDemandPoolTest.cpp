@@ -4,7 +4,10 @@
 
 #include <atomic>
 #include <latch>
+#include <mutex>
+#include <set>
 #include <sys/resource.h>
+#include <thread>
 #include <unistd.h>
 
 namespace vederiv {
@@ -35,6 +38,36 @@ TEST(OnDemandPool, StartsWorkersAsJobsArriveUpToItsLimitAndEndsThemWhenIdle) {
     EXPECT_TRUE(eventually([&] { return pool.threadCount() == 0; }));
     pool.enqueue([&] { ++done; }); // and starts again
     EXPECT_TRUE(eventually([&] { return done == 4; }));
+}
+
+// After a burst that started three workers, jobs one after the other all run on the worker that
+// became free last, and the two others end once idle for the pool's time.
+TEST(OnDemandPool, JobsOneAfterTheOtherRunOnTheWorkerFreeLastWhileTheOthersEnd) {
+    OnDemandPool pool(3, milliseconds(300));
+    std::latch started(3), release(1);
+    for (int i = 0; i < 3; ++i)
+        pool.enqueue([&] {
+            started.count_down();
+            release.wait();
+        });
+    started.wait();
+    release.count_down();
+    ASSERT_TRUE(eventually([&] { return pool.idleCount() == 3; }));
+
+    std::set<std::thread::id> ranOn;
+    std::mutex mutex;
+    for (int i = 0; i < 30; ++i) {
+        std::atomic<bool> done{false};
+        pool.enqueue([&] {
+            std::lock_guard lock(mutex);
+            ranOn.insert(std::this_thread::get_id());
+            done = true;
+        });
+        ASSERT_TRUE(eventually([&] { return done && pool.idleCount() == pool.threadCount(); }));
+        std::this_thread::sleep_for(milliseconds(20)); // 600 ms in all, twice the idle time
+    }
+    EXPECT_EQ(ranOn.size(), 1u);
+    EXPECT_TRUE(eventually([&] { return pool.threadCount() == 1; }));
 }
 
 TEST(OnDemandPool, ShutdownRunsTheQueuedJobsAndRefusesNewOnes) {
