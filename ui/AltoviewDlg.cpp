@@ -462,6 +462,7 @@ void CAltoviewDlg::RunExitSequence() {
     if (process.exitTicks > 0)
         return; // already on its way out
     process.exitTicks = 1;
+    LandStartWrites();
     if (options_.onExitBegins)
         options_.onExitBegins();
     // A dialog still open would keep its own loop, and so the program, running.

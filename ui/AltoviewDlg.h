@@ -112,7 +112,8 @@ struct WindowOptions {
     // Starts the user's web browser on an address (xdg-open when empty).
     std::function<bool(const std::string&)> openInBrowser;
     // Lands the settings written while the window was made (told once, at the end of the first
-    // tick of the start-up timer): their wait for the disk comes after the window is shown.
+    // tick of the start-up timer, or when the start phase or the program ends before it): their
+    // wait for the disk comes after the window is shown.
     std::function<void()> landStartWrites;
 };
 
@@ -222,6 +223,9 @@ private:
     bool CreatePanes();
     bool CreateDataObjects();
     void DecodeFaceAhead();
+    // Lands the settings written while the window was made, once: at the end of the first tick
+    // of the start-up timer, or when the start phase or the program ends before it.
+    void LandStartWrites();
     // A start that shows the window at the first tick of the start-up timer (a user's start).
     bool ShowsAtFirstTick() const;
     std::unique_ptr<platform::BrowserPane> MakePane(const platform::Rect& rect);

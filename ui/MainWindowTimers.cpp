@@ -127,6 +127,10 @@ void CAltoviewDlg::OnStartupTick() {
     if (decided)
         FinishStartPhase(shownNow);
     profile_.WriteProfileStringEncoded("Options", "OldVersion", NIMBOLT_VERSION);
+    LandStartWrites();
+}
+
+void CAltoviewDlg::LandStartWrites() {
     if (options_.landStartWrites)
         std::exchange(options_.landStartWrites, nullptr)();
 }
@@ -160,6 +164,7 @@ void CAltoviewDlg::FinishStartPhase(bool shownNow) {
     settings::ProcessValues& process = settings::Process();
     loop_.killTimer(id_, kTimerStartup);
     startup_.Finish();
+    LandStartWrites(); // a tray click or a hand-over may decide before the first tick
     desktop_.images().dropDecodedAhead(); // what the first display did not use
     if (trayNotifier)
         trayNotifier->StartRefreshTimer();

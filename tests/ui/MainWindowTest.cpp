@@ -124,6 +124,29 @@ TEST_F(MainWindowTest, TheStartsValuesLandAtTheFirstTickAfterTheWindowShowed) {
     }
 }
 
+// A start phase that a tray click (or a hand-over) ends before the first tick, and an exit
+// before it, land the values at once: they never wait in a batch that holds the store.
+TEST_F(MainWindowTest, TheStartsValuesLandWhenTheStartPhaseOrTheProgramEndsBeforeTheFirstTick) {
+    const struct {
+        const char* name;
+        int mode;
+        std::function<void()> end;
+    } cases[] = {
+        {"a tray click", 0, [&] { desktop.tray().click(); }},
+        {"the exit", 1, [&] { window->handleMessage(app::kMsgExitProgram, 0, 0); }},
+    };
+    for (const auto& c : cases) {
+        int landed = 0;
+        options.landStartWrites = [&] { ++landed; };
+        start(c.mode);
+        c.end();
+        EXPECT_EQ(landed, 1) << c.name;
+        ASSERT_TRUE(env.fastForwardBy(3000));
+        EXPECT_EQ(landed, 1) << c.name;
+        window.reset();
+    }
+}
+
 TEST_F(MainWindowTest, TrayStartNeverShowsTheWindow) {
     start(2);
     ASSERT_TRUE(env.fastForwardBy(5000));
