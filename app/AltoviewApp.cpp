@@ -270,13 +270,13 @@ int CAltoviewApp::InitInstance() {
             update::CleanUpOldInstall(settings::Process().programDir, update::TemporaryFolder(),
                                       *registry_, loop_.clock().wallSeconds());
         };
-        // From the start of the exit on, later starts wait for this copy to end instead of
-        // handing their command line to a copy that is leaving.
         // The window's values join the start's and land once the window is up.
         windowOptions.landStartWrites = [&startWrites] {
             startWrites.reset();
             platform::Trace("settings: the start's values landed");
         };
+        // From the start of the exit on, later starts wait for this copy to end instead of
+        // handing their command line to a copy that is leaving.
         windowOptions.onExitBegins = [&instance] {
             instance.refuseHandOvers();
             platform::Trace("instance: ending");
