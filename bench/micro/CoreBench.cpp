@@ -175,13 +175,18 @@ struct Face {
     bool ready = false;
 };
 
+// Whether the face could be built; the benchmark is skipped when it could not.
+bool Ready(const Face& f, benchmark::State& state) {
+    if (!f.ready)
+        state.SkipWithError("no skin background beside the executable (build the assets)");
+    return f.ready;
+}
+
 // The whole face as the window shows it: skin, readings, compass, forecast strip, title line.
 void ComposeBackBuffer(benchmark::State& state) {
     Face f;
-    if (!f.ready) {
-        state.SkipWithError("no skin background beside the executable (build the assets)");
+    if (!Ready(f, state))
         return;
-    }
     for (auto _ : state)
         f.face.FullRepaint();
 }
@@ -190,10 +195,8 @@ BENCHMARK(ComposeBackBuffer);
 // What a compact poll (every 2 s while the window is shown) draws: the readings' area.
 void RepaintForAPoll(benchmark::State& state) {
     Face f;
-    if (!f.ready) {
-        state.SkipWithError("no skin background beside the executable (build the assets)");
+    if (!Ready(f, state))
         return;
-    }
     f.face.FullRepaint();
     for (auto _ : state)
         f.face.RepaintLiveValues(false);
@@ -203,10 +206,8 @@ BENCHMARK(RepaintForAPoll);
 // The whole compass drawn again: the arrow, its speed, units, feels-like text and the clock.
 void CompassWhole(benchmark::State& state) {
     Face f;
-    if (!f.ready) {
-        state.SkipWithError("no skin background beside the executable (build the assets)");
+    if (!Ready(f, state))
         return;
-    }
     f.face.FullRepaint();
     for (auto _ : state) {
         f.face.windArrow.currentAngle += 0.018f;
@@ -219,10 +220,8 @@ BENCHMARK(CompassWhole);
 // runs it: the arrow a little further round, and what that changes.
 void CompassStep(benchmark::State& state) {
     Face f;
-    if (!f.ready) {
-        state.SkipWithError("no skin background beside the executable (build the assets)");
+    if (!Ready(f, state))
         return;
-    }
     f.face.FullRepaint();
     ui::drawing::CBoltDrawingWindArrow& arrow = f.face.windArrow;
     arrow.samples = &f.live.samples;
@@ -242,10 +241,8 @@ BENCHMARK(CompassStep);
 // text never drawn before.
 void CounterTick(benchmark::State& state) {
     Face f;
-    if (!f.ready) {
-        state.SkipWithError("no skin background beside the executable (build the assets)");
+    if (!Ready(f, state))
         return;
-    }
     f.face.FullRepaint();
     ui::drawing::CBoltDrawingTotalDownload& counter = f.face.downloadCounter;
     counter.startCount = 1000000;
