@@ -68,6 +68,7 @@ void CForecastData::LoadForecast() {
     intervalSeconds =
         std::max(profile_.GetProfileInt(kSection, "Interval", 1440), kLoadedIntervalFloor);
     values.intervalSeconds = intervalSeconds;
+    heldUnits_ = settings::Process().units; // kept in the units the program used
 }
 
 void CForecastData::SaveForecast() {
@@ -110,6 +111,7 @@ void CForecastData::StartRefreshTimer() {
 }
 
 void CForecastData::start() {
+    askedUnits_ = settings::Process().units;
     forecastRequest->setUrl(requestUrl()); // a fresh time stamp
     startExchange(forecastRequest);
 }
@@ -184,7 +186,10 @@ void CForecastData::OnForecast() {
         if (loop().hasTimer(hwnd(), kTimerForecastRefresh))
             StartRefreshTimer();
     }
-    forecastChanged = parse.changed ? 1 : 0;
+    // Other units change every figure: the same forecast, told differently.
+    const bool sameUnits = askedUnits_ == heldUnits_;
+    heldUnits_ = askedUnits_;
+    forecastChanged = parse.changed && sameUnits ? 1 : 0;
     const int64_t wall = now();
     const int64_t placeChanged =
         static_cast<uint32_t>(profile_.GetProfileInt("Options", "LocChangeTime", 0));

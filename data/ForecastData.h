@@ -66,6 +66,10 @@ private:
 
     settings::Profile& profile_;
     std::string prefix_;
+    // The unit setting of the forecast held, and of the request under way: a forecast in other
+    // units differs in every figure without being news.
+    int heldUnits_ = 0;
+    int askedUnits_ = 0;
     std::vector<platform::Worker> iconWorkers_;
 };
 

@@ -382,17 +382,22 @@ intptr_t CWeatherDataLogger::handleMessage(uint32_t msg, uintptr_t, intptr_t) {
         break;
     case kMsgFetchFailed:
         exchangeEnded();
+        loop().post(hwndParent, kMsgLiveDataFailed, 1, 0);
         fetchAgainIfAsked();
         break;
     case kMsgCompactData:
         OnCompactData();
+        break;
+    case kMsgPollingFailed:
+        // The next refresh restarts the loop; until then the data shown are not live.
+        loop().post(hwndParent, kMsgLiveDataFailed, 1, 0);
         break;
     case kMsgPollingEnded:
         if (startWhenEnded_)
             StartPolling();
         break;
     default:
-        break; // a failed polling loop (32900) needs nothing: the next refresh restarts it
+        break;
     }
     return 0;
 }

@@ -14,6 +14,9 @@
 namespace data {
 
 constexpr uint32_t kMsgLiveData = 32870; // to the main window, wParam 1
+// To the main window, wParam 1: a live exchange (full request or compact poll) failed, so the
+// data shown are no longer live.
+constexpr uint32_t kMsgLiveDataFailed = 32917; // 0x8095
 constexpr uint32_t kTimerLiveRefresh = 200;
 
 // The live observation of the selected station: full requests on timer 200, compact polls on a

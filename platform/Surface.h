@@ -30,6 +30,8 @@ class SurfaceListener {
 public:
     virtual ~SurfaceListener() = default;
     virtual void mouseMoved(const MouseEvent&) {}
+    // The pointer left the window (no more moves come until it is back).
+    virtual void mouseLeft() {}
     virtual void leftPressed(const MouseEvent&) {}
     virtual void leftReleased(const MouseEvent&) {}
     virtual void rightPressed(const MouseEvent&) {}

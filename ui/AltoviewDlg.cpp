@@ -300,6 +300,9 @@ intptr_t CAltoviewDlg::handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lP
     case data::kMsgLiveData:
         OnLiveData();
         return 0;
+    case data::kMsgLiveDataFailed:
+        ShowLiveDataStale();
+        return 0;
     case data::kMsgCheckDone:
         OnConnectionStatus();
         return 0;

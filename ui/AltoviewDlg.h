@@ -16,6 +16,7 @@
 #include "ui/ConnectionMonitor.h"
 #include "ui/DialogLauncher.h"
 #include "ui/HandOverMessages.h"
+#include "ui/LiveFreshness.h"
 #include "ui/LoadingAnimation.h"
 #include "ui/Locations.h"
 #include "ui/NoticeSources.h"
@@ -87,6 +88,7 @@ constexpr uint32_t kTimerBottomRefresh = 214;
 constexpr uint32_t kTimerBottomAfterWeatherWindow = 235;
 constexpr uint32_t kTimerAlternateDesign = 219;
 constexpr uint32_t kTimerDeferred = 234;
+constexpr uint32_t kTimerLiveOverdue = 237;
 constexpr uint32_t kTimerExit = 9999;
 constexpr int64_t kExitTickMs = 3000;
 constexpr int kMaxExitTicks = 10;
@@ -252,6 +254,19 @@ private:
     void OnLocationChange();
     void OpenLocationDialog();
     void OnLiveData();
+    // The live data shown stop being live (a failed exchange, a lost connection, nothing new
+    // for the refresh period and a margin): the live mark goes and the tray tip says since
+    // when. Live data arriving put both back.
+    void ShowLiveDataStale();
+    void ShowLiveDataFresh();
+    // Timer 237, armed with each live data for when the next are overdue.
+    void ArmLiveOverdueTimer();
+    void OnLiveOverdueTimer();
+    // The connection check's failure pages: the centre failure page (the alert one on the
+    // alert tab with warnings held), and the bottom strip's page when `bottom`. Once the
+    // connection is back, RestoreConnectionPages shows the pages of the tab again.
+    void ShowConnectionFailurePages(bool bottom);
+    void RestoreConnectionPages();
     // A new observation to the display on the serial port ("Options", "SerialPort" + 1).
     void SendObservation();
     // The three forecast tiles take the forecast object's days.
@@ -317,6 +332,7 @@ private:
 
     // Surface and tray events.
     void mouseMoved(const platform::MouseEvent& event) override;
+    void mouseLeft() override;
     void leftPressed(const platform::MouseEvent& event) override;
     void leftReleased(const platform::MouseEvent& event) override;
     void rightPressed(const platform::MouseEvent& event) override;
@@ -397,6 +413,9 @@ private:
     std::unique_ptr<PaneQueue> paneQueue_;
     StartupDecision startup_;
     ConnectionMonitor connection_;
+    LiveFreshness liveFreshness_;
+    bool failurePagesShown_ = false;      // the check's failure pages are up
+    bool bottomFailurePageShown_ = false; // the strip's as well (status -1 or -2)
     platform::Point lastMouse_{-1000, -1000};
     platform::Point pressPoint_;
     platform::Point pressWindow_;

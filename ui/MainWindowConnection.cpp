@@ -1,6 +1,7 @@
 // The connection and the data: enable and disable, connection status, directory, live data,
 // reload and restart.
 #include "data/Autodial.h"
+#include "platform/Clock.h"
 #include "platform/Trace.h"
 #include "settings/ProcessValues.h"
 #include "ui/AltoviewDlg.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <ctime>
 
 namespace ui {
 
@@ -113,6 +115,8 @@ void CAltoviewDlg::OnConnectionStatus() {
             RestartBottomRefresh();
             connection_.SetDataOnline(true);
         }
+        if (failurePagesShown_)
+            RestoreConnectionPages();
         return;
     }
     if (status == data::kStatusUnknown) {
@@ -122,7 +126,10 @@ void CAltoviewDlg::OnConnectionStatus() {
             checkConnection->StopChecking();
             Disable();
         }
+        // Nothing live comes any more; the tip says so before the failures are counted in it.
+        ShowLiveDataStale();
         if (reaction.tellUser) {
+            ShowConnectionFailurePages(false);
             weatherWindowPane->navigate(LocalPage("WxWindow_loading.html"), 0);
             SetTrayDisabled(": Click to Enable!");
         }
@@ -134,7 +141,8 @@ void CAltoviewDlg::OnConnectionStatus() {
     }
     if (status == -2 || status == -1) {
         connection_.Answered();
-        bottomPane->navigate(LocalPage("bot_failed2.html"), 0);
+        ShowLiveDataStale();
+        ShowConnectionFailurePages(true);
         GoOfflineAll();
         connection_.SetDataOnline(false);
         if (status == -2) {
@@ -149,6 +157,38 @@ void CAltoviewDlg::OnConnectionStatus() {
         connection_.SetDataOnline(false);
         weatherData->FetchNow();
     }
+}
+
+void CAltoviewDlg::ShowConnectionFailurePages(bool bottom) {
+    platform::Trace(std::string("main window: connection failure pages") +
+                    (bottom ? " with the strip's" : ""));
+    failurePagesShown_ = true;
+    const int flags = settings::Process().bypassCache ? 14 : 0;
+    const bool alerts = activeTab == "_TAB_ALERT_" && warningData->warnings.count > 0;
+    ShowPage(""); // the centre pane in its place, over the live view
+    paneQueue_->ShowOwnCentrePage(LocalPage(alerts ? "alert_failed.html" : "center_failed.html"));
+    if (bottom) {
+        bottomFailurePageShown_ = true;
+        bottomPane->navigate(LocalPage("bot_failed2.html"), flags);
+    }
+}
+
+void CAltoviewDlg::RestoreConnectionPages() {
+    platform::Trace("main window: connection back, the tab's pages again");
+    failurePagesShown_ = false;
+    bottomFailurePageShown_ = false;
+    // The tab shown runs again (the live view, or its page); a page of no tab gives way to the
+    // live view.
+    if (navbars && navbars->TabByName(activeTab)) {
+        SelectTab(activeTab);
+    } else {
+        activeTab = "_TAB_LIVE_";
+        pageActions->ShowLive();
+    }
+    if (settings::Process().fullDisplayActive)
+        QueueBottom(BottomPage());
+    else
+        bottomPane->navigate(LocalPage("bot_default.html"), 0);
 }
 
 void CAltoviewDlg::GoOfflineAll() {
@@ -221,6 +261,7 @@ void CAltoviewDlg::OnLiveData() {
     connection_.LiveDataArrived();
     if (!realtimeEnabled)
         return;
+    ShowLiveDataFresh();
     if (!(activeTab == "_TAB_LIVE_" && centrePane->busy()))
         loadingAnimation->Stop();
     if (checkConnection->connectionStatus != 0)
@@ -247,6 +288,51 @@ void CAltoviewDlg::OnLiveData() {
                          : profile_.GetProfileStringDecoded("CurrentStation", "ZIPCityState", ""));
     platform::Trace("main window: live data " + observation.temperature.text() + " at " +
                     observation.cityState);
+}
+
+void CAltoviewDlg::ShowLiveDataFresh() {
+    liveFreshness_.Arrived(loop_.clock().nowMs());
+    ArmLiveOverdueTimer();
+    if (face->liveStale) {
+        face->liveStale = false; // the data area is drawn again below, with the live mark
+        platform::Trace("main window: live data flow again");
+    }
+}
+
+void CAltoviewDlg::ShowLiveDataStale() {
+    // A connection the user switched off says so in the tray already.
+    if (!realtimeEnabled || !liveFreshness_.Lost())
+        return;
+    loop_.killTimer(id_, kTimerLiveOverdue);
+    const data::Observation& observation = weatherData->observation;
+    std::string since = observation.timeText;
+    const std::tm received = platform::Clock::toLocal(observation.receivedAt);
+    const std::tm today = platform::Clock::toLocal(loop_.clock().wallSeconds());
+    if (received.tm_yday != today.tm_yday || received.tm_year != today.tm_year)
+        since = observation.dateText + " " + since;
+    trayTip = "Nimbolt: no live data since " + since;
+    platform::Trace("main window: live data stale since " + since);
+    if (trayNotifier)
+        trayNotifier->SetTip(trayTip);
+    face->liveStale = true;
+    face->RepaintLiveValues(true); // without the live mark
+}
+
+void CAltoviewDlg::ArmLiveOverdueTimer() {
+    const int64_t dueMs = liveFreshness_.DueInMs(loop_.clock().nowMs(), weatherData->timerPeriodMs);
+    loop_.setTimer(id_, kTimerLiveOverdue, std::max<int64_t>(dueMs, 1000));
+}
+
+// The refresh period may have grown meanwhile (the window went to the tray): only data older
+// than the period now in force, and the margin, are overdue.
+void CAltoviewDlg::OnLiveOverdueTimer() {
+    loop_.killTimer(id_, kTimerLiveOverdue);
+    if (liveFreshness_.stale())
+        return;
+    if (liveFreshness_.DueInMs(loop_.clock().nowMs(), weatherData->timerPeriodMs) > 0)
+        ArmLiveOverdueTimer();
+    else
+        ShowLiveDataStale();
 }
 
 } // namespace ui

@@ -138,6 +138,9 @@ void CAltoviewDlg::ApplyRegion(bool framelessRequest) {
 }
 
 std::string CAltoviewDlg::BottomPage() const {
+    // While the check reports an error the strip keeps saying so, whoever asks for its page.
+    if (bottomFailurePageShown_)
+        return LocalPage("bot_failed2.html");
     return designData->bottomUrl.empty() ? LocalPage("bot_loading.html") : designData->bottomUrl;
 }
 
@@ -222,6 +225,13 @@ void CAltoviewDlg::mouseMoved(const platform::MouseEvent& event) {
     }
 }
 
+// No move reaches the window once the pointer is off it: the tab it last hovered looks plain
+// again (a selected tab stays selected).
+void CAltoviewDlg::mouseLeft() {
+    if (navbars)
+        navbars->HoverUpdate({-1, -1}, tabs::kTabNormal);
+}
+
 void CAltoviewDlg::leftPressed(const platform::MouseEvent& event) {
     userActive = true;
     if (connection_.RecheckOnPress(checkConnection->connectionStatus == 0) && realtimeEnabled)
@@ -294,6 +304,8 @@ void CAltoviewDlg::RunHotArea(int type) {
     case HotAreaAction::StationPage:
         activeTab = "_TAB_UNKOWN_";
         ShowPage(designData->statClks);
+        if (navbars)
+            navbars->MarkPageShown(designData->statClks);
         break;
     case HotAreaAction::ForecastTab:
         SelectTab("_TAB_FORECAST_");

@@ -32,8 +32,12 @@ void CAltoviewDlg::OpenCustomAlertPage() {
     const std::string page = designData->moreObs + weatherData->alerts.AlertPageQuery();
     platform::Trace("main window: custom alert page " + page);
     // Without the design's address there is no page to open, only the query.
-    if (!designData->moreObs.empty())
+    if (!designData->moreObs.empty()) {
         ShowPage(page);
+        // The bars mark the tab of this page, or none: never the tab shown before.
+        if (navbars)
+            navbars->MarkPageShown(page);
+    }
     weatherData->alerts.MarkAlertsShown(loop_.clock().wallSeconds());
 }
 

@@ -38,6 +38,9 @@ void CAltoviewDlg::OnTimer(uint32_t timerId) {
     case kTimerMinute:
         OnMinuteTimer();
         break;
+    case kTimerLiveOverdue:
+        OnLiveOverdueTimer();
+        break;
     case kTimerBottomRefresh:
         if (realtimeEnabled && surface->isVisible() &&
             (settings::Process().fullDisplayActive || settings::Process().dormant))

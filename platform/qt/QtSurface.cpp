@@ -194,6 +194,12 @@ void SurfaceWidget::mouseMoveEvent(QMouseEvent* e) {
         listener->mouseMoved(toMouseEvent(e));
 }
 
+void SurfaceWidget::leaveEvent(QEvent* e) {
+    QWidget::leaveEvent(e);
+    if (listener)
+        listener->mouseLeft();
+}
+
 void SurfaceWidget::moveEvent(QMoveEvent*) {
     if (listener)
         listener->moved({x(), y()});

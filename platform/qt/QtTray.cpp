@@ -66,9 +66,13 @@ void QtTray::setTip(const std::string& tip) {
 }
 
 void QtTray::showBalloon(const std::string& title, const std::string& text, int timeoutMs) {
-    // Without a text there is nothing to show; a balloon that is up times out by itself.
-    if (text.empty())
+    // Without a text the balloon that is up goes: Qt takes a message with neither title nor
+    // text as "hide" (any title would show a balloon of its own).
+    if (text.empty()) {
+        Trace("tray: balloon hidden");
+        icon_.showMessage(QString(), QString(), QSystemTrayIcon::NoIcon, 0);
         return;
+    }
     Trace("tray: balloon " + title + " | " + text); // what the user was shown, for the record
     icon_.showMessage(toQString(title), toQString(text), QSystemTrayIcon::Warning, timeoutMs);
 }

@@ -69,6 +69,7 @@ const char* const kLeftTabs[10][2] = {
     {"MyAlerts", "_TAB_MYALERTS_"}, {"Radar", "_TAB_RADAR_"},       {"Satellite", "_TAB_SAT_"},
     {"Maps", "_TAB_MAPS_"},         {"Almanac", "_TAB_ALMANAC_"},   {"Locations", "_TAB_LOC_"},
     {"Help", "_TAB_HELP_"}};
+constexpr int kMyAlertsTab = 3;
 const char* const kTopTabs[5] = {"Home", "News", "Videos", "Air Quality", "Community"};
 constexpr int kTopTabLefts[6] = {0, 82, 164, 246, 328, 406};
 
@@ -169,12 +170,17 @@ std::string designReplyText(const std::string& base, const DesignScenario::State
     put(skins + "LeftNavbar.jpg"); // 74
     put(size("LeftNavbar.jpg"));   // 75
     std::string left = "10";       // 76
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < 10; ++i) {
         // name, start, size, page, tip, action: the live tab draws the window's own face, the
-        // others show their page in the centre pane.
-        left += std::string("|") + kLeftTabs[i][1] + "|" + std::to_string(20 * i) + "|20|" + base +
-                "/Pages/tab" + std::to_string(i) + ".html" + place + "|" + kLeftTabs[i][0] + "|" +
+        // others show their page in the centre pane. The MyAlerts tab's page is the alerts page
+        // itself, so that the program marks that tab when it opens the page for a notice.
+        const std::string page = i == kMyAlertsTab
+                                     ? alertsPage
+                                     : base + "/Pages/tab" + std::to_string(i) + ".html" + place;
+        left += std::string("|") + kLeftTabs[i][1] + "|" + std::to_string(20 * i) + "|20|" + page +
+                "|" + kLeftTabs[i][0] + "|" +
                 (i == 0 ? "_BOLT_ACTION_LIVE_" : "_BOLT_ACTION_GUTS_");
+    }
     put(left);
     put(skins + "TopNavbar.jpg"); // 77
     put(size("TopNavbar.jpg"));   // 78

@@ -152,6 +152,18 @@ TEST_F(ForecastObjectTest, ChangeMarkOnlyWhenThePlaceAndTheStartAreOldNews) {
     fetch(); // the same again
     EXPECT_EQ(forecast.forecastChanged, 0);
 
+    // The user switches to °C: every figure differs, yet the forecast is the same; after that,
+    // a real change is news again.
+    settings::Process().units = 1;
+    fetch();
+    ASSERT_NE(profile.GetProfileString("Forecast", "Hi0"), "");
+    EXPECT_EQ(forecast.forecastChanged, 0);
+    ASSERT_TRUE(setForecast("change=1"));
+    fetch();
+    EXPECT_EQ(forecast.forecastChanged, 1);
+    settings::Process().units = 0;
+    fetch();
+
     const int now = static_cast<int>(env.clock.wallSeconds());
     for (const char* key : {"LocChangeTime", "Start"}) {
         profile.WriteProfileInt("Options", "LocChangeTime", 1000);

@@ -69,6 +69,14 @@ xdotool mousemove $((wx + 100)) $((wy + 420)) # below the bar, still over the wi
 sleep 0.3
 [ "$(tab_now)" = "$plain" ] || fail "the hover look stays after the mouse left the tab"
 echo "hover: shown over the tab, gone after it"
+# Straight from the tab off the window: no move over the window tells it, only its leaving.
+xdotool mousemove $((wx + 90)) $((wy + 155))
+sleep 0.3
+[ "$(tab_now)" != "$plain" ] || fail "the tab under the mouse shows no hover look"
+if ((wx >= 5)); then xdotool mousemove $((wx - 5)) $((wy + 155)); else xdotool mousemove $((wx + 945)) $((wy + 155)); fi
+sleep 0.3
+[ "$(tab_now)" = "$plain" ] || fail "the hover look stays after the mouse left the window"
+echo "hover: gone when the mouse leaves the window from the tab"
 
 # A left tab (its rectangle 36..151 x 145..165) and the top tab (152..232 x 69..89).
 check_tab() { # name x y w h left top page
@@ -146,7 +154,8 @@ echo "service design: the outlook's warnings button brings the Alerts tab"
 
 # The MyAlerts tab explains MyAlerts; its button opens the preferences (at their MyAlerts page).
 click_window "$win" 90 195
-wait_until 10 requested "/Pages/tab3.html?ZipCode=10001" || fail "the MyAlerts page was not asked for"
+wait_until 10 requested "/Pages/more-observations.html?ZipCode=10001" ||
+  fail "the MyAlerts page was not asked for"
 at="$(wait_until 15 button_in 613 322 154 125)" || fail "the MyAlerts page shows no button"
 click_window "$win" $at
 sheet="$(wait_until 15 titled_window "Nimbolt Preferences")" || fail "the button opened no preferences"

@@ -120,6 +120,12 @@ TEST_F(NavbarTest, ClickingATabShowsItsPageAndMarksItSelected) {
     surface().moveMouse({500, 600});
     EXPECT_EQ(look("_TAB_LIVE_"), kLooks[ui::tabs::kTabNormal]);
     EXPECT_EQ(shown(leftBar(5)), kLooks[ui::tabs::kTabNormal]);
+    // So does leaving the window straight from a tab, with no move outside the bar.
+    surface().moveMouse(leftBar(5));
+    ASSERT_EQ(shown(leftBar(5)), kLooks[ui::tabs::kTabHover]);
+    surface().leaveWindow();
+    EXPECT_EQ(shown(leftBar(5)), kLooks[ui::tabs::kTabNormal]);
+    EXPECT_EQ(look("_TAB_FORECAST_"), kLooks[ui::tabs::kTabSelected]);
 
     // Pressing another tab returns the selected one to normal.
     surface().pressLeft(leftBar(5));
@@ -145,6 +151,42 @@ TEST_F(NavbarTest, SelectingByNameAndTheAlertHighlight) {
     // A name that no bar has changes no tab.
     window->SelectTab("_TAB_NOWHERE_");
     EXPECT_EQ(look("_TAB_ALERT_"), kLooks[ui::tabs::kTabHover]);
+}
+
+// The page of crossed thresholds, opened by a click on the flashing tray icon, is the page of
+// the tab marked: the tab with that page when the design has one, otherwise none.
+TEST_F(NavbarTest, TheCustomAlertPageMarksItsOwnTabOrNone) {
+    const struct {
+        std::string alertsPage;
+        const char* tab;
+    } cases[] = {
+        {server.baseUrl() + "/tabs/_TAB_FORECAST_?Zip=10001", "_TAB_FORECAST_"},
+        {server.baseUrl() + "/MyAlerts.asp?Zip=10001", "_TAB_UNKOWN_"},
+    };
+    profile.WriteProfileInt("Local", "Mon2", 1);
+    profile.WriteProfileString("Local", "Max2", "-100.000000"); // any temperature is above
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.alertsPage);
+        profile.WriteProfileString("Design", "MoreObs", c.alertsPage);
+        window.reset();
+        startWindow(1, dialogs);
+        ASSERT_TRUE(env.fastForwardBy(3000));
+        window->SelectTab("_TAB_LIVE_");
+        ASSERT_EQ(look("_TAB_LIVE_"), kLooks[ui::tabs::kTabSelected]);
+        ASSERT_TRUE(env.fastForwardBy(1200));
+        ASSERT_FALSE(desktop.tray().balloons.empty()); // the alert is up
+        ASSERT_EQ(desktop.tray().balloons.back().title, "Nimbolt MyAlerts Update");
+
+        desktop.tray().click();
+        ASSERT_TRUE(env.fastForwardBy(100));
+        EXPECT_TRUE(centrePane().location().starts_with(c.alertsPage + "&MyAlert=2"))
+            << centrePane().location();
+        EXPECT_EQ(window->activeTabName(), c.tab);
+        EXPECT_EQ(look("_TAB_LIVE_"), kLooks[ui::tabs::kTabNormal]);
+        EXPECT_EQ(look("_TAB_FORECAST_"),
+                  kLooks[c.tab == std::string("_TAB_FORECAST_") ? ui::tabs::kTabSelected
+                                                                : ui::tabs::kTabNormal]);
+    }
 }
 
 TEST_F(NavbarTest, TabsBringTheirTips) {

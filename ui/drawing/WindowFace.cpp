@@ -93,7 +93,7 @@ void CWindowFace::DrawBackground() {
         backBuffer->copyFrom(picture, {0, 0}, picture.bounds());
     }
     background->DrawPart(*backBuffer, kLocationLinkSource, kLocationLink);
-    if (observation && observation->liveFlag)
+    if (liveMarkShown())
         background->DrawPart(*backBuffer, kLiveMarkSource, kLiveMark);
 }
 
@@ -115,7 +115,7 @@ void CWindowFace::RestoreBackground(const platform::Rect& area) {
     backBuffer->copyFrom(*background->picture(), {area.left, area.top}, area);
     if (!area.intersected(kLocationLink).empty())
         background->DrawPart(*backBuffer, kLocationLinkSource, kLocationLink);
-    if (observation && observation->liveFlag && !area.intersected(kLiveMark).empty())
+    if (liveMarkShown() && !area.intersected(kLiveMark).empty())
         background->DrawPart(*backBuffer, kLiveMarkSource, kLiveMark);
 }
 

@@ -45,6 +45,8 @@ public:
 
     // The skin background, the location link and, with live data flowing, the live mark.
     void DrawBackground();
+    // Whether the live mark shows: the station sends live data and they are not stale.
+    bool liveMarkShown() const { return observation && observation->liveFlag && !liveStale; }
     // The data area (readings, thermometer, compass) and the forecast strip, each over its own
     // piece of the background; with `toScreen` regions 3 and 5 are then copied to the window.
     void RepaintData(bool toScreen);
@@ -81,6 +83,9 @@ public:
     const data::ScreenPositions* screenPositions = nullptr;
     data::CLiveSamples* samples = nullptr; // the compass marks a finished replay in it
     const data::DesignRecord* design = nullptr;
+    // The live data shown stopped coming: the live mark is left out (RepaintLiveValues shows
+    // the change).
+    bool liveStale = false;
 
     // The last non-empty place text of the observation.
     std::string placeText;

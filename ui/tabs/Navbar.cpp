@@ -94,6 +94,19 @@ CTab* CNavbar::FindByName(const std::string& name) {
     return nullptr;
 }
 
+CTab* CNavbar::FindByPage(const std::string& url) {
+    const auto page = [](const std::string& address) {
+        return address.substr(0, address.find('?'));
+    };
+    const std::string wanted = page(url);
+    if (wanted.empty())
+        return nullptr;
+    for (CTab& tab : tabs_)
+        if (SameName(page(tab.url), wanted))
+            return &tab;
+    return nullptr;
+}
+
 void CNavbar::ResetStates(int key) {
     for (CTab& tab : tabs_) {
         if (key != kResetAll && tab.state != key)

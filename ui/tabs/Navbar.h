@@ -52,6 +52,9 @@ public:
     CTab* HitTest(platform::Point point);
     // The first tab with this name (without regard to case); nullptr when none has it.
     CTab* FindByName(const std::string& name);
+    // The first tab whose page is at this address (both cut before their query, compared
+    // without regard to case); nullptr when none has it.
+    CTab* FindByPage(const std::string& url);
     // Tabs in state `key` (every tab for kResetAll) return to normal; marks the bar dirty when
     // one of them changed.
     void ResetStates(int key);

@@ -90,6 +90,17 @@ void NavigationBars::MarkSelected(CTab& tab) {
     Present();
 }
 
+void NavigationBars::MarkPageShown(const std::string& url) {
+    for (CNavbar* bar : {&left, &top})
+        if (CTab* tab = bar->FindByPage(url)) {
+            MarkSelected(*tab);
+            return;
+        }
+    window_.activeTab = "_TAB_UNKOWN_";
+    ResetStates(kResetAll);
+    Present();
+}
+
 bool NavigationBars::ClickTabByName(const std::string& name) {
     CTab* tab = TabByName(name);
     if (!tab)

@@ -38,6 +38,10 @@ public:
     // Runs the tab's action, then marks it selected. False when no bar has the name.
     bool SelectTabByName(const std::string& name);
     void MarkSelected(CTab& tab);
+    // A page opened by the window itself, not by a tab: the tab whose page it is (its address
+    // up to the query, in any case) is marked selected; when no tab has it, no tab is marked
+    // and the window's current tab is "_TAB_UNKOWN_".
+    void MarkPageShown(const std::string& url);
     // Runs the tab's action without marking it.
     bool ClickTabByName(const std::string& name);
     void HighlightAlertTab(bool on);

@@ -133,6 +133,11 @@ void TrayNotifier::ShowDisabled(const std::string& suffix) {
     SetIcon(StockIcon(kIconStart), tip_ + suffix);
 }
 
+void TrayNotifier::SetTip(const std::string& tip) {
+    tip_ = tip;
+    SetIcon(currentIcon_, tip_);
+}
+
 void TrayNotifier::StartRefreshTimer() {
     refreshed_ = false;
     startTimer(kTimerTrayRefresh, kFirstRefreshMs);

@@ -64,6 +64,8 @@ public:
     // Icon 297 with the current tip followed by `suffix`, the current icon staying as it is
     // (connection switched off, failed checks).
     void ShowDisabled(const std::string& suffix);
+    // A new tip for the current icon.
+    void SetTip(const std::string& tip);
     // Timer 217: first after 300 s, then hourly the icon is removed and added again.
     void StartRefreshTimer();
 

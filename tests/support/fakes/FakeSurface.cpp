@@ -96,6 +96,11 @@ void FakeSurface::moveMouse(Point client, bool leftHeld) {
         listener->mouseMoved(at(client, leftHeld, false));
 }
 
+void FakeSurface::leaveWindow() {
+    if (listener)
+        listener->mouseLeft();
+}
+
 void FakeSurface::pressRight(Point client) {
     if (listener)
         listener->rightPressed(at(client, false, true));

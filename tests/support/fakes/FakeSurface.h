@@ -43,6 +43,7 @@ public:
     void pressLeft(platform::Point client);
     void releaseLeft(platform::Point client);
     void moveMouse(platform::Point client, bool leftHeld = false);
+    void leaveWindow();
     void pressRight(platform::Point client);
     void requestClose();
     // The desktop minimises or restores the window (a taskbar click).
