@@ -1,5 +1,7 @@
 #include "data/BodySink.h"
 
+#include <algorithm>
+
 namespace data {
 
 bool MemoryBody::take(const char* bytes, size_t size) {
@@ -20,10 +22,14 @@ bool FileBody::open() {
 }
 
 bool FileBody::take(const char* bytes, size_t size) {
+    if (head_.size() < kHeadBytes)
+        head_.append(bytes, std::min(size, kHeadBytes - head_.size()));
     return open() && file_->write({bytes, size});
 }
 
 bool FileBody::finish() {
+    if (accept_ && !accept_(head_))
+        return false; // the temporary goes, the file stays as it was
     return open() && file_->commit();
 }
 

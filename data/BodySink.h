@@ -3,8 +3,10 @@
 #include "platform/SafeFile.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace data {
 
@@ -37,9 +39,13 @@ private:
 // Writes the body to a file. The bytes go to a temporary beside it that replaces the file
 // only when the body is complete (finish()), so an exchange that fails at any point leaves an
 // existing file as it was, and a link planted at the file's name is replaced, not followed.
+// With `accept`, a body whose first bytes it refuses fails the same way.
 class FileBody final : public BodySink {
 public:
-    explicit FileBody(std::string path) : path_(std::move(path)) {}
+    static constexpr size_t kHeadBytes = 16;
+
+    explicit FileBody(std::string path, std::function<bool(std::string_view)> accept = nullptr)
+        : path_(std::move(path)), accept_(std::move(accept)) {}
 
     bool take(const char* bytes, size_t size) override;
     bool finish() override;
@@ -48,6 +54,8 @@ private:
     bool open();
 
     std::string path_;
+    std::function<bool(std::string_view)> accept_;
+    std::string head_; // the first kHeadBytes bytes, for accept_
     std::unique_ptr<platform::SafeFileWriter> file_;
 };
 

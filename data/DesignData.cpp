@@ -2,6 +2,7 @@
 
 #include "data/DataFolder.h"
 #include "data/FetchThread.h"
+#include "data/PictureKind.h"
 #include "data/SafeName.h"
 #include "data/ServerHosts.h"
 #include "platform/Messages.h"
@@ -51,6 +52,12 @@ bool sameIgnoringCase(const std::string& a, const std::string& b) {
 
 std::string defaultBottomUrl() {
     return settings::Process().programDir + "/Local/bot_loading.html";
+}
+
+// The local file of a picture's address; empty unless its name promises a picture.
+std::string pictureFile(const std::string& url, const std::string& folder) {
+    std::string file = DesignLocalFile(url, folder);
+    return PictureKindOfName(file) == PictureKind::None ? std::string() : file;
 }
 
 } // namespace
@@ -364,7 +371,7 @@ void CDesignData::DeriveLocalFiles() {
         {maskImageUrl, maskImageFile, maskImageSize, maskChanged, kLocalMaskFile},
     };
     for (const Item& item : items) {
-        const std::string derived = DesignLocalFile(item.url, folder);
+        const std::string derived = pictureFile(item.url, folder);
         if (!sameIgnoringCase(derived, item.file))
             item.changed = true;
         item.file = derived;
@@ -375,8 +382,8 @@ void CDesignData::DeriveLocalFiles() {
         }
     }
     leftBarChanged = topBarChanged = true; // both bars reload after every accepted reply
-    brandImageFile = DesignLocalFile(brandImageUrl, folder);
-    affiliateLogoFile = DesignLocalFile(affiliateLogo, folder);
+    brandImageFile = pictureFile(brandImageUrl, folder);
+    affiliateLogoFile = pictureFile(affiliateLogo, folder);
     brandChanged = affiliateChanged = true;
     extraFile = DesignLocalFile(extraFileUrl, folder);
 }
@@ -432,7 +439,16 @@ void CDesignData::StartJob(int job, const std::string& url, const std::string& f
         return; // the running download's end counts for it
     busy[static_cast<size_t>(job)] = true;
     block->setUrl(url);
-    block->setFilePath(file);
+    if (job == kJobExtraFile) {
+        block->setFilePath(file);
+    } else {
+        // A picture is kept only when its bytes are of the kind its name promises: a page or a
+        // program saved under a picture's name never lands in the data folder.
+        const PictureKind kind = PictureKindOfName(file);
+        block->setFilePath(file, [kind](std::string_view head) {
+            return StartsAsPicture(kind, head);
+        });
+    }
     StartFetch(block, loop());
 }
 

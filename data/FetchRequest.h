@@ -4,8 +4,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 namespace data {
 
@@ -16,11 +18,13 @@ constexpr uint32_t kMsgFetchFailed = 32871; // 0x8067
 // One HTTP exchange's order and result. A data object owns its blocks through
 // std::shared_ptr; the worker of an exchange holds another reference, so a block outlives an
 // owner that goes away while its worker still hangs. While a worker runs, only `url`,
-// `filePath` (under urlLock) and `response` (under responseLock) may be touched.
+// `filePath`, `acceptFile` (under urlLock) and `response` (under responseLock) may be touched.
 struct CFetchRequest {
     platform::TargetId hwndNotify = 0; // receives the completion message; 0 = nobody
     std::string url;                   // scheme "//" host [":" port] path and query
     std::string filePath;              // destination in file mode
+    // In file mode: the file is kept only when this accepts its first bytes (unset: always).
+    std::function<bool(std::string_view firstBytes)> acceptFile;
     std::string response;              // reply body in memory mode
     uint32_t connectTimeoutMs = 60000;
     int32_t notifyParam = 0;              // wParam of the completion message
@@ -39,9 +43,11 @@ struct CFetchRequest {
         std::lock_guard lock(urlLock);
         url = std::move(text);
     }
-    void setFilePath(std::string path) {
+    void setFilePath(std::string path,
+                     std::function<bool(std::string_view)> accept = nullptr) {
         std::lock_guard lock(urlLock);
         filePath = std::move(path);
+        acceptFile = std::move(accept);
     }
     std::string urlText() {
         std::lock_guard lock(urlLock);
@@ -50,6 +56,10 @@ struct CFetchRequest {
     std::string filePathText() {
         std::lock_guard lock(urlLock);
         return filePath;
+    }
+    std::function<bool(std::string_view)> fileCheck() {
+        std::lock_guard lock(urlLock);
+        return acceptFile;
     }
     std::string responseText() {
         std::lock_guard lock(responseLock);

@@ -33,7 +33,7 @@ bool RunExchange(CFetchRequest& request) {
 
     // The status code is not looked at: the body of any reply but a proxy's 407 is the result.
     if (fileMode) {
-        FileBody body(filePath);
+        FileBody body(filePath, request.fileCheck());
         return exchange.perform(body);
     }
     MemoryBody body(static_cast<size_t>(request.bufferSize));

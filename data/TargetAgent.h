@@ -27,11 +27,19 @@ int MoonPhase(int64_t now);
 // Rewrites addresses before the program sends or opens them: stores and recalls the named values
 // pages embed in addresses ("_KWS_name=value_KWE_", "_KRS_name_KRE_") and replaces "$$NAME$$" by
 // current values (client number, place, live readings, forecast figures, usage counters).
+// Values enter an address URL-escaped. An address that is or would grow longer than
+// kMaxAddress is refused: it becomes empty, which nothing sends or opens.
 class CTargetAgent {
 public:
+    static constexpr size_t kMaxAddress = 8192;
+    // What a page may store: a name of letters, digits and "_", a value this long at most
+    // (after its escapes are read). Anything else is not stored.
+    static constexpr size_t kMaxStoredName = 32;
+    static constexpr size_t kMaxStoredValue = 256;
+
     CTargetAgent(settings::Profile& profile, const platform::Clock& clock);
 
-    // Both steps below; true when either changed something.
+    // Both steps below; true when either changed something (a refused address included).
     bool SubstituteKeywords(std::string& address);
     bool ProcessKeywordMarkers(std::string& text);
     bool ReplaceKeywordPlaceholders(std::string& text);

@@ -13,12 +13,20 @@ constexpr int kNavNoWriteToCache = 8;
 
 enum class ReadyState { Uninitialised = 0, Loading = 1, Loaded = 2, Interactive = 3, Complete = 4 };
 
+// Who started a navigation.
+enum class NavigationCause {
+    Program,   // the program's own navigate()
+    Page,      // the page itself: a script, a form, a reload or a step in its history
+    UserClick, // a link the user clicked
+};
+
 // What a pane reports. Calls arrive on the loop thread.
 class BrowserPaneListener {
 public:
     virtual ~BrowserPaneListener() = default;
     // Every navigation, the program's own included, is asked first; cancel keeps the old page.
-    virtual void beforeNavigate(const std::string& /*url*/, bool /*mainFrame*/, bool& /*cancel*/) {}
+    virtual void beforeNavigate(const std::string& /*url*/, bool /*mainFrame*/,
+                                NavigationCause /*cause*/, bool& /*cancel*/) {}
     virtual void loadStarted() {}
     // Loading ended, whether it succeeded, failed or was stopped.
     virtual void loadStopped() {}
@@ -27,8 +35,9 @@ public:
     // The page finished loading.
     virtual void documentComplete(const std::string& /*url*/) {}
     virtual void titleChanged(const std::string& /*title*/) {}
-    // A page asked for a new window; unless cancelled the address opens in the user's browser.
-    virtual void newWindow(const std::string& /*url*/, bool& /*cancel*/) {}
+    // A page asked for a new window (window.open, a link to another window). The pane opens
+    // nothing itself; `userGesture` tells whether a click of the user's asked for it.
+    virtual void newWindow(const std::string& /*url*/, bool /*userGesture*/) {}
     // A page asked to close its window. The pane stays either way.
     virtual void windowClosing(bool& /*cancel*/) {}
     // `status` is the HTTP status, or a negative network error. The pane shows no error page of

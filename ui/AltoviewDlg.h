@@ -21,6 +21,7 @@
 #include "ui/Locations.h"
 #include "ui/NoticeSources.h"
 #include "ui/PageActionRunner.h"
+#include "ui/PageOrigins.h"
 #include "ui/PaneQueue.h"
 #include "ui/StartupDecision.h"
 #include "ui/drawing/WindowFace.h"
@@ -170,8 +171,12 @@ public:
     // Shows the centre pane in place of the weather-window pane and queues `url` for it (an
     // empty address only rearranges the panes).
     void ShowPage(const std::string& url);
-    // Opens an http: address in the user's web browser; anything else is ignored.
+    // Opens a web or mail address in the user's web browser; anything else is ignored.
     void OpenExternal(const std::string& url);
+    // Hands an address to the user's browser as it is.
+    void OpenInBrowser(const std::string& url);
+    // The servers whose pages may drive the program: the configured ones and the directory's.
+    OwnHosts OwnPageHosts() const;
 
     // Connection.
     void Enable();

@@ -2,8 +2,10 @@
 
 #include "platform/Messages.h"
 #include "platform/Trace.h"
+#include "settings/ProcessValues.h"
 #include "ui/AltoviewDlg.h"
 #include "ui/PageActions.h"
+#include "ui/PageOrigins.h"
 
 #include <algorithm>
 #include <cctype>
@@ -148,7 +150,13 @@ void CAnnounceDlg::resizeRequested(platform::Size size) {
         {size.width > 0 ? size.width : now.width, size.height > 0 ? size.height : now.height});
 }
 
-void CAnnounceDlg::beforeNavigate(const std::string& url, bool /*mainFrame*/, bool& cancel) {
+void CAnnounceDlg::beforeNavigate(const std::string& url, bool mainFrame,
+                                  platform::NavigationCause cause, bool& cancel) {
+    if (!MayLoadInPane(url, mainFrame, settings::Process().programDir)) {
+        cancel = true; // web pages and the program's own only
+        platform::Trace("announcement: page refused " + url.substr(0, 200));
+        return;
+    }
     const AnnounceLink link = ReadAnnounceLink(url);
     if (link == AnnounceLink::Navigate)
         return;
@@ -157,10 +165,9 @@ void CAnnounceDlg::beforeNavigate(const std::string& url, bool /*mainFrame*/, bo
     case AnnounceLink::OpenKeepOpen:
     case AnnounceLink::OpenAndClose:
         // The address as the page wrote it, not lower-cased.
-        if (MayOpenOutside(url) && openOutside_) {
+        if (OpenOutsideIfAllowed(url, cause == platform::NavigationCause::UserClick,
+                                 "announcement", openOutside_))
             platform::Trace("announcement: open outside " + url);
-            openOutside_(url);
-        }
         if (link == AnnounceLink::OpenAndClose)
             StartClosing(1);
         break;
@@ -198,8 +205,10 @@ void CAnnounceDlg::documentComplete(const std::string& /*url*/) {
     loop_.setTimer(id_, kTimerAnnounceClose, kCloseDelayMs);
 }
 
-void CAnnounceDlg::newWindow(const std::string& /*url*/, bool& /*cancel*/) {
-    // The page's new window opens; the popup goes a moment later.
+void CAnnounceDlg::newWindow(const std::string& url, bool userGesture) {
+    // The page's new window opens in the user's browser when it may; the popup goes a moment
+    // later.
+    OpenOutsideIfAllowed(url, userGesture, "announcement", openOutside_);
     loop_.send(mainWindow_, kMsgPopupClosed, 0, 0);
     loop_.setTimer(id_, kTimerAnnounceNewWindow, kCloseDelayMs);
 }

@@ -70,10 +70,11 @@ private:
     void closeRequested() override;
     void resized(platform::Size client) override;
     // "AnnounceWeb".
-    void beforeNavigate(const std::string& url, bool mainFrame, bool& cancel) override;
+    void beforeNavigate(const std::string& url, bool mainFrame, platform::NavigationCause cause,
+                        bool& cancel) override;
     void documentComplete(const std::string& url) override;
     void titleChanged(const std::string& title) override;
-    void newWindow(const std::string& url, bool& cancel) override;
+    void newWindow(const std::string& url, bool userGesture) override;
     void windowClosing(bool& cancel) override { cancel = true; }
     void resizeRequested(platform::Size size) override;
 

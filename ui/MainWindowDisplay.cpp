@@ -344,9 +344,13 @@ void CAltoviewDlg::OpenExternal(const std::string& link) {
         return;
     bool cancel = false;
     if (pageActions)
-        pageActions->RunActionIn(url, cancel);
+        pageActions->RunActionIn(url, true, cancel);
     if (cancel)
         return; // the address carried an action, which ran instead
+    OpenInBrowser(url);
+}
+
+void CAltoviewDlg::OpenInBrowser(const std::string& url) {
     platform::Trace("main window: open outside " + url);
     if (options_.openInBrowser)
         options_.openInBrowser(url);

@@ -1,5 +1,7 @@
 #include "ui/AltoviewDlg.h"
 
+#include "data/ServerHosts.h"
+
 namespace ui {
 
 data::CTargetAgent& CAltoviewDlg::TargetAgent() {
@@ -17,6 +19,25 @@ data::CTargetAgent& CAltoviewDlg::TargetAgent() {
     agent.screenWidth = screen.width;
     agent.screenHeight = screen.height;
     return agent;
+}
+
+OwnHosts CAltoviewDlg::OwnPageHosts() const {
+    OwnHosts hosts;
+    const data::ServerHosts& configured = data::Hosts();
+    for (const std::string* address :
+         {&configured.command, &configured.design, &configured.data, &configured.forecastImages,
+          &configured.pages, &configured.website})
+        hosts.Add(*address);
+    if (commandData) {
+        const data::DirectoryUrls& urls = commandData->urls;
+        for (const std::string* address :
+             {&urls.stationUrl, &urls.designUrl, &urls.dataUrl, &urls.compactDataUrl,
+              &urls.forecastUrl, &urls.warningUrl, &urls.designAspUrl})
+            hosts.Add(*address);
+    }
+    if (designData)
+        hosts.Add(designData->designRequestUrl);
+    return hosts;
 }
 
 } // namespace ui

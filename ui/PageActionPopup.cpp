@@ -1,6 +1,9 @@
 #include "ui/PageActionPopup.h"
 
+#include "platform/Trace.h"
+#include "settings/ProcessValues.h"
 #include "ui/PageActions.h"
+#include "ui/PageOrigins.h"
 
 namespace ui {
 
@@ -14,7 +17,14 @@ public:
                   const std::function<void(const std::string&)>& openOutside)
         : popup_(popup), openOutside_(openOutside) {}
 
-    void beforeNavigate(const std::string& url, bool /*mainFrame*/, bool& cancel) override {
+    void beforeNavigate(const std::string& url, bool mainFrame, platform::NavigationCause cause,
+                        bool& cancel) override {
+        const std::string& programDir = settings::Process().programDir;
+        if (!MayLoadInPane(url, mainFrame, programDir)) {
+            cancel = true; // this window shows web pages and the program's own only
+            platform::Trace("popup: page refused " + url.substr(0, 200));
+            return;
+        }
         const PageAction action = ParsePageAction(url);
         switch (action.kind) {
         case PageActionKind::None:
@@ -27,8 +37,8 @@ public:
             return;
         case PageActionKind::OpenOutside:
             cancel = true;
-            if (openOutside_)
-                openOutside_(action.value);
+            OpenOutsideIfAllowed(action.value, cause != platform::NavigationCause::Page, "popup",
+                                 openOutside_);
             return;
         case PageActionKind::Guts:
             // The page without its markers, in this window.
@@ -40,6 +50,9 @@ public:
             cancel = true;
             return;
         }
+    }
+    void newWindow(const std::string& url, bool userGesture) override {
+        OpenOutsideIfAllowed(url, userGesture, "popup", openOutside_);
     }
     // A page may close the popup it was opened in.
     void windowClosing(bool& /*cancel*/) override { popup_.end(0); }

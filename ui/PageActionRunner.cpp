@@ -4,6 +4,7 @@
 #include "settings/ProcessValues.h"
 #include "ui/AltoviewDlg.h"
 #include "ui/PageActionPopup.h"
+#include "ui/PageOrigins.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,20 +12,26 @@
 
 namespace ui {
 
-void PageActionRunner::CheckTarget(const std::string& address, bool& cancel) {
+void PageActionRunner::CheckTarget(const std::string& address, bool userClick, bool& cancel) {
     if (!window_.surface || !window_.surface->isVisible()) {
         cancel = true; // no page navigates while the window is hidden
         return;
     }
-    RunActionIn(address, cancel);
+    RunActionIn(address, userClick, cancel);
 }
 
-void PageActionRunner::RunActionIn(const std::string& address, bool& cancel) {
+void PageActionRunner::RunActionIn(const std::string& address, bool userClick, bool& cancel) {
     const PageAction action = ParsePageAction(address);
     if (action.kind == PageActionKind::None)
         return;
     if (action.cancel)
         cancel = true;
+    if (action.kind == PageActionKind::OpenOutside &&
+        DecideOutsideOpen(action.value, userClick) == OutsideOpen::RefusedNoClick) {
+        platform::Trace("main window: refused to open outside (no click) " +
+                        action.value.substr(0, 200));
+        return;
+    }
     Run(action);
 }
 
@@ -195,7 +202,30 @@ void PageActionRunner::OpenPopup() {
     }
 }
 
-void PaneListener::beforeNavigate(const std::string& url, bool mainFrame, bool& cancel) {
+std::string PaneListener::CurrentPage() const {
+    const auto& pane = pane_ == Pane::Centre          ? window_.centrePane
+                       : pane_ == Pane::WeatherWindow ? window_.weatherWindowPane
+                                                      : window_.bottomPane;
+    return pane ? pane->location() : std::string();
+}
+
+void PaneListener::beforeNavigate(const std::string& url, bool mainFrame,
+                                  platform::NavigationCause cause, bool& cancel) {
+    const std::string& programDir = settings::Process().programDir;
+    // Panes show web pages and the program's own pages; no other file is ever opened in them.
+    if (!MayLoadInPane(url, mainFrame, programDir)) {
+        cancel = true;
+        platform::Trace("main window: page refused " + url.substr(0, 200));
+        return;
+    }
+    // Only the program and pages of its own servers may run its actions and use the values it
+    // keeps; what another page asks of it is refused.
+    if (cause != platform::NavigationCause::Program && CarriesProgramMarkers(url) &&
+        !PageMayDriveProgram(CurrentPage(), url, window_.OwnPageHosts(), programDir)) {
+        cancel = true;
+        platform::Trace("main window: a foreign page's request refused " + url.substr(0, 200));
+        return;
+    }
     if (pane_ != Pane::Bottom && mainFrame) {
         // An address with keywords is given its values and queued again in their place.
         std::string rewritten = url;
@@ -208,10 +238,17 @@ void PaneListener::beforeNavigate(const std::string& url, bool mainFrame, bool& 
             return;
         }
     }
-    if (pane_ != Pane::Bottom)
-        actions_.CheckTarget(url, cancel); // the bottom pane follows its links as they are
+    if (pane_ != Pane::Bottom) // the bottom pane follows its links as they are
+        actions_.CheckTarget(url, cause != platform::NavigationCause::Page, cancel);
     if (!cancel && mainFrame)
         requested_ = url;
+}
+
+// A page's new window opens in the user's browser only when the user clicked for it.
+void PaneListener::newWindow(const std::string& url, bool userGesture) {
+    OpenOutsideIfAllowed(url, userGesture, "main window", [this](const std::string& address) {
+        window_.OpenInBrowser(address);
+    });
 }
 
 namespace {

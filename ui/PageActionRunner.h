@@ -17,11 +17,11 @@ public:
 
     // The link check every navigation of the centre and weather-window panes passes: sets
     // `cancel` when the address carried an action (which then ran) and while the window is
-    // hidden.
-    void CheckTarget(const std::string& address, bool& cancel);
+    // hidden. A link that opens outside does so only when the user clicked it.
+    void CheckTarget(const std::string& address, bool userClick, bool& cancel);
     // The same without the window's visibility: the program's own outside links, which the
     // tray's menu opens while the window is hidden too.
-    void RunActionIn(const std::string& address, bool& cancel);
+    void RunActionIn(const std::string& address, bool userClick, bool& cancel);
     // Runs an action read from an address.
     void Run(const PageAction& action);
 
@@ -46,7 +46,9 @@ public:
     PaneListener(PageActionRunner& actions, CAltoviewDlg& window, Pane pane)
         : actions_(actions), window_(window), pane_(pane) {}
 
-    void beforeNavigate(const std::string& url, bool mainFrame, bool& cancel) override;
+    void beforeNavigate(const std::string& url, bool mainFrame, platform::NavigationCause cause,
+                        bool& cancel) override;
+    void newWindow(const std::string& url, bool userGesture) override;
     void loadStarted() override;
     void loadStopped() override;
     void navigateComplete(const std::string& url) override;
@@ -56,6 +58,9 @@ public:
     void paneFailed() override;
 
 private:
+    // The page the pane shows now (where a page's own navigation comes from).
+    std::string CurrentPage() const;
+
     PageActionRunner& actions_;
     CAltoviewDlg& window_;
     Pane pane_;

@@ -1,5 +1,8 @@
 #include "ui/PageActions.h"
 
+#include "platform/Trace.h"
+
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdlib>
@@ -42,6 +45,7 @@ enum class Argument {
     None,
     FiveCharacters, // the 5 characters after the "=" that follows the word
     UpToSemicolon,
+    SkinCode, // up to ";", letters and digits only
     UpToAmpersand,
     WholeAddress,
     PageDigit,    // one digit right after the word
@@ -64,7 +68,7 @@ constexpr std::array kActions{
                Cancel::Always},
     ActionRule{"_BOLT_ACTION_LIVE_", "_RETURN_LIVE", PageActionKind::Live, Argument::None,
                Cancel::Always},
-    ActionRule{"_BOLT_ACTION_CHANGE_SKIN_", "", PageActionKind::ChangeSkin, Argument::UpToSemicolon,
+    ActionRule{"_BOLT_ACTION_CHANGE_SKIN_", "", PageActionKind::ChangeSkin, Argument::SkinCode,
                Cancel::WhenValue},
     ActionRule{"_BOLT_ACTION_TAB_DOWN_", "", PageActionKind::TabDown, Argument::UpToAmpersand,
                Cancel::Never},
@@ -86,6 +90,22 @@ constexpr std::array kActions{
 };
 
 constexpr size_t kMaxLocationField = 20;
+constexpr size_t kMaxSkinCode = 20;
+
+bool AllDigits(const std::string& text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
+
+bool LettersAndDigits(const std::string& text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+}
+
+// What may be stored as a ZIP code and sent in every request: five digits.
+bool IsZipCode(const std::string& text) {
+    return text.size() == 5 && AllDigits(text);
+}
 
 // Finds the rule's word (or its other word) at or after `from`.
 size_t FindWord(const std::string& upper, const ActionRule& rule, size_t from) {
@@ -104,15 +124,25 @@ bool ReadArgument(const ActionRule& rule, const std::string& address, const std:
         const size_t equals = upper.find('=', wordAt);
         if (equals == std::string::npos)
             return false;
-        // A ZIP code is five characters; a shorter one ended by the next field is no ZIP code.
+        // A ZIP code is five digits; anything else (a shorter one ended by the next field, text
+        // that would travel unescaped in every request) is no ZIP code.
         const std::string zip = upper.substr(equals + 1, 5);
-        if (zip.size() != 5 || zip.find_first_of("&;#") != std::string::npos)
+        if (!IsZipCode(zip))
             return false;
         action.value = zip;
         return true;
     }
     case Argument::UpToSemicolon:
         return ValueAfter(upper, wordAt, ';', action.value);
+    case Argument::SkinCode: {
+        std::string code;
+        if (!ValueAfter(upper, wordAt, ';', code))
+            return false;
+        // The action was asked for; only a code of letters and digits is taken.
+        if (!code.empty() && code.size() <= kMaxSkinCode && LettersAndDigits(code))
+            action.value = code;
+        return true;
+    }
     case Argument::UpToAmpersand:
         return ValueAfter(upper, wordAt, '&', action.value);
     case Argument::WholeAddress:
@@ -127,10 +157,11 @@ bool ReadArgument(const ActionRule& rule, const std::string& address, const std:
     case Argument::ZipAndStation: {
         const size_t zipAt = upper.find("_ZIP_", target);
         std::string zip, station;
-        if (zipAt == std::string::npos || !ValueAfter(upper, zipAt, ';', zip) || zip.size() != 5)
+        if (zipAt == std::string::npos || !ValueAfter(upper, zipAt, ';', zip) || !IsZipCode(zip))
             return false;
         const size_t stationAt = upper.find("_STATION_ID_", target);
-        if (stationAt == std::string::npos || !ValueAfter(upper, stationAt, ';', station))
+        if (stationAt == std::string::npos || !ValueAfter(upper, stationAt, ';', station) ||
+            !LettersAndDigits(station))
             return false;
         action.value = zip.substr(0, kMaxLocationField);
         action.station = station.substr(0, kMaxLocationField);
@@ -212,7 +243,31 @@ PopupArgs ParsePopupArgs(const std::string& address) {
 }
 
 bool MayOpenOutside(const std::string& address) {
-    return address.size() > 9 && Upper(address.substr(0, 5)) == "HTTP:";
+    if (address.size() <= 9)
+        return false;
+    const std::string upper = Upper(address.substr(0, 8));
+    return upper.starts_with("HTTP://") || upper.starts_with("HTTPS://") ||
+           upper.starts_with("MAILTO:");
+}
+
+OutsideOpen DecideOutsideOpen(const std::string& address, bool userClick) {
+    if (!MayOpenOutside(address))
+        return OutsideOpen::RefusedAddress;
+    return userClick ? OutsideOpen::Open : OutsideOpen::RefusedNoClick;
+}
+
+bool OpenOutsideIfAllowed(const std::string& address, bool userClick, const char* from,
+                          const std::function<void(const std::string&)>& open) {
+    const OutsideOpen verdict = DecideOutsideOpen(address, userClick);
+    if (verdict != OutsideOpen::Open) {
+        platform::Trace(std::string(from) + ": refused to open outside (" +
+                        (verdict == OutsideOpen::RefusedNoClick ? "no click" : "not a web address") +
+                        ") " + address.substr(0, 200));
+        return false;
+    }
+    if (open)
+        open(address);
+    return true;
 }
 
 } // namespace ui

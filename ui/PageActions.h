@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace ui {
@@ -9,9 +10,9 @@ namespace ui {
 enum class PageActionKind {
     None,           // no action: the page navigates
     Guts,           // show `value` (the address without its markers) in the centre pane
-    EnterZip,       // store the ZIP code `value` and clear the station
+    EnterZip,       // store the ZIP code `value` (five digits) and clear the station
     Live,           // select the live tab
-    ChangeSkin,     // select the live tab; with a `value`, switch to that skin
+    ChangeSkin,     // select the live tab; with a `value` (letters and digits), that skin
     TabDown,        // mark the tab `value` selected without running its action
     SetTab,         // select the tab `value`
     WebPopup,       // show `value` (the whole address) in the popup web window
@@ -45,7 +46,18 @@ struct PopupArgs {
 };
 PopupArgs ParsePopupArgs(const std::string& address);
 
-// Only addresses longer than 9 characters that begin with "http:" may leave the program.
+// Only web and mail addresses ("http://", "https://", "mailto:", longer than 9 characters) may
+// leave the program.
 bool MayOpenOutside(const std::string& address);
+
+// Whether a page's outside link or new window may open in the user's browser: a web or mail
+// address, and only when the user clicked for it.
+enum class OutsideOpen { Open, RefusedAddress, RefusedNoClick };
+OutsideOpen DecideOutsideOpen(const std::string& address, bool userClick);
+
+// Opens `address` through `open` when DecideOutsideOpen allows it; otherwise logs the refusal
+// (`from` names the window). True when opened.
+bool OpenOutsideIfAllowed(const std::string& address, bool userClick, const char* from,
+                          const std::function<void(const std::string&)>& open);
 
 } // namespace ui

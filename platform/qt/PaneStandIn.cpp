@@ -84,7 +84,7 @@ void PaneStandIn::navigate(const std::string& url, int flags) {
     }
     bool cancel = false;
     if (listener_)
-        listener_->beforeNavigate(url, true, cancel);
+        listener_->beforeNavigate(url, true, NavigationCause::Program, cancel);
     if (!cancel)
         page_ = Page{url, flags};
 }

@@ -48,7 +48,7 @@ public:
         }
         bool cancel = false;
         if (listener_)
-            listener_->beforeNavigate(url, true, cancel);
+            listener_->beforeNavigate(url, true, NavigationCause::Program, cancel);
         if (cancel)
             return;
         page_ = Page{url, flags};

@@ -41,9 +41,10 @@ void QtWebPopup::end(int code) {
     dialog_->done(code);
 }
 
-void QtWebPopup::beforeNavigate(const std::string& url, bool mainFrame, bool& cancel) {
+void QtWebPopup::beforeNavigate(const std::string& url, bool mainFrame, NavigationCause cause,
+                                bool& cancel) {
     if (listener_)
-        listener_->beforeNavigate(url, mainFrame, cancel);
+        listener_->beforeNavigate(url, mainFrame, cause, cancel);
 }
 void QtWebPopup::loadStarted() {
     strip_->show();
@@ -67,9 +68,9 @@ void QtWebPopup::titleChanged(const std::string& title) {
     if (listener_)
         listener_->titleChanged(title);
 }
-void QtWebPopup::newWindow(const std::string& url, bool& cancel) {
+void QtWebPopup::newWindow(const std::string& url, bool userGesture) {
     if (listener_)
-        listener_->newWindow(url, cancel);
+        listener_->newWindow(url, userGesture);
 }
 void QtWebPopup::windowClosing(bool& cancel) {
     if (listener_)

@@ -45,13 +45,14 @@ private:
     void print() override { pane_->print(); }
     void setListener(BrowserPaneListener* listener) override { listener_ = listener; }
 
-    void beforeNavigate(const std::string& url, bool mainFrame, bool& cancel) override;
+    void beforeNavigate(const std::string& url, bool mainFrame, NavigationCause cause,
+                        bool& cancel) override;
     void loadStarted() override;
     void loadStopped() override;
     void navigateComplete(const std::string& url) override;
     void documentComplete(const std::string& url) override;
     void titleChanged(const std::string& title) override;
-    void newWindow(const std::string& url, bool& cancel) override;
+    void newWindow(const std::string& url, bool userGesture) override;
     void windowClosing(bool& cancel) override;
     void navigateError(const std::string& url, int status) override;
 

@@ -80,9 +80,9 @@ TEST_F(TargetAgentTest, PlaceholdersTakeComputedAndStoredValues) {
         {"$$HITEMP$$", "60"},
         {"$$COND2$$ $$FC2$$", "27 27"},
         {"$$FC9$$", "81"},
-        {"$$SUNSET$$", "7:45 PM"},
+        {"$$SUNSET$$", "7%3A45%20PM"}, // values enter the address escaped
         {"$$WO3$$", "14"},
-        {"$$ALERTID$$", "901|902"},
+        {"$$ALERTID$$", "901%7C902"},
         {"$$A1$$", "regvalue"},
         {"$$Only$$", "fromreg"}, // not in the map: "Reg" first
         {"$$WebOnly$$", "fromweb"},
@@ -139,6 +139,44 @@ TEST(MoonPhaseTest, NewWaxingAndWaningMoon) {
     EXPECT_EQ(data::MoonPhase(newMoon), 0);
     EXPECT_EQ(data::MoonPhase(newMoon + 7 * 86400), -45); // waxing: negative
     EXPECT_EQ(data::MoonPhase(newMoon + 22 * 86400), 51); // waning
+}
+
+// What pages store is bounded, and so is every address the agent builds: an address that
+// would outgrow the limit is refused (emptied) instead of built.
+TEST_F(TargetAgentTest, StoredValuesAndAddressesHaveLimits) {
+    const std::string fits(data::CTargetAgent::kMaxStoredValue, 'v');
+    const std::pair<std::string, std::string> stores[] = {
+        {"fits", fits},
+        {"toolong", fits + "v"},
+        {"escaped", "a%20b%3Bc"}, // stored as read: "a b;c"
+        {"bad/name", "x"},
+        {"Reg/A1", "x"},
+        {std::string(data::CTargetAgent::kMaxStoredName + 1, 'n'), "x"},
+    };
+    for (const auto& [name, value] : stores)
+        rewrite("http://h/?_KWS_" + name + "=" + value + "_KWE_");
+    EXPECT_EQ(profile.GetProfileStringDecoded("Web", "fits"), fits);
+    EXPECT_EQ(profile.GetProfileStringDecoded("Web", "toolong"), "");
+    EXPECT_EQ(profile.GetProfileStringDecoded("Web", "escaped"), "a b;c");
+    EXPECT_EQ(rewrite("http://h/?e=_KRS_escaped_KRE_"), "http://h/?e=a%20b%3Bc");
+    EXPECT_EQ(profile.GetProfileStringDecoded("Web", "bad/name"), "");
+
+    // A large value from before, repeated: refused without being built.
+    profile.WriteProfileStringEncoded("Web", "B", std::string(200 * 1024, 'B'));
+    std::string repeated = "http://h/?";
+    for (int i = 0; i < 1000; ++i)
+        repeated += "$$B$$";
+    EXPECT_TRUE(agent.SubstituteKeywords(repeated));
+    EXPECT_EQ(repeated, "");
+    std::string recalled = "http://h/?_KRS_B_KRE_";
+    EXPECT_TRUE(agent.SubstituteKeywords(recalled));
+    EXPECT_EQ(recalled, "");
+    std::string huge = "http://h/?" + std::string(data::CTargetAgent::kMaxAddress, 'x');
+    EXPECT_TRUE(agent.SubstituteKeywords(huge));
+    EXPECT_EQ(huge, "");
+    // Up to the limit an address is built.
+    profile.WriteProfileStringEncoded("Web", "B", "bb");
+    EXPECT_EQ(rewrite("http://h/?$$B$$$$B$$"), "http://h/?bbbb");
 }
 
 } // namespace

@@ -28,10 +28,16 @@ using gui_test::waitUntil;
 
 struct PaneLog : BrowserPaneListener {
     std::vector<std::string> events;
+    std::vector<NavigationCause> causes;
     std::function<bool(const std::string&)> cancelIf = [](const std::string&) { return false; };
-    void beforeNavigate(const std::string& url, bool mainFrame, bool& cancel) override {
+    void beforeNavigate(const std::string& url, bool mainFrame, NavigationCause cause,
+                        bool& cancel) override {
         cancel = cancelIf(url);
         events.push_back(std::string(mainFrame ? "before " : "before-frame ") + url);
+        causes.push_back(cause);
+    }
+    void newWindow(const std::string& url, bool userGesture) override {
+        events.push_back(std::string(userGesture ? "window-by-click " : "window ") + url);
     }
     void documentComplete(const std::string& url) override { events.push_back("done " + url); }
     void navigateComplete(const std::string& url) override { events.push_back("committed " + url); }

@@ -232,7 +232,9 @@ TEST_F(AnnouncementWindowTest, TheCloseLinkClosesWithoutOpeningAnything) {
 TEST_F(AnnouncementWindowTest, ANewWindowOfThePageEndsIt) {
     start();
     showByMinimising();
-    EXPECT_FALSE(page().requestNewWindow("http://h/elsewhere")); // the new window opens
+    page().requestNewWindow("ssh://h/elsewhere", false); // refused: another scheme, no click
+    page().requestNewWindow("http://h/elsewhere", true); // opens in the browser
+    EXPECT_EQ(opened, std::vector<std::string>{"http://h/elsewhere"});
     ASSERT_TRUE(env.fastForwardBy(999));
     EXPECT_EQ(popups().size(), 1u);
     ASSERT_TRUE(env.fastForwardBy(1));

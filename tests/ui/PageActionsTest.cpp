@@ -35,6 +35,12 @@ TEST(PageActionsTest, ActionWordsAndTheirArguments) {
          "90210"},
         {"http://h/p?_TARGET:_BOLT_ACTION_ENTER_ZIP_=9021", PageActionKind::EnterZip, true, ""},
         {"http://h/p?_TARGET:_BOLT_ACTION_ENTER_ZIP_=9021&x=1", PageActionKind::EnterZip, true, ""},
+        // A ZIP code is five digits: it travels unescaped in every request.
+        {"http://h/p?_TARGET:_BOLT_ACTION_ENTER_ZIP_=9%27%", PageActionKind::EnterZip, true, ""},
+        {"http://h/p?_TARGET:_BOLT_ACTION_ENTER_ZIP_=1234x", PageActionKind::EnterZip, true, ""},
+        // A skin code is letters and digits; another value still asks for the action.
+        {"http://h/p?_TARGET:_BOLT_ACTION_CHANGE_SKIN_=../../EVIL<B>;", PageActionKind::ChangeSkin,
+         true, ""},
         {"http://h/p?_TARGET:_BOLT_ACTION_CHANGE_SKIN_=blue;", PageActionKind::ChangeSkin, true,
          "BLUE"},
         {"http://h/p?_TARGET:_BOLT_ACTION_CHANGE_SKIN_=blue", PageActionKind::ChangeSkin, false},
@@ -60,6 +66,10 @@ TEST(PageActionsTest, ActionWordsAndTheirArguments) {
         {"http://h/p?_TARGET:_BOLT_ACTION_GO_LIVE_&_ZIP_=1234;&_STATION_ID_=abc;",
          PageActionKind::GoLive, true},
         {"http://h/p?_TARGET:_BOLT_ACTION_GO_LIVE_&_ZIP_=12345;", PageActionKind::GoLive, true},
+        {"http://h/p?_TARGET:_BOLT_ACTION_GO_LIVE_&_ZIP_=1%27%1;&_STATION_ID_=abc;",
+         PageActionKind::GoLive, true},
+        {"http://h/p?_TARGET:_BOLT_ACTION_GO_LIVE_&_ZIP_=12345;&_STATION_ID_=a&b;",
+         PageActionKind::GoLive, true},
         {"http://h/Out?q=A_TARGET:_BOLT_ACTION_IE_", PageActionKind::OpenOutside, true,
          "http://h/Out?q=A"},
         {"http://h/p?_TARGET:_BOLT_ACTION_EXE_", PageActionKind::Ignore, true},
@@ -94,11 +104,14 @@ TEST(PageActionsTest, PopupSizeAndTitle) {
     EXPECT_EQ(bad.title, "");
 }
 
-TEST(PageActionsTest, OnlyHttpAddressesLeaveTheProgram) {
+TEST(PageActionsTest, OnlyWebAndMailAddressesLeaveTheProgram) {
     EXPECT_TRUE(ui::MayOpenOutside("HTTP://h/x"));
     EXPECT_FALSE(ui::MayOpenOutside("http://h"));
-    EXPECT_FALSE(ui::MayOpenOutside("https://h/page"));
+    EXPECT_TRUE(ui::MayOpenOutside("https://h/page"));
+    EXPECT_TRUE(ui::MayOpenOutside("mailto:a@b.example"));
+    EXPECT_FALSE(ui::MayOpenOutside("http:relative/page"));
     EXPECT_FALSE(ui::MayOpenOutside("file:///etc/passwd"));
+    EXPECT_FALSE(ui::MayOpenOutside("ssh://host/path"));
 }
 
 class Dialogs : public ui::DialogLauncher {
@@ -131,31 +144,33 @@ protected:
     }
     // A click on a link in the centre pane: true when the pane may follow it.
     bool click(const std::string& url) { return !desktop.panes()[0]->requestNavigation(url); }
+    // An address on the service, whose pages may run the program's actions.
+    std::string own(const std::string& path) const { return server.baseUrl() + path; }
     Dialogs dialogs;
 };
 
 TEST_F(PaneActionsTest, LinksWithActionsRunThemInsteadOfNavigating) {
-    EXPECT_TRUE(click("http://h/plain?_BOLT_ACTION_MENU_"));
+    EXPECT_TRUE(click(own("/plain?_BOLT_ACTION_MENU_")));
 
-    EXPECT_FALSE(click("http://h/p?_TARGET:_BOLT_ACTION_ENTER_ZIP_=9021"));
+    EXPECT_FALSE(click(own("/p?_TARGET:_BOLT_ACTION_ENTER_ZIP_=9021")));
     EXPECT_EQ(profile.GetProfileStringDecoded("Setup", "ZIPCode", ""), "10001");
 
-    EXPECT_FALSE(click("http://h/p?_TARGET:_BOLT_ACTION_GO_LIVE_&_ZIP_=12345;&_STATION_ID_=abc;"));
+    EXPECT_FALSE(click(own("/p?_TARGET:_BOLT_ACTION_GO_LIVE_&_ZIP_=12345;&_STATION_ID_=abc;")));
     EXPECT_EQ(profile.GetProfileStringDecoded("Setup", "ZIPCode", ""), "12345");
     EXPECT_EQ(profile.GetProfileStringDecoded("CurrentStation", "StationID", ""), "ABC");
     ASSERT_TRUE(env.fastForwardBy(200));
     EXPECT_EQ(dialogs.calls, std::vector<std::string>{"locations"});
 
-    EXPECT_FALSE(click("http://h/p?_TARGET:_BOLT_ACTION_PREFERENCES_DIALOG_3"));
+    EXPECT_FALSE(click(own("/p?_TARGET:_BOLT_ACTION_PREFERENCES_DIALOG_3")));
     ASSERT_TRUE(env.fastForwardBy(200));
     EXPECT_EQ(dialogs.calls.back(), "preferences 3");
 
-    EXPECT_FALSE(click("http://h/out?_TARGET:_BOLT_ACTION_IE_"));
-    EXPECT_EQ(opened, std::vector<std::string>{"http://h/out?"});
+    EXPECT_FALSE(click(own("/out?_TARGET:_BOLT_ACTION_IE_")));
+    EXPECT_EQ(opened, std::vector<std::string>{own("/out?")});
 
-    EXPECT_FALSE(click("http://h/page_TARGET:_BOLT_ACTION_GUTS_"));
+    EXPECT_FALSE(click(own("/page_TARGET:_BOLT_ACTION_GUTS_")));
     ASSERT_TRUE(env.fastForwardBy(200));
-    EXPECT_EQ(centrePane().location(), "http://h/page");
+    EXPECT_EQ(centrePane().location(), own("/page"));
 }
 
 TEST_F(PaneActionsTest, PagesCannotCloseThePaneAndAHiddenWindowNavigatesNothing) {
@@ -242,8 +257,7 @@ TEST_F(PaneActionsTest, AFinishedTabPageTakesTheKeysAndBringsTheBottomStrip) {
 namespace {
 
 TEST_F(PaneActionsTest, APopupLinkOpensItsOwnWindowAndALiveLinkThereBringsTheLiveView) {
-    const std::string popupLink =
-        "http://h/radar?_TARGET:_EXT_WIN&_cx=300&_cy=200&_title=My+Title&";
+    const std::string popupLink = own("/radar?_TARGET:_EXT_WIN&_cx=300&_cy=200&_title=My+Title&");
     bool modalWhileOpen = false;
     std::vector<bool> followed;
     desktop.popupWhileOpen = [&](fakes::FakeWebPopup& popup) {
@@ -283,7 +297,7 @@ TEST_F(PaneActionsTest, APopupLinkOpensItsOwnWindowAndALiveLinkThereBringsTheLiv
 TEST_F(PaneActionsTest, APopupTheUserClosesChangesNothingBehindIt) {
     window->SelectTab("_TAB_FORECAST_");
     ASSERT_EQ(window->activeTabName(), "_TAB_FORECAST_");
-    EXPECT_FALSE(click("http://h/p?_TARGET:_BOLT_ACTION_BOLT_WINDOW_"));
+    EXPECT_FALSE(click(own("/p?_TARGET:_BOLT_ACTION_BOLT_WINDOW_")));
     ASSERT_TRUE(env.fastForwardBy(200));
     ASSERT_EQ(desktop.popups.size(), 1u);
     EXPECT_EQ(desktop.popups[0]->shape.size, (platform::Size{400, 400}));
@@ -292,7 +306,7 @@ TEST_F(PaneActionsTest, APopupTheUserClosesChangesNothingBehindIt) {
 
     // Without a desktop that can show one, the link still only cancels.
     desktop.failWebPopups = true;
-    EXPECT_FALSE(click("http://h/p?_TARGET:_EXT_WIN"));
+    EXPECT_FALSE(click(own("/p?_TARGET:_EXT_WIN")));
     ASSERT_TRUE(env.fastForwardBy(200));
     EXPECT_EQ(window->activeTabName(), "_TAB_FORECAST_");
     EXPECT_FALSE(window->modalDialogOpen());
@@ -397,14 +411,17 @@ TEST_F(NoWebEngineTest, TheUserIsOfferedTheDownloadsAndTheProgramEnds) {
     }
 }
 
-TEST(NoIEDlgTest, OnlyHttpAddressesAreOpened) {
+TEST(NoIEDlgTest, OnlyWebAddressesAreOpened) {
     fakes::FakeDesktop desktop;
     std::vector<std::string> opened;
     auto open = [&](const std::string& url) { opened.push_back(url); };
     desktop.choiceAnswer = 0;
-    EXPECT_EQ(ui::CNoIEDlg(desktop, "https://site.example", open).DoModal(), 5);
     EXPECT_EQ(ui::CNoIEDlg(desktop, "", open).DoModal(), 5);
+    EXPECT_EQ(ui::CNoIEDlg(desktop, "ftp://site.example", open).DoModal(), 5);
     EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(ui::CNoIEDlg(desktop, "https://site.example", open).DoModal(), 5);
+    EXPECT_EQ(opened.size(), 1u);
+    opened.clear();
     desktop.choiceAnswer = platform::kChoiceClosed;
     EXPECT_EQ(ui::CNoIEDlg(desktop, "http://site.example", open).DoModal(), 4);
     EXPECT_TRUE(opened.empty());

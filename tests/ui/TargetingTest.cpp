@@ -106,28 +106,30 @@ TEST_F(TargetingTest, TheDesignRequestSendsItsNamesWithTheirValues) {
 }
 
 TEST_F(TargetingTest, PaneLinksWithKeywordsLoadWithTheirValues) {
-    // The centre pane: the link is held back and its filled-in address loads instead; the
-    // value it stores is there for later addresses.
-    EXPECT_TRUE(pane(0).requestNavigation("http://h/page?zip=$$ZIPCODE$$&_KWS_color=blue_KWE_"));
+    // The centre pane: the link (on the design's server) is held back and its filled-in
+    // address loads instead; the value it stores is there for later addresses.
+    const std::string h = designHost.baseUrl();
+    EXPECT_TRUE(pane(0).requestNavigation(h + "/page?zip=$$ZIPCODE$$&_KWS_color=blue_KWE_"));
     ASSERT_TRUE(env.fastForwardBy(100));
-    EXPECT_EQ(pane(0).location(), "http://h/page?zip=10001&");
+    EXPECT_EQ(pane(0).location(), h + "/page?zip=10001&");
     EXPECT_EQ(profile.GetProfileStringDecoded("Web", "color", ""), "blue");
     // The weather-window pane alike.
-    EXPECT_TRUE(pane(2).requestNavigation("http://h/wx?units=$$UNIT$$"));
+    EXPECT_TRUE(pane(2).requestNavigation(h + "/wx?units=$$UNIT$$"));
     ASSERT_TRUE(env.fastForwardBy(100));
-    EXPECT_EQ(pane(2).location(), "http://h/wx?units=0");
+    EXPECT_EQ(pane(2).location(), h + "/wx?units=0");
     // The bottom pane follows its links as they are.
-    EXPECT_FALSE(pane(1).requestNavigation("http://h/bottom?z=$$ZIPCODE$$"));
-    EXPECT_EQ(pane(1).location(), "http://h/bottom?z=$$ZIPCODE$$");
+    EXPECT_FALSE(pane(1).requestNavigation(h + "/bottom?z=$$ZIPCODE$$"));
+    EXPECT_EQ(pane(1).location(), h + "/bottom?z=$$ZIPCODE$$");
     // A frame inside a page is not held back.
-    EXPECT_FALSE(pane(0).requestNavigation("http://h/frame?z=$$ZIPCODE$$", false));
+    EXPECT_FALSE(pane(0).requestNavigation(h + "/frame?z=$$ZIPCODE$$", false));
 }
 
 TEST_F(TargetingTest, DialogAddressesAreFilledIn) {
     profile.WriteProfileStringEncoded("Web", "color", "green");
     env.loop.send(window->id(), platform::kMsgCommand, ui::kCmdChangeLocation, 0);
     ASSERT_TRUE(env.fastForwardBy(200));
-    EXPECT_TRUE(pane(0).requestNavigation("http://h/p?_TARGET:_BOLT_ACTION_INSTALL_WIZARD_"));
+    EXPECT_TRUE(pane(0).requestNavigation(designHost.baseUrl() +
+                                          "/p?_TARGET:_BOLT_ACTION_INSTALL_WIZARD_"));
     EXPECT_EQ(dialogs.calls, (std::vector<std::string>{"locations http://h/loc?z=10001&",
                                                        "wizard http://h/wiz?c=green"}));
 }

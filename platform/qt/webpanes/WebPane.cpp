@@ -1,6 +1,5 @@
 #include "platform/qt/webpanes/WebPane.h"
 
-#include <QDesktopServices>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QShortcut>
@@ -51,9 +50,12 @@ bool ListeningPage::acceptNavigationRequest(const QUrl& url, NavigationType type
         return true;
     }
     approved.clear();
+    const NavigationCause cause = type == NavigationTypeTyped         ? NavigationCause::Program
+                                  : type == NavigationTypeLinkClicked ? NavigationCause::UserClick
+                                                                      : NavigationCause::Page;
     bool cancel = false;
     if (listener)
-        listener->beforeNavigate(utf8(address), isMainFrame, cancel);
+        listener->beforeNavigate(utf8(address), isMainFrame, cause, cancel);
     return !cancel;
 }
 
@@ -103,6 +105,10 @@ void WebPane::ensurePage(int flags) {
     page_ = new ListeningPage(profile, view_);
     page_->listener = listener_;
     page_->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    // A local page reads no other file and reaches no server: the program's own pages need
+    // neither, and a file that got into a pane must not read the user's files.
+    page_->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    page_->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
 
     QObject::connect(
         page_, &QWebEnginePage::loadingChanged, page_, [this](const QWebEngineLoadingInfo& info) {
@@ -153,11 +159,10 @@ void WebPane::ensurePage(int flags) {
     });
     QObject::connect(page_, &QWebEnginePage::newWindowRequested, page_,
                      [this](QWebEngineNewWindowRequest& request) {
-                         bool cancel = false;
+                         // Reported only: what opens, if anything, is the program's choice.
                          if (listener_)
-                             listener_->newWindow(utf8(request.requestedUrl().toString()), cancel);
-                         if (!cancel)
-                             QDesktopServices::openUrl(request.requestedUrl());
+                             listener_->newWindow(utf8(request.requestedUrl().toString()),
+                                                  request.isUserInitiated());
                      });
     QObject::connect(page_, &QWebEnginePage::geometryChangeRequested, page_,
                      [this](const QRect& geometry) {

@@ -27,13 +27,14 @@ void FakeBrowserPane::hide() {
 
 void FakeBrowserPane::navigate(const std::string& url, int flags) {
     navigations.push_back({url, flags, false});
-    navigations.back().cancelled = requestNavigation(url);
+    navigations.back().cancelled = requestNavigation(url, true, platform::NavigationCause::Program);
 }
 
-bool FakeBrowserPane::requestNavigation(const std::string& url, bool mainFrame) {
+bool FakeBrowserPane::requestNavigation(const std::string& url, bool mainFrame,
+                                        platform::NavigationCause cause) {
     bool cancel = false;
     if (listener)
-        listener->beforeNavigate(url, mainFrame, cancel);
+        listener->beforeNavigate(url, mainFrame, cause, cancel);
     if (!cancel && mainFrame) {
         currentUrl = url;
         isBusy = true;
@@ -78,11 +79,9 @@ void FakeBrowserPane::changeTitle(const std::string& title) {
         listener->titleChanged(title);
 }
 
-bool FakeBrowserPane::requestNewWindow(const std::string& url) {
-    bool cancel = false;
+void FakeBrowserPane::requestNewWindow(const std::string& url, bool userGesture) {
     if (listener)
-        listener->newWindow(url, cancel);
-    return cancel;
+        listener->newWindow(url, userGesture);
 }
 
 bool FakeBrowserPane::requestClose() {

@@ -37,13 +37,16 @@ public:
     void setListener(platform::BrowserPaneListener* l) override { listener = l; }
 
     // The page's side. Each returns what the listener answered where it can answer.
-    // A link or script in the page asks to navigate; true when the program cancelled it.
-    bool requestNavigation(const std::string& url, bool mainFrame = true);
+    // A link (clicked by the user unless `cause` says otherwise) or a script in the page asks
+    // to navigate; true when the program cancelled it.
+    bool requestNavigation(const std::string& url, bool mainFrame = true,
+                           platform::NavigationCause cause = platform::NavigationCause::UserClick);
     // The current navigation loads: started, committed, complete, stopped.
     void finishLoad();
     void failLoad(int status);
     void changeTitle(const std::string& title);
-    bool requestNewWindow(const std::string& url);
+    // The page asks for a new window, after a click of the user's or on its own.
+    void requestNewWindow(const std::string& url, bool userGesture);
     bool requestClose();
 
     platform::Rect rect;
