@@ -5,6 +5,7 @@
 #include "server/control/RequestLog.h"
 #include "server/control/SocketTable.h"
 #include "server/handlers/KindHandler.h"
+#include "server/http/ConnectionGate.h"
 #include "server/http/OnDemandPool.h"
 #include "server/http/RequestKind.h"
 
@@ -81,6 +82,42 @@ std::string skinFolderOf(const ReferenceService::Options& options) {
 
 constexpr int kListenQueue = 256;
 
+// The library serves a connection only from its own accept loop, which gives a worker to every
+// connection as soon as it is accepted; its per-connection entry point is private. An explicit
+// instantiation may name a private member, which lets the gate hand connections to it.
+struct ServeConnectionTag {
+    using Member = bool (httplib::Server::*)(socket_t);
+    friend Member serveConnectionMember(ServeConnectionTag);
+};
+template <ServeConnectionTag::Member member> struct ServeConnectionAccess {
+    friend ServeConnectionTag::Member serveConnectionMember(ServeConnectionTag) { return member; }
+};
+template struct ServeConnectionAccess<&httplib::Server::process_and_close_socket>;
+
+// The HTTP library's request handling, fed by the gate's connections.
+class GatedServer final : public httplib::Server {
+public:
+    int listeningSocket() const { return svr_sock_; }
+    void serveConnection(int fd) {
+        // As the library's own loop does: no single read or write waits for ever.
+        timeval read{static_cast<time_t>(read_timeout_sec_),
+                     static_cast<suseconds_t>(read_timeout_usec_)};
+        timeval write{static_cast<time_t>(write_timeout_sec_),
+                      static_cast<suseconds_t>(write_timeout_usec_)};
+        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &read, sizeof read);
+        setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &write, sizeof write);
+        (this->*serveConnectionMember(ServeConnectionTag{}))(fd); // serves, then closes
+    }
+    // Connections handed on later are closed unanswered.
+    void closeListening() {
+        const socket_t sock = svr_sock_.exchange(INVALID_SOCKET);
+        if (sock != INVALID_SOCKET) {
+            ::shutdown(sock, SHUT_RDWR);
+            ::close(sock);
+        }
+    }
+};
+
 } // namespace
 
 struct ReferenceService::Impl {
@@ -103,9 +140,10 @@ struct ReferenceService::Impl {
     }
 
     Options options;
-    std::unique_ptr<httplib::Server> server;
+    std::unique_ptr<GatedServer> server;
+    std::unique_ptr<OnDemandPool> workers;
+    std::unique_ptr<ConnectionGate> gate;
     std::thread listener;
-    std::shared_ptr<std::atomic<bool>> listenerDone; // set when the accept loop returns
     std::string host;
     std::atomic<int> port{-1}; // read by callers on any thread while stop() clears it
 
@@ -151,14 +189,6 @@ struct ReferenceService::Impl {
             if (!socket || socket->state == kTcpCloseWait)
                 return;
         }
-    }
-
-    // True when the peer's socket belongs to this process's user. The peer of a loopback
-    // connection is on this machine, so the kernel's socket table names its owner.
-    static bool fromSameUser(const httplib::Request& req) {
-        auto socket =
-            lookupSocket({req.remote_addr, req.remote_port}, {req.local_addr, req.local_port});
-        return socket && socket->uid == static_cast<std::uint32_t>(geteuid());
     }
 
     void serve(const httplib::Request& req, httplib::Response& res) {
@@ -219,37 +249,20 @@ ReferenceService::~ReferenceService() {
 int ReferenceService::start(const std::string& host, int port) {
     if (impl_->server)
         return -1;
-    auto server = std::make_unique<httplib::Server>();
-    const int threads = impl_->options.workerThreads > 0 ? impl_->options.workerThreads : 1;
-    const int niceness = impl_->options.workerNiceness;
-    const auto idleTime = impl_->options.workerIdleTime;
-    server->new_task_queue = [threads, niceness, idleTime] {
-        return new OnDemandPool(static_cast<std::size_t>(threads), idleTime, niceness);
-    };
+    auto server = std::make_unique<GatedServer>();
     // One request per connection: an idle kept-alive connection would hold a worker and delay
     // stop() by the keep-alive time-out.
     server->set_keep_alive_max_count(1);
     // Address reuse for quick restarts, but no port sharing: a second service on the same port
     // must fail rather than take half of the requests.
-    auto listening = std::make_shared<socket_t>(INVALID_SOCKET);
-    server->set_socket_options([listening](socket_t sock) {
+    server->set_socket_options([](socket_t sock) {
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        *listening = sock;
     });
     server->set_keep_alive_timeout(1);
     auto handler = [impl = impl_.get()](const httplib::Request& req, httplib::Response& res) {
         impl->serve(req, res);
     };
-    if (impl_->options.sameUserOnly) {
-        server->set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
-            if (Impl::fromSameUser(req))
-                return httplib::Server::HandlerResponse::Unhandled;
-            res.status = 403;
-            res.set_content("this service answers its own user only\n", "text/plain");
-            return httplib::Server::HandlerResponse::Handled;
-        });
-    }
     server->Get(".*", handler);
     server->Post(".*", handler);
 
@@ -260,8 +273,31 @@ int ReferenceService::start(const std::string& host, int port) {
     // The library listens with a queue of 5: connections that arrive faster than the accept
     // loop takes them are dropped and wait a second to try again (the load run's whole p99).
     // Listening again on the same socket only sets the queue's length.
-    if (*listening != INVALID_SOCKET)
-        ::listen(*listening, kListenQueue);
+    ::listen(server->listeningSocket(), kListenQueue);
+
+    const int threads = impl_->options.workerThreads > 0 ? impl_->options.workerThreads : 1;
+    impl_->workers = std::make_unique<OnDemandPool>(static_cast<std::size_t>(threads),
+                                                    impl_->options.workerIdleTime,
+                                                    impl_->options.workerNiceness);
+    ConnectionGate::Admit admit;
+    if (impl_->options.sameUserOnly) {
+        // Other local users may neither read nor change what this user is shown: their
+        // connections are closed as they are accepted, before they cost anything.
+        admit = [user = static_cast<std::uint32_t>(geteuid())](int fd) {
+            return peerOwner(fd) == user;
+        };
+    }
+    ConnectionGate::Limits limits;
+    limits.requestDeadline = impl_->options.requestDeadline;
+    limits.maxWaiting = impl_->options.maxWaitingConnections;
+    impl_->gate = std::make_unique<ConnectionGate>(
+        server->listeningSocket(), limits, std::move(admit),
+        [srv = server.get(), pool = impl_->workers.get()](int fd, std::function<void()> done) {
+            pool->enqueue([srv, fd, done = std::move(done)] {
+                srv->serveConnection(fd);
+                done();
+            });
+        });
     {
         std::lock_guard lock(impl_->stopMutex);
         impl_->stopping = false;
@@ -270,13 +306,9 @@ int ReferenceService::start(const std::string& host, int port) {
     impl_->host = host;
     impl_->port = bound;
     impl_->server = std::move(server);
-    impl_->listenerDone = std::make_shared<std::atomic<bool>>(false);
-    impl_->listener = std::thread([srv = impl_->server.get(), done = impl_->listenerDone] {
-        srv->listen_after_bind();
-        *done = true;
-    });
-    // The socket listens already: connections wait in its queue until the accept loop runs, so
-    // the caller (the program's start) goes on at once. stop() waits for the loop instead.
+    // The socket listens already: connections wait in its queue until the gate runs, so the
+    // caller (the program's start) goes on at once.
+    impl_->listener = std::thread([gate = impl_->gate.get()] { gate->run(); });
     return bound;
 }
 
@@ -289,13 +321,14 @@ void ReferenceService::stop() {
     }
     impl_->stopSignal.notify_all();
     impl_->source->setStopping(true); // an upstream exchange under way ends now
-    // Stopping a server whose accept loop has not begun would be lost: the loop would then
-    // run for ever. So wait until it runs (or has already ended).
-    while (!impl_->server->is_running() && !*impl_->listenerDone)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    impl_->server->stop();
+    impl_->gate->stop();
     if (impl_->listener.joinable())
         impl_->listener.join();
+    // Requests still queued for a worker are closed unanswered; those under way end.
+    impl_->server->closeListening();
+    impl_->workers->shutdown();
+    impl_->gate.reset();
+    impl_->workers.reset();
     impl_->server.reset();
     impl_->port = -1;
 }

@@ -3,6 +3,7 @@
 #include "server/source/WeatherSource.h"
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -34,9 +35,14 @@ public:
         // /_control/ and the request log; only for a service that tests drive. Without it
         // those paths are ordinary (unknown) pages and nothing is logged.
         bool testControl = false;
-        // Refuse connections from sockets of other local users (403): the service inside
-        // the program answers only its own user.
+        // Close connections from sockets of other local users as they are accepted: the
+        // service inside the program answers only its own user.
         bool sameUserOnly = false;
+        // A connection's whole request must arrive within this time from its connection; until
+        // it has, the connection holds no worker. At most this many connections wait so (a new
+        // one pushes out the oldest).
+        std::chrono::milliseconds requestDeadline = std::chrono::seconds(10);
+        std::size_t maxWaitingConnections = 64;
         // The skin pictures the design names ("<folder>/<skin>/background.jpg"); empty: the
         // folder "Skins" beside the running program.
         std::string skinFolder;

@@ -183,6 +183,51 @@ std::optional<SocketEntry> findSocket(std::string_view tableText, const Endpoint
     return std::nullopt;
 }
 
+namespace {
+
+std::optional<Endpoint> endpointOf(const sockaddr_storage& address) {
+    char text[INET6_ADDRSTRLEN] = {};
+    if (address.ss_family == AF_INET) {
+        const auto& v4 = reinterpret_cast<const sockaddr_in&>(address);
+        if (!inet_ntop(AF_INET, &v4.sin_addr, text, sizeof text))
+            return std::nullopt;
+        return Endpoint{text, ntohs(v4.sin_port)};
+    }
+    if (address.ss_family == AF_INET6) {
+        const auto& v6 = reinterpret_cast<const sockaddr_in6&>(address);
+        if (!inet_ntop(AF_INET6, &v6.sin6_addr, text, sizeof text))
+            return std::nullopt;
+        return Endpoint{text, ntohs(v6.sin6_port)};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::uint32_t> peerOwner(int connectedFd) {
+    sockaddr_storage own{}, peer{};
+    socklen_t ownSize = sizeof own, peerSize = sizeof peer;
+    if (getsockname(connectedFd, reinterpret_cast<sockaddr*>(&own), &ownSize) != 0 ||
+        getpeername(connectedFd, reinterpret_cast<sockaddr*>(&peer), &peerSize) != 0)
+        return std::nullopt;
+    if (own.ss_family == AF_UNIX) {
+        ucred credentials{};
+        socklen_t size = sizeof credentials;
+        if (getsockopt(connectedFd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
+            return std::nullopt;
+        return static_cast<std::uint32_t>(credentials.uid);
+    }
+    const auto ownEnd = endpointOf(own);
+    const auto peerEnd = endpointOf(peer);
+    if (!ownEnd || !peerEnd)
+        return std::nullopt;
+    // The peer's socket has the two ends the other way round.
+    const auto entry = lookupSocket(*peerEnd, *ownEnd);
+    if (!entry)
+        return std::nullopt;
+    return entry->uid;
+}
+
 std::optional<SocketEntry> lookupSocket(const Endpoint& local, const Endpoint& remote) {
     const auto localAddress = addressBytes(local.address);
     const auto remoteAddress = addressBytes(remote.address);

@@ -31,4 +31,9 @@ std::optional<SocketEntry> findSocket(std::string_view tableText, const Endpoint
 // socket exists.
 std::optional<SocketEntry> lookupSocket(const Endpoint& local, const Endpoint& remote);
 
+// The local user whose socket is the other end of this connected socket: the kernel's word for
+// a Unix socket, the socket table's for a TCP connection on this machine; empty when the other
+// end is not on this machine or cannot be found.
+std::optional<std::uint32_t> peerOwner(int connectedFd);
+
 } // namespace vederiv

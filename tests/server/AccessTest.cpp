@@ -30,7 +30,8 @@ TEST(ServiceAccess, WithoutTestControlThereIsNoControlApiAndNoLog) {
     EXPECT_EQ(log->body.find("connection"), std::string::npos);
 }
 
-// Status of a GET made from a child process running as another user (nobody).
+// Status of a GET made from a child process running as another user (nobody); -3 when the
+// connection ended without a reply.
 int statusSeenByAnotherUser(int port) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
@@ -63,7 +64,7 @@ TEST(ServiceAccess, SameUserOnlyRefusesOtherLocalUsers) {
     options.sameUserOnly = true;
     ReferenceService own(options);
     ASSERT_GT(own.start(), 0);
-    EXPECT_EQ(statusSeenByAnotherUser(own.port()), 403);
+    EXPECT_EQ(statusSeenByAnotherUser(own.port()), -3); // closed as it was accepted
     httplib::Client client(own.baseUrl());
     auto check = client.Get(kCheck);
     ASSERT_TRUE(check);
