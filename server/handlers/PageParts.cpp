@@ -24,10 +24,17 @@ const char* pressureUnit(Units units) {
 
 namespace {
 
+// The compass point of a direction in degrees, any number of turns either way; empty for a
+// value that is no direction at all.
 std::string compassText(double degrees) {
     static constexpr const char* kPoints[] = {"N", "NNE", "NE", "ENE", "E", "ESE", "SE", "SSE",
                                               "S", "SSW", "SW", "WSW", "W", "WNW", "NW", "NNW"};
-    const int index = static_cast<int>(std::lround(std::fmod(degrees + 360.0, 360.0) / 22.5)) % 16;
+    if (!std::isfinite(degrees))
+        return {};
+    double turned = std::fmod(degrees, 360.0);
+    if (turned < 0)
+        turned += 360.0;
+    const long index = std::lround(turned / 22.5) % 16;
     return kPoints[index];
 }
 
@@ -38,7 +45,9 @@ std::string windText(const WindReading& wind, Units units) {
         return "&ndash;";
     if (std::lround(*wind.speedKmh) == 0)
         return "Calm";
-    std::string text = wind.directionDegrees ? compassText(*wind.directionDegrees) + " " : "";
+    std::string text = wind.directionDegrees ? compassText(*wind.directionDegrees) : "";
+    if (!text.empty())
+        text += ' ';
     return text + speedText(*wind.speedKmh, units) + " " + speedUnit(units);
 }
 

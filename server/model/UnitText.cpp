@@ -71,6 +71,8 @@ std::string wholeText(double value) {
 }
 
 std::string degreesText(double degrees) {
+    if (!std::isfinite(degrees) || std::fabs(degrees) > 1e9)
+        return {};
     long whole = std::lround(degrees) % 360;
     return std::to_string(whole < 0 ? whole + 360 : whole);
 }

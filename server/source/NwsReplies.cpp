@@ -14,8 +14,42 @@ namespace {
 
 using nlohmann::json;
 
-json parse(const std::string& body) {
-    return json::parse(body, nullptr, /*allow_exceptions=*/false);
+// How deep the body's arrays and objects nest, counted without parsing: strings are skipped.
+// Stops counting once beyond `limit`.
+int nestingDepth(std::string_view body, int limit) {
+    int depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (char c : body) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+            if (deepest > limit)
+                return deepest;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+// The body's JSON, or nothing when it is not JSON or beyond the size and depth limits.
+std::optional<json> parse(std::string_view body) {
+    if (body.size() > kMaxReplyBytes || nestingDepth(body, kMaxReplyDepth) > kMaxReplyDepth)
+        return std::nullopt;
+    json reply = json::parse(body, nullptr, /*allow_exceptions=*/false);
+    if (reply.is_discarded())
+        return std::nullopt;
+    return reply;
 }
 
 const json* member(const json& object, const char* name) {
@@ -30,6 +64,17 @@ std::string text(const json& object, const char* name) {
     return value && value->is_string() ? value->get<std::string>() : std::string{};
 }
 
+// At most `limit` bytes of a text, not cutting a UTF-8 character in two.
+std::string cutText(std::string textIn, std::size_t limit) {
+    if (textIn.size() <= limit)
+        return textIn;
+    std::size_t cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(textIn[cut]) & 0xC0) == 0x80)
+        --cut;
+    textIn.resize(cut);
+    return textIn;
+}
+
 std::optional<double> number(const json* value) {
     if (!value || !value->is_number())
         return std::nullopt;
@@ -42,6 +87,36 @@ std::string lowerCase(std::string_view textIn) {
     for (char& c : out)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
+}
+
+// The values a reading can take on Earth, in the unit it is kept in; beyond them a reply is
+// wrong, and the reading is missing rather than shown.
+struct Range {
+    double low, high;
+};
+constexpr Range kAirTemperatureC{-90, 60};
+constexpr Range kHeatIndexC{-90, 85};
+constexpr Range kWindChillC{-100, 60};
+constexpr Range kPercent{0, 100};
+constexpr Range kDirectionDegrees{0, 360};
+constexpr Range kWindKmh{0, 400};
+constexpr Range kGustKmh{0, 450};
+constexpr Range kStationPressureHpa{500, 1100}; // mountain stations report far below sea level
+constexpr Range kSeaLevelPressureHpa{850, 1100};
+constexpr Range kRainLastHourMm{0, 400};
+constexpr Range kVisibilityM{0, 1000000};
+constexpr Range kCloudBaseM{0, 30000};
+constexpr Range kLongitude{-180, 180};
+constexpr int kGridLimit = 9999;
+constexpr std::size_t kOfficeLimit = 4;
+constexpr std::size_t kKeptPeriods = 32;
+constexpr std::size_t kKeptAlerts = 100;
+constexpr std::size_t kNameLimit = 64;
+constexpr std::size_t kSummaryLimit = 256;
+constexpr std::size_t kEventLimit = 100;
+
+Reading within(Reading value, Range range) {
+    return value && *value >= range.low && *value <= range.high ? value : std::nullopt;
 }
 
 enum class Quantity { Temperature, Speed, Pressure, Length, Precipitation, Percent, Angle };
@@ -102,8 +177,8 @@ std::optional<double> toMetric(double value, std::string_view unit, Quantity qua
 }
 
 // {"unitCode": "wmoUnit:degC", "value": 5.6, "qualityControl": "V"}: null values, values
-// quality control rejected and units not known are missing.
-Reading quantity(const json& object, const char* name, Quantity kind) {
+// quality control rejected, units not known and values out of range are missing.
+Reading quantity(const json& object, const char* name, Quantity kind, Range range) {
     const json* q = member(object, name);
     if (!q || !q->is_object())
         return std::nullopt;
@@ -113,7 +188,7 @@ Reading quantity(const json& object, const char* name, Quantity kind) {
     std::string unit = text(*q, "unitCode");
     if (auto colon = unit.rfind(':'); colon != std::string::npos)
         unit.erase(0, colon + 1);
-    return toMetric(*value, unit, kind);
+    return within(toMetric(*value, unit, kind), range);
 }
 
 int daysFromCivil(int y, unsigned m, unsigned d) {
@@ -123,6 +198,12 @@ int daysFromCivil(int y, unsigned m, unsigned d) {
     const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
     const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
     return era * 146097 + static_cast<int>(doe) - 719468;
+}
+
+int daysInMonth(int year, int month) {
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : kDays[month - 1];
 }
 
 int digits(std::string_view text, std::size_t at, std::size_t count, bool& ok) {
@@ -156,30 +237,22 @@ std::string cutAtWord(std::string_view textIn, std::size_t limit, std::string_vi
     return line;
 }
 
-struct Period {
-    std::string name;
-    bool daytime = true;
-    Reading temperatureC;
-    int condition = -1;
-    std::string summary;
-};
-
 Reading periodTemperature(const json& period) {
     const json* t = member(period, "temperature");
     if (t && t->is_object()) // the quantitative form some replies use
-        return quantity(period, "temperature", Quantity::Temperature);
+        return quantity(period, "temperature", Quantity::Temperature, kAirTemperatureC);
     const auto value = number(t);
     if (!value)
         return std::nullopt;
     const std::string unit = text(period, "temperatureUnit");
     if (unit == "C")
-        return *value;
+        return within(*value, kAirTemperatureC);
     if (unit == "F" || unit.empty())
-        return (*value - 32.0) * 5.0 / 9.0;
+        return within((*value - 32.0) * 5.0 / 9.0, kAirTemperatureC);
     return std::nullopt;
 }
 
-ForecastDayRecord dayOf(const Period& period) {
+ForecastDayRecord dayOf(const ForecastPeriod& period) {
     ForecastDayRecord day;
     day.title = period.name;
     day.condition = period.condition;
@@ -203,6 +276,16 @@ int alertId(std::string_view name) {
     return id == 0 ? 1 : id;
 }
 
+// The station's approximate local time, from its longitude: an hour per 15 degrees.
+int utcOffsetOf(const json& reply) {
+    const json* geometry = member(reply, "geometry");
+    const json* coordinates = geometry ? member(*geometry, "coordinates") : nullptr;
+    if (!coordinates || !coordinates->is_array() || coordinates->size() < 2)
+        return 0;
+    const Reading longitude = within(number(&(*coordinates)[0]), kLongitude);
+    return longitude ? static_cast<int>(std::lround(*longitude / 15.0)) * 3600 : 0;
+}
+
 } // namespace
 
 std::optional<std::int64_t> parseIsoTime(std::string_view t) {
@@ -214,8 +297,8 @@ std::optional<std::int64_t> parseIsoTime(std::string_view t) {
     const int year = digits(t, 0, 4, ok), month = digits(t, 5, 2, ok), day = digits(t, 8, 2, ok);
     const int hour = digits(t, 11, 2, ok), minute = digits(t, 14, 2, ok),
               second = digits(t, 17, 2, ok);
-    if (!ok || month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 ||
-        second > 60)
+    if (!ok || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) || hour > 23 ||
+        minute > 59 || second > 60)
         return std::nullopt;
     std::size_t at = 19;
     if (at < t.size() && t[at] == '.') {
@@ -228,7 +311,8 @@ std::optional<std::int64_t> parseIsoTime(std::string_view t) {
         ++at;
     } else if (at + 6 == t.size() && (t[at] == '+' || t[at] == '-') && t[at + 3] == ':') {
         const int oh = digits(t, at + 1, 2, ok), om = digits(t, at + 4, 2, ok);
-        if (!ok)
+        // The world's zones lie between -12:00 and +14:00.
+        if (!ok || om > 59 || oh * 60 + om > 14 * 60)
             return std::nullopt;
         offset = (t[at] == '-' ? -1 : 1) * (oh * 3600 + om * 60);
         at += 6;
@@ -242,102 +326,131 @@ std::optional<std::int64_t> parseIsoTime(std::string_view t) {
     return days * 86400 + hour * 3600 + minute * 60 + second - offset;
 }
 
-LiveRecord readObservation(const std::string& body, std::int64_t now) {
-    LiveRecord record;
+std::shared_ptr<const KeptObservation> readObservationReply(std::string_view body) {
+    const std::optional<json> reply = parse(body);
+    if (!reply)
+        return nullptr;
+    auto kept = std::make_shared<KeptObservation>();
+    LiveRecord& record = kept->record;
     record.problem = "No recent observation";
-    const json reply = parse(body);
-    const json* props = member(reply, "properties");
+    const json* props = member(*reply, "properties");
     if (!props || !props->is_object())
-        return record;
+        return kept;
     const auto time = parseIsoTime(text(*props, "timestamp"));
-    if (!time || now - *time > kStaleObservationSeconds)
-        return record;
+    if (!time)
+        return kept;
     record.time = *time;
-    if (const json* geometry = member(reply, "geometry")) {
-        const json* coordinates = member(*geometry, "coordinates");
-        if (coordinates && coordinates->is_array() && coordinates->size() >= 2)
-            if (auto longitude = number(&(*coordinates)[0]))
-                record.utcOffsetSeconds = static_cast<int>(std::lround(*longitude / 15.0)) * 3600;
-    }
+    record.utcOffsetSeconds = utcOffsetOf(*reply);
 
     const json& p = *props;
-    record.temperatureC = quantity(p, "temperature", Quantity::Temperature);
-    record.dewPointC = quantity(p, "dewpoint", Quantity::Temperature);
-    record.humidityPercent = quantity(p, "relativeHumidity", Quantity::Percent);
-    record.highC = quantity(p, "maxTemperatureLast24Hours", Quantity::Temperature);
-    record.lowC = quantity(p, "minTemperatureLast24Hours", Quantity::Temperature);
-    const Reading heatIndex = quantity(p, "heatIndex", Quantity::Temperature);
-    const Reading windChill = quantity(p, "windChill", Quantity::Temperature);
+    constexpr Quantity kTemperature = Quantity::Temperature;
+    record.temperatureC = quantity(p, "temperature", kTemperature, kAirTemperatureC);
+    record.dewPointC = quantity(p, "dewpoint", kTemperature, kAirTemperatureC);
+    record.humidityPercent = quantity(p, "relativeHumidity", Quantity::Percent, kPercent);
+    record.highC = quantity(p, "maxTemperatureLast24Hours", kTemperature, kAirTemperatureC);
+    record.lowC = quantity(p, "minTemperatureLast24Hours", kTemperature, kAirTemperatureC);
+    const Reading heatIndex = quantity(p, "heatIndex", kTemperature, kHeatIndexC);
+    const Reading windChill = quantity(p, "windChill", kTemperature, kWindChillC);
     const Reading& t = record.temperatureC;
     // Where an index does not apply it is the temperature itself, as the replies always say.
     record.heatIndexC = heatIndex ? heatIndex : (t && *t < 26.7 ? t : std::nullopt);
     record.windChillC = windChill ? windChill : (t && *t > 10.0 ? t : std::nullopt);
     record.feelsLikeC = heatIndex ? heatIndex : windChill ? windChill : t;
 
-    record.wind.directionDegrees = quantity(p, "windDirection", Quantity::Angle);
-    record.wind.speedKmh = quantity(p, "windSpeed", Quantity::Speed);
+    record.wind.directionDegrees = quantity(p, "windDirection", Quantity::Angle, kDirectionDegrees);
+    record.wind.speedKmh = quantity(p, "windSpeed", Quantity::Speed, kWindKmh);
     record.sustained = record.wind; // a station's report is a two-minute mean
-    if (Reading gust = quantity(p, "windGust", Quantity::Speed)) {
+    if (Reading gust = quantity(p, "windGust", Quantity::Speed, kGustKmh)) {
         record.gust.speedKmh = gust;
         record.gust.directionDegrees = record.wind.directionDegrees;
     }
-    record.pressureHpa = quantity(p, "barometricPressure", Quantity::Pressure);
+    record.pressureHpa = quantity(p, "barometricPressure", Quantity::Pressure, kStationPressureHpa);
     if (!record.pressureHpa)
-        record.pressureHpa = quantity(p, "seaLevelPressure", Quantity::Pressure);
-    record.rainRateMmPerHour = quantity(p, "precipitationLastHour", Quantity::Precipitation);
-    if (Reading visibility = quantity(p, "visibility", Quantity::Length))
+        record.pressureHpa =
+            quantity(p, "seaLevelPressure", Quantity::Pressure, kSeaLevelPressureHpa);
+    record.rainRateMmPerHour =
+        quantity(p, "precipitationLastHour", Quantity::Precipitation, kRainLastHourMm);
+    if (Reading visibility = quantity(p, "visibility", Quantity::Length, kVisibilityM))
         record.visibilityKm = *visibility / 1000.0;
     if (const json* layers = member(p, "cloudLayers"); layers && layers->is_array()) {
         for (const json& layer : *layers) {
-            Reading base = quantity(layer, "base", Quantity::Length);
+            Reading base = quantity(layer, "base", Quantity::Length, kCloudBaseM);
             if (base && (!record.cloudBaseM || *base < *record.cloudBaseM))
                 record.cloudBaseM = base;
         }
     }
     record.problem.clear();
+    return kept;
+}
+
+LiveRecord observationAt(const KeptObservation& kept, std::int64_t now) {
+    const LiveRecord& record = kept.record;
+    if (!record.problem.empty() || now - record.time > kStaleObservationSeconds ||
+        record.time - now > kFutureObservationSeconds) {
+        LiveRecord none;
+        none.problem = "No recent observation";
+        return none;
+    }
     return record;
 }
 
-std::string readForecastPath(const std::string& body) {
-    const json reply = parse(body);
-    const json* props = member(reply, "properties");
+std::shared_ptr<const KeptGrid> readGridReply(std::string_view body) {
+    const std::optional<json> reply = parse(body);
+    if (!reply)
+        return nullptr;
+    auto kept = std::make_shared<KeptGrid>();
+    const json* props = member(*reply, "properties");
     if (!props)
-        return {};
+        return kept;
     const std::string office = text(*props, "gridId");
     const auto x = number(member(*props, "gridX")), y = number(member(*props, "gridY"));
-    if (office.empty() || !x || !y ||
+    const auto cell = [](const std::optional<double>& n) {
+        return n && *n >= 0 && *n <= kGridLimit && *n == std::floor(*n);
+    };
+    if (office.empty() || office.size() > kOfficeLimit || !cell(x) || !cell(y) ||
         !std::all_of(office.begin(), office.end(),
                      [](unsigned char c) { return std::isalnum(c) != 0; }))
-        return {};
-    return "/gridpoints/" + office + "/" + std::to_string(std::lround(*x)) + "," +
-           std::to_string(std::lround(*y)) + "/forecast";
+        return kept;
+    kept->forecastPath = "/gridpoints/" + office + "/" + std::to_string(static_cast<int>(*x)) +
+                         "," + std::to_string(static_cast<int>(*y)) + "/forecast";
+    return kept;
 }
 
-ForecastRecord readForecast(const std::string& body, std::int64_t now) {
-    ForecastRecord record;
-    const json reply = parse(body);
-    const json* props = member(reply, "properties");
+std::shared_ptr<const KeptForecast> readForecastReply(std::string_view body) {
+    const std::optional<json> reply = parse(body);
+    if (!reply)
+        return nullptr;
+    auto kept = std::make_shared<KeptForecast>();
+    const json* props = member(*reply, "properties");
     const json* periods = props ? member(*props, "periods") : nullptr;
-    std::vector<Period> coming;
-    if (periods && periods->is_array()) {
-        for (const json& item : *periods) {
-            const auto end = parseIsoTime(text(item, "endTime"));
-            if (end && *end <= now)
-                continue; // over already: a forecast kept for a while loses its first periods
-            Period period;
-            period.name = text(item, "name");
-            const json* daytime = member(item, "isDaytime");
-            period.daytime = !(daytime && daytime->is_boolean() && !daytime->get<bool>());
-            period.temperatureC = periodTemperature(item);
-            period.condition = conditionOfIcon(text(item, "icon"));
-            period.summary = text(item, "shortForecast");
-            coming.push_back(period);
-        }
+    if (!periods || !periods->is_array())
+        return kept;
+    for (const json& item : *periods) {
+        if (kept->periods.size() == kKeptPeriods)
+            break;
+        ForecastPeriod period;
+        period.endTime = parseIsoTime(text(item, "endTime"));
+        period.name = cutText(text(item, "name"), kNameLimit);
+        const json* daytime = member(item, "isDaytime");
+        period.daytime = !(daytime && daytime->is_boolean() && !daytime->get<bool>());
+        period.temperatureC = periodTemperature(item);
+        period.condition = conditionOfIcon(text(item, "icon"));
+        period.summary = cutText(text(item, "shortForecast"), kSummaryLimit);
+        kept->periods.push_back(std::move(period));
     }
+    return kept;
+}
+
+ForecastRecord forecastAt(const KeptForecast& kept, std::int64_t now) {
+    ForecastRecord record;
+    std::vector<const ForecastPeriod*> coming;
+    for (const ForecastPeriod& period : kept.periods)
+        if (!period.endTime || *period.endTime > now) // a kept forecast loses its past periods
+            coming.push_back(&period);
     for (std::size_t i = 0; i < coming.size() && record.days.size() < 3; ++i) {
-        ForecastDayRecord day = dayOf(coming[i]);
-        if (coming[i].daytime && i + 1 < coming.size() && !coming[i + 1].daytime)
-            day.lowC = coming[++i].temperatureC;
+        ForecastDayRecord day = dayOf(*coming[i]);
+        if (coming[i]->daytime && i + 1 < coming.size() && !coming[i + 1]->daytime)
+            day.lowC = coming[++i]->temperatureC;
         record.days.push_back(day);
     }
     if (record.days.empty())
@@ -345,16 +458,18 @@ ForecastRecord readForecast(const std::string& body, std::int64_t now) {
     return record;
 }
 
-AlertsRecord readAlerts(const std::string& body, std::int64_t now) {
-    AlertsRecord record;
-    const json reply = parse(body);
-    const json* features = member(reply, "features");
-    if (!features || !features->is_array()) {
-        record.problem = "No warnings known";
-        return record;
-    }
-    std::set<int> listed;
+std::shared_ptr<const KeptAlerts> readAlertsReply(std::string_view body) {
+    const std::optional<json> reply = parse(body);
+    if (!reply)
+        return nullptr;
+    auto kept = std::make_shared<KeptAlerts>();
+    const json* features = member(*reply, "features");
+    if (!features || !features->is_array())
+        return kept;
+    kept->listed = true;
     for (const json& feature : *features) {
+        if (kept->alerts.size() == kKeptAlerts)
+            break;
         const json* props = member(feature, "properties");
         if (!props || text(*props, "status") != "Actual")
             continue;
@@ -370,9 +485,24 @@ AlertsRecord readAlerts(const std::string& body, std::int64_t now) {
         auto end = parseIsoTime(text(*props, "ends"));
         if (!end)
             end = parseIsoTime(text(*props, "expires"));
-        if (!end || *end <= now)
+        if (!end)
             continue;
-        AlertRecord alert{alertId(name), warningTypeOfEvent(event), *end, event};
+        kept->alerts.push_back(AlertRecord{alertId(name), warningTypeOfEvent(event), *end,
+                                           cutText(event, kEventLimit)});
+    }
+    return kept;
+}
+
+AlertsRecord alertsAt(const KeptAlerts& kept, std::int64_t now) {
+    AlertsRecord record;
+    if (!kept.listed) {
+        record.problem = "No warnings known";
+        return record;
+    }
+    std::set<int> listed;
+    for (const AlertRecord& alert : kept.alerts) {
+        if (alert.expires <= now || alert.expires - now > kLongestWarningSeconds)
+            continue;
         if (!listed.insert(alert.id).second)
             continue;
         record.alerts.push_back(alert);
@@ -380,6 +510,31 @@ AlertsRecord readAlerts(const std::string& body, std::int64_t now) {
             break;
     }
     return record;
+}
+
+LiveRecord readObservation(const std::string& body, std::int64_t now) {
+    const auto kept = readObservationReply(body);
+    if (!kept) {
+        LiveRecord none;
+        none.problem = "No recent observation";
+        return none;
+    }
+    return observationAt(*kept, now);
+}
+
+std::string readForecastPath(const std::string& body) {
+    const auto kept = readGridReply(body);
+    return kept ? kept->forecastPath : std::string{};
+}
+
+ForecastRecord readForecast(const std::string& body, std::int64_t now) {
+    const auto kept = readForecastReply(body);
+    return forecastAt(kept ? *kept : KeptForecast{}, now);
+}
+
+AlertsRecord readAlerts(const std::string& body, std::int64_t now) {
+    const auto kept = readAlertsReply(body);
+    return alertsAt(kept ? *kept : KeptAlerts{}, now);
 }
 
 int conditionOfIcon(std::string_view url) {

@@ -79,22 +79,47 @@ LiveRecord noReadings(const char* why) {
     return record;
 }
 
+// What was read of a kept reply of the given kind; empty for a reply that is not one.
+template <typename Kept> const Kept* readOf(const std::optional<KeptReply>& reply) {
+    if (!reply || reply->status != 200)
+        return nullptr;
+    return dynamic_cast<const Kept*>(reply->read.get());
+}
+
+template <typename Kept>
+std::shared_ptr<const ReadReply> readAs(std::shared_ptr<const Kept> (*reader)(std::string_view),
+                                        std::string_view body) {
+    return reader(body);
+}
+
+const ReplyReader kObservationReader = [](std::string_view body) {
+    return readAs(readObservationReply, body);
+};
+const ReplyReader kGridReader = [](std::string_view body) { return readAs(readGridReply, body); };
+const ReplyReader kForecastReader = [](std::string_view body) {
+    return readAs(readForecastReply, body);
+};
+const ReplyReader kAlertsReader = [](std::string_view body) {
+    return readAs(readAlertsReply, body);
+};
+
 class NwsSource final : public WeatherSource {
 public:
     explicit NwsSource(const NwsSettings& settings)
         : cache_(settings.base, userAgentFor(settings.contact), settings.cacheFolder,
-                 settings.timeoutSeconds) {}
+                 settings.timeoutSeconds, curlGet, settings.cacheLimits) {}
 
     LiveRecord live(const Place& place, std::int64_t now) override {
         if (!hasStation(place))
             return noReadings(kNoStation);
-        return recordOf(cache_.get(observationPath(place), now, kObservationLifetime), now);
+        return recordOf(
+            cache_.get(observationPath(place), now, kObservationLifetime, kObservationReader), now);
     }
 
     std::optional<LiveRecord> keptLive(const Place& place, std::int64_t now) override {
         if (!hasStation(place))
             return noReadings(kNoStation);
-        auto kept = cache_.kept(observationPath(place));
+        auto kept = cache_.kept(observationPath(place), kObservationReader);
         if (!kept)
             return std::nullopt;
         return recordOf(kept, now);
@@ -113,16 +138,14 @@ public:
         auto point = pointOf(place);
         if (!point)
             return record;
-        auto grid = cache_.get("/points/" + pointText(*point), now, kGridLifetime);
-        if (!grid || grid->status != 200)
+        const auto gridReply =
+            cache_.get("/points/" + pointText(*point), now, kGridLifetime, kGridReader);
+        const KeptGrid* grid = readOf<KeptGrid>(gridReply);
+        if (!grid || grid->forecastPath.empty())
             return record;
-        const std::string path = readForecastPath(grid->body);
-        if (path.empty())
-            return record;
-        auto reply = cache_.get(path, now, kForecastLifetime);
-        if (!reply || reply->status != 200)
-            return record;
-        return readForecast(reply->body, now);
+        const auto reply = cache_.get(grid->forecastPath, now, kForecastLifetime, kForecastReader);
+        const KeptForecast* kept = readOf<KeptForecast>(reply);
+        return kept ? forecastAt(*kept, now) : record;
     }
 
     AlertsRecord alerts(const Place& place, std::int64_t now) override {
@@ -132,10 +155,10 @@ public:
         if (!point)
             return record;
         // By point, not by zone: the most urgent warnings are drawn for counties and polygons.
-        auto reply = cache_.get("/alerts/active?point=" + pointText(*point), now, kAlertsLifetime);
-        if (!reply || reply->status != 200)
-            return record;
-        return readAlerts(reply->body, now);
+        const auto reply = cache_.get("/alerts/active?point=" + pointText(*point), now,
+                                      kAlertsLifetime, kAlertsReader);
+        const KeptAlerts* kept = readOf<KeptAlerts>(reply);
+        return kept ? alertsAt(*kept, now) : record;
     }
 
     void setStopping(bool stopping) override { cache_.setStopping(stopping); }
@@ -147,9 +170,8 @@ private:
     }
 
     static LiveRecord recordOf(const std::optional<KeptReply>& reply, std::int64_t now) {
-        if (!reply || reply->status != 200)
-            return noReadings(kNoObservation);
-        return readObservation(reply->body, now);
+        const KeptObservation* kept = readOf<KeptObservation>(reply);
+        return kept ? observationAt(*kept, now) : noReadings(kNoObservation);
     }
 
     UpstreamCache cache_;

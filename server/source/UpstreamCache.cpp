@@ -1,7 +1,6 @@
 #include "server/source/UpstreamCache.h"
 
 #include <curl/curl.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>
@@ -10,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,7 +19,6 @@ namespace vederiv {
 
 namespace {
 
-constexpr std::size_t kBodyLimit = 4 * 1024 * 1024; // far above any reply of the API
 constexpr std::int64_t kFirstBackOff = 60;
 constexpr std::int64_t kClockSlackSeconds = 60;
 constexpr std::int64_t kLongestBackOff = 3600;
@@ -72,7 +71,7 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
     auto* transfer = static_cast<CurlTransfer*>(user);
     const std::size_t bytes = size * count;
-    if (transfer->reply.body.size() + bytes > kBodyLimit) {
+    if (transfer->reply.body.size() + bytes > kMaxReplyBytes) {
         transfer->tooLong = true;
         return 0;
     }
@@ -171,42 +170,133 @@ std::optional<std::int64_t> retryAfterSeconds(const std::string& value, std::int
 }
 
 UpstreamCache::UpstreamCache(std::string base, std::string userAgent, std::string folder,
-                             int timeoutSeconds, UpstreamGet get)
+                             int timeoutSeconds, UpstreamGet get, CacheLimits limits)
     : base_(std::move(base)), userAgent_(std::move(userAgent)), folder_(std::move(folder)),
-      timeoutSeconds_(timeoutSeconds), get_(std::move(get)) {
+      timeoutSeconds_(timeoutSeconds), get_(std::move(get)), limits_(limits) {
     while (!base_.empty() && base_.back() == '/')
         base_.pop_back();
+    limits_.repliesInMemory = std::max<std::size_t>(limits_.repliesInMemory, 1);
 }
 
-std::optional<KeptReply> UpstreamCache::kept(const std::string& path) {
+std::optional<KeptReply> UpstreamCache::kept(const std::string& path, const ReplyReader& read) {
     std::lock_guard lock(dataMutex_);
-    return keptLocked(path);
+    return keptLocked(path, read);
 }
 
-std::optional<KeptReply> UpstreamCache::keptLocked(const std::string& path) {
-    if (auto found = replies_.find(path); found != replies_.end())
-        return found->second;
+std::size_t UpstreamCache::repliesInMemory() const {
+    std::lock_guard lock(dataMutex_);
+    return replies_.size();
+}
+
+std::optional<KeptReply> UpstreamCache::keptLocked(const std::string& path,
+                                                   const ReplyReader& read) {
+    if (auto found = replies_.find(path); found != replies_.end()) {
+        uses_.splice(uses_.begin(), uses_, found->second.use);
+        if (!folder_.empty() && filesListed_) {
+            const std::string name = fileNameOf(path);
+            if (auto file = files_.find(name); file != files_.end()) {
+                file->second.lastUse = ++useCount_;
+                // The file's time orders the next run's eviction.
+                ::utimensat(AT_FDCWD, (folder_ + "/" + name).c_str(), nullptr, 0);
+            }
+        }
+        return found->second.reply;
+    }
     if (folder_.empty())
         return std::nullopt;
-    // Kept by an earlier run: the file names its path, so a hash collision is never mistaken.
-    std::ifstream in(folder_ + "/" + fileNameOf(path), std::ios::binary);
+    listFilesLocked();
+    // Kept by an earlier run, or left memory: the file names its path, so a hash collision is
+    // never mistaken. A file larger than any reply taken is not read.
+    const std::string name = fileNameOf(path);
+    const std::string file = folder_ + "/" + name;
+    std::error_code error;
+    const std::uintmax_t bytes = std::filesystem::file_size(file, error);
+    if (error || bytes > kMaxReplyBytes + path.size() + 128)
+        return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
     std::string magic, keptPath;
     KeptReply reply;
     if (!std::getline(in, magic) || magic != kCacheMagic || !std::getline(in, keptPath) ||
         keptPath != path || !(in >> reply.status >> reply.fetchedAt >> reply.expiresAt) ||
         in.get() != '\n')
         return std::nullopt;
-    std::ostringstream body;
-    body << in.rdbuf();
-    reply.body = body.str();
-    replies_[path] = reply;
+    if (reply.status == 200) {
+        std::ostringstream body;
+        body << in.rdbuf();
+        reply.read = read(body.str());
+        if (!reply.read)
+            return std::nullopt;
+    }
+    ::utimensat(AT_FDCWD, file.c_str(), nullptr, 0);
+    fileUsedLocked(name, bytes);
+    keepInMemory(path, reply);
     return reply;
 }
 
-void UpstreamCache::store(const std::string& path, const KeptReply& reply) {
+void UpstreamCache::keepInMemory(const std::string& path, const KeptReply& reply) {
+    if (auto found = replies_.find(path); found != replies_.end()) {
+        found->second.reply = reply;
+        uses_.splice(uses_.begin(), uses_, found->second.use);
+    } else {
+        uses_.push_front(path);
+        replies_[path] = Entry{reply, uses_.begin()};
+    }
+    while (replies_.size() > limits_.repliesInMemory) {
+        replies_.erase(uses_.back()); // still on disk, when there is a folder
+        uses_.pop_back();
+    }
+}
+
+// The folder's replies as an earlier run left them, oldest use first.
+void UpstreamCache::listFilesLocked() {
+    if (filesListed_)
+        return;
+    filesListed_ = true;
+    std::vector<std::pair<std::filesystem::file_time_type, std::string>> found;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_, error)) {
+        const std::string name = entry.path().filename().string();
+        std::error_code ignored;
+        if (!name.ends_with(".reply") || !entry.is_regular_file(ignored))
+            continue;
+        const auto bytes = entry.file_size(ignored);
+        const auto changed = entry.last_write_time(ignored);
+        found.emplace_back(changed, name);
+        files_[name].bytes = bytes;
+    }
+    std::sort(found.begin(), found.end());
+    for (const auto& [changed, name] : found) {
+        files_[name].lastUse = ++useCount_;
+        fileBytes_ += files_[name].bytes;
+    }
+    trimDiskLocked();
+}
+
+void UpstreamCache::fileUsedLocked(const std::string& name, std::uintmax_t bytes) {
+    FileUse& use = files_[name];
+    fileBytes_ = fileBytes_ - use.bytes + bytes;
+    use.bytes = bytes;
+    use.lastUse = ++useCount_;
+}
+
+// Removes the least recently used files until the folder is within its limit.
+void UpstreamCache::trimDiskLocked() {
+    while (fileBytes_ > limits_.bytesOnDisk && !files_.empty()) {
+        auto oldest =
+            std::min_element(files_.begin(), files_.end(), [](const auto& a, const auto& b) {
+                return a.second.lastUse < b.second.lastUse;
+            });
+        ::unlink((folder_ + "/" + oldest->first).c_str());
+        fileBytes_ -= oldest->second.bytes;
+        files_.erase(oldest);
+    }
+}
+
+void UpstreamCache::store(const std::string& path, const KeptReply& reply,
+                          const std::string& body) {
     {
         std::lock_guard lock(dataMutex_);
-        replies_[path] = reply;
+        keepInMemory(path, reply);
     }
     if (folder_.empty())
         return;
@@ -221,7 +311,7 @@ void UpstreamCache::store(const std::string& path, const KeptReply& reply) {
         return;
     std::string text = std::string(kCacheMagic) + "\n" + path + "\n" +
                        std::to_string(reply.status) + " " + std::to_string(reply.fetchedAt) + " " +
-                       std::to_string(reply.expiresAt) + "\n" + reply.body;
+                       std::to_string(reply.expiresAt) + "\n" + body;
     std::size_t written = 0;
     while (written < text.size()) {
         const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
@@ -231,9 +321,15 @@ void UpstreamCache::store(const std::string& path, const KeptReply& reply) {
     }
     const bool complete = written == text.size() && ::fsync(fd) == 0;
     ::close(fd);
-    if (!complete ||
-        std::rename(temporary.c_str(), (folder_ + "/" + fileNameOf(path)).c_str()) != 0)
+    const std::string name = fileNameOf(path);
+    if (!complete || std::rename(temporary.c_str(), (folder_ + "/" + name).c_str()) != 0) {
         ::unlink(temporary.c_str());
+        return;
+    }
+    std::lock_guard lock(dataMutex_);
+    listFilesLocked();
+    fileUsedLocked(name, text.size());
+    trimDiskLocked();
 }
 
 void UpstreamCache::backOff(std::int64_t now, const std::string& retryAfter) {
@@ -246,9 +342,9 @@ void UpstreamCache::backOff(std::int64_t now, const std::string& retryAfter) {
 }
 
 std::optional<KeptReply> UpstreamCache::get(const std::string& path, std::int64_t now,
-                                            std::int64_t minimumLifetime) {
+                                            std::int64_t minimumLifetime, const ReplyReader& read) {
     std::lock_guard exchange(exchangeMutex_);
-    std::optional<KeptReply> old = kept(path);
+    std::optional<KeptReply> old = kept(path, read);
     // Callers read their clock before they wait for the exchange under way, so a request can
     // come with a time a little before the reply it waited for; a reply kept from further in
     // the future than that came from a clock that was wrong and is asked again.
@@ -261,7 +357,8 @@ std::optional<KeptReply> UpstreamCache::get(const std::string& path, std::int64_
     if (stopping_)
         return old; // given up, not the upstream's fault
     unreachable_ = reply.status == 0;
-    const bool known = reply.status == 200 && nlohmann::json::accept(reply.body);
+    std::shared_ptr<const ReadReply> readReply = reply.status == 200 ? read(reply.body) : nullptr;
+    const bool known = readReply != nullptr;
     if (!known && reply.status != 404) {
         backOff(now, reply.status == 429 || reply.status >= 500 ? reply.retryAfter : "");
         return old;
@@ -269,11 +366,11 @@ std::optional<KeptReply> UpstreamCache::get(const std::string& path, std::int64_
     failures_ = 0;
     KeptReply fresh;
     fresh.status = reply.status;
-    fresh.body = known ? reply.body : "";
+    fresh.read = std::move(readReply);
     fresh.fetchedAt = now;
     fresh.expiresAt =
         now + std::max(maxAgeSeconds(reply.cacheControl).value_or(0), minimumLifetime);
-    store(path, fresh);
+    store(path, fresh, known ? reply.body : std::string{});
     return fresh;
 }
 

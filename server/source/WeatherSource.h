@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/model/PlaceDirectory.h"
+#include "server/source/UpstreamCache.h"
 #include "server/source/WeatherRecords.h"
 
 #include <cstdint>
@@ -55,6 +56,7 @@ struct NwsSettings {
     // Where fetched replies are kept between runs; empty keeps them in memory only.
     std::string cacheFolder;
     int timeoutSeconds = 15; // a whole exchange
+    CacheLimits cacheLimits; // how much of the replies is kept in memory and on disk
 };
 
 // The synthetic weather of server/model.

@@ -1,36 +1,127 @@
 // The readers of the National Weather Service API's replies take any body: they never crash,
-// and what they give stays within what the replies to the program can carry.
+// what they give stays within what the replies to the program can carry, and every reply and
+// page the service builds from it is built without fault.
+#include "server/handlers/KindHandler.h"
+#include "server/model/DesignLook.h"
+#include "server/model/PlaceDirectory.h"
 #include "server/source/NwsReplies.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
+namespace {
+
+using namespace vederiv;
+
+constexpr std::int64_t kNow = 1780315200;
+
+// Readings outside these are never handed on, whatever the body.
+void checkRange(const Reading& value, double low, double high) {
+    if (value && !(*value >= low && *value <= high))
+        std::abort();
+}
+
+void checkObservation(const LiveRecord& o) {
+    for (const Reading* t : {&o.temperatureC, &o.dewPointC, &o.highC, &o.lowC})
+        checkRange(*t, -90, 60);
+    checkRange(o.heatIndexC, -90, 85);
+    checkRange(o.windChillC, -100, 60);
+    checkRange(o.feelsLikeC, -100, 85);
+    checkRange(o.humidityPercent, 0, 100);
+    for (const WindReading* w : {&o.wind, &o.gust, &o.sustained}) {
+        checkRange(w->directionDegrees, 0, 360);
+        checkRange(w->speedKmh, 0, 450);
+    }
+    checkRange(o.pressureHpa, 500, 1100);
+    checkRange(o.rainRateMmPerHour, 0, 400);
+    checkRange(o.visibilityKm, 0, 1000);
+    checkRange(o.cloudBaseM, 0, 30000);
+    if (o.problem.empty() &&
+        (o.time < kNow - kStaleObservationSeconds || o.time > kNow + kFutureObservationSeconds))
+        std::abort();
+    if (std::abs(o.utcOffsetSeconds) > 12 * 3600)
+        std::abort();
+}
+
+// Every answer of the source comes from the one body under test, read as each kind of reply.
+class BodySource final : public WeatherSource {
+public:
+    explicit BodySource(const std::string& body) : body_(body) {}
+    LiveRecord live(const Place&, std::int64_t now) override { return readObservation(body_, now); }
+    std::optional<LiveRecord> keptLive(const Place& place, std::int64_t now) override {
+        return live(place, now);
+    }
+    std::vector<WindReading> windSamples(const Place&, const LiveRecord& live, std::int64_t, int,
+                                         int count) override {
+        return std::vector<WindReading>(static_cast<std::size_t>(count), live.wind);
+    }
+    ForecastRecord forecast(const Place&, std::int64_t now) override {
+        return readForecast(body_, now);
+    }
+    AlertsRecord alerts(const Place&, std::int64_t now) override { return readAlerts(body_, now); }
+
+private:
+    const std::string& body_;
+};
+
+void buildEveryReply(const std::string& body) {
+    static const PlaceDirectory places("/usr/share/weather-util");
+    static const DesignScenario design;
+    BodySource source(body);
+    const ServiceContext context{places, source, nullptr, design, ""};
+    for (const char* units : {"0", "1"}) {
+        ServiceRequest request;
+        request.method = "GET";
+        request.now = kNow;
+        request.selfBase = "http://127.0.0.1:1";
+        request.rawQuery = std::string("ZipCode=10001&StationID=&Units=") + units;
+        request.query = parseQueryText(request.rawQuery);
+        for (KindHandler handler :
+             {replyObservation, replyCompactObservation, replyForecast, replyWarnings}) {
+            request.rawPath = "/";
+            handler(request, context);
+        }
+        for (const char* page :
+             {"tab0", "tab1", "tab2", "tab3", "weather-window", "home", "station", "almanac"}) {
+            request.rawPath = std::string("/Pages/") + page + ".html";
+            replyDesignPage(request, context);
+        }
+    }
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string body(reinterpret_cast<const char*>(data), size);
-    const std::int64_t now = 1780315200;
 
-    vederiv::readObservation(body, now);
-    vederiv::readForecastPath(body);
-    vederiv::parseIsoTime(body);
+    checkObservation(readObservation(body, kNow));
+    readForecastPath(body);
+    parseIsoTime(body);
 
-    const vederiv::ForecastRecord forecast = vederiv::readForecast(body, now);
+    const ForecastRecord forecast = readForecast(body, kNow);
     if (forecast.days.size() > 3)
         std::abort();
-    for (const auto& day : forecast.days)
+    for (const auto& day : forecast.days) {
         if (day.condition < -1 || day.condition > 157 || day.text1.size() > 24 ||
             day.text2.size() > 18)
             std::abort();
+        checkRange(day.highC, -90, 60);
+        checkRange(day.lowC, -90, 60);
+    }
 
-    const vederiv::AlertsRecord alerts = vederiv::readAlerts(body, now);
+    const AlertsRecord alerts = readAlerts(body, kNow);
     if (alerts.alerts.size() > 10)
         std::abort();
     for (const auto& alert : alerts.alerts)
-        if (alert.id <= 0 || alert.expires <= now)
+        if (alert.id <= 0 || alert.expires <= kNow || alert.expires - kNow > kLongestWarningSeconds)
             std::abort();
 
-    const int condition = vederiv::conditionOfIcon(body);
+    const int condition = conditionOfIcon(body);
     if (condition < -1 || condition > 157)
         std::abort();
+
+    buildEveryReply(body);
     return 0;
 }

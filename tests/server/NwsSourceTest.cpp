@@ -346,7 +346,8 @@ TEST_F(NwsSourceTest, WarningsInForceKeepTheirIdentity) {
     EXPECT_GT(first.alerts[0].id, 0);
     EXPECT_NE(first.alerts[0].id, first.alerts[1].id);
 
-    AlertsRecord again = makeNwsSource({upstream->baseUrl(), "", "", 2})->alerts(newYork(), now);
+    AlertsRecord again =
+        makeNwsSource({upstream->baseUrl(), "", "", 2, {}})->alerts(newYork(), now);
     ASSERT_EQ(again.alerts.size(), 2u);
     EXPECT_EQ(again.alerts[0].id, first.alerts[0].id); // the same warning, the same id
     EXPECT_EQ(upstream->requestsTo("/alerts/active?point=40.7506,-73.9973"), 2u);
@@ -415,6 +416,102 @@ TEST_F(NwsSourceTest, TabPagesShowTheRealRecordsEscaped) {
     EXPECT_NE(outlook.find(">2 warnings in force</a>"), std::string::npos);
     EXPECT_EQ(outlook.find("id=\"hours\""), std::string::npos);
     EXPECT_EQ(outlook.find("(demo)"), std::string::npos);
+}
+
+// Hostile values from the upstream reach no page or reply as they are: a wind from −450° once
+// took the service down with the page that named its compass point.
+TEST_F(NwsSourceTest, HostileValuesAreNoReadingsOnAnyPage) {
+    const std::string observation = FakeNwsUpstream::fixture("observation-knyc.json");
+    const auto with = [&](const std::string& from, const std::string& to) {
+        std::string body = observation;
+        body.replace(body.find(from), from.size(), to);
+        return body;
+    };
+    const std::string direction = R"j(degree_(angle)", "value": 230)j";
+    const std::string temperature = R"(degC", "value": 21.7)";
+    struct Case {
+        const char* what;
+        std::string body;
+        bool readings;         // the reply has readings at all
+        const char* direction; // the wind's, as the replies give it
+        const char* wind;      // as the pages show it
+    };
+    const Case cases[] = {
+        {"wind from -450", with(direction, R"j(degree_(angle)", "value": -450)j"), true, "",
+         "9 mph"},
+        {"wind from -517.5", with(direction, R"j(degree_(angle)", "value": -517.5)j"), true, "",
+         "9 mph"},
+        {"wind from -585", with(direction, R"j(degree_(angle)", "value": -585)j"), true, "",
+         "9 mph"},
+        {"wind from -652.5", with(direction, R"j(degree_(angle)", "value": -652.5)j"), true, "",
+         "9 mph"},
+        {"wind from 1e300", with(direction, R"j(degree_(angle)", "value": 1e300)j"), true, "",
+         "9 mph"},
+        {"infinite temperature", with(temperature, R"(degF", "value": 1e308)"), true, "230",
+         "SW 9 mph"},
+        {"year 9999", with("\"@NOW-540@\"", "\"9999-12-31T23:59:59+00:00\""), false, "", ""},
+        {"offset +99:99", with("\"@NOW-540@\"", "\"2026-06-01T11:51:00+99:99\""), false, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        upstream->serve(kObservation, {200, c.body, {}, false});
+        startNws();
+        const auto reply = full();
+        EXPECT_EQ(readingsEmpty(reply), !c.readings);
+        const bool hotCase = std::string(c.what) == "infinite temperature";
+        EXPECT_EQ(reply[kValue + 2], c.readings && !hotCase ? "71.1" : "");
+        EXPECT_EQ(reply[kValue + 3], c.direction);
+        EXPECT_EQ(reply[kStationName2], c.readings ? "Station KNYC" : "No recent observation");
+        if (c.readings) {
+            EXPECT_EQ(reply[kValue + 4], "9"); // the wind's speed stays
+        }
+        for (const char* page : {"tab0", "weather-window", "home"}) {
+            const std::string text =
+                get(std::string("/Pages/") + page + ".html?" + kNewYork + "&Units=0");
+            EXPECT_EQ(text.find("inf &deg;"), std::string::npos) << page;
+            EXPECT_EQ(text.find("9999"), std::string::npos) << page;
+            // "<td>9 mph</td>" on the live tab, "Wind 9 mph &middot;" in the outlooks.
+            if (c.readings) {
+                EXPECT_TRUE(text.find(std::string(">") + c.wind + "<") != std::string::npos ||
+                            text.find(std::string("Wind ") + c.wind + " &middot;") !=
+                                std::string::npos)
+                    << page << text;
+            }
+        }
+        auto compact = splitFields(compactObservation(std::string(kNewYork) + "&Units=0"));
+        ASSERT_GT(compact.size(), 10u);
+        EXPECT_EQ(compact[9], c.direction); // the first sample's direction
+    }
+}
+
+// Replies beyond the depth or size any reply of the API has are refused unread, as a reply that
+// is not JSON is: no readings, and the upstream is asked again only later.
+TEST_F(NwsSourceTest, RepliesTooDeepOrTooLargeAreRefused) {
+    const std::string observation = FakeNwsUpstream::fixture("observation-knyc.json");
+    const std::string open = "\"properties\": {";
+    const auto withExtra = [&](const std::string& extra) {
+        std::string body = observation;
+        body.insert(body.find(open) + open.size(), "\"extra\": " + extra + ", ");
+        return body;
+    };
+    const std::string deep = std::string(kMaxReplyDepth, '[') + std::string(kMaxReplyDepth, ']');
+    const std::string large = "\"" + std::string(kMaxReplyBytes, 'x') + "\"";
+    struct Case {
+        const char* what;
+        std::string body;
+        bool readings;
+    };
+    const Case cases[] = {
+        {"as deep as taken", withExtra(deep.substr(2, deep.size() - 4)), true},
+        {"too deep", withExtra(deep), false},
+        {"too large", withExtra(large), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        upstream->serve(kObservation, {200, c.body, {}, false});
+        startNws();
+        EXPECT_EQ(readingsEmpty(full()), !c.readings);
+    }
 }
 
 // A contact with a line break cannot add a header of its own to the requests.
