@@ -35,11 +35,16 @@ std::string_view hostAt(std::string_view text, std::size_t at) {
     return rest.substr(0, rest.find(':'));
 }
 
+// Addresses the user typed in, not ones a service gave: a proxy on this machine is common.
+bool isUsersOwnAddress(const std::string& name) {
+    return name == "ProxyAddress";
+}
+
 void forgetIn(platform::Registry& registry, const std::string& key,
               const std::vector<std::string>& kept, int& forgotten) {
     for (const platform::NamedValue& value :
          registry.listValues(platform::Hive::CurrentUser, key)) {
-        if (value.value.type != platform::RegType::Sz)
+        if (value.value.type != platform::RegType::Sz || isUsersOwnAddress(value.name))
             continue;
         std::string decoded;
         const bool named = NamesForeignLoopbackAddress(value.value.data, kept) ||

@@ -13,9 +13,9 @@ namespace app {
 bool NamesForeignLoopbackAddress(std::string_view text, const std::vector<std::string>& kept);
 
 // Forgets every value of the settings (plain or encoded) that holds an address on this machine
-// other than under `kept`: such an address was a built-in service's of an earlier run, whose
-// port any local user may hold now. Data objects fetch theirs anew from the current service.
-// Returns how many values were forgotten.
+// other than under `kept`, except the user's own proxy address: such an address was a built-in
+// service's of an earlier run, whose port any local user may hold now. Data objects fetch theirs
+// anew from the current service. Returns how many values were forgotten.
 int ForgetEarlierServiceAddresses(platform::Registry& registry,
                                   const std::vector<std::string>& kept);
 

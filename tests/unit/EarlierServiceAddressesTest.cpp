@@ -46,6 +46,7 @@ TEST_F(ForgetAddressesTest, ForgetsPlainAndEncodedValuesInEveryKey) {
     profile.WriteProfileString("Command", "GetStationURL6", "http://weather.example.net/s?");
     profile.WriteProfileString("Design", "ForecastURL", "http://127.0.0.1:9000/f?");
     profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
+    profile.WriteProfileStringEncoded("Options", "ProxyAddress", "http://127.0.0.1");
 
     EXPECT_EQ(ForgetEarlierServiceAddresses(registry, {"http://127.0.0.1:9000", ""}), 4);
     EXPECT_EQ(profile.GetProfileString("Command", "GetDataURL6", "gone"), "gone");
@@ -56,6 +57,7 @@ TEST_F(ForgetAddressesTest, ForgetsPlainAndEncodedValuesInEveryKey) {
               "http://weather.example.net/s?");
     EXPECT_EQ(profile.GetProfileString("Design", "ForecastURL"), "http://127.0.0.1:9000/f?");
     EXPECT_EQ(profile.GetProfileStringDecoded("Setup", "ZIPCode", ""), "10001");
+    EXPECT_EQ(profile.GetProfileStringDecoded("Options", "ProxyAddress", ""), "http://127.0.0.1");
 }
 
 } // namespace
