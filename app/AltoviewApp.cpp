@@ -1,6 +1,7 @@
 #include "app/AltoviewApp.h"
 
 #include "app/CommandLine.h"
+#include "app/EarlierServiceAddresses.h"
 #include "app/StartupFiles.h"
 #include "data/ServerHosts.h"
 #include "dlgkit/KitDialogLauncher.h"
@@ -92,17 +93,6 @@ bool CAltoviewApp::writeLocationSwitch(const StartCommand& command) {
         profile_->WriteProfileStringEncoded("CurrentStation", "StationID", command.stationId) &&
         stored;
     return both.end() && stored;
-}
-
-// A directory saved while an earlier run's built-in service listened on another port points
-// nowhere now; the built-in defaults take its place until the next refresh.
-void CAltoviewApp::forgetDirectoryOfEarlierService(const std::string& baseUrl) {
-    const std::string key = std::string(settings::kProfileRoot) + "\\Command";
-    for (const auto& [name, value] : registry_->listValues(platform::Hive::CurrentUser, key)) {
-        const std::string& url = value.data;
-        if (url.rfind("http://127.0.0.1:", 0) == 0 && url.rfind(baseUrl + "/", 0) != 0)
-            registry_->deleteValue(platform::Hive::CurrentUser, key, name);
-    }
 }
 
 // Runs this copy, or hands its command line to the one that runs. A copy that is ending takes
@@ -220,6 +210,14 @@ int CAltoviewApp::InitInstance() {
     const std::string hostsError = hosts.error;
     if (!hostsError.empty())
         std::fprintf(stderr, "Nimbolt: %s\n", hostsError.c_str());
+    // Addresses of an earlier run's built-in service name a port any local user may hold now:
+    // they go before anything reads them (configured servers on this machine stay).
+    if (const int forgotten = ForgetEarlierServiceAddresses(
+            *registry_, {hosts.command, hosts.design, hosts.data, hosts.forecastImages, hosts.pages,
+                         hosts.website});
+        forgotten > 0)
+        platform::Trace("settings: forgot " + std::to_string(forgotten) +
+                        " addresses of an earlier built-in service");
     if (hostsError.empty() && !hosts.complete()) {
         // Other local users may neither read nor change what this user is shown.
         vederiv::ReferenceService::Options serviceOptions;
@@ -236,14 +234,13 @@ int CAltoviewApp::InitInstance() {
             serviceOptions.nws.base = base;     // another host that speaks the API
         serviceOptions.keepPlaceTables = false; // one place, asked for again and again
         embeddedService_ = std::make_unique<vederiv::ReferenceService>(serviceOptions);
-        // A steady port keeps the saved directory valid from one run to the next.
-        if (embeddedService_->start("127.0.0.1", kEmbeddedServicePort) < 0 &&
-            embeddedService_->start("127.0.0.1", 0) < 0) {
+        // A free port of the kernel's choosing, held for the whole run: no earlier run's port,
+        // which another user may have taken since.
+        if (embeddedService_->start("127.0.0.1", 0) < 0) {
             std::fprintf(stderr, "Nimbolt can't start its built-in weather service\n");
             return 1;
         }
         hosts.fillMissing(embeddedService_->baseUrl());
-        forgetDirectoryOfEarlierService(embeddedService_->baseUrl());
         platform::Trace("embedded service: " + embeddedService_->baseUrl());
     }
     data::Hosts() = hosts;

@@ -51,14 +51,12 @@ public:
     bool classRegistered() const { return classRegistered_; }
 
 private:
-    static constexpr int kEmbeddedServicePort = 8470;
     // How long a start waits for a copy that is ending (its exit sequence takes a few seconds).
     static constexpr int kWaitForEndingCopyMs = 10000;
     static constexpr std::chrono::milliseconds kEndingCopyPollMs{50};
     static constexpr int kStoreWaitMs = 250; // longest wait of a write for another process
 
     bool openStore();
-    void forgetDirectoryOfEarlierService(const std::string& baseUrl);
     bool writeLocationSwitch(const StartCommand& command); // false when it was not stored
     std::optional<int> handOverToRunningCopy(platform::SingleInstance& instance,
                                              const StartCommand& command, bool locationStored);

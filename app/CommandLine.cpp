@@ -81,7 +81,8 @@ Files:
   $XDG_DATA_HOME/Nimbolt/
                      downloaded pictures
   $XDG_RUNTIME_DIR/nimbolt/
-                     the running copy's lock and socket
+                     the running copy's lock and socket (without XDG_RUNTIME_DIR:
+                     /run/user/UID/nimbolt/, else $XDG_CACHE_HOME/nimbolt-runtime/nimbolt/)
   $XDG_CACHE_HOME/Nimbolt/nws/
                      the weather service's replies, kept between runs
 )";

@@ -38,10 +38,23 @@ std::string DataHome() {
     return envOr("XDG_DATA_HOME", HomeDir() + "/.local/share");
 }
 
+std::string CacheHome() {
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    return cache && *cache == '/' ? std::string(cache) : HomeDir() + "/.cache";
+}
+
 std::string RuntimeDir() {
     if (const char* dir = std::getenv("XDG_RUNTIME_DIR"); dir && *dir)
         return dir;
-    return "/tmp/nimbolt-runtime-" + std::to_string(getuid());
+    // The session's own folder, when only the variable was lost on the way (su, cron).
+    const std::string session = "/run/user/" + std::to_string(getuid());
+    struct stat st {};
+    if (lstat(session.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() &&
+        (st.st_mode & 0077) == 0)
+        return session;
+    // Not a fixed name in a shared folder such as /tmp, which another user could create first:
+    // a folder inside the user's own.
+    return CacheHome() + "/nimbolt-runtime";
 }
 
 std::string ExecutablePath() {

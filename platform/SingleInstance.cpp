@@ -141,12 +141,15 @@ std::string SingleInstance::defaultFolder() {
 
 bool SingleInstance::preparedFolder() {
     if (!MakeDirs(folder_, 0700)) {
-        error_ = "cannot create " + folder_;
+        error_ = "cannot create " + folder_ +
+                 " (set XDG_RUNTIME_DIR to a folder of your own where it can be created)";
         return false;
     }
     struct stat st {};
     if (lstat(folder_.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid()) {
-        error_ = folder_ + " is not a folder of this user";
+        error_ = folder_ +
+                 " is not a folder of this user (remove it, or set XDG_RUNTIME_DIR to a folder "
+                 "only you can use)";
         return false;
     }
     if ((st.st_mode & 0077) != 0 && chmod(folder_.c_str(), 0700) != 0) {

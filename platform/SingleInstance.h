@@ -60,7 +60,7 @@ public:
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
 
-    static std::string defaultFolder(); // $XDG_RUNTIME_DIR/nimbolt
+    static std::string defaultFolder(); // RuntimeDir()/nimbolt
 
     // Primary: this copy holds the lock and listens. Secondary: connected to the running
     // copy. Failed: neither within the time (error() says why). May be asked again after a

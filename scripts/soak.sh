@@ -14,6 +14,13 @@
 #            hold every value whose write returned 0 before the kill
 #   starts   ten simultaneous starts of Vederiv: exactly one keeps running, the others end 0;
 #            then `Vederiv EXIT` ends it with status 0
+#   second user  (as root; another local user is played by "nobody") an earlier run's service
+#            addresses are planted in the store and that user answers on their port, and the
+#            runtime folder /tmp would offer is created by that user first; the program then runs
+#            its built-in service while that user floods it with 1500 connections and holds six
+#            that send a byte now and then: the program runs, answers its own user at once,
+#            keeps its threads and files bounded, sends nothing to the other user's port, and
+#            that user can read neither the store nor the download folder
 #   KIND/FAULT  the network fault matrix against vederiv-server --control: the program runs
 #            offscreen, a second start every few seconds is answered in time, its memory and
 #            threads stay bounded, and after the fault is cleared live data arrive again
@@ -27,7 +34,7 @@
 # program with a start instead, which also brings the check forward.
 #
 # Environment: SOAK_BIN (default build/bin), SOAK_MATRIX_ROUNDS (default 1), SOAK_ONLY (some of
-# "writers starts matrix"), SOAK_CELLS (cells of a full run's matrix: "check/hang data/500"),
+# "writers starts second-user matrix"), SOAK_CELLS (cells of a full run's matrix: "check/hang data/500"),
 # SOAK_KEEP=1 keeps the work folder. Every process the script starts is ended by its id when it
 # exits.
 set -uo pipefail
@@ -287,6 +294,149 @@ round_starts() {
   record "ten starts" "$ok" "$ms" "${note#; }"
 }
 
+# --- a second local user ------------------------------------------------------------------------
+
+# What the other user runs: a server on a free port that notes every request ("serve LOG", its
+# port on the first line), a flood of idle connections or connections that trickle ("flood PORT
+# COUNT SECONDS", "trickle PORT COUNT SECONDS": how many the program closed, at the end).
+other_user_tool() {
+  cat >"$1" <<'PY'
+import http.server, socket, sys, time
+mode = sys.argv[1]
+if mode == "serve":
+    log = sys.argv[2]
+    class Pages(http.server.BaseHTTPRequestHandler):
+        def do_GET(self):
+            open(log, "a").write(self.path + "\n")
+            body = b"<a href='_BOLT_ACTION_ENTER_ZIP_=90210'>x</a>"
+            self.send_response(200)
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            self.wfile.write(body)
+        def log_message(self, *args):
+            pass
+    server = http.server.HTTPServer(("127.0.0.1", 0), Pages)
+    print(server.server_address[1], flush=True)
+    server.serve_forever()
+port, count, seconds = int(sys.argv[2]), int(sys.argv[3]), float(sys.argv[4])
+conns = []
+for _ in range(count):
+    try:
+        conns.append(socket.create_connection(("127.0.0.1", port), timeout=5))
+    except OSError:
+        break
+head = b"GET /connection/connectionv6.07.htm?t=1 HTTP/1.1\r\nHost: x\r\nX: "
+end = time.time() + seconds
+step = 0
+while time.time() < end:
+    if mode == "trickle":
+        for c in conns:
+            try:
+                c.send(head[step % len(head):step % len(head) + 1])
+            except OSError:
+                pass
+        step += 1
+    time.sleep(1)
+closed = 0
+for c in conns:
+    c.settimeout(0.05)
+    try:
+        closed += c.recv(1) == b""
+    except socket.timeout:
+        pass
+    except OSError:
+        closed += 1
+print(len(conns), closed, flush=True)
+PY
+  chmod 644 "$1"
+}
+
+round_second_user() {
+  local row="second user" other=nobody ok=1 note="" worst=0 pid url port
+  if [ "$(id -u)" != 0 ] || ! id "$other" >/dev/null 2>&1 || ! command -v runuser >/dev/null; then
+    record "$row" 1 0 "skipped: needs root, runuser and the user $other"
+    return
+  fi
+  local dir="$work/second-user" tool="$work/other-user.py" squat_log="$work/other-user.log"
+  local python=/usr/bin/python3 planted="/tmp/nimbolt-runtime-$(id -u)" planted_here=0
+  desktop "$dir"
+  chmod 755 "$work" "$dir" # a home others may pass through, as most are
+  other_user_tool "$tool"
+  : >"$squat_log" && chmod 666 "$squat_log"
+  # The other user answers on a port the store names for an earlier run's service.
+  runuser -u "$other" -- "$python" "$tool" serve "$squat_log" >"$work/other-user.port" 2>/dev/null &
+  pids+=($!)
+  local squatter=$!
+  wait_until 10 test -s "$work/other-user.port"
+  port="$(head -1 "$work/other-user.port")"
+  set_zip 10001
+  set_setting Design BottomURL "http://127.0.0.1:$port/Pages/bottom.html"
+  set_setting Command GetDataURL6 "http://127.0.0.1:$port/WxDataIsapi/WxDataIsapi.cgi?GetData60&"
+  # Without XDG_RUNTIME_DIR, a folder in /tmp the other user made first.
+  if [ ! -e "$planted" ]; then
+    runuser -u "$other" -- mkdir -m 777 "$planted" "$planted/nimbolt" && planted_here=1
+  fi
+  # This round's starts (the EXIT too) find the running copy without XDG_RUNTIME_DIR.
+  unset XDG_RUNTIME_DIR
+  export XDG_CACHE_HOME="$dir/cache"
+  env -u NIMBOLT_SERVER NIMBOLT_WEATHER_SOURCE=model "$bin/Vederiv" 2>>"$dir/stderr" &
+  pid=$!
+  pids+=($pid)
+  if ! wait_trace "main window: live data" 60 >/dev/null; then
+    ok=0 note="no live data: $(tail -1 "$dir/stderr" 2>/dev/null)"
+  fi
+  url="$(grep -o 'embedded service: http://[0-9.:]*' "$NIMBOLT_TRACE" | head -1 | cut -d' ' -f3)"
+  if ((ok)) && [ -n "$url" ]; then
+    local service_port="${url##*:}" i t0 t
+    runuser -u "$other" -- bash -c "ulimit -n 4096; $python $tool flood $service_port 1500 8" \
+      >"$work/flood.out" 2>&1 &
+    local flood=$!
+    runuser -u "$other" -- "$python" "$tool" trickle "$service_port" 6 8 >"$work/trickle.out" 2>&1 &
+    local trickle=$!
+    pids+=("$flood" "$trickle")
+    sleep 2
+    for i in 1 2 3 4 5; do
+      t0="$(now_ms)"
+      curl -fsS -m 20 "$url/connection/connectionv6.07.htm?t=$i" >/dev/null ||
+        { ok=0 note="its own request $i got no answer"; }
+      t=$(($(now_ms) - t0))
+      ((t > worst)) && worst=$t
+      ((t > answer_limit)) && { ok=0 note="its own request took $t ms"; }
+      local threads files
+      threads="$(ls "/proc/$pid/task" 2>/dev/null | wc -l)"
+      files="$(ls "/proc/$pid/fd" 2>/dev/null | wc -l)"
+      ((threads > threads_limit)) && { ok=0 note="$threads threads"; }
+      ((files > 300)) && { ok=0 note="$files open files"; }
+      sleep 1
+    done
+    wait "$flood" "$trickle"
+    forget "$flood"
+    forget "$trickle"
+    read -r opened closed <"$work/flood.out" || true
+    [ "${opened:-0}" = "${closed:--1}" ] || { ok=0 note="flood: $(cat "$work/flood.out")"; }
+    read -r opened closed <"$work/trickle.out" || true
+    [ "${opened:-0}" = "${closed:--1}" ] || { ok=0 note="trickle: $(cat "$work/trickle.out")"; }
+    kill -0 "$pid" 2>/dev/null || { ok=0 note="the program ended under the flood"; }
+  fi
+  [ -s "$squat_log" ] && { ok=0 note="the other user's port was asked: $(head -1 "$squat_log")"; }
+  local private
+  for private in "$XDG_CONFIG_HOME/Nimbolt/user.db" "$XDG_DATA_HOME/nimbolt-update"; do
+    [ -e "$private" ] || continue
+    if runuser -u "$other" -- sh -c "cat '$private' >/dev/null 2>&1 || ls '$private' >/dev/null 2>&1"; then
+      ok=0 note="the other user can read $private"
+    fi
+  done
+  "$bin/Vederiv" EXIT 2>>"$dir/stderr"
+  ended_on_exit "$pid" 40
+  [ -z "$exit_problem" ] || { ok=0 note="$exit_problem"; }
+  kill "$squatter" 2>/dev/null
+  wait "$squatter" 2>/dev/null
+  forget "$squatter"
+  ((planted_here)) && rm -rf "$planted"
+  ((ok)) && note="its own requests answered under the flood; the other user got nothing"
+  record "$row" "$ok" "$worst" "$note"
+}
+
 # --- the network fault matrix -------------------------------------------------------------------
 
 kinds=(data compact directory check)
@@ -466,13 +616,16 @@ declare -A max_rss_seen max_threads_seen max_recovery_seen
 
 echo "soak: $rounds rounds of writers and starts, $matrix_rounds pass(es) of the fault matrix" \
   "(fault $hold s, second start within $answer_limit ms, recovery within $recovery_limit s)"
-only="${SOAK_ONLY:-writers starts matrix}"
+only="${SOAK_ONLY:-writers starts second-user matrix}"
 if [[ " $only " == *" writers "* ]]; then
   for ((round = 1; round <= rounds; round++)); do round_writers; done
 fi
 soak_start_service || exit 1
 if [[ " $only " == *" starts "* ]]; then
   for ((round = 1; round <= rounds; round++)); do round_starts; done
+fi
+if [[ " $only " == *" second-user "* ]]; then
+  round_second_user
 fi
 [[ " $only " == *" matrix "* ]] || matrix_rounds=0
 for ((pass = 1; pass <= matrix_rounds; pass++)); do

@@ -181,4 +181,49 @@ TEST_F(ProgramServiceTest, WithoutConfigurationTheProgramServesItself) {
     endProgram(*program);
 }
 
+// Another local user took the port of an earlier run's built-in service and answers there like
+// it. What the earlier run kept of its service's addresses (the directory, the design's pages
+// and pictures) leads nowhere: the program asks its own new service only, and forgets them.
+TEST_F(ProgramServiceTest, AddressesOfAnEarlierRunsServiceAreForgottenBeforeUse) {
+    testing_support::TestServer squatter;
+    const std::string earlier = squatter.baseUrl();
+    {
+        platform::Registry registry(platform::Registry::defaultLocations());
+        platform::ManualClock clock;
+        settings::Profile profile(registry, clock);
+        profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
+        for (const char* key : {"GetDataURL6", "GetCompactDataURL6"})
+            profile.WriteProfileString("Command", key,
+                                       earlier + "/WxDataIsapi/WxDataIsapi.cgi?GetData60&");
+        profile.WriteProfileString("Command", "GetForecastURL6",
+                                   earlier + "/ForecastIsapi/ForecastIsapi.cgi?GetForecast60&");
+        profile.WriteProfileString("Command", "GetWarningURL6",
+                                   earlier + "/WxAlerttIsapi/WxAlertIsapi.cgi?GetAlert60&");
+        for (const char* key : {"GetDesignURL6", "GetDesignURLASP6"})
+            profile.WriteProfileString("Command", key, earlier + "/GetDesign60.aspx?");
+        profile.WriteProfileString("Design", "BottomURL", earlier + "/Pages/bottom.html");
+        profile.WriteProfileString("Design", "LeftTabURL0", earlier + "/Pages/tab0.html");
+        profile.WriteProfileString("Design", "BrandImageURL", earlier + "/Skins/x/brand.png");
+        profile.WriteProfileString("Links", "CLinkURL0", earlier + "/Pages/link0.html");
+    }
+    auto program =
+        startProgram({"ZS", "10001"}, {{"NIMBOLT_SERVER", ""}, {"QT_QPA_PLATFORM", "offscreen"}});
+    // The new service's design has been taken and saved: the start is over.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const std::string design = listKey("Design");
+            return design.find("BottomURL\tREG_SZ\thttp://127.0.0.1:") != std::string::npos &&
+                   design.find(earlier) == std::string::npos;
+        },
+        30000))
+        << listKey("Design") << trace();
+    ASSERT_TRUE(WaitUntil(
+        [&] { return trace().find("main window: live data") != std::string::npos; }, 15000))
+        << trace();
+    EXPECT_TRUE(squatter.requests().empty()) << squatter.requests().front();
+    for (const char* key : {"Command", "Design", "Links"})
+        EXPECT_EQ(listKey(key).find(earlier), std::string::npos) << key << ":\n" << listKey(key);
+    endProgram(*program);
+}
+
 } // namespace

@@ -217,4 +217,38 @@ TEST_F(SingleInstanceTest, RefusesAFolderOthersCanEnter) {
     EXPECT_EQ(st.st_mode & 0777, 0700u); // made private before use
 }
 
+// Without XDG_RUNTIME_DIR, another local user may have created the folder a fixed name in /tmp
+// would use (here: something in its place that is not this user's folder). The program still
+// finds out whether it runs, in a folder of its own user.
+TEST(DefaultInstanceFolder, WithoutARuntimeFolderNoOtherUserCanTakeItFirst) {
+    testing_support::IsolatedDesktop desktop;
+    ::unsetenv("XDG_RUNTIME_DIR"); // the desktop puts it back
+    const std::string planted = "/tmp/nimbolt-runtime-" + std::to_string(::getuid());
+    bool plantedHere = false;
+    if (::geteuid() == 0) {
+        // As another user would: a folder open to all, with "nimbolt" inside of their own.
+        plantedHere = ::mkdir(planted.c_str(), 0777) == 0;
+        if (plantedHere) {
+            ::chmod(planted.c_str(), 0777);
+            ::mkdir((planted + "/nimbolt").c_str(), 0777);
+            (void)!::chown((planted + "/nimbolt").c_str(), 65534, 65534);
+            (void)!::chown(planted.c_str(), 65534, 65534);
+        }
+    } else {
+        plantedHere = ::close(::open(planted.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0644)) == 0;
+    }
+    const std::string folder = SingleInstance::defaultFolder();
+    EXPECT_NE(folder.rfind(planted, 0), 0u) << folder;
+    SingleInstance instance(folder);
+    EXPECT_EQ(instance.claim(1000), SingleInstance::Role::Primary) << instance.error();
+    struct stat st {};
+    ASSERT_EQ(::lstat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, ::getuid());
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    if (plantedHere) {
+        std::error_code ignored;
+        std::filesystem::remove_all(planted, ignored);
+    }
+}
+
 } // namespace
