@@ -286,6 +286,7 @@ private:
     void StartAutomaticUpgrade(bool userAccepted = false);
     void CheckDesignVersion();
     void ShowUpgradeOffer();
+    void OpenDownloadPage(); // a taken offer in a build that installs no update
     // How an upgrade the user asked for goes: a tray balloon (and the window's title).
     void TellUpgrade(const std::string& text);
     void ShowUpgradeProgress(int done, int total);

@@ -1,6 +1,7 @@
 // Newer versions: the offer in manual mode, the upgrader in automatic mode.
 #include "data/ServerHosts.h"
 #include "platform/Paths.h"
+#include "platform/Shell.h"
 #include "platform/Trace.h"
 #include "settings/ProcessValues.h"
 #include "settings/RegistryHelpers.h"
@@ -15,13 +16,22 @@ namespace {
 constexpr const char* kUpgradeBalloonTitle = "Nimbolt Update";
 constexpr int kUpgradeBalloonMs = 10000;
 
+// A build without a publisher key cannot verify an update: it never installs one, so an
+// automatic upgrade becomes an offer, and the offer leads to the download page.
+bool CanInstallUpdates() {
+    return !update::PublisherKey().empty();
+}
+
 } // namespace
 
 void CAltoviewDlg::CheckDesignVersion() {
-    const update::VersionCheck check = update::CheckForNewVersion(
-        profile_, designData->newVersion, designData->newVersionUrl, designData->upgradeMode);
+    const update::VersionCheck check =
+        update::CheckForNewVersion(profile_, designData->newVersion, designData->newVersionUrl,
+                                   CanInstallUpdates() ? designData->upgradeMode : 0);
     if (check == update::VersionCheck::Automatic)
         loop_.send(id_, update::kMsgForcedUpgrade);
+    else if (check == update::VersionCheck::OfferRecorded)
+        platform::Trace("main window: upgrade offer recorded: " + designData->newVersion);
 }
 
 void CAltoviewDlg::TellUpgrade(const std::string& text) {
@@ -47,6 +57,7 @@ void CAltoviewDlg::ShowUpgradeProgress(int done, int total) {
 
 void CAltoviewDlg::OnUpgradeGaveUp() {
     const bool told = upgrader && upgrader->userAccepted();
+    const bool unverified = upgrader && upgrader->unverified();
     const std::string version = upgrader ? upgrader->version() : std::string();
     upgrader.reset();
     if (exiting())
@@ -55,9 +66,13 @@ void CAltoviewDlg::OnUpgradeGaveUp() {
         face->RepaintTextLine(surface->isVisible()); // the place as the title again
     if (!told)
         return;
-    // The user asked for it and waits: say that it did not happen and that nothing changed.
+    // The user asked for it and waits: say once that it did not happen, why in plain words,
+    // and that nothing changed.
     const std::string text =
-        "Nimbolt " + version + " could not be downloaded and installed. Nimbolt goes on as it is.";
+        unverified ? "The update to Nimbolt " + version +
+                         " could not be verified and was not installed. Nimbolt goes on as it is."
+                   : "Nimbolt " + version +
+                         " could not be downloaded and installed. Nimbolt goes on as it is.";
     if (tray && tray->available() && tray->isShown())
         TellUpgrade(text);
     else
@@ -65,7 +80,25 @@ void CAltoviewDlg::OnUpgradeGaveUp() {
                                    platform::MessageIcon::Information);
 }
 
+void CAltoviewDlg::OpenDownloadPage() {
+    const std::string version =
+        profile_.GetProfileString("Design", "NewVersion", update::kCurrentVersion);
+    const std::string url = data::Hosts().website +
+                            "/Download/?CurVersion=" + update::kCurrentVersion +
+                            "&NewVersion=" + version;
+    platform::Trace("main window: upgrade to " + version +
+                    " accepted; this build installs no "
+                    "update, the download page opens: " +
+                    url);
+    if (options_.openInBrowser)
+        options_.openInBrowser(url);
+    else
+        platform::OpenInBrowser(url);
+}
+
 void CAltoviewDlg::StartAutomaticUpgrade(bool userAccepted) {
+    if (!userAccepted && !CanInstallUpdates())
+        return; // the version check offers it instead
     if (!upgrader) {
         update::CUpgrader::Environment environment;
         environment.downloadFolder = options_.updateFolder.empty()
@@ -116,8 +149,12 @@ void CAltoviewDlg::ShowUpgradeOffer() {
         platform::Trace("main window: upgrade offer " + address);
         const bool accepted = dialogs_->UpgradeOffer(address);
         modalOpen = false;
-        if (accepted && !exiting())
-            StartAutomaticUpgrade(true);
+        if (accepted && !exiting()) {
+            if (CanInstallUpdates())
+                StartAutomaticUpgrade(true);
+            else
+                OpenDownloadPage();
+        }
     }
     if (!exiting())
         profile_.WriteProfileInt("Design", "UpgradeCount", 5);

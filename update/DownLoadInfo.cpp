@@ -63,7 +63,7 @@ void CDownLoadInfo::ArmListTimer() {
 
 void CDownLoadInfo::ArmDownloadTimer() {
     if (verificationFailures > 5 && downloadTimer) {
-        GiveUp();
+        Refuse("a downloaded file does not match the signed update list");
         return;
     }
     if (listReceived && !downloadTimer && !allDownloaded) {
@@ -80,6 +80,11 @@ void CDownLoadInfo::SetTick(int64_t periodMs) {
         loop().setTimer(hwnd(), kTimerList, tickMs_);
     if (downloadTimer)
         loop().setTimer(hwnd(), kTimerDownload, tickMs_);
+}
+
+void CDownLoadInfo::Refuse(std::string why) {
+    refusal = std::move(why);
+    GiveUp();
 }
 
 void CDownLoadInfo::GiveUp() {
@@ -139,9 +144,16 @@ void CDownLoadInfo::OnListReply() {
         OnListFailure();
         return;
     }
+    // Nothing of a list that cannot be verified is fetched, stored or run, and asking again
+    // would bring the same list: the update ends here.
+    std::string why =
+        WhyListIsUntrusted(*parsed, publisherKey, expectedVersion, loop().clock().wallSeconds());
+    if (!why.empty()) {
+        listReceived = 0;
+        Refuse(std::move(why));
+        return;
+    }
     list = parsed;
-    listSigned =
-        !parsed->signature.empty() && VerifyListSignature(parsed->signedPart, parsed->signature);
     listReceived = 1;
     programToRun = parsed->program;
     programParameters = parsed->parameters;
@@ -184,6 +196,12 @@ void CDownLoadInfo::OnListReply() {
         if (profile_.GetProfileInt("Download", flagKey, 0) != file.checksum) {
             slot.refetch = 1;
             profile_.WriteProfileInt("Download", flagKey, file.checksum);
+        }
+        // A file kept from an earlier run counts only while it is still the signed one: a
+        // forgery that once passed the CRC would otherwise block every later update.
+        if (!slot.refetch && slot.done && !MatchesSignedDigest(slot)) {
+            ::unlink(PathOf(file.localName).c_str());
+            slot.refetch = 1;
         }
         if (slot.refetch) {
             slot.done = 0;
@@ -260,7 +278,8 @@ void CDownLoadInfo::CheckFile(int i) {
     if (exists && S_ISREG(st.st_mode)) {
         int64_t size = 0;
         const auto crc = Crc16ArcOfFile(path, &size);
-        if (crc && size == slot.listed.size && *crc == slot.listed.checksum) {
+        if (crc && size == slot.listed.size && *crc == slot.listed.checksum &&
+            MatchesSignedDigest(slot)) {
             slot.done = 1;
             profile_.WriteProfileInt("Download", Numbered("File%dDone", i), 1);
             TellProgress();
@@ -271,6 +290,11 @@ void CDownLoadInfo::CheckFile(int i) {
         ::unlink(path.c_str());
     profile_.WriteProfileInt("DownLoad", "FileDoneFailed", verificationFailures);
     ++verificationFailures;
+}
+
+bool CDownLoadInfo::MatchesSignedDigest(const FileSlot& slot) const {
+    return !slot.listed.sha256.empty() &&
+           Sha256OfFile(PathOf(slot.listed.localName)) == slot.listed.sha256;
 }
 
 void CDownLoadInfo::TellProgress() const {
@@ -292,31 +316,21 @@ void CDownLoadInfo::OnDownloadFailure() {
 }
 
 std::optional<std::string> CDownLoadInfo::VerifiedProgram(std::string* why) const {
-    auto refuse = [why](const char* reason) -> std::optional<std::string> {
+    auto refuse = [why](const std::string& reason) -> std::optional<std::string> {
         if (why)
             *why = reason;
         return std::nullopt;
     };
-    if (!list || !listReceived)
-        return refuse("no update list was received in this run");
-    if (!listSigned)
-        return refuse("the update list carries no valid signature");
-    const UpdateFile* program = nullptr;
-    for (const UpdateFile& file : list->files) {
-        if (file.sha256.empty())
-            return refuse("the update list has no digests");
-        if (file.localName == list->program)
-            program = &file;
-    }
-    if (!program)
-        return refuse("the program to run is not one of the listed files");
+    if (!list || !listReceived || !refusal.empty())
+        return refuse("no trusted update list was received in this run");
+    // The list was verified when it came; the files are checked again now, as they may have
+    // been changed on disk since.
     for (int i = 0; i < fileCount; ++i) {
-        const UpdateFile& file = files[static_cast<size_t>(i)].listed;
-        if (!files[static_cast<size_t>(i)].done ||
-            Sha256OfFile(PathOf(file.localName)) != file.sha256)
-            return refuse("a downloaded file does not match the signed list");
+        const FileSlot& slot = files[static_cast<size_t>(i)];
+        if (!slot.done || !MatchesSignedDigest(slot))
+            return refuse("a downloaded file does not match the signed update list");
     }
-    return PathOf(program->localName);
+    return PathOf(list->program);
 }
 
 } // namespace update

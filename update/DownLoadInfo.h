@@ -25,10 +25,13 @@ constexpr int64_t kDownloadTickMs = 60000;
 // The pace of a download the user asked for and waits on: one step a second.
 constexpr int64_t kPromptTickMs = 1000;
 
-// Fetches the files of a new version: asks the list address for the file list, compares it
-// with what earlier runs stored, downloads one missing or changed file per 60-s tick into the
-// download folder and checks each by size and CRC-16/ARC. Tells its owner when all files are in
-// place (32924) or when it gives up (32927).
+// Fetches the files of a new version: asks the list address for the file list, refuses it at
+// once unless it is signed by the publisher for the expected version and not expired, compares
+// it with what earlier runs stored, downloads one missing or changed file per 60-s tick into
+// the download folder and checks each by size, CRC-16/ARC and its signed SHA-256 (a file that
+// fails is deleted and fetched again; one kept from an earlier run is checked again). Tells its
+// owner when all files are in place (32924) or when it gives up (32927; `refusal` then says
+// why, when the list or a file could not be verified).
 class CDownLoadInfo : public data::CBoltData {
 public:
     static constexpr const char* kDownloaderCode = "47";
@@ -41,6 +44,8 @@ public:
     intptr_t handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
 
     void SetListAddress(std::string address) { listAddress = std::move(address).substr(0, 1024); }
+    // The version the list must install (the offered one).
+    void SetExpectedVersion(std::string version) { expectedVersion = std::move(version); }
     void ArmListTimer();
     void ArmDownloadTimer();
     // The period of the list and download timers (60 s unless the user waits); timers that run
@@ -48,12 +53,14 @@ public:
     void SetTick(int64_t periodMs);
 
     // The installer to start: the full path of the list's program when the list of this run
-    // carries a valid signature, the program is one of its files and every listed file on disk
-    // matches its signed digest now. nullopt (with the reason in `why`) otherwise.
+    // was trusted (see WhyListIsUntrusted) and every listed file on disk matches its signed
+    // digest now. nullopt (with the reason in `why`) otherwise.
     std::optional<std::string> VerifiedProgram(std::string* why = nullptr) const;
     std::string PathOf(const std::string& localName) const { return folder + "/" + localName; }
 
     std::string listAddress;
+    std::string expectedVersion;
+    std::string publisherKey{PublisherKey()};
     std::string clientNumber;
     std::string folder;
     std::string programToRun;
@@ -75,9 +82,11 @@ public:
     int verificationFailures = 0;
     uint32_t listTimer = 0;
     uint32_t downloadTimer = 0;
-    // The list of this run, when one was parsed, and whether its signature held.
+    // The list of this run, when one was parsed and trusted.
     std::optional<UpdateList> list;
-    bool listSigned = false;
+    // Why the list or a file was refused (empty while nothing was): the update cannot be
+    // verified, and the downloader gave up.
+    std::string refusal;
     // Told the files in place and the file count after the list and after each check.
     std::function<void(int done, int total)> onProgress;
 
@@ -88,6 +97,8 @@ private:
     void DownloadStep();
     void FetchFile(int i);
     void CheckFile(int i);
+    bool MatchesSignedDigest(const FileSlot& slot) const;
+    void Refuse(std::string why);
     void OnDownloadFailure();
     void GiveUp();
     void StopTimer(uint32_t& timer);

@@ -43,6 +43,19 @@ std::optional<int> Decimal(std::string_view text, int64_t limit) {
     return static_cast<int>(value);
 }
 
+// Seconds since 1970, up to the year 5000.
+std::optional<int64_t> Seconds(std::string_view text) {
+    if (text.empty() || text.size() > 11)
+        return std::nullopt;
+    int64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
 bool IsHex(std::string_view text) {
     for (char c : text)
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')))
@@ -67,27 +80,23 @@ std::optional<std::string> FromHex(std::string_view hex) {
     return bytes;
 }
 
+// "7.1", "10.02b": 1 to 16 letters, digits and dots, starting with a digit.
+bool IsVersionText(std::string_view text) {
+    if (text.empty() || text.size() > kMaxListVersion || text.front() < '0' || text.front() > '9')
+        return false;
+    for (char c : text)
+        if (!((c >= '0' && c <= '9') || c == '.' || (c >= 'a' && c <= 'z') ||
+              (c >= 'A' && c <= 'Z')))
+            return false;
+    return true;
+}
+
 std::string LocalNameOf(std::string_view address) {
     const size_t slash = address.rfind('/');
     return std::string(slash == std::string_view::npos ? address : address.substr(slash + 1));
 }
 
-// The public half of the reference service's test key (server/update/UpdateSigningKey.cpp).
-[[maybe_unused]] constexpr unsigned char kPublisherKey[32] = {
-    0xfc, 0x56, 0xca, 0x63, 0x0f, 0x6c, 0xa7, 0xb2, 0x25, 0x69, 0xf0, 0x58, 0xef, 0xce, 0xf6, 0x0d,
-    0x6e, 0x0d, 0x04, 0xbf, 0x77, 0x66, 0x7a, 0x59, 0x7c, 0x62, 0x65, 0xc7, 0x17, 0x7b, 0x23, 0x2d};
-
 } // namespace
-
-std::string_view PublisherKey() {
-#ifdef NIMBOLT_UPDATE_PUBLIC_KEY
-    // Chosen when the program was built (64 hex digits, checked by the build).
-    static const std::string configured = *FromHex(NIMBOLT_UPDATE_PUBLIC_KEY);
-    return configured;
-#else
-    return {reinterpret_cast<const char*>(kPublisherKey), sizeof kPublisherKey};
-#endif
-}
 
 void SplitProgramField(std::string_view field, std::string& program, std::string& parameters) {
     const size_t blank = field.find(' ');
@@ -174,6 +183,15 @@ std::optional<UpdateList> ParseUpdateList(std::string_view reply) {
                     return std::nullopt;
                 list.files[i].sha256 = LowerHex(parts[i]);
             }
+        } else if (extra->substr(0, 8) == "version:") {
+            list.version = extra->substr(8);
+            if (!IsVersionText(list.version))
+                return std::nullopt;
+        } else if (extra->substr(0, 8) == "expires:") {
+            const auto expires = Seconds(extra->substr(8));
+            if (!expires)
+                return std::nullopt;
+            list.expires = *expires;
         } else if (extra->substr(0, 8) == "ed25519:") {
             list.signature = extra->substr(8);
             list.signedPart = reply.substr(0, fieldStart);
@@ -238,8 +256,6 @@ std::string Sha256OfFile(const std::string& path) {
 
 bool VerifyListSignature(std::string_view message, std::string_view signatureHex,
                          std::string_view publicKey) {
-    if (publicKey.empty())
-        publicKey = PublisherKey();
     const auto signature = FromHex(signatureHex);
     if (!signature || signature->size() != 64 || publicKey.size() != 32)
         return false;
@@ -255,6 +271,32 @@ bool VerifyListSignature(std::string_view message, std::string_view signatureHex
                             signature->size(),
                             reinterpret_cast<const unsigned char*>(message.data()),
                             message.size()) == 1;
+}
+
+std::string WhyListIsUntrusted(const UpdateList& list, std::string_view publicKey,
+                               std::string_view version, int64_t now) {
+    if (publicKey.empty())
+        return "this build trusts no update publisher";
+    if (list.signature.empty())
+        return "the update list is not signed";
+    if (!VerifyListSignature(list.signedPart, list.signature, publicKey))
+        return "the update list's signature is not the publisher's";
+    if (list.version.empty() || list.expires == 0)
+        return "the update list names no version or no expiry";
+    if (list.version != version)
+        return "the update list installs " + list.version + ", not the offered " +
+               std::string(version);
+    if (list.expires <= now)
+        return "the update list has expired";
+    bool listed = false;
+    for (const UpdateFile& file : list.files) {
+        if (file.sha256.empty())
+            return "the update list has no digests";
+        listed = listed || file.localName == list.program;
+    }
+    if (!listed)
+        return "the program to run is not one of the listed files";
+    return {};
 }
 
 } // namespace update

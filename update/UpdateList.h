@@ -13,6 +13,7 @@ constexpr size_t kMaxFileAddress = 1024;
 constexpr size_t kMaxProgram = 80;
 constexpr size_t kMaxParameters = 49;
 constexpr size_t kMaxLocalName = 80;
+constexpr size_t kMaxListVersion = 16;
 
 // One file of an update list.
 struct UpdateFile {
@@ -24,17 +25,20 @@ struct UpdateFile {
 };
 
 // An update list: "47...|program [parameters]|runMode|count|" then address|size|checksum| per
-// file. A signing service adds two fields after the last file, which older readers ignore:
-//   "sha256:" followed by one hex digest per file, comma-separated, and
+// file. A signing service adds fields after the last file, which older readers ignore:
+//   "sha256:" followed by one hex digest per file, comma-separated,
+//   "version:" the version the list installs ("7.1"),
+//   "expires:" the time (seconds since 1970) after which the list is stale, and
 //   "ed25519:" followed by the signature (128 hex digits) of every byte of the reply before
-//   that field (so it also covers the digests).
-// A list from a service that does not sign parses the same and downloads, but never runs an
-// installer.
+//   that field (so it also covers the digests, the version and the expiry).
+// A list from a service that does not sign parses the same, but nothing of it is fetched or run.
 struct UpdateList {
     std::string program;
     std::string parameters;
     int runMode = 0;
     std::vector<UpdateFile> files;
+    std::string version;    // what the list installs; empty when it names none
+    int64_t expires = 0;    // seconds since 1970; 0 when it names none
     std::string signedPart; // the bytes the signature covers
     std::string signature;  // hex digits; empty when the list is unsigned
 };
@@ -61,12 +65,19 @@ std::optional<uint16_t> Crc16ArcOfFile(const std::string& path, int64_t* size = 
 // Lower-case hex SHA-256 of a whole file; empty when it cannot be read.
 std::string Sha256OfFile(const std::string& path);
 
-// Whether `signatureHex` is a valid Ed25519 signature of `message` by the update publisher's
-// key that is built into the program (or by `publicKey`, 32 raw bytes, when given).
+// Whether `signatureHex` is a valid Ed25519 signature of `message` by `publicKey` (32 raw
+// bytes).
 bool VerifyListSignature(std::string_view message, std::string_view signatureHex,
-                         std::string_view publicKey = {});
+                         std::string_view publicKey);
 
-// The update publisher's public key (32 raw bytes).
+// Why `list` may not be acted on (empty when it may): it must be signed by `publicKey`, name
+// exactly `version` (so an older signed list cannot be replayed for a newer offer) and an
+// expiry after `now`, carry a digest for every file and run one of its own files.
+std::string WhyListIsUntrusted(const UpdateList& list, std::string_view publicKey,
+                               std::string_view version, int64_t now);
+
+// The key update lists must be signed with (32 raw bytes), chosen when the program is built;
+// empty when the build names none, and then no list is trusted.
 std::string_view PublisherKey();
 
 } // namespace update

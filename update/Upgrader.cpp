@@ -85,6 +85,10 @@ void CUpgrader::Start(const std::string& version, const std::string& listUrl, bo
         return;
     version_ = version;
     userAccepted_ = userAccepted_ || userAccepted;
+    if (PublisherKey().empty()) {
+        Refuse("this build trusts no update publisher");
+        return;
+    }
     if (!downloader_) {
         auto made = std::make_unique<CDownLoadInfo>(
             loop_, id_, profile_, environment_.downloadFolder, environment_.clientNumber);
@@ -94,6 +98,7 @@ void CUpgrader::Start(const std::string& version, const std::string& listUrl, bo
         downloader_ = std::move(made);
     }
     downloader_->SetListAddress(listUrl);
+    downloader_->SetExpectedVersion(version);
     downloader_->SetTick(userAccepted_ ? kPromptTickMs : kDownloadTickMs);
     downloader_->ArmListTimer();
     downloader_->ArmDownloadTimer();
@@ -124,11 +129,14 @@ void CUpgrader::OnAllFilesReady() {
         std::string why;
         // Only a file of this run's signed list, checked against its digest just now, runs.
         const auto program = downloader_->VerifiedProgram(&why);
-        if (program && downloader_->runMode == 0 && environment_.tellUser)
+        if (!program) {
+            Refuse(why);
+            return;
+        }
+        if (downloader_->runMode == 0 && environment_.tellUser)
             environment_.tellUser(kRunNotice);
-        if (program)
-            installerPid_ = StartProgramDirectly(*program, downloader_->programParameters,
-                                                 downloader_->folder, &why);
+        installerPid_ = StartProgramDirectly(*program, downloader_->programParameters,
+                                             downloader_->folder, &why);
         if (!installerPid_) {
             // Ending the program now would leave the user with nothing: keep running, as
             // after a downloader that gave up.
@@ -143,7 +151,18 @@ void CUpgrader::OnAllFilesReady() {
     loop_.post(mainWindow_, kMsgUpgradeExit, 0, 0);
 }
 
+void CUpgrader::Refuse(const std::string& why) {
+    if (environment_.report)
+        environment_.report("the update could not be verified and was not installed: " + why);
+    unverified_ = true;
+    OnGiveUp();
+}
+
 void CUpgrader::OnGiveUp() {
+    if (downloader_ && !downloader_->refusal.empty() && !unverified_) {
+        Refuse(downloader_->refusal);
+        return;
+    }
     downloader_.reset();
     loop_.post(mainWindow_, kMsgGiveUp, 0, 0);
 }

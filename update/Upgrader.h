@@ -40,7 +40,8 @@ std::string UpgradeOfferAddress(settings::Profile& profile, const std::string& c
                                 const std::string& defaultBase);
 
 // Drives an automatic upgrade: owns the downloader, starts the verified installer once all
-// files are ready, then asks the main window to end the program.
+// files are ready, then asks the main window to end the program. A build with no publisher key
+// never downloads nor installs anything.
 class CUpgrader : public platform::MessageTarget {
 public:
     struct Environment {
@@ -66,6 +67,10 @@ public:
     void Start(const std::string& version, const std::string& listUrl, bool userAccepted = false);
     // Whether the user asked for this upgrade (then the user hears how it goes), and its version.
     bool userAccepted() const { return userAccepted_; }
+    // After a give-up: whether the update was refused because it could not be verified (no
+    // publisher key, a list not signed by the publisher for this version or expired, a file that
+    // never matched its signed digest), rather than because it could not be downloaded.
+    bool unverified() const { return unverified_; }
     const std::string& version() const { return version_; }
 
     intptr_t handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
@@ -83,6 +88,7 @@ public:
 private:
     void OnAllFilesReady();
     void OnGiveUp();
+    void Refuse(const std::string& why);
 
     platform::EventLoop& loop_;
     platform::TargetId mainWindow_;
@@ -92,6 +98,7 @@ private:
     std::unique_ptr<CDownLoadInfo> downloader_;
     int installerPid_ = 0;
     bool userAccepted_ = false;
+    bool unverified_ = false;
     std::string version_;
 };
 

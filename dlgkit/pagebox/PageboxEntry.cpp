@@ -30,8 +30,9 @@ int showPage(const char* url, const char* caption) {
     prepareEngine();
     pagebox::WebPageDialog dialog(QUrl(QString::fromUtf8(url)),
                                   QString::fromUtf8(caption && *caption ? caption : "Nimbolt"));
-    // A page that closes the box itself (window.close()) has been answered: the upgrade offer's
-    // "Upgrade now" does so, while the box's own Close button only dismisses it.
+    // A page that closes the box (window.close()) on the user's click has been answered: the
+    // upgrade offer's "Upgrade now" does so, while the box's own Close button, and a page that
+    // closes itself, only dismiss it.
     return dialog.exec() == QDialog::Accepted ? 2 : 1;
 }
 

@@ -4,6 +4,7 @@
 #include <QUrlQuery>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 namespace pagebox {
@@ -38,7 +39,24 @@ WebPageDialog::WebPageDialog(const QUrl& url, const QString& caption) {
     connect(view, &QWebEngineView::titleChanged, this, [this, caption](const QString& title) {
         setWindowTitle(title.isEmpty() ? caption : title);
     });
-    connect(view->page(), &QWebEnginePage::windowCloseRequested, this, &QDialog::accept);
+    // A page that closes the box in answer to the user's own click or key (the offer's
+    // "Upgrade now") has been answered yes; one that closes itself (on load, on a timer, on a
+    // click it made itself) has only been closed. The engine knows whether the page acts on
+    // real input now (transient user activation); it is asked from the program's own script
+    // world, which the page cannot reach.
+    connect(view->page(), &QWebEnginePage::windowCloseRequested, this, [this, view] {
+        if (closing_)
+            return;
+        closing_ = true;
+        view->page()->runJavaScript(
+            "!!(navigator.userActivation && navigator.userActivation.isActive)",
+            QWebEngineScript::ApplicationWorld, [this](const QVariant& byUser) {
+                if (byUser.toBool())
+                    accept();
+                else
+                    reject();
+            });
+    });
     view->load(url);
 }
 

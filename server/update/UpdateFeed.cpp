@@ -66,7 +66,8 @@ std::string UpdateSha256(std::string_view bytes) {
     return Hex(digest, length);
 }
 
-std::string UnsignedUpdateList(const std::string& selfBase) {
+std::string UnsignedUpdateList(const std::string& selfBase, std::int64_t now,
+                               std::string_view version) {
     std::string list = std::string("47|") + kInstallerName + " " + kInstallerMarker + "|1|2|";
     std::string digests = "sha256:";
     for (const char* name : {kPackageName, kInstallerName}) {
@@ -75,7 +76,8 @@ std::string UnsignedUpdateList(const std::string& selfBase) {
                 std::to_string(UpdateCrc16(bytes)) + "|";
         digests += (digests.size() > 7 ? "," : "") + UpdateSha256(bytes);
     }
-    return list + digests + "|";
+    return list + digests + "|version:" + std::string(version) +
+           "|expires:" + std::to_string(now + kUpdateListLifetimeSeconds) + "|";
 }
 
 std::string SignUpdateList(const std::string& text, std::string_view seed) {
@@ -96,8 +98,9 @@ std::string SignUpdateList(const std::string& text, std::string_view seed) {
     return text + "ed25519:" + Hex(signature, length) + "|";
 }
 
-std::string SignedUpdateList(const std::string& selfBase) {
-    return SignUpdateList(UnsignedUpdateList(selfBase));
+std::string SignedUpdateList(const std::string& selfBase, std::int64_t now,
+                             std::string_view version) {
+    return SignUpdateList(UnsignedUpdateList(selfBase, now, version));
 }
 
 } // namespace vederiv

@@ -17,12 +17,19 @@ constexpr const char* kInstallerMarker = "installer-ran.txt";
 // Contents of a file under /Files/ by its name; empty when there is no such file.
 std::string UpdateFileContents(std::string_view name);
 
-// The list for a client that reached the service at `selfBase` ("http://host:port"), signed
-// with the service's update key.
-std::string SignedUpdateList(const std::string& selfBase);
+// How long a list the service signs may be used: a week from when it was asked for.
+constexpr std::int64_t kUpdateListLifetimeSeconds = 7 * 86400;
 
-// The list's unsigned part (tag, program, run mode, files, digests), each field ending in "|".
-std::string UnsignedUpdateList(const std::string& selfBase);
+// The list for a client that reached the service at `selfBase` ("http://host:port") at `now`
+// (seconds since 1970), installing `version` and expiring a lifetime later, signed with the
+// service's update key.
+std::string SignedUpdateList(const std::string& selfBase, std::int64_t now,
+                             std::string_view version = kOfferedVersion);
+
+// The list's unsigned part (tag, program, run mode, files, digests, version, expiry), each
+// field ending in "|".
+std::string UnsignedUpdateList(const std::string& selfBase, std::int64_t now,
+                               std::string_view version = kOfferedVersion);
 
 // `text` followed by its "ed25519:" field, signed with `seed` (32 raw bytes; empty: the
 // service's own update key). Tests sign lists of their own with it.

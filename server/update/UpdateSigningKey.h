@@ -4,9 +4,9 @@
 
 namespace vederiv {
 
-// The private half (Ed25519 seed, 32 raw bytes) of the update key whose public half the
-// program has built in. It is a key for the reference service and tests only: a release build
-// of the program must carry its publisher's own public key instead.
+// The private half (Ed25519 seed, 32 raw bytes) of the reference service's update key. It is
+// public, so only test builds of the program trust its public half (NIMBOLT_UPDATE_TEST_KEY,
+// update/PublisherKey.cpp); a release carries its publisher's own key, or none.
 std::string_view UpdateSigningSeed();
 
 } // namespace vederiv

@@ -9,6 +9,8 @@
 
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -61,21 +63,61 @@ TEST_F(WebDialogTest, TheUpgradeOfferShowsItsPageAtTheAskedSize) {
     EXPECT_FALSE(offer.accepted()); // dismissed with Close
 }
 
-TEST_F(WebDialogTest, TheUpgradeOfferIsTakenWhenItsPageClosesTheBox) {
-    const std::string path = pages.file("offer.html");
-    WriteFile(path, "<html><head><title>Offer</title></head><body>"
-                    "<button id=\"accept\" onclick=\"window.close()\">Upgrade now</button>"
-                    "</body></html>");
-    whenModal(
-        [](QWidget* w) { return w->objectName() == "pagebox" && w->windowTitle() == "Offer"; },
-        [](QWidget* box) {
-            box->findChild<QWebEngineView*>("page")->page()->runJavaScript(
-                "document.getElementById('accept').click()");
-        },
-        kPageLoadMs);
-    CPageboxDlg offer(profile, "file://" + path);
-    EXPECT_TRUE(offer.DoModal());
-    EXPECT_TRUE(offer.accepted());
+// The user presses the page's button at `at` (page coordinates) with the mouse, as the
+// windowing system delivers it, once the page has laid the button out; again while the box
+// stays open (a first press may come before the engine takes input).
+void ClickAsTheUser(QWidget* box, QPoint at) {
+    auto* view = box->findChild<QWebEngineView*>("page");
+    auto* retry = new QTimer(box);
+    QObject::connect(retry, &QTimer::timeout, box, [view, at] {
+        view->page()->runJavaScript(
+            "!!document.getElementById('accept')", [view, at](const QVariant& ready) {
+                if (ready.toBool() && view->focusProxy())
+                    QTest::mouseClick(view->focusProxy(), Qt::LeftButton, {}, at);
+            });
+    });
+    retry->start(1000);
+}
+
+// Only the user's own click takes the offer: a page that closes the box by itself, at once or
+// by clicking its own button, has only closed it.
+TEST_F(WebDialogTest, TheUpgradeOfferIsTakenOnlyByTheUsersClick) {
+    const std::string button = "<button id=\"accept\" style=\"position:fixed;left:10px;top:10px;"
+                               "width:200px;height:50px\" onclick=\"window.close()\">Upgrade now"
+                               "</button>";
+    struct Case {
+        const char* name;
+        std::string body;
+        std::function<void(QWidget*)> act;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"closes on load", "<body onload=\"window.close()\">" + button, {}, false},
+        {"clicks its own button",
+         "<body onload=\"document.getElementById('accept').click()\">" + button,
+         {},
+         false},
+        {"clicks its own button later",
+         "<body onload=\"setTimeout(function(){document.getElementById('accept').click()},300)\">" +
+             button,
+         {},
+         false},
+        {"the user clicks", "<body>" + button,
+         [](QWidget* box) {
+             ClickAsTheUser(box, {60, 30});
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = pages.file("offer.html");
+        WriteFile(path, "<html><head><title>Offer</title></head>" + c.body + "</body></html>");
+        if (c.act)
+            whenModal([](QWidget* w) { return w->objectName() == "pagebox"; }, c.act, kPageLoadMs);
+        CPageboxDlg offer(profile, "file://" + path);
+        EXPECT_TRUE(offer.DoModal());
+        EXPECT_EQ(offer.accepted(), c.taken);
+    }
 }
 
 // The reference service's offer page: its title, its version, and its "Upgrade now" button.
@@ -89,11 +131,8 @@ TEST_F(WebDialogTest, TheServiceOfferPageIsTakenWithItsUpgradeButton) {
         [&heading](QWidget* box) {
             QWebEnginePage* page = box->findChild<QWebEngineView*>("page")->page();
             page->runJavaScript("document.getElementById('offer').textContent",
-                                [&heading, page](const QVariant& text) {
-                                    heading = text.toString();
-                                    page->runJavaScript(
-                                        "document.getElementById('accept').click()");
-                                });
+                                [&heading](const QVariant& text) { heading = text.toString(); });
+            ClickAsTheUser(box, {160, 178}); // the button stands at 40,150, 240 × 56
         },
         kPageLoadMs);
     CPageboxDlg offer(profile, server.baseUrl() + "/Upgrade/Upgrade.aspx?RegID=1&CurVersion=6.07&"

@@ -1,6 +1,6 @@
 // The update list reply. Property: an accepted list keeps every limit (at most 20 files, fields
-// within their space, only safe and distinct local names, digests for every file or none), and
-// its signed part is a prefix of the reply.
+// within their space, only safe and distinct local names, digests for every file or none, a
+// version of at most 16 characters), and its signed part is a prefix of the reply.
 #include "update/UpdateList.h"
 
 #include <cstddef>
@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     if (list->files.size() > static_cast<size_t>(update::kMaxListedFiles) ||
         list->program.size() > update::kMaxProgram ||
-        list->parameters.size() > update::kMaxParameters)
+        list->parameters.size() > update::kMaxParameters ||
+        list->version.size() > update::kMaxListVersion || list->expires < 0)
         std::abort();
     std::set<std::string> names;
     for (const auto& file : list->files) {

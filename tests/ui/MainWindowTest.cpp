@@ -11,6 +11,7 @@
 #include "tests/support/TaskEnvironment.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/fakes/FakeDesktop.h"
+#include "tests/update/UpdateFixture.h"
 #include "ui/AltoviewDlg.h"
 #include "ui/skin/SkinFiles.h"
 
@@ -928,19 +929,32 @@ TEST_F(MainWindowTest, TakingTheOfferDownloadsWithProgressThenInstallsAndEnds) {
     expectInstallerRan(folder);
 }
 
-// An upgrade the user asked for that comes to nothing says so, and the program goes on: a list
-// that never comes, and a list whose files arrive but that nobody signed.
+// An upgrade the user asked for that comes to nothing says so once, plainly, and the program
+// goes on: a list that never comes, a list nobody signed and the signed list of an older
+// version replayed; nothing of a list that cannot be verified is fetched.
 TEST_F(MainWindowTest, ATakenOfferThatFailsIsToldAndTheProgramGoesOn) {
+    const std::string notDownloaded =
+        "Nimbolt 7.1 could not be downloaded and installed. Nimbolt goes on as it is.";
+    const std::string notVerified = "The update to Nimbolt 7.1 could not be verified and was "
+                                    "not installed. Nimbolt goes on as it is.";
     struct Case {
         const char* what;
         std::multimap<std::string, std::string> override;
-        size_t fileRequests;
+        std::string told;
     };
     const Case cases[] = {
-        {"no list", {{"kind", "updates"}, {"status", "503"}, {"body", "Service busy"}}, 0},
+        {"no list",
+         {{"kind", "updates"}, {"status", "503"}, {"body", "Service busy"}},
+         notDownloaded},
         {"unsigned list",
-         {{"kind", "updates"}, {"body", vederiv::UnsignedUpdateList(server.baseUrl())}},
-         2},
+         {{"kind", "updates"},
+          {"body", update_testing::ListText(server.baseUrl(), "7.1", server.now + 3600)}},
+         notVerified},
+        {"older signed list",
+         {{"kind", "updates"},
+          {"body", vederiv::SignUpdateList(
+                       update_testing::ListText(server.baseUrl(), "7.0", server.now + 3600))}},
+         notVerified},
     };
     profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
     ASSERT_TRUE(server.control("/_control/design", "version=7.1"));
@@ -966,11 +980,9 @@ TEST_F(MainWindowTest, ATakenOfferThatFailsIsToldAndTheProgramGoesOn) {
         for (int second = 0; second < 20 && !ended(); ++second)
             ASSERT_TRUE(env.fastForwardBy(1000));
         EXPECT_FALSE(window->exiting());
-        EXPECT_EQ(server.requestsTo("/Files/"), c.fileRequests);
-        const auto told = UpgradeBalloons(desktop.tray());
-        ASSERT_FALSE(told.empty());
-        EXPECT_EQ(told.back(),
-                  "Nimbolt 7.1 could not be downloaded and installed. Nimbolt goes on as it is.");
+        EXPECT_EQ(server.requestsTo("/Files/"), 0u);
+        EXPECT_EQ(UpgradeBalloons(desktop.tray()),
+                  (std::vector<std::string>{"Downloading Nimbolt 7.1 ...", c.told}));
         EXPECT_FALSE(std::filesystem::exists(folder.file("installer-ran.txt")));
         EXPECT_EQ(surface().title.find("downloading"), std::string::npos) << surface().title;
     }

@@ -16,6 +16,7 @@ protected:
             std::make_unique<CDownLoadInfo>(env.loop, owner.id, profile, folder.path(), "1234567");
         EXPECT_EQ(downloader->CreateDataWindow(), 1);
         downloader->SetListAddress(listUrl());
+        downloader->SetExpectedVersion(vederiv::kOfferedVersion);
         downloader->ArmListTimer();
         downloader->ArmDownloadTimer();
         return downloader;
@@ -98,7 +99,8 @@ TEST_F(DownLoadInfoTest, FiveFailedListExchangesGiveUpWithoutFetchingAFile) {
 
 TEST_F(DownLoadInfoTest, FailedDownloadsGiveUpAfterTheFifth) {
     // The files live where nothing answers.
-    std::string list = vederiv::UnsignedUpdateList("http://127.0.0.1:1");
+    const std::string list = vederiv::SignUpdateList(update_testing::ListText(
+        "http://127.0.0.1:1", vederiv::kOfferedVersion, server.now + 3600));
     ASSERT_TRUE(server.override({{"kind", "updates"}, {"body", list}}));
     auto downloader = start();
     ASSERT_TRUE(env.fastForwardBy(20 * 60000));

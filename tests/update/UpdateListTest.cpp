@@ -81,11 +81,12 @@ TEST(UpdateListTest, Crc16ArcCheckValue) {
 }
 
 TEST(UpdateListTest, OnlyTheServiceKeySignsAList) {
-    const std::string text = vederiv::UnsignedUpdateList("http://127.0.0.1:9");
+    const std::string text = vederiv::UnsignedUpdateList("http://127.0.0.1:9", 1780315200);
     const auto verified = [](const std::string& reply) {
         const auto list = ParseUpdateList(reply);
         return list && !list->signature.empty() &&
-               update::VerifyListSignature(list->signedPart, list->signature);
+               update::VerifyListSignature(list->signedPart, list->signature,
+                                           update::PublisherKey());
     };
     const std::string signedList = vederiv::SignUpdateList(text);
     EXPECT_TRUE(verified(signedList));
@@ -103,6 +104,58 @@ TEST(UpdateListTest, OnlyTheServiceKeySignsAList) {
     badSignature[badSignature.size() - 3] =
         badSignature[badSignature.size() - 3] == '0' ? '1' : '0';
     EXPECT_FALSE(verified(badSignature));
+}
+
+} // namespace
+
+namespace {
+
+// What a list must carry before anything of it is fetched: the publisher's signature over the
+// version it installs and its expiry, digests, and a program of its own.
+TEST(UpdateListTest, AListIsTrustedOnlyForItsVersionUntilItExpires) {
+    constexpr int64_t kNow = 1780315200;
+    const std::string base = "http://127.0.0.1:9";
+    const std::string key(update::PublisherKey());
+    ASSERT_FALSE(key.empty()) << "test builds trust the reference service's test key";
+    struct Case {
+        const char* name;
+        std::string reply;
+        std::string key;
+        std::string version;
+        const char* why; // a part of the reason; empty: trusted
+    };
+    const std::string fresh = vederiv::UnsignedUpdateList(base, kNow);
+    const Case cases[] = {
+        {"the service's list", vederiv::SignUpdateList(fresh), key, "7.1", ""},
+        {"an offer of another version", vederiv::SignUpdateList(fresh), key, "9.9", "not the"},
+        {"expired", vederiv::SignUpdateList(vederiv::UnsignedUpdateList(base, kNow - 604800)), key,
+         "7.1", "expired"},
+        {"no version nor expiry", vederiv::SignUpdateList(fresh.substr(0, fresh.find("version:"))),
+         key, "7.1", "no version"},
+        {"unsigned", fresh, key, "7.1", "not signed"},
+        {"another key", vederiv::SignUpdateList(fresh, std::string(32, 'B')), key, "7.1",
+         "not the publisher's"},
+        {"a build without a key", vederiv::SignUpdateList(fresh), "", "7.1", "no update publisher"},
+    };
+    for (const Case& c : cases) {
+        const auto list = ParseUpdateList(c.reply);
+        ASSERT_TRUE(list) << c.name;
+        const std::string why = update::WhyListIsUntrusted(*list, c.key, c.version, kNow);
+        if (*c.why)
+            EXPECT_NE(why.find(c.why), std::string::npos) << c.name << ": " << why;
+        else
+            EXPECT_EQ(why, "") << c.name;
+    }
+    // The terms are read as the service writes them, and refused when malformed.
+    const auto list = ParseUpdateList(vederiv::SignUpdateList(fresh));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->version, "7.1");
+    EXPECT_EQ(list->expires, kNow + vederiv::kUpdateListLifetimeSeconds);
+    const std::string head = fresh.substr(0, fresh.find("version:"));
+    for (const std::string& terms :
+         std::vector<std::string>{"version:7.1<b>|", "version:|", "expires:soon|", "expires:-5|",
+                                  "version:" + std::string(17, '7') + "|"})
+        EXPECT_FALSE(ParseUpdateList(head + terms)) << terms;
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <ctime>
+#include <filesystem>
 #include <sstream>
 
 namespace {
@@ -68,14 +69,19 @@ TEST_F(UpgraderTest, OfferChancesCountDownFromFive) {
     EXPECT_TRUE(update::TakeOfferChance(profile));
 }
 
-// Runs an automatic upgrade against the service, whose list and files the case may replace,
-// until the upgrader asks for the exit or gives up. Returns how often the installer ran.
+// Runs an automatic upgrade of `offered` against the service, whose list and files the case
+// may replace (and whose store and folder it may fill first), until the upgrader asks for the
+// exit or gives up.
 struct UpgradeRun {
-    int runs = 0;
+    int runs = 0; // how often the installer ran
     int exits = 0;
     int giveUps = 0;
     int notices = 0;
+    size_t fileRequests = 0;
+    std::vector<std::string> strayFiles; // files left in the folder that are not the genuine ones
 };
+
+using Arrange = std::function<void(update_testing::UpdateFixture&)>;
 
 int MarkerLines(const std::string& path) {
     std::istringstream in(testing_support::ReadFile(path));
@@ -85,9 +91,10 @@ int MarkerLines(const std::string& path) {
     return lines;
 }
 
-UpgradeRun RunUpgrade(const std::function<void(testing_support::TestServer&)>& arrange) {
+UpgradeRun RunUpgrade(const Arrange& arrange,
+                      const std::string& offered = vederiv::kOfferedVersion) {
     update_testing::UpdateFixture f;
-    arrange(f.server);
+    arrange(f);
     UpgradeRun run;
     CUpgrader upgrader(f.env.loop, f.owner.id, f.profile,
                        {f.folder.path(),
@@ -95,8 +102,8 @@ UpgradeRun RunUpgrade(const std::function<void(testing_support::TestServer&)>& a
                         [&run](const std::string&) { ++run.notices; },
                         [](const std::string&) {},
                         {}});
-    upgrader.Start(vederiv::kOfferedVersion, f.listUrl());
-    for (int tick = 0; tick < 15 && !f.owner.log.size(); ++tick)
+    upgrader.Start(offered, f.listUrl());
+    for (int tick = 0; tick < 20 && !f.owner.log.size(); ++tick)
         EXPECT_TRUE(f.env.fastForwardBy(60000));
     run.exits = static_cast<int>(f.owner.count(update::kMsgUpgradeExit));
     run.giveUps = static_cast<int>(f.owner.count(update::kMsgGiveUp));
@@ -110,6 +117,13 @@ UpgradeRun RunUpgrade(const std::function<void(testing_support::TestServer&)>& a
         EXPECT_EQ(f.owner.count(update::kMsgUpgradeExit), 2u);
     }
     run.runs = MarkerLines(f.folder.file(vederiv::kInstallerMarker));
+    run.fileRequests = f.server.requestsTo("/Files/");
+    for (const char* name : {vederiv::kPackageName, vederiv::kInstallerName}) {
+        const std::string path = f.folder.file(name);
+        if (std::filesystem::exists(path) &&
+            testing_support::ReadFile(path) != vederiv::UpdateFileContents(name))
+            run.strayFiles.push_back(name);
+    }
     return run;
 }
 
@@ -123,6 +137,11 @@ std::string Replace(std::string text, const std::string& from, const std::string
 
 void ServeList(testing_support::TestServer& server, const std::string& body) {
     EXPECT_TRUE(server.override({{"kind", "updates"}, {"body", body}}));
+}
+
+// The service's files listed for 7.1, valid for another hour by the service's clock.
+std::string FreshList(testing_support::TestServer& s) {
+    return update_testing::ListText(s.baseUrl(), vederiv::kOfferedVersion, s.now + 3600);
 }
 
 // The package with one byte changed and two more chosen so that its CRC-16 still matches:
@@ -150,75 +169,119 @@ std::string ForgedPackage() {
 }
 
 TEST(UpgraderSafetyTest, OnlyTheValidSignedListRunsItsInstallerOnce) {
-    // The service's own list: signed, every file verified.
-    const UpgradeRun valid = RunUpgrade([](testing_support::TestServer&) {});
+    // The service's own list: signed for 7.1, fresh, every file verified.
+    const UpgradeRun valid = RunUpgrade([](update_testing::UpdateFixture&) {});
     EXPECT_EQ(valid.runs, 1);
     EXPECT_EQ(valid.exits, 1);
     EXPECT_EQ(valid.notices, 0); // run mode 1: no notice
+    EXPECT_EQ(valid.fileRequests, 2u);
 
     struct Case {
         const char* name;
-        std::function<void(testing_support::TestServer&)> arrange;
+        Arrange arrange;
+        // A list that cannot be trusted is refused before any of its files is fetched.
+        bool filesFetched = false;
+        std::string offered = vederiv::kOfferedVersion;
     };
-    const auto base = [](testing_support::TestServer& s) { return s.baseUrl(); };
     const Case cases[] = {
         {"a flipped byte in a file",
-         [](testing_support::TestServer& s) {
+         [](update_testing::UpdateFixture& f) {
              std::string bytes = vederiv::UpdateFileContents(vederiv::kInstallerName);
              bytes[12] ^= 1;
              // The installer is the second file: the package passes, the installer never does.
-             EXPECT_TRUE(s.override({{"kind", "file"},
-                                     {"body", vederiv::UpdateFileContents(vederiv::kPackageName)},
-                                     {"times", "1"}}));
-             EXPECT_TRUE(s.override({{"kind", "file"}, {"body", bytes}}));
-         }},
-        {"a file forged to keep its CRC-16",
-         [](testing_support::TestServer& s) {
-             EXPECT_TRUE(s.override({{"kind", "file"}, {"body", ForgedPackage()}, {"times", "1"}}));
-         }},
+             EXPECT_TRUE(
+                 f.server.override({{"kind", "file"},
+                                    {"body", vederiv::UpdateFileContents(vederiv::kPackageName)},
+                                    {"times", "1"}}));
+             EXPECT_TRUE(f.server.override({{"kind", "file"}, {"body", bytes}}));
+         },
+         true},
+        {"a file forged to keep its CRC-16, every time",
+         [](update_testing::UpdateFixture& f) {
+             EXPECT_TRUE(f.server.override({{"kind", "file"}, {"body", ForgedPackage()}}));
+         },
+         true},
         {"a flipped byte in the list",
-         [&base](testing_support::TestServer& s) {
-             ServeList(s, Replace(vederiv::SignedUpdateList(base(s)), "installer-ran.txt",
-                                  "installer-ran.txu"));
+         [](update_testing::UpdateFixture& f) {
+             ServeList(f.server, Replace(vederiv::SignUpdateList(FreshList(f.server)),
+                                         "installer-ran.txt", "installer-ran.txu"));
          }},
         {"a list signed by another key",
-         [&base](testing_support::TestServer& s) {
-             ServeList(s, vederiv::SignUpdateList(vederiv::UnsignedUpdateList(base(s)),
-                                                  std::string(32, '\x42')));
+         [](update_testing::UpdateFixture& f) {
+             ServeList(f.server,
+                       vederiv::SignUpdateList(FreshList(f.server), std::string(32, '\x42')));
          }},
         {"no signature over plain HTTP",
-         [&base](testing_support::TestServer& s) {
-             ServeList(s, vederiv::UnsignedUpdateList(base(s)));
+         [](update_testing::UpdateFixture& f) { ServeList(f.server, FreshList(f.server)); }},
+        {"a signed list that names no version nor expiry",
+         [](update_testing::UpdateFixture& f) {
+             ServeList(f.server, vederiv::SignUpdateList(
+                                     update_testing::ListText(f.server.baseUrl(), "", 0)));
+         }},
+        {"the signed list of 7.1 replayed for an offer of 9.9",
+         [](update_testing::UpdateFixture&) {}, false, "9.9"},
+        {"an expired signed list",
+         [](update_testing::UpdateFixture& f) {
+             ServeList(f.server, vederiv::SignUpdateList(update_testing::ListText(
+                                     f.server.baseUrl(), vederiv::kOfferedVersion, f.server.now)));
          }},
         {"an installer that is not a listed file",
-         [&base](testing_support::TestServer& s) {
-             ServeList(s, vederiv::SignUpdateList(Replace(vederiv::UnsignedUpdateList(base(s)),
-                                                          "47|nimbolt-setup ", "47|/bin/sh ")));
+         [](update_testing::UpdateFixture& f) {
+             ServeList(f.server, vederiv::SignUpdateList(Replace(
+                                     FreshList(f.server), "47|nimbolt-setup ", "47|/bin/sh ")));
          }},
         {"an installer name with ../",
-         [&base](testing_support::TestServer& s) {
-             ServeList(
-                 s, vederiv::SignUpdateList(Replace(vederiv::UnsignedUpdateList(base(s)),
-                                                    "47|nimbolt-setup ", "47|../nimbolt-setup ")));
+         [](update_testing::UpdateFixture& f) {
+             ServeList(f.server,
+                       vederiv::SignUpdateList(Replace(FreshList(f.server), "47|nimbolt-setup ",
+                                                       "47|../nimbolt-setup ")));
          }},
         {"a file name with ../",
-         [&base](testing_support::TestServer& s) {
-             ServeList(s, vederiv::SignUpdateList(Replace(vederiv::UnsignedUpdateList(base(s)),
-                                                          "/Files/nimbolt-setup|", "/Files/..|")));
+         [](update_testing::UpdateFixture& f) {
+             ServeList(f.server, vederiv::SignUpdateList(Replace(
+                                     FreshList(f.server), "/Files/nimbolt-setup|", "/Files/..|")));
          }},
     };
     for (const Case& c : cases) {
-        const UpgradeRun run = RunUpgrade(c.arrange);
+        const UpgradeRun run = RunUpgrade(c.arrange, c.offered);
         EXPECT_EQ(run.runs, 0) << c.name;
         EXPECT_EQ(run.exits, 0) << c.name; // the program keeps running
         EXPECT_EQ(run.giveUps, 1) << c.name;
+        EXPECT_EQ(run.fileRequests > 0, c.filesFetched) << c.name;
+        EXPECT_TRUE(run.strayFiles.empty()) << c.name << ": " << run.strayFiles.front();
+    }
+}
+
+// A file that fails its check goes and is fetched again, whether it came in this run or was
+// left marked done by an earlier one: a forgery must not block the genuine update for good.
+TEST(UpgraderSafetyTest, AForgedFileIsReplacedAndTheGenuineUpdateInstalls) {
+    const Arrange forgedOnce = [](update_testing::UpdateFixture& f) {
+        EXPECT_TRUE(
+            f.server.override({{"kind", "file"}, {"body", ForgedPackage()}, {"times", "1"}}));
+    };
+    const Arrange forgedByAnEarlierRun = [](update_testing::UpdateFixture& f) {
+        const std::string forged = ForgedPackage();
+        testing_support::WriteFile(f.folder.file(vederiv::kPackageName), forged);
+        f.profile.WriteProfileStringEncoded("Download", "FileUrl0",
+                                            f.server.baseUrl() + "/Files/" + vederiv::kPackageName);
+        f.profile.WriteProfileInt("Download", "FileSize0", static_cast<int>(forged.size()));
+        f.profile.WriteProfileInt("Download", "FileFlag0", update::Crc16Arc(forged));
+        f.profile.WriteProfileInt("Download", "File0Done", 1);
+    };
+    for (const Arrange& arrange : {forgedOnce, forgedByAnEarlierRun}) {
+        const UpgradeRun run = RunUpgrade(arrange);
+        EXPECT_EQ(run.runs, 1);
+        EXPECT_EQ(run.exits, 1);
+        EXPECT_EQ(run.giveUps, 0);
+        EXPECT_TRUE(run.strayFiles.empty());
     }
 }
 
 TEST(UpgraderSafetyTest, RunModeZeroTellsTheUserFirst) {
-    const UpgradeRun run = RunUpgrade([](testing_support::TestServer& s) {
-        ServeList(s, vederiv::SignUpdateList(
-                         Replace(vederiv::UnsignedUpdateList(s.baseUrl()), "|1|2|", "|0|2|")));
+    const UpgradeRun run = RunUpgrade([](update_testing::UpdateFixture& f) {
+        ServeList(f.server,
+                  vederiv::SignUpdateList(update_testing::ListText(
+                      f.server.baseUrl(), vederiv::kOfferedVersion, f.server.now + 3600, "0")));
     });
     EXPECT_EQ(run.notices, 1);
     EXPECT_EQ(run.runs, 1);
