@@ -236,9 +236,9 @@ TEST_F(WebPaneTest, APageReadsNoFileAndOpensNothingOnTheDesktop) {
     ASSERT_TRUE(waitUntil([&] { return log.has("done " + url("reader.html")); }, 60000))
         << qt::lastWebPaneError();
     EXPECT_TRUE(waitUntil([&] { return log.has("title refused"); }));
-    EXPECT_FALSE(std::any_of(log.events.begin(), log.events.end(),
-                             [](const std::string& e) { return e.starts_with("title read "); }))
-        << testing::PrintToString(log.events);
+    EXPECT_FALSE(std::any_of(log.events.begin(), log.events.end(), [](const std::string& e) {
+        return e.starts_with("title read ");
+    })) << testing::PrintToString(log.events);
 
     pane->navigate(url("opener.html"), 0);
     EXPECT_TRUE(waitUntil([&] { return log.has("window ssh://host.example/x"); }));
@@ -258,11 +258,12 @@ TEST_F(WebPaneTest, ThePopupWindowShowsItsPageAndALiveLinkClosesIt) {
     // The popup shows web pages and the program's own: the page is one of the program's here.
     ASSERT_TRUE(QDir(dir.path()).mkpath("Local"));
     settings::Process().programDir = dir.path().toStdString();
-    page("Local/popup.html", "<title>Popup</title><body style='background:#ff0000'>"
-                       "<a id='out' href='http://outside.example/page_TARGET:_BOLT_ACTION_IE_'>"
-                       "out</a><a id='live' href='popup.html?_TARGET:_RETURN_LIVE'>live</a>"
-                       "<script>setTimeout(function(){document.getElementById('out').click();"
-                       "document.getElementById('live').click();},300);</script></body>");
+    page("Local/popup.html",
+         "<title>Popup</title><body style='background:#ff0000'>"
+         "<a id='out' href='http://outside.example/page_TARGET:_BOLT_ACTION_IE_'>"
+         "out</a><a id='live' href='popup.html?_TARGET:_RETURN_LIVE'>live</a>"
+         "<script>setTimeout(function(){document.getElementById('out').click();"
+         "document.getElementById('live').click();},300);</script></body>");
     const std::string address =
         url("Local/popup.html") + "?_TARGET:_EXT_WIN&_cx=300&_cy=200&_title=My+Title&";
     QString title;
