@@ -445,9 +445,8 @@ void CDesignData::StartJob(int job, const std::string& url, const std::string& f
         // A picture is kept only when its bytes are of the kind its name promises: a page or a
         // program saved under a picture's name never lands in the data folder.
         const PictureKind kind = PictureKindOfName(file);
-        block->setFilePath(file, [kind](std::string_view head) {
-            return StartsAsPicture(kind, head);
-        });
+        block->setFilePath(file,
+                           [kind](std::string_view head) { return StartsAsPicture(kind, head); });
     }
     StartFetch(block, loop());
 }

@@ -25,7 +25,7 @@ struct CFetchRequest {
     std::string filePath;              // destination in file mode
     // In file mode: the file is kept only when this accepts its first bytes (unset: always).
     std::function<bool(std::string_view firstBytes)> acceptFile;
-    std::string response;              // reply body in memory mode
+    std::string response; // reply body in memory mode
     uint32_t connectTimeoutMs = 60000;
     int32_t notifyParam = 0;              // wParam of the completion message
     int32_t bufferSize = 6096;            // largest body kept in memory; -1 = file mode
@@ -43,8 +43,7 @@ struct CFetchRequest {
         std::lock_guard lock(urlLock);
         url = std::move(text);
     }
-    void setFilePath(std::string path,
-                     std::function<bool(std::string_view)> accept = nullptr) {
+    void setFilePath(std::string path, std::function<bool(std::string_view)> accept = nullptr) {
         std::lock_guard lock(urlLock);
         filePath = std::move(path);
         acceptFile = std::move(accept);

@@ -165,8 +165,8 @@ void CAnnounceDlg::beforeNavigate(const std::string& url, bool mainFrame,
     case AnnounceLink::OpenKeepOpen:
     case AnnounceLink::OpenAndClose:
         // The address as the page wrote it, not lower-cased.
-        if (OpenOutsideIfAllowed(url, cause == platform::NavigationCause::UserClick,
-                                 "announcement", openOutside_))
+        if (OpenOutsideIfAllowed(url, cause == platform::NavigationCause::UserClick, "announcement",
+                                 openOutside_))
             platform::Trace("announcement: open outside " + url);
         if (link == AnnounceLink::OpenAndClose)
             StartClosing(1);

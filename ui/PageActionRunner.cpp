@@ -246,9 +246,8 @@ void PaneListener::beforeNavigate(const std::string& url, bool mainFrame,
 
 // A page's new window opens in the user's browser only when the user clicked for it.
 void PaneListener::newWindow(const std::string& url, bool userGesture) {
-    OpenOutsideIfAllowed(url, userGesture, "main window", [this](const std::string& address) {
-        window_.OpenInBrowser(address);
-    });
+    OpenOutsideIfAllowed(url, userGesture, "main window",
+                         [this](const std::string& address) { window_.OpenInBrowser(address); });
 }
 
 namespace {

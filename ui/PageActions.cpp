@@ -260,9 +260,10 @@ bool OpenOutsideIfAllowed(const std::string& address, bool userClick, const char
                           const std::function<void(const std::string&)>& open) {
     const OutsideOpen verdict = DecideOutsideOpen(address, userClick);
     if (verdict != OutsideOpen::Open) {
-        platform::Trace(std::string(from) + ": refused to open outside (" +
-                        (verdict == OutsideOpen::RefusedNoClick ? "no click" : "not a web address") +
-                        ") " + address.substr(0, 200));
+        platform::Trace(
+            std::string(from) + ": refused to open outside (" +
+            (verdict == OutsideOpen::RefusedNoClick ? "no click" : "not a web address") + ") " +
+            address.substr(0, 200));
         return false;
     }
     if (open)

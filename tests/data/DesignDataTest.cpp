@@ -17,7 +17,9 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <map>
 
 namespace {
@@ -58,11 +60,33 @@ protected:
         design->FetchNow();
         env.runUntilIdle();
     }
-    // A picture the service serves under /Skins/ with `bytes` bytes.
+    // A picture the service serves under /Skins/ with `bytes` bytes: the signature of the kind
+    // its name gives, then filler.
     std::string picture(const std::string& name, size_t bytes) {
-        const std::string url = server.baseUrl() + "/Skins/" + name;
-        server.override({{"kind", "image"}, {"body", std::string(bytes, 'x')}});
-        return url;
+        std::string body = signatureOf(name);
+        body.resize(bytes, 'x');
+        server.override({{"kind", "image"}, {"body", body}});
+        return server.baseUrl() + "/Skins/" + name;
+    }
+    // The service answers the next request under /Skins/ with `body`, cut or filled to
+    // `bytes`.
+    std::string served(const std::string& name, std::string body, size_t bytes) {
+        body.resize(bytes, 'x');
+        server.override({{"kind", "image"}, {"body", body}, {"times", "1"}});
+        return server.baseUrl() + "/Skins/" + name;
+    }
+    static std::string signatureOf(const std::string& name) {
+        if (name.ends_with(".png"))
+            return "\x89PNG\r\n\x1A\n";
+        if (name.ends_with(".gif"))
+            return "GIF89a";
+        if (name.ends_with(".bmp"))
+            return "BM";
+        return "\xFF\xD8\xFF\xE0"; // JPEG
+    }
+    static std::string contentOf(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
     RecordingTarget window{env.loop};
@@ -245,6 +269,54 @@ TEST_F(DesignDataTest, UnsafeNamesNeverBecomeFiles) {
     EXPECT_EQ(design->backgroundImageFile, data::kLocalBackgroundFile);
     EXPECT_EQ(design->maskImageFile, data::kLocalMaskFile);
     EXPECT_EQ(server.requestsTo("/Skins/"), 0u);
+}
+
+// A picture lands in the data folder only when its name says picture and its bytes are of that
+// kind: a page saved as the brand logo could otherwise be opened from there.
+TEST_F(DesignDataTest, PicturesAreKeptOnlyWhenTheyAreOfTheKindTheirNameSays) {
+    const std::string folder = data::DataFolder();
+    const std::string page = "<html><script>/* reads your files */</script></html>";
+
+    ReplyBuilder reply;
+    const std::string skins = server.baseUrl() + "/Skins/";
+    reply.fields[16] = skins + "brand.html"; // the brand logo named as a page
+    reply.fields[17] = "300";
+    reply.fields[20] = skins + "logo"; // no kind at all
+    reply.fields[22] = "300";
+    reply.fields[5] = skins + "back.exe"; // the background falls back to its own
+    answer(reply.text());
+    EXPECT_EQ(design->brandImageFile, "");
+    EXPECT_EQ(design->affiliateLogoFile, "");
+    EXPECT_EQ(design->backgroundImageFile, data::kLocalBackgroundFile);
+    EXPECT_EQ(server.requestsTo("/Skins/"), 0u);
+    EXPECT_FALSE(platform::FileExists(folder + "brand.html"));
+
+    // Named as a picture, served as a page: the picture that was there stays as it was.
+    const std::string good = signatureOf("brand.png") + std::string(100, 'g');
+    std::ofstream(folder + "brand.png", std::ios::binary) << good;
+    reply.fields[16] = served("brand.png", page, 300);
+    reply.fields[5] = served("back.jpg", page, 300);
+    reply.fields[6] = "300";
+    answer(reply.text());
+    EXPECT_EQ(server.requestsTo("/Skins/brand.png"), 1u);
+    EXPECT_EQ(contentOf(folder + "brand.png"), good);
+    EXPECT_FALSE(platform::FileExists(folder + "back.jpg"));
+    EXPECT_EQ(window.count(data::kMsgDesignReady), 2u); // a refused picture still ends its job
+
+    // Each kind by its own signature, whatever the letter case of the name.
+    for (const std::string name : {"brand.PNG", "brand.gif", "brand.bmp", "brand.jpeg"}) {
+        std::string lower = name;
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        reply.fields[16] = served(name, signatureOf(lower), 300);
+        answer(reply.text());
+        EXPECT_EQ(contentOf(folder + name).substr(0, 2), signatureOf(lower).substr(0, 2)) << name;
+        // Another kind's bytes under this name are refused.
+        reply.fields[16] = served(name, signatureOf(lower == "brand.gif" ? "x.png" : "x.gif"), 300);
+        std::remove((folder + name).c_str());
+        answer(reply.text());
+        EXPECT_FALSE(platform::FileExists(folder + name)) << name;
+    }
 }
 
 TEST_F(DesignDataTest, ChangeFlagsAsTheMainWindowSeesThem) {

@@ -4,10 +4,13 @@
 #include "platform/qt/PaneStandIn.h"
 #include "platform/qt/QtSurface.h"
 #include "platform/qt/WebPaneLoader.h"
+#include "settings/ProcessValues.h"
 #include "ui/PageActionPopup.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTimer>
@@ -68,6 +71,15 @@ struct SurfaceCreations : QObject {
             ++created;
         return false;
     }
+};
+
+// Stands in for the desktop's opener of addresses.
+class DesktopOpener : public QObject {
+    Q_OBJECT
+public:
+    std::vector<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls.push_back(url); }
 };
 
 class WebPaneTest : public gui_test::DesktopFixture {
@@ -193,16 +205,67 @@ TEST_F(WebPaneTest, ErrorsAreReportedAndPagesCannotCloseThePane) {
     EXPECT_EQ(pane->location(), url("closer.html"));
 }
 
+// A file shown in a pane reads no other file, and what a page asks the desktop to open (a new
+// window, another scheme) is only reported: the pane hands nothing to the desktop itself.
+TEST_F(WebPaneTest, APageReadsNoFileAndOpensNothingOnTheDesktop) {
+    QFile secret(dir.filePath("secret.txt"));
+    ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
+    secret.write("root:x:0:0");
+    secret.close();
+    page("reader.html",
+         "<title>Reader</title><body><script>"
+         "var x = new XMLHttpRequest();"
+         "x.onload = function() { document.title = 'read ' + x.responseText.length; };"
+         "x.onerror = function() { document.title = 'refused'; };"
+         "try { x.open('GET', 'secret.txt'); x.send(); } catch (e) { document.title = 'refused'; }"
+         "</script></body>");
+    page("opener.html", "<title>Opener</title><body><script>"
+                        "window.open('ssh://host.example/x');"
+                        "window.open('http://127.0.0.1:9/popup');"
+                        "</script></body>");
+
+    DesktopOpener handler;
+    QDesktopServices::setUrlHandler("ssh", &handler, "open");
+    QDesktopServices::setUrlHandler("http", &handler, "open");
+
+    PaneLog log;
+    surface->show();
+    auto pane = makePane(log, {154, 125, 767, 447});
+    pane->show();
+    pane->navigate(url("reader.html"), 0);
+    ASSERT_TRUE(waitUntil([&] { return log.has("done " + url("reader.html")); }, 60000))
+        << qt::lastWebPaneError();
+    EXPECT_TRUE(waitUntil([&] { return log.has("title refused"); }));
+    EXPECT_FALSE(std::any_of(log.events.begin(), log.events.end(), [](const std::string& e) {
+        return e.starts_with("title read ");
+    })) << testing::PrintToString(log.events);
+
+    pane->navigate(url("opener.html"), 0);
+    EXPECT_TRUE(waitUntil([&] { return log.has("window ssh://host.example/x"); }));
+    EXPECT_TRUE(waitUntil([&] { return log.has("window http://127.0.0.1:9/popup"); }));
+    waitUntil([] { return false; }, 300);
+    QDesktopServices::unsetUrlHandler("ssh");
+    QDesktopServices::unsetUrlHandler("http");
+    EXPECT_TRUE(handler.urls.empty()) << handler.urls.front().toString().toStdString();
+    // The program's own navigations are told apart from the page's.
+    ASSERT_FALSE(log.causes.empty());
+    EXPECT_EQ(log.causes.front(), NavigationCause::Program);
+}
+
 // The popup web window: sized and titled as asked, its page in a real pane; a link in the page
 // that asks for the live view closes it with OK, and an outside link leaves through the browser.
 TEST_F(WebPaneTest, ThePopupWindowShowsItsPageAndALiveLinkClosesIt) {
-    page("popup.html", "<title>Popup</title><body style='background:#ff0000'>"
-                       "<a id='out' href='http://outside.example/page_TARGET:_BOLT_ACTION_IE_'>"
-                       "out</a><a id='live' href='popup.html?_TARGET:_RETURN_LIVE'>live</a>"
-                       "<script>setTimeout(function(){document.getElementById('out').click();"
-                       "document.getElementById('live').click();},300);</script></body>");
+    // The popup shows web pages and the program's own: the page is one of the program's here.
+    ASSERT_TRUE(QDir(dir.path()).mkpath("Local"));
+    settings::Process().programDir = dir.path().toStdString();
+    page("Local/popup.html",
+         "<title>Popup</title><body style='background:#ff0000'>"
+         "<a id='out' href='http://outside.example/page_TARGET:_BOLT_ACTION_IE_'>"
+         "out</a><a id='live' href='popup.html?_TARGET:_RETURN_LIVE'>live</a>"
+         "<script>setTimeout(function(){document.getElementById('out').click();"
+         "document.getElementById('live').click();},300);</script></body>");
     const std::string address =
-        url("popup.html") + "?_TARGET:_EXT_WIN&_cx=300&_cy=200&_title=My+Title&";
+        url("Local/popup.html") + "?_TARGET:_EXT_WIN&_cx=300&_cy=200&_title=My+Title&";
     QString title;
     QSize size;
     QRgb shown = 0;
@@ -230,6 +293,7 @@ TEST_F(WebPaneTest, ThePopupWindowShowsItsPageAndALiveLinkClosesIt) {
     EXPECT_GE(size.height(), 200);
     EXPECT_EQ(shown, qRgb(255, 0, 0));
     EXPECT_EQ(opened, std::vector<std::string>{"http://outside.example/page"});
+    settings::Process().programDir.clear();
 }
 
 // Printing a page: the print dialog, then the chosen file; a pane destroyed while it prints.
@@ -268,3 +332,5 @@ TEST_F(WebPaneTest, APageIsPrintedToTheFileChosenInThePrintDialog) {
 }
 
 } // namespace
+
+#include "WebPaneTest.moc"

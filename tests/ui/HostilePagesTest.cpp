@@ -213,9 +213,9 @@ TEST_F(HostilePagesTest, NewWindowsOpenOutsideOnlyForWebAddressesTheUserClicked)
     centre.requestNewWindow("http://news.example/story", true);
     weatherWindowPane().requestNewWindow("https://news.example/other", true);
     bottomPane().requestNewWindow("mailto:someone@example.com", true);
-    EXPECT_EQ(opened, (std::vector<std::string>{"http://news.example/story",
-                                                "https://news.example/other",
-                                                "mailto:someone@example.com"}));
+    EXPECT_EQ(opened,
+              (std::vector<std::string>{"http://news.example/story", "https://news.example/other",
+                                        "mailto:someone@example.com"}));
 }
 
 TEST(OutsideOpenTest, WebAndMailAddressesAfterAClick) {
