@@ -12,7 +12,6 @@ namespace data {
 
 namespace {
 
-constexpr int kWriteTimeoutMs = 1000;
 constexpr size_t kMaxRecord = 400;
 constexpr double kTemperatureScale = 118.60465;
 constexpr double kHumidityDivisor = 25.612244897959183;
@@ -106,13 +105,7 @@ bool CSerialLink::OpenPort(int portNumber) {
 int CSerialLink::WriteBytes(int count, const char* bytes) {
     if (!port_.isOpen() || count <= 0)
         return 0;
-    for (int i = 0; i < count; ++i)
-        WriteByte(static_cast<uint8_t>(bytes[i]));
-    return count;
-}
-
-void CSerialLink::WriteByte(uint8_t byte) {
-    port_.writeByte(byte, kWriteTimeoutMs);
+    return static_cast<int>(port_.write(bytes, static_cast<size_t>(count), kRecordDeadlineMs));
 }
 
 void CSerialLink::ClosePort() {
@@ -120,14 +113,35 @@ void CSerialLink::ClosePort() {
 }
 
 bool CSerialLink::SendObservation(const Observation& observation, int units, int portNumber,
-                                  int64_t localTime) {
+                                  int64_t localTime, int64_t nowMs) {
     if (units == 1)
         return false;
+    if (stalled() && nowMs - stalledSinceMs_ < kStalledRetryMs)
+        return false; // left alone for now: the next records would only wait again
     std::string record = ComposeSerialRecord(observation, localTime);
     if (!OpenPort(portNumber))
         return false;
-    WriteBytes(static_cast<int>(record.size()), record.data());
+    const int sent = WriteBytes(static_cast<int>(record.size()), record.data());
+    // A device that holds the line keeps the record queued; closing would wait for it.
+    const bool whole = sent == static_cast<int>(record.size()) && port_.drain(kRecordDeadlineMs);
+    if (!whole) {
+        port_.discardUnsent();
+        stalledSinceMs_ = nowMs;
+        if (!stallNoticeGiven_)
+            stallNoticeDue_ = true;
+    } else {
+        stalledSinceMs_ = -1;
+        stallNoticeDue_ = stallNoticeGiven_ = false; // news no more, and news again next time
+    }
     ClosePort();
+    return whole;
+}
+
+bool CSerialLink::TakeStallNotice() {
+    if (!stallNoticeDue_)
+        return false;
+    stallNoticeDue_ = false;
+    stallNoticeGiven_ = true;
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/SerialPort.h"
 
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -14,7 +15,7 @@ bool SerialPort::open(const std::string& devicePath) {
     if (fd_ >= 0)
         return true;
     // Non-blocking, so that neither opening a line without carrier nor a stalled device holds
-    // up the caller; each write waits with poll instead.
+    // up the caller; a write waits with poll instead, up to its deadline.
     int fd = ::open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
@@ -40,27 +41,52 @@ bool SerialPort::open(const std::string& devicePath) {
     return true;
 }
 
-bool SerialPort::writeByte(uint8_t byte, int timeoutMs) {
+size_t SerialPort::write(const char* bytes, size_t count, int timeoutMs) {
     if (fd_ < 0)
-        return false;
-    for (;;) {
-        ssize_t n = ::write(fd_, &byte, 1);
-        if (n == 1)
-            return true;
+        return 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    size_t written = 0;
+    while (written < count) {
+        ssize_t n = ::write(fd_, bytes + written, count - written);
+        if (n > 0) {
+            written += static_cast<size_t>(n);
+            continue;
+        }
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
-            return false;
+            break;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            break;
         pollfd p{fd_, POLLOUT, 0};
-        int ready = poll(&p, 1, timeoutMs);
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready <= 0 || !(p.revents & POLLOUT))
-            return false;
-        // Ready: one more try; a device that wakes us but still refuses drops the byte.
-        n = ::write(fd_, &byte, 1);
-        return n == 1;
+        int ready = poll(&p, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno != EINTR)
+            break;
+        if (ready > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL)))
+            break;
     }
+    return written;
+}
+
+bool SerialPort::drain(int timeoutMs) {
+    if (fd_ < 0)
+        return true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        int queued = 0;
+        if (ioctl(fd_, TIOCOUTQ, &queued) != 0 || queued <= 0)
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        poll(nullptr, 0, 5);
+    }
+}
+
+void SerialPort::discardUnsent() {
+    if (fd_ >= 0)
+        tcflush(fd_, TCOFLUSH);
 }
 
 void SerialPort::close() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -18,9 +19,14 @@ public:
     // False (and nothing left open) when the device is missing, busy or not a terminal.
     bool open(const std::string& devicePath);
     bool isOpen() const { return fd_ >= 0; }
-    // Writes one byte, waiting at most timeoutMs for the device to take it; false when it did
-    // not (the byte is dropped).
-    bool writeByte(uint8_t byte, int timeoutMs);
+    // Writes the bytes without ever blocking: what the device takes at once, then more as it
+    // takes them, for at most timeoutMs in all. The count it took.
+    size_t write(const char* bytes, size_t count, int timeoutMs);
+    // Waits at most timeoutMs for what was written to leave the line; false when some is
+    // still waiting (closing the device then would wait for it).
+    bool drain(int timeoutMs);
+    // Drops what was written but not sent yet, so a stalled device gets no half record later.
+    void discardUnsent();
     void close();
 
 private:

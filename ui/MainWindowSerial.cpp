@@ -1,7 +1,15 @@
+#include "platform/Trace.h"
 #include "settings/ProcessValues.h"
 #include "ui/AltoviewDlg.h"
 
 namespace ui {
+
+namespace {
+
+constexpr const char* kStalledTitle = "Nimbolt Serial Display";
+constexpr int kStalledBalloonMs = 10000;
+
+} // namespace
 
 void CAltoviewDlg::SendObservation() {
     if (!serialLink_) {
@@ -15,7 +23,19 @@ void CAltoviewDlg::SendObservation() {
     }
     int port = profile_.GetProfileInt("Options", "SerialPort", 0) + 1;
     serialLink_->SendObservation(weatherData->observation, settings::Process().units.load(), port,
-                                 loop_.clock().wallSeconds());
+                                 loop_.clock().wallSeconds(), loop_.clock().nowMs());
+    // A display that stopped taking data is told about once, in a balloon of the tray icon
+    // (the notice waits while the icon is not there yet); the link tries it again later.
+    if (!serialLink_->stalled() || !tray || (tray->available() && !tray->isShown()))
+        return;
+    if (!serialLink_->TakeStallNotice())
+        return;
+    platform::Trace("main window: serial display stalled on COM" + std::to_string(port));
+    if (tray->available())
+        tray->showBalloon(kStalledTitle,
+                          "The display on COM" + std::to_string(port) +
+                              " does not take data. Nimbolt will try it again in a few minutes.",
+                          kStalledBalloonMs);
 }
 
 } // namespace ui

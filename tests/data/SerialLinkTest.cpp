@@ -1,4 +1,5 @@
 #include "data/SerialLink.h"
+#include "platform/Clock.h"
 #include "tests/support/PseudoTerminal.h"
 
 #include <gtest/gtest.h>
@@ -77,7 +78,7 @@ TEST(SerialLinkTest, RecordGoesOutUnchangedOnTheDeviceAtNineThousandSixHundredBa
         openedPort = port;
         return device.devicePath();
     };
-    ASSERT_TRUE(link.SendObservation(KnownObservation(), 0, 3, kMarch5At1407));
+    ASSERT_TRUE(link.SendObservation(KnownObservation(), 0, 3, kMarch5At1407, 0));
     EXPECT_EQ(openedPort, 3);
     EXPECT_FALSE(link.isOpen()); // closed again after each record
     EXPECT_EQ(device.readAvailable(), kKnownRecord);
@@ -94,11 +95,11 @@ TEST(SerialLinkTest, MetricUnitsAndMissingDevicesSendNothing) {
     ASSERT_TRUE(device.ok());
     data::CSerialLink link;
     link.devicePath = [&](int) { return device.devicePath(); };
-    EXPECT_FALSE(link.SendObservation(KnownObservation(), 1, 1, kMarch5At1407));
+    EXPECT_FALSE(link.SendObservation(KnownObservation(), 1, 1, kMarch5At1407, 0));
     EXPECT_EQ(device.readAvailable(), "");
 
     link.devicePath = [](int) { return std::string("/nonexistent/ttyS9"); };
-    EXPECT_FALSE(link.SendObservation(KnownObservation(), 0, 1, kMarch5At1407));
+    EXPECT_FALSE(link.SendObservation(KnownObservation(), 0, 1, kMarch5At1407, 0));
     EXPECT_FALSE(link.isOpen());
     EXPECT_EQ(link.WriteBytes(3, "abc"), 0); // nothing is written on a closed port
 
@@ -116,6 +117,54 @@ TEST(SerialLinkTest, AnOpenDeviceIsNotSharedWithAnotherLink) {
     EXPECT_FALSE(second.OpenPort(1));
     first.ClosePort();
     EXPECT_TRUE(second.OpenPort(1));
+}
+
+// A display that stops reading (XOFF) never holds up the sender: the record is given up within
+// a short deadline and dropped whole, the device is left alone for a while, the user is told
+// once, and when it reads again the records go out whole.
+TEST(SerialLinkTest, AStalledDeviceIsLeftAloneAndTriedAgainLater) {
+    UtcZone utc;
+    PseudoTerminal device;
+    ASSERT_TRUE(device.ok());
+    platform::ManualClock clock;
+    data::CSerialLink link;
+    int opens = 0;
+    link.devicePath = [&](int) {
+        ++opens;
+        return device.devicePath();
+    };
+    const auto send = [&] {
+        return link.SendObservation(KnownObservation(), 0, 1, kMarch5At1407, clock.nowMs());
+    };
+
+    ASSERT_TRUE(device.stopReading());
+    EXPECT_FALSE(send());
+    EXPECT_TRUE(link.stalled());
+    EXPECT_FALSE(link.isOpen());
+    EXPECT_TRUE(link.TakeStallNotice());
+    EXPECT_FALSE(link.TakeStallNotice()) << "told once";
+    EXPECT_EQ(opens, 1);
+
+    clock.advanceMs(data::CSerialLink::kStalledRetryMs - 1); // left alone meanwhile
+    EXPECT_FALSE(send());
+    EXPECT_EQ(opens, 1);
+
+    clock.advanceMs(1); // tried again: still stalled, and not told again
+    EXPECT_FALSE(send());
+    EXPECT_EQ(opens, 2);
+    EXPECT_FALSE(link.TakeStallNotice());
+
+    ASSERT_TRUE(device.resumeReading());
+    clock.advanceMs(data::CSerialLink::kStalledRetryMs);
+    EXPECT_TRUE(send());
+    EXPECT_FALSE(link.stalled());
+    // Only whole records: what a stalled line held was dropped.
+    EXPECT_EQ(device.readAvailable(), kKnownRecord);
+
+    // Stalling again after a good record is news again.
+    ASSERT_TRUE(device.stopReading());
+    EXPECT_FALSE(send());
+    EXPECT_TRUE(link.TakeStallNotice());
 }
 
 } // namespace

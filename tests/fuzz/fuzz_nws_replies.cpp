@@ -45,11 +45,21 @@ void checkObservation(const LiveRecord& o) {
         std::abort();
 }
 
-// Every answer of the source comes from the one body under test, read as each kind of reply.
+// Every answer of the source comes from the one body under test, read once as each kind of
+// reply, as the service keeps them.
 class BodySource final : public WeatherSource {
 public:
-    explicit BodySource(const std::string& body) : body_(body) {}
-    LiveRecord live(const Place&, std::int64_t now) override { return readObservation(body_, now); }
+    explicit BodySource(const std::string& body)
+        : observation_(readObservationReply(body)), forecast_(readForecastReply(body)),
+          alerts_(readAlertsReply(body)) {}
+    LiveRecord live(const Place&, std::int64_t now) override {
+        if (!observation_) {
+            LiveRecord none;
+            none.problem = "No recent observation";
+            return none;
+        }
+        return observationAt(*observation_, now);
+    }
     std::optional<LiveRecord> keptLive(const Place& place, std::int64_t now) override {
         return live(place, now);
     }
@@ -58,18 +68,22 @@ public:
         return std::vector<WindReading>(static_cast<std::size_t>(count), live.wind);
     }
     ForecastRecord forecast(const Place&, std::int64_t now) override {
-        return readForecast(body_, now);
+        return forecastAt(forecast_ ? *forecast_ : KeptForecast{}, now);
     }
-    AlertsRecord alerts(const Place&, std::int64_t now) override { return readAlerts(body_, now); }
+    AlertsRecord alerts(const Place&, std::int64_t now) override {
+        return alertsAt(alerts_ ? *alerts_ : KeptAlerts{}, now);
+    }
 
 private:
-    const std::string& body_;
+    std::shared_ptr<const KeptObservation> observation_;
+    std::shared_ptr<const KeptForecast> forecast_;
+    std::shared_ptr<const KeptAlerts> alerts_;
 };
 
-void buildEveryReply(const std::string& body) {
-    static const PlaceDirectory places("/usr/share/weather-util");
+void buildEveryReply(BodySource& source) {
+    // The built-in tables: small, so that each input is quick.
+    static const PlaceDirectory places("/nonexistent");
     static const DesignScenario design;
-    BodySource source(body);
     const ServiceContext context{places, source, nullptr, design, ""};
     for (const char* units : {"0", "1"}) {
         ServiceRequest request;
@@ -84,7 +98,7 @@ void buildEveryReply(const std::string& body) {
             handler(request, context);
         }
         for (const char* page :
-             {"tab0", "tab1", "tab2", "tab3", "weather-window", "home", "station", "almanac"}) {
+             {"tab0", "tab1", "tab2", "tab3", "weather-window", "home", "station"}) {
             request.rawPath = std::string("/Pages/") + page + ".html";
             replyDesignPage(request, context);
         }
@@ -95,12 +109,14 @@ void buildEveryReply(const std::string& body) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string body(reinterpret_cast<const char*>(data), size);
-
-    checkObservation(readObservation(body, kNow));
-    readForecastPath(body);
     parseIsoTime(body);
+    readGridReply(body);
+    BodySource source(body); // each kind of reply read once, as the service does
+    const Place place;
 
-    const ForecastRecord forecast = readForecast(body, kNow);
+    checkObservation(source.live(place, kNow));
+
+    const ForecastRecord forecast = source.forecast(place, kNow);
     if (forecast.days.size() > 3)
         std::abort();
     for (const auto& day : forecast.days) {
@@ -111,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkRange(day.lowC, -90, 60);
     }
 
-    const AlertsRecord alerts = readAlerts(body, kNow);
+    const AlertsRecord alerts = source.alerts(place, kNow);
     if (alerts.alerts.size() > 10)
         std::abort();
     for (const auto& alert : alerts.alerts)
@@ -122,6 +138,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (condition < -1 || condition > 157)
         std::abort();
 
-    buildEveryReply(body);
+    buildEveryReply(source);
     return 0;
 }

@@ -40,6 +40,12 @@ public:
     }
     void setLineSettings(const termios& tio) { tcsetattr(slave_, TCSANOW, &tio); }
 
+    // The device stops reading: it sends XOFF, as a console whose buffer is full does, and
+    // the line holds everything written to it from then on. True once the line has stopped.
+    bool stopReading() { return sendFlowControl('\x13', false); }
+    // It reads again (XON); what the line held goes out. True once the line takes data again.
+    bool resumeReading() { return sendFlowControl('\x11', true); }
+
     // Everything written so far: reads until nothing more arrives within `quietMs`.
     std::string readAvailable(int quietMs = 200) {
         std::string out;
@@ -56,6 +62,19 @@ public:
     }
 
 private:
+    // The line acts on the character on its own time: waits (at most five seconds, for a busy
+    // machine) until it does.
+    bool sendFlowControl(char c, bool writable) {
+        if (write(master_, &c, 1) != 1)
+            return false;
+        for (int i = 0; i < 500; ++i) {
+            pollfd p{slave_, POLLOUT, 0};
+            if ((poll(&p, 1, 10) > 0 && (p.revents & POLLOUT)) == writable)
+                return true;
+        }
+        return false;
+    }
+
     int master_ = -1;
     int slave_ = -1;
     std::string path_;

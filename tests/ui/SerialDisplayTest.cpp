@@ -60,4 +60,29 @@ TEST_F(SerialDisplayTest, NothingIsSentInMetricUnitsOrWhenTurnedOff) {
     }
 }
 
+// A display that stops reading holds nothing up: live data keeps coming, the user is told once,
+// and the display gets whole records again once it reads again.
+TEST_F(SerialDisplayTest, AStalledDisplayHoldsNothingUpAndIsToldOnce) {
+    const auto stalledBalloons = [&] {
+        size_t count = 0;
+        for (const auto& balloon : desktop.tray().balloons)
+            count += balloon.title == "Nimbolt Serial Display" ? 1 : 0;
+        return count;
+    };
+    ASSERT_TRUE(device.stopReading());
+    startWindow(1, dialogs);
+    ASSERT_TRUE(env.fastForwardBy(1000));
+    ASSERT_TRUE(liveDataShown());
+    EXPECT_EQ(stalledBalloons(), 1u);
+
+    ASSERT_TRUE(env.fastForwardBy(30 * 60 * 1000)); // many observations later
+    EXPECT_EQ(stalledBalloons(), 1u);
+    EXPECT_TRUE(liveDataShown());
+
+    ASSERT_TRUE(device.resumeReading());
+    ASSERT_TRUE(env.fastForwardBy(30 * 60 * 1000));
+    EXPECT_FALSE(records().empty());
+    EXPECT_EQ(stalledBalloons(), 1u);
+}
+
 } // namespace
