@@ -32,7 +32,7 @@ tests=(
   libgtest-dev libgmock-dev
   clang libclang-rt-14-dev # the fuzz targets (libFuzzer)
   clang-format git         # the format check (git lists the tracked files)
-  openssl                  # the https tests make their own certificate
+  openssl                  # the https tests make their own certificate; the soak signs lists
   tinyproxy-bin            # the proxy tests start their own proxy; no system service
   x11-utils trayer openbox xdotool # end-to-end: window list, tray host, window manager, clicks
   curl                     # end-to-end: the test service's request log and overrides

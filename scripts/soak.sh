@@ -27,6 +27,14 @@
 #            within one refresh period. Faults of the live data (data, compact) begin while the
 #            program runs; faults of the directory and the check begin before it starts, since
 #            it asks for those at start-up.
+#   updates  update tampering (full runs, or SOAK_ONLY=updates): the program runs offscreen in
+#            automatic upgrade mode against lists an attacker could serve: unsigned, an older
+#            signed list replayed for a newer offer, an expired one and one with a traversal name
+#            (both signed with the reference service's test key, whose seed is public), and a
+#            package forged to keep its CRC-16; nothing of the first four is fetched or
+#            installed, the forgery is fetched again and the genuine update then installs once.
+#            (A list signed with the test key against a build without any key is covered by the
+#            update tests, which link that build's key.)
 #
 # A program that found the servers unreachable goes offline and checks again five minutes later;
 # one that nobody used for a minute is dormant and asks for full data every 600 s only (this
@@ -34,7 +42,7 @@
 # program with a start instead, which also brings the check forward.
 #
 # Environment: SOAK_BIN (default build/bin), SOAK_MATRIX_ROUNDS (default 1), SOAK_ONLY (some of
-# "writers starts second-user matrix"), SOAK_CELLS (cells of a full run's matrix: "check/hang data/500"),
+# "writers starts second-user matrix updates"), SOAK_CELLS (cells of a full run's matrix: "check/hang data/500"),
 # SOAK_KEEP=1 keeps the work folder. Every process the script starts is ended by its id when it
 # exits.
 set -uo pipefail
@@ -612,11 +620,123 @@ round_fault() {
 }
 declare -A max_rss_seen max_threads_seen max_recovery_seen
 
+# --- update tampering ---------------------------------------------------------------------------
+
+# Signs a list text the way the reference service does, with its test key: the text followed by
+# "ed25519:SIGNATURE|".
+sign_list() {
+  local seed
+  seed="$(grep -o '0x[0-9a-f][0-9a-f]' "$here/server/update/UpdateSigningKey.cpp" | sed 's/0x//' |
+    tr -d '\n')"
+  python3 -c 'import sys,binascii;sys.stdout.buffer.write(binascii.unhexlify(sys.argv[1]))' \
+    "302e020100300506032b657004220420$seed" >"$work/test-key.der"
+  printf '%s' "$1" >"$work/list-text"
+  printf '%sed25519:%s|' "$1" "$(openssl pkeyutl -sign -inkey "$work/test-key.der" -keyform DER \
+    -rawin -in "$work/list-text" | python3 -c 'import sys;print(sys.stdin.buffer.read().hex())')"
+}
+
+# The package with one byte changed and three more chosen so that its CRC-16/ARC still matches.
+forged_package() {
+  curl -fsS "$service/Files/nimbolt-7.1.dat" | python3 -c '
+import itertools, string, sys
+def crc(data, c=0):
+    for b in data:
+        c ^= b
+        for _ in range(8):
+            c = (c >> 1) ^ 0xA001 if c & 1 else c >> 1
+    return c
+data = bytearray(sys.stdin.buffer.read())
+wanted = crc(data)
+data[-4] = ord("A") if data[-4] != ord("A") else ord("B")
+prefix = crc(data[:-3])
+for tail in itertools.product((string.ascii_letters + string.digits).encode(), repeat=3):
+    if crc(bytes(tail), prefix) == wanted:
+        data[-3:] = bytes(tail)
+        break
+sys.stdout.buffer.write(data)'
+}
+
+lines_of() { [ -f "$1" ] && wc -l <"$1" || echo 0; }
+program_requests_at_least() { # pattern count (requests after $mark)
+  [ "$(service_log_since "$mark" | grep -c "$1")" -ge "$2" ]
+}
+
+# One case: the program upgrades by itself to the design's version while the service serves what
+# the case sets up; `expect` is what must follow.
+round_update() { # case
+  local name="$1" dir="$work/updates" started ms ok=1 note="" marker list unsigned mark
+  desktop "$dir"
+  set_zip 10001
+  reset_service
+  marker="$XDG_DATA_HOME/nimbolt-update/installer-ran.txt"
+  curl -fsS -d version=7.1 -d upgrade_mode=1 "$service/_control/design" >/dev/null
+  list="$(curl -fsS "$service/Updates/list.aspx?Magic=47&RegNum=0")"
+  unsigned="${list%%ed25519:*}"
+  case "$name" in
+  unsigned) service_override kind=updates "body=$unsigned" ;;
+  replayed)
+    curl -fsS -d version=9.9 -d upgrade_mode=1 "$service/_control/design" >/dev/null
+    service_override kind=updates "body=$list"
+    ;;
+  expired)
+    service_override kind=updates \
+      "body=$(sign_list "$(sed 's/|expires:[0-9]*|/|expires:1000000000|/' <<<"$unsigned")")"
+    ;;
+  traversal)
+    service_override kind=updates \
+      "body=$(sign_list "${unsigned/\/Files\/nimbolt-setup|/\/Files\/..|}")"
+    ;;
+  forged) service_override kind=file "body=$(forged_package)" times=1 ;;
+  esac
+  mark="$(service_log_mark)" # the program's requests follow
+  started="$(now_ms)"
+  "$bin/Vederiv" 2>>"$dir/stderr" &
+  local pid=$!
+  pids+=("$pid")
+  case "$name" in
+  unsigned | replayed | expired)
+    wait_until 240 grep -q "could not be verified and was not installed" "$dir/stderr" ||
+      { ok=0; note="$name: not refused"; }
+    ;;
+  traversal)
+    # A list that does not parse is asked for again a minute later; by then nothing came of it.
+    wait_until 240 program_requests_at_least '^GET /Updates/' 2 ||
+      { ok=0; note="$name: the list was not asked for again"; }
+    ;;
+  forged)
+    wait_until 600 gone "$pid" || { ok=0; note="$name: the genuine update did not end the program"; }
+    ;;
+  esac
+  ms=$(($(now_ms) - started))
+  local files
+  files="$(service_log_since "$mark" | grep -c '^GET /Files/' || true)"
+  if [ "$name" = forged ]; then
+    ended_on_exit "$pid" 5
+    [ "$(lines_of "$marker")" = 1 ] || { ok=0; note="$note; the genuine installer ran $(lines_of "$marker") times"; }
+    [ "$files" = 3 ] || { ok=0; note="$note; $files file requests, not 3 (the forgery fetched again)"; }
+    cmp -s "$XDG_DATA_HOME/nimbolt-update/nimbolt-7.1.dat" <(curl -fsS "$service/Files/nimbolt-7.1.dat") ||
+      { ok=0; note="$note; the package on disk is not the genuine one"; }
+  else
+    [ "$files" = 0 ] || { ok=0; note="$note; $name: $files files fetched"; }
+    [ ! -e "$marker" ] || { ok=0; note="$note; $name: an installer ran"; }
+    "$bin/Vederiv" EXIT 2>>"$dir/stderr" || true
+    ended_on_exit "$pid" 40
+    [ -z "$exit_problem" ] || { ok=0; note="$note; $name: $exit_problem"; }
+  fi
+  ((ok)) && note="unsigned, replayed, expired, traversal: nothing fetched or run; forged: fetched again, genuine installed once"
+  if ((!ok)); then
+    cp "$dir/stderr" "$work/update-$name.stderr" 2>/dev/null
+    cp "$NIMBOLT_TRACE" "$work/update-$name.trace" 2>/dev/null
+  fi
+  record "update tampering" "$ok" "$ms" "${note#; }"
+}
+
 # --- run ----------------------------------------------------------------------------------------
 
 echo "soak: $rounds rounds of writers and starts, $matrix_rounds pass(es) of the fault matrix" \
   "(fault $hold s, second start within $answer_limit ms, recovery within $recovery_limit s)"
-only="${SOAK_ONLY:-writers starts second-user matrix}"
+# The update rounds take minutes (the upgrade goes at one step a minute): full runs only.
+if ((short)); then only="${SOAK_ONLY:-writers starts second-user matrix}"; else only="${SOAK_ONLY:-writers starts second-user matrix updates}"; fi
 if [[ " $only " == *" writers "* ]]; then
   for ((round = 1; round <= rounds; round++)); do round_writers; done
 fi
@@ -648,6 +768,12 @@ for ((pass = 1; pass <= matrix_rounds; pass++)); do
     done
   fi
 done
+if [[ " $only " == *" updates "* ]]; then
+  for name in unsigned replayed expired traversal forged; do
+    round_update "$name"
+    echo "  update tampering: $name done"
+  done
+fi
 stop_service
 
 print_table

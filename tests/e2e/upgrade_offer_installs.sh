@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End to end: the service's design offers a newer version (7.1). With "UpgradeCount" at 3 the
 # offer waits: the first two showings of the window only count down, the third opens the offer
-# page. The user presses its "Upgrade now": the update list and both files come from the
+# page. The user clicks its "Upgrade now" with the pointer (only the user's own click takes the
+# offer, not the page closing itself): the update list and both files come from the
 # service, each step told in a tray balloon, the signed stand-in installer runs once (its
 # marker file gets one line) and the program ends. A restart runs as usual, with no offer page
 # at once and no installer run again.
