@@ -11,6 +11,7 @@
 #include "platform/Paths.h"
 #include "platform/TerminationSignals.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <malloc.h>
@@ -52,6 +53,8 @@ int main(int argc, char** argv) {
     app::CAltoviewApp::Options options;
     options.args = args;
     options.programPath = platform::ExecutablePath();
+    // A termination signal ends the program within a few seconds, whatever it is doing.
+    options.forceEndAfter = std::chrono::milliseconds(4500);
     options.makeDesktop = [&]() -> std::unique_ptr<platform::Desktop> {
 #ifdef NIMBOLT_HAVE_QT
         if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY") && !isSet("QT_QPA_PLATFORM")) {

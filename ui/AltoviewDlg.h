@@ -402,6 +402,8 @@ private:
     platform::Point pressWindow_;
     bool dragging_ = false;
     bool trayAdded_ = false;
+    // The session ends (or a termination signal came): the exit does not wait for fetches.
+    bool exitHurried_ = false;
     bool locationAsked_ = false; // the location dialog was offered for want of a ZIP code
     std::string drawnTitle_;     // the title line as the back buffer has it
 };

@@ -26,6 +26,7 @@ public:
 
 private:
     bool insideOwnWait() const;
+    bool mayDispatchHere() const;
     void poke();
     void dispatchFromForeignLoop();
     void armDeadline();
@@ -39,7 +40,7 @@ private:
     std::atomic<bool> pending_{false}; // woken since the last wait began
     std::atomic<bool> pokeQueued_{false};
     QTimer deadline_; // next program timer while a foreign loop runs
-    bool dispatching_ = false;
+    std::vector<int> dispatchLevels_; // Qt's loop level of each dispatch in progress
 };
 
 } // namespace platform::qt
