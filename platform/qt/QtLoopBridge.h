@@ -39,7 +39,7 @@ private:
     std::vector<Waiting> waits_;       // innermost last
     std::atomic<bool> pending_{false}; // woken since the last wait began
     std::atomic<bool> pokeQueued_{false};
-    QTimer deadline_; // next program timer while a foreign loop runs
+    QTimer deadline_;                 // next program timer while a foreign loop runs
     std::vector<int> dispatchLevels_; // Qt's loop level of each dispatch in progress
 };
 

@@ -201,17 +201,16 @@ TEST_F(LoopBridgeTest, ADialogInsideAMenuSleepsKeepsTheProgramRunningAndTheExitC
     int chosen = -1;
     bool boxReturned = false;
     bool counting = false;
-    int wakeUps = 0;       // Qt's loop about to sleep while the box waits for the program's timer
-    int wakeUpsSeen = -1;  // counted until that timer fired
+    int wakeUps = 0;      // Qt's loop about to sleep while the box waits for the program's timer
+    int wakeUpsSeen = -1; // counted until that timer fired
     QObject whileThisTestRuns;
     QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
                      &whileThisTestRuns, [&] { wakeUps += counting ? 1 : 0; });
     target.onMessage = [&](uint32_t msg, uintptr_t wParam) {
         if (msg == kMsgOpenDialog) {
             loop.setTimer(id, kTimerOpenBox, 20);
-            chosen = desktop->menu().popup({{8012, "Open Nimbolt - View &Full display"},
-                                            {8005, "Exi&t Nimbolt"}},
-                                           {10, 10});
+            chosen = desktop->menu().popup(
+                {{8012, "Open Nimbolt - View &Full display"}, {8005, "Exi&t Nimbolt"}}, {10, 10});
             loop.endModal(run, 1);
         } else if (msg == kMsgTimer && wParam == kTimerOpenBox) {
             // Fired from inside the menu's loop.
