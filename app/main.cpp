@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <malloc.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #ifdef NIMBOLT_HAVE_QT
@@ -67,6 +68,16 @@ int main(int argc, char** argv) {
         return platform::CreateHeadlessDesktop();
 #endif
     };
-    app::CAltoviewApp application(loop, std::move(options));
-    return application.InitInstance();
+    int status = 0;
+    {
+        app::CAltoviewApp application(loop, std::move(options));
+        status = application.InitInstance();
+    }
+    // Everything is saved. A worker still inside a fetch (a reply that hangs) has nothing left
+    // to bring: the process ends now rather than waiting for it in the loop's end.
+    if (loop.workersInFlight() > 0) {
+        std::fflush(nullptr);
+        _exit(status);
+    }
+    return status;
 }

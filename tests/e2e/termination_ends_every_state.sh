@@ -59,8 +59,14 @@ preferences() {
 hung_fetch() {
   set_setting Setup ZIPCode 10001 --encoded
   service_override kind=data hang=1 times=1
+  local mark
+  mark="$(service_log_mark)"
   start_program 2
-  wait_until 30 grep -q "GetData60&" <(service_log) || fail "no fetch"
+  wait_until 30 _asked_for_data "$mark" || fail "no fetch" # which hangs
+}
+
+_asked_for_data() {
+  service_log_since "$1" | grep -q "GetData60&"
 }
 
 exit_waiting_for_a_fetch() {
