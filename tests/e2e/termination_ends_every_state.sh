@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # End to end: a termination signal (and a second start with EXIT) ends the program in every
 # state it can be in: a box of the start up (the settings cannot be opened), the first start's
-# location dialog, a dialog opened while the window's menu is up, the preferences, a fetch that
-# hangs, an exit already waiting for one. The program goes through its own exit (never the
-# forced end that is the last resort), and the dialog that was open goes with it.
+# location dialog, the tray icon's menu, a dialog opened while that menu is up, the preferences,
+# a fetch that hangs, an exit already waiting for one. The program goes through its own exit
+# (never the forced end that is the last resort), and the dialog that was open goes with it.
 set -euo pipefail
 source "$(dirname "$0")/desktop-session.sh"
 e2e_begin "$@"
@@ -36,13 +36,17 @@ first_start_dialog() {
   wait_until 30 titled_window "Nimbolt Location" >/dev/null || fail "no location dialog"
 }
 
-dialog_inside_the_menu() {
+tray_menu() {
   set_setting Setup ZIPCode 10001 --encoded
   start_program
   wait_trace "main window: live data .* at New York" 30 || fail "no weather"
   wait_until 10 tray_has_icon || fail "no tray icon"
   click_tray 3
   wait_until 10 popup_menu >/dev/null || fail "no menu"
+}
+
+dialog_inside_the_menu() {
+  tray_menu
   # A second start asks for the location dialog while the menu's loop runs.
   "$bin/Vederiv" CL 2>>"$work/stderr"
   wait_until 20 titled_window "Nimbolt Location" >/dev/null || fail "no location dialog"
@@ -80,6 +84,7 @@ cases=(
   "settings_box TERM 1"
   "first_start_dialog TERM 0"
   "first_start_dialog EXIT 0"
+  "tray_menu TERM 0"
   "dialog_inside_the_menu TERM 0"
   "dialog_inside_the_menu EXIT 0"
   "preferences TERM 0"
