@@ -297,6 +297,9 @@ intptr_t CAltoviewDlg::handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lP
         if (lParam == kEndSessionCloseApp) {
             exitHurried_ = true;
             RunExitSequence();
+            // An exit already on its way (waiting for fetches) ends soon as well.
+            if (loop_.hasTimer(id_, kTimerExit))
+                loop_.setTimer(id_, kTimerExit, kHurriedExitTickMs);
         }
         return 0;
     case data::kMsgLiveData:

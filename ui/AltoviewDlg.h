@@ -89,6 +89,8 @@ constexpr uint32_t kTimerAlternateDesign = 219;
 constexpr uint32_t kTimerDeferred = 234;
 constexpr uint32_t kTimerExit = 9999;
 constexpr int64_t kExitTickMs = 3000;
+// The end of the session (a termination signal): the exit ends at its first tick, this soon.
+constexpr int64_t kHurriedExitTickMs = 1000;
 constexpr int kMaxExitTicks = 10;
 constexpr intptr_t kEndSessionCloseApp = 1;
 

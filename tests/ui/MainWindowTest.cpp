@@ -1058,8 +1058,8 @@ TEST_F(ExitWaitTest, ExitWaitsForAFetchAskedForAgainWhileItRuns) {
     expectExitWaitsUntilTheServiceLetsGo();
 }
 
-// The end of the session (a termination signal) leaves at the first exit tick: what a hung
-// fetch would have brought is not worth keeping the system waiting.
+// The end of the session (a termination signal) leaves at its first, early exit tick: what a
+// hung fetch would have brought is not worth keeping the system waiting.
 TEST_F(ExitWaitTest, TheEndOfTheSessionDoesNotWaitForAHungFetch) {
     profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
     start(2);
@@ -1069,7 +1069,9 @@ TEST_F(ExitWaitTest, TheEndOfTheSessionDoesNotWaitForAHungFetch) {
     window->handleMessage(platform::kMsgCommand, ui::kCmdEnable, 0); // fetches now: hangs
     ASSERT_TRUE(settle([&] { return server.requestsTo(kFullRequest) == before + 1; }));
     window->handleMessage(platform::kMsgEndSession, 1, ui::kEndSessionCloseApp);
-    exitTickWithoutWaiting();
+    env.clock.advanceMs(ui::kHurriedExitTickMs);
+    while (env.loop.dispatchOnce()) {
+    }
     EXPECT_EQ(settings::Process().exitTicks, 2);
     EXPECT_FALSE(exitWaits());
     server.stop(); // lets the hung worker go before the window does
