@@ -32,10 +32,8 @@ public:
     // A signal arrived: the start stops where it is.
     bool requested() const { return requested_.load(); }
 
-    // What a signal does (called from the signal thread; public for tests).
-    void terminate(int signal);
-
 private:
+    void terminate(int signal); // on the signal thread
     intptr_t handleMessage(uint32_t msg, uintptr_t, intptr_t) override;
     void postEndSession();
     void forceEndLater(int signal);
