@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/EarlierServiceAddresses.h"
+#include "app/ProgramTermination.h"
 #include "app/StartupFiles.h"
 #include "data/ServerHosts.h"
 #include "dlgkit/KitDialogLauncher.h"
@@ -9,7 +10,6 @@
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "platform/SingleInstance.h"
-#include "platform/TerminationSignals.h"
 #include "platform/Trace.h"
 #include "server/ReferenceService.h"
 #include "settings/ProcessValues.h"
@@ -124,8 +124,9 @@ std::optional<int> CAltoviewApp::handOverToRunningCopy(platform::SingleInstance&
             return 1;
         }
         // The running copy is on its way out: an exit has nothing left to do; anything else
-        // runs once that copy has gone (here, or in a copy that started meanwhile).
-        if (command.message == kMsgExitProgram)
+        // runs once that copy has gone (here, or in a copy that started meanwhile). A copy
+        // told to end stops waiting.
+        if (command.message == kMsgExitProgram || termination_->requested())
             return 0;
         const auto now = std::chrono::steady_clock::now();
         if (!endingSince) {
@@ -160,6 +161,9 @@ std::optional<int> CAltoviewApp::handOverToRunningCopy(platform::SingleInstance&
 }
 
 int CAltoviewApp::InitInstance() {
+    // From the first moment: a signal that comes while a box of the start is up closes it.
+    termination_ = std::make_unique<ProgramTermination>(
+        loop_, [this] { return desktop_.get(); }, options_.forceEndAfter);
     if (!openStore())
         return 1;
     settings::ProcessValues& process = settings::Process();
@@ -253,6 +257,8 @@ int CAltoviewApp::InitInstance() {
             platform::MessageButtons::Ok, platform::MessageIcon::Error);
         return 1;
     }
+    if (termination_->requested())
+        return 0; // told to end before the window was made
     // The dialog kit loads on first use; when it cannot, the user hears why once.
     dlgkit::KitDialogLauncher kitDialogs([this] { return profile_.get(); },
                                          [this](const std::string& why) {
@@ -286,6 +292,7 @@ int CAltoviewApp::InitInstance() {
         if (!created)
             return 0;
         runDialog(dialog, instance);
+        termination_->setWindow(0); // the window goes: a later signal closes what is open
     }
     startWrites.reset(); // an exit before the first tick
     // The window is gone, so a hand-over still on its way is answered at once.
@@ -320,10 +327,8 @@ void CAltoviewApp::runDialog(ui::CAltoviewDlg& dialog, platform::SingleInstance&
             platform::Trace("instance: dropped " + line);
         });
     platform::Trace("instance: serving");
-    // The desktop's request to end the session runs the exit sequence.
-    platform::TerminationSignals signals([this, window](int) {
-        loop_.post(window, platform::kMsgEndSession, 1, ui::kEndSessionCloseApp);
-    });
+    // A termination signal runs the exit sequence, as the end of the session does.
+    termination_->setWindow(window);
     dialog.RunModalLoop();
     desktop_->setSessionEndHandler({});
 }

@@ -28,6 +28,8 @@ class CAltoviewDlg;
 
 namespace app {
 
+class ProgramTermination;
+
 // The application object: prepares the settings store, hands a second start's command line
 // to the running copy, reads the install-time files and runs the main window.
 class CAltoviewApp {
@@ -39,6 +41,9 @@ public:
         // Makes the desktop once this copy knows it runs (a hand-over needs none).
         std::function<std::unique_ptr<platform::Desktop>()> makeDesktop;
         ui::DialogLauncher* dialogs = nullptr;
+        // How long after a termination signal a program that has not ended is ended at once;
+        // zero: never.
+        std::chrono::milliseconds forceEndAfter{0};
     };
 
     CAltoviewApp(platform::EventLoop& loop, Options options);
@@ -70,6 +75,8 @@ private:
     bool classRegistered_ = false;
     std::unique_ptr<vederiv::ReferenceService> embeddedService_; // when no hosts are configured
     std::unique_ptr<platform::Desktop> desktop_;
+    // Last, so that it goes first: it closes the boxes of the desktop above.
+    std::unique_ptr<ProgramTermination> termination_;
 };
 
 } // namespace app

@@ -11,10 +11,12 @@
 #include "platform/Paths.h"
 #include "platform/TerminationSignals.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <malloc.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #ifdef NIMBOLT_HAVE_QT
@@ -52,6 +54,8 @@ int main(int argc, char** argv) {
     app::CAltoviewApp::Options options;
     options.args = args;
     options.programPath = platform::ExecutablePath();
+    // A termination signal ends the program within a few seconds, whatever it is doing.
+    options.forceEndAfter = std::chrono::milliseconds(4500);
     options.makeDesktop = [&]() -> std::unique_ptr<platform::Desktop> {
 #ifdef NIMBOLT_HAVE_QT
         if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY") && !isSet("QT_QPA_PLATFORM")) {
@@ -64,6 +68,16 @@ int main(int argc, char** argv) {
         return platform::CreateHeadlessDesktop();
 #endif
     };
-    app::CAltoviewApp application(loop, std::move(options));
-    return application.InitInstance();
+    int status = 0;
+    {
+        app::CAltoviewApp application(loop, std::move(options));
+        status = application.InitInstance();
+    }
+    // Everything is saved. A worker still inside a fetch (a reply that hangs) has nothing left
+    // to bring: the process ends now rather than waiting for it in the loop's end.
+    if (loop.workersInFlight() > 0) {
+        std::fflush(nullptr);
+        _exit(status);
+    }
+    return status;
 }

@@ -14,13 +14,15 @@
 # paints a little of the window costs on the machine.
 # The settling time lets the start's one-off work pass (the first minute ends with a fetch and
 # a clean-up) so that what is watched is the program at rest.
+# A first start's location dialog left open over the window ("dialog open") is measured too: a
+# dialog waiting for the user costs what the window does, not a processor.
 # Usage: bench/idle.sh [seconds watched, default 60] [seconds to settle, default 90]; needs a
-# build. MODES="tray" (or "window") measures one mode only.
+# build. MODES="tray" (or "window", "dialog") measures that mode only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 watch="${1:-60}"
 settle="${2:-90}"
-modes="${MODES:-tray window}"
+modes="${MODES:-tray window dialog}"
 bin="$PWD/build/bin"
 [ -x "$bin/Vederiv" ] && [ -x "$bin/nimbolt-floor" ] || { echo "build first (scripts/build.sh)"; exit 1; }
 source tests/e2e/desktop-session.sh
@@ -95,7 +97,15 @@ measure() { # label, command...
   cpu1=$(cpu_ns "$program"); switches "$program" > "$work/switches1"
   local mem; mem=$(memory "$program")
   echo "$label $(( (cpu1 - cpu0) * 60 / 1000000 / watch )) $(( $(switch_delta "$work/switches0" "$work/switches1") * 60 / watch )) $(threads "$program") $mem"
-  if [ "$label" != "${label#nimbolt}" ]; then "$bin/Vederiv" EXIT; fi
+  if [ "$label" != "${label#nimbolt}" ]; then
+    "$bin/Vederiv" EXIT
+    # The exit takes a few seconds; one that does not come is told, not waited for.
+    for _ in $(seq 100); do kill -0 "$program" 2>/dev/null || break; sleep 0.2; done
+    if kill -0 "$program" 2>/dev/null; then
+      echo "$label did not end on EXIT" >&2
+      kill -KILL "$program" 2>/dev/null || true
+    fi
+  fi
   kill "$program" 2>/dev/null || true
   wait "$program" 2>/dev/null || true
   if [ -n "$mover" ]; then kill "$mover" 2>/dev/null || true; wait "$mover" 2>/dev/null || true; fi
@@ -115,15 +125,20 @@ if [ "$modes" != "${modes#*window}" ]; then
   measure floor-turning-window "$bin/nimbolt-floor" turning
   measure nimbolt-window "$bin/Vederiv"
 fi
+if [ "$modes" != "${modes#*dialog}" ]; then
+  # No place known: the window shows and the location dialog opens over it, and stays open.
+  "$bin/vederiv-reg" delete 'HKCU\Software\Orvex\Vederiv\Setup' ZIPCode
+  measure nimbolt-dialog-open "$bin/Vederiv"
+fi
 SESSION
 
 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/session.sh" "$bin" "$work" "$watch" "$settle" "$modes" \
   > "$work/results"
 
 echo "idle for ${watch} s after ${settle} s to settle"
-printf '%-18s %12s %14s %8s %9s %9s\n' "" "CPU ms/min" "wake-ups/min" threads "PSS MiB" "USS MiB"
+printf '%-20s %12s %14s %8s %9s %9s\n' "" "CPU ms/min" "wake-ups/min" threads "PSS MiB" "USS MiB"
 while read -r label cpu sw th pss uss; do
-  printf '%-18s %12s %14s %8s %9s %9s\n' "$label" "$cpu" "$sw" "$th" "$pss" "$uss"
+  printf '%-20s %12s %14s %8s %9s %9s\n' "$label" "$cpu" "$sw" "$th" "$pss" "$uss"
 done < "$work/results"
 awk '{cpu[$1] = $2; sw[$1] = $3; pss[$1] = $5; uss[$1] = $6}
   END {
@@ -138,6 +153,9 @@ awk '{cpu[$1] = $2; sw[$1] = $3; pss[$1] = $5; uss[$1] = $6}
     if ("floor-turning-window" in cpu && "nimbolt-window" in cpu)
       printf "window CPU ms/min %d against %d for the floor turning an arrow four times a second\n",
         cpu["nimbolt-window"], cpu["floor-turning-window"]
+    if ("nimbolt-dialog-open" in cpu && "nimbolt-window" in cpu)
+      printf "dialog open CPU ms/min %d against %d for the window alone\n",
+        cpu["nimbolt-dialog-open"], cpu["nimbolt-window"]
     if ("floor-minute-tray" in cpu && "nimbolt-tray" in cpu)
       printf "tray CPU ms/min %d against %d for the floor with a minute timer on this machine\n",
         cpu["nimbolt-tray"], cpu["floor-minute-tray"]

@@ -44,8 +44,8 @@ public:
     // Called when the user's session is ending (log-out, shut-down).
     virtual void setSessionEndHandler(std::function<void()> handler) = 0;
 
-    // Cancels every modal dialog that is open (the program is ending). Their own loops return
-    // as if the user had pressed Cancel.
+    // Cancels every modal dialog and pop-up menu that is open (the program is ending). Their own
+    // loops return as if the user had pressed Cancel or clicked beside the menu.
     virtual void closeModalDialogs() {}
 
     // A modeless note; `onOk` gets the check box when the user presses OK. Null when the desktop

@@ -35,6 +35,8 @@ tests=(
   openssl                  # the https tests make their own certificate; the soak signs lists
   tinyproxy-bin            # the proxy tests start their own proxy; no system service
   x11-utils trayer openbox xdotool # end-to-end: window list, tray host, window manager, clicks
+  libx11-dev               # end-to-end: the tool that asks who holds the tray selection
+  gdb                      # end-to-end: the backtrace of a crash's core, kept with the artifacts
   curl                     # end-to-end: the test service's request log and overrides
   python3                  # the soak's store integrity check (its sqlite3 module)
   libbenchmark-dev         # the micro benchmarks are built with the tests, so they keep compiling

@@ -294,8 +294,13 @@ intptr_t CAltoviewDlg::handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lP
         OnTimer(static_cast<uint32_t>(wParam));
         return 0;
     case platform::kMsgEndSession:
-        if (lParam == kEndSessionCloseApp)
+        if (lParam == kEndSessionCloseApp) {
+            exitHurried_ = true;
             RunExitSequence();
+            // An exit already on its way (waiting for fetches) ends soon as well.
+            if (loop_.hasTimer(id_, kTimerExit))
+                loop_.setTimer(id_, kTimerExit, kHurriedExitTickMs);
+        }
         return 0;
     case data::kMsgLiveData:
         OnLiveData();
@@ -500,7 +505,7 @@ bool CAltoviewDlg::fetchThreadsRunning() const {
 void CAltoviewDlg::OnExitTick() {
     settings::ProcessValues& process = settings::Process();
     ++process.exitTicks;
-    if (process.exitTicks > kMaxExitTicks || !fetchThreadsRunning()) {
+    if (process.exitTicks > kMaxExitTicks || exitHurried_ || !fetchThreadsRunning()) {
         loop_.killTimer(id_, kTimerExit);
         platform::Trace("main window: exit after " + std::to_string(process.exitTicks) + " ticks");
         desktop_.closeModalDialogs(); // a loop still open inside would outlive the window's

@@ -92,6 +92,8 @@ constexpr uint32_t kTimerDeferred = 234;
 constexpr uint32_t kTimerLiveOverdue = 237;
 constexpr uint32_t kTimerExit = 9999;
 constexpr int64_t kExitTickMs = 3000;
+// The end of the session (a termination signal): the exit ends at its first tick, this soon.
+constexpr int64_t kHurriedExitTickMs = 1000;
 constexpr int kMaxExitTicks = 10;
 constexpr intptr_t kEndSessionCloseApp = 1;
 
@@ -427,6 +429,8 @@ private:
     platform::Point pressWindow_;
     bool dragging_ = false;
     bool trayAdded_ = false;
+    // The session ends (or a termination signal came): the exit does not wait for fetches.
+    bool exitHurried_ = false;
     bool locationAsked_ = false; // the location dialog was offered for want of a ZIP code
     std::string drawnTitle_;     // the title line as the back buffer has it
 };

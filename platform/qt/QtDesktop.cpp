@@ -76,7 +76,13 @@ public:
         sessionEnd_ = std::move(handler);
     }
     void closeModalDialogs() override {
-        // Innermost first; a widget that refuses to close is left alone.
+        // Pop-up menus first (a menu's loop would go on), then the dialogs, innermost first; a
+        // widget that refuses to close is left alone.
+        for (int guard = 0; guard < 16; ++guard) {
+            QWidget* popup = QApplication::activePopupWidget();
+            if (!popup || !popup->close())
+                break;
+        }
         for (int guard = 0; guard < 16; ++guard) {
             QWidget* modal = QApplication::activeModalWidget();
             if (!modal)

@@ -15,7 +15,7 @@ QtLoopBridge::QtLoopBridge(EventLoop& loop) : loop_(loop) {
     // about to sleep: make sure the program's next timer wakes it.
     if (auto* dispatcher = QAbstractEventDispatcher::instance())
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
-            if (!insideOwnWait())
+            if (!insideOwnWait() && mayDispatchHere())
                 armDeadline();
         });
     loop_.setIdleWaiter(this);
@@ -72,14 +72,25 @@ void QtLoopBridge::poke() {
     dispatchFromForeignLoop();
 }
 
+bool QtLoopBridge::mayDispatchHere() const {
+    return dispatchLevels_.empty() ||
+           QThread::currentThread()->loopLevel() > dispatchLevels_.back();
+}
+
 void QtLoopBridge::dispatchFromForeignLoop() {
-    if (dispatching_)
+    // A handler that processes Qt events itself is not entered again: the dispatch it runs in
+    // goes on once it returns. A Qt loop a handler started (a dialog, a menu) is one level
+    // deeper and dispatches, or the program would hold its messages and due timers while it
+    // is open (and the loop would wake at once, again and again, for a timer it may not run).
+    if (!mayDispatchHere()) {
+        deadline_.stop();
         return;
-    dispatching_ = true;
+    }
+    dispatchLevels_.push_back(QThread::currentThread()->loopLevel());
     pending_ = false;
     while (loop_.dispatchOnce()) {
     }
-    dispatching_ = false;
+    dispatchLevels_.pop_back();
     armDeadline();
 }
 

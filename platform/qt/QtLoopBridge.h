@@ -26,6 +26,7 @@ public:
 
 private:
     bool insideOwnWait() const;
+    bool mayDispatchHere() const;
     void poke();
     void dispatchFromForeignLoop();
     void armDeadline();
@@ -38,8 +39,8 @@ private:
     std::vector<Waiting> waits_;       // innermost last
     std::atomic<bool> pending_{false}; // woken since the last wait began
     std::atomic<bool> pokeQueued_{false};
-    QTimer deadline_; // next program timer while a foreign loop runs
-    bool dispatching_ = false;
+    QTimer deadline_;                 // next program timer while a foreign loop runs
+    std::vector<int> dispatchLevels_; // Qt's loop level of each dispatch in progress
 };
 
 } // namespace platform::qt

@@ -11,29 +11,37 @@ namespace platform::qt {
 
 QtTray::QtTray() {
     QObject::connect(&icon_, &QSystemTrayIcon::activated, [this](auto reason) {
-        if (!listener_)
-            return;
-        Trace("tray: activated " + std::to_string(static_cast<int>(reason)));
-        switch (reason) {
-        case QSystemTrayIcon::Trigger:
-        case QSystemTrayIcon::MiddleClick:
-            listener_->trayClicked(TrayClick::Single);
-            break;
-        case QSystemTrayIcon::DoubleClick:
-            listener_->trayClicked(TrayClick::Double);
-            break;
-        case QSystemTrayIcon::Context:
-            listener_->trayClicked(TrayClick::Context);
-            break;
-        default:
-            break;
-        }
+        // Later, from the loop: the program's answer may open a menu or a dialog, whose loop
+        // must not run inside the icon's own mouse handler (an exit from that loop removes the
+        // icon under it, and Qt crashes once the handler goes on).
+        QMetaObject::invokeMethod(
+            &icon_, [this, reason] { activated(reason); }, Qt::QueuedConnection);
     });
     QObject::connect(&icon_, &QSystemTrayIcon::messageClicked, [this] {
         Trace("tray: balloon clicked");
         if (listener_)
             listener_->balloonClicked();
     });
+}
+
+void QtTray::activated(QSystemTrayIcon::ActivationReason reason) {
+    if (!listener_)
+        return;
+    Trace("tray: activated " + std::to_string(static_cast<int>(reason)));
+    switch (reason) {
+    case QSystemTrayIcon::Trigger:
+    case QSystemTrayIcon::MiddleClick:
+        listener_->trayClicked(TrayClick::Single);
+        break;
+    case QSystemTrayIcon::DoubleClick:
+        listener_->trayClicked(TrayClick::Double);
+        break;
+    case QSystemTrayIcon::Context:
+        listener_->trayClicked(TrayClick::Context);
+        break;
+    default:
+        break;
+    }
 }
 
 bool QtTray::available() const {

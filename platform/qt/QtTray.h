@@ -21,6 +21,8 @@ public:
     void setListener(TrayListener* listener) override { listener_ = listener; }
 
 private:
+    void activated(QSystemTrayIcon::ActivationReason reason);
+
     QSystemTrayIcon icon_;
     QImage shownIcon_; // what the icon shows: the same picture again is not sent to the tray
     TrayListener* listener_ = nullptr;

@@ -2,7 +2,9 @@
 # not run). It drives the real program as a user does: a virtual X server with a window manager
 # (openbox) and a tray host (trayer), the reference service with its request log, xdotool for
 # the mouse and the keyboard, xprop/xwininfo for what the window manager shows, ImageMagick for
-# pixels. Every process it starts is ended, by its id, when the script exits.
+# pixels. Every process it starts is ended, by its id, when the script exits. A crash of the
+# program leaves its core (where the system writes one), a backtrace of every thread, its error
+# output and its trace in the artifacts folder.
 #
 # A script usually does:
 #   source tests/e2e/desktop-session.sh
@@ -22,7 +24,32 @@ _session_end() {
   for ((i = ${#_session_pids[@]} - 1; i >= 0; i--)); do
     wait "${_session_pids[i]}" 2>/dev/null || true
   done
+  _keep_crashes
   [ -n "${work:-}" ] && rm -rf "$work"
+  return 0
+}
+
+# Cores the program left since the session began (the system writes "core" into the crashing
+# process's folder: the program's own once it started, else the script's): each goes to the
+# artifacts, compressed, with a backtrace of every thread beside it, and with the program's error
+# output and trace of this session.
+_keep_crashes() {
+  local core name found=0
+  [ -n "${artifacts:-}" ] && [ -n "${work:-}" ] && [ -e "$work/.started" ] || return 0
+  for core in "${bin:-.}"/core "${bin:-.}"/core.[0-9]* ./core ./core.[0-9]*; do
+    [ -f "$core" ] && [ "$core" -nt "$work/.started" ] || continue
+    name="crash-$(basename "$0" .sh)-$(date +%H%M%S)-$found"
+    echo "the program left a core; its backtrace: $artifacts/$name.txt"
+    gdb -batch -nx -ex "bt 12" -ex "info threads" -ex "thread apply all bt" "$bin/Vederiv" \
+      "$core" > "$artifacts/$name.txt" 2>&1 || true
+    grep -m 1 -A 11 "^#0 " "$artifacts/$name.txt" || true # the thread that crashed
+    gzip -c "$core" > "$artifacts/$name.core.gz" && rm -f "$core"
+    found=$((found + 1))
+  done
+  if [ "$found" -gt 0 ]; then
+    cp "$work/stderr" "$artifacts/crash-$(basename "$0" .sh)-stderr.txt" 2>/dev/null || true
+    cp "$NIMBOLT_TRACE" "$artifacts/crash-$(basename "$0" .sh)-trace.txt" 2>/dev/null || true
+  fi
   return 0
 }
 
@@ -48,6 +75,7 @@ e2e_begin() {
 
 isolated_desktop() {
   work="$(mktemp -d)"
+  touch "$work/.started"
   trap _session_end EXIT
   export XDG_CONFIG_HOME="$work/config" XDG_CONFIG_DIRS="$work/etc" XDG_DATA_HOME="$work/data"
   export XDG_RUNTIME_DIR="$work/run" NIMBOLT_TRACE="$work/trace" XDG_CACHE_HOME="$work/cache"
@@ -81,27 +109,64 @@ has_lines() {
 # --- the desktop --------------------------------------------------------------------------------
 
 # A virtual X server (1280 × 1024 unless given) with openbox and, when `tray` is the second
-# argument, trayer docked at the top right. Exports DISPLAY.
+# argument, trayer docked at the top right. Exports DISPLAY. Each part is waited for by what it
+# shows, with deadlines a busy machine keeps.
 start_desktop() {
   local screen="${1:-1280x1024x24}" with_tray="${2:-tray}"
-  : > "$work/display"
-  Xvfb -displayfd 7 -screen 0 "$screen" -nolisten tcp 7>"$work/display" >/dev/null 2>&1 &
+  start_x_server "$screen" || return 1
+  openbox --sm-disable >/dev/null 2>>"$work/openbox.err" &
   _session_pids+=($!)
-  wait_until 10 test -s "$work/display" || { echo "Xvfb did not start"; return 1; }
-  export DISPLAY=":$(head -n 1 "$work/display")"
-  openbox --sm-disable >/dev/null 2>&1 &
-  _session_pids+=($!)
-  wait_until 10 _wm_running || { echo "openbox did not start"; return 1; }
+  if ! wait_until 60 _wm_running; then
+    echo "openbox did not start: $(tail -n 3 "$work/openbox.err")"
+    return 1
+  fi
   if [ "$with_tray" = tray ]; then
-    trayer --edge top --align right --widthtype request --height 32 --SetDockType true \
-      --transparent false --tint 0x202020 >/dev/null 2>&1 &
-    _session_pids+=($!)
-    wait_until 10 tray_panel_geometry >/dev/null || { echo "trayer did not start"; return 1; }
+    start_tray --transparent false --tint 0x202020 || return 1
   fi
 }
 
+# Xvfb alone; exports DISPLAY once it takes connections.
+start_x_server() {
+  : > "$work/display"
+  Xvfb -displayfd 7 -screen 0 "${1:-1280x1024x24}" -nolisten tcp 7>"$work/display" \
+    >/dev/null 2>&1 &
+  _session_pids+=($!)
+  wait_until 60 test -s "$work/display" || { echo "Xvfb did not start"; return 1; }
+  export DISPLAY=":$(head -n 1 "$work/display")"
+}
+
+# The window manager is up once the window its root property names carries the same property
+# (a property left by one that ended names a window that is gone).
 _wm_running() {
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"
+  local check
+  check="$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # //p')"
+  [ -n "$check" ] &&
+    xprop -id "$check" _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id # $check"
+}
+
+# trayer docked at the top right (extra arguments are trayer's), waited for until it holds the
+# screen's tray selection (what a program's icon looks for) and shows its panel. A trayer that
+# ended before that is started again, twice at most.
+start_tray() {
+  local try pid
+  for try in 1 2 3; do
+    trayer --edge top --align right --widthtype request --height 32 --SetDockType true "$@" \
+      >/dev/null 2>>"$work/trayer.err" &
+    pid=$!
+    _session_pids+=("$pid")
+    wait_until 60 _tray_ready && return 0
+    kill -0 "$pid" 2>/dev/null && break # it runs but shows nothing: starting again won't help
+    echo "trayer ended before it docked anything (start $try)"
+  done
+  echo "trayer did not start: $(tail -n 3 "$work/trayer.err")"
+  return 1
+}
+
+_tray_ready() {
+  if [ -x "${bin:-}/x-selection-owner" ]; then
+    "$bin/x-selection-owner" _NET_SYSTEM_TRAY_S0 >/dev/null || return 1
+  fi
+  tray_panel_geometry >/dev/null
 }
 
 # --- the reference service ----------------------------------------------------------------------
@@ -158,9 +223,12 @@ get_setting() {
   "$bin/vederiv-reg" query "HKCU\\Software\\Orvex\\Vederiv\\$1" "$2" ${3:-} | cut -f 3-
 }
 
-# Starts the program with these arguments; sets $program.
+# Starts the program with these arguments; sets $program. It may leave a core when it crashes.
 start_program() {
-  "$bin/Vederiv" "$@" 2>>"$work/stderr" &
+  (
+    ulimit -c "$(ulimit -H -c)" 2>/dev/null || true
+    exec "$bin/Vederiv" "$@"
+  ) 2>>"$work/stderr" &
   program=$!
   _session_pids+=("$program")
 }

@@ -15,7 +15,12 @@ bin="$1"; work="$2"; artifacts="$3"
 trayer --edge top --align right --widthtype request --height 32 --SetDockType true \
   >/dev/null 2>&1 &
 tray=$!
-sleep 1
+# The icon docks once trayer holds the screen's tray selection.
+for _ in $(seq 1 600); do
+  [ -x "$bin/x-selection-owner" ] || { sleep 1; break; }
+  "$bin/x-selection-owner" _NET_SYSTEM_TRAY_S0 >/dev/null 2>&1 && break
+  sleep 0.1
+done
 "$bin/Vederiv" 2 2>"$work/stderr" &
 program=$!
 for _ in $(seq 1 300); do

@@ -7,15 +7,8 @@ set -euo pipefail
 source "$(dirname "$0")/desktop-session.sh"
 e2e_begin "$@"
 
-: > "$work/display"
-Xvfb -displayfd 7 -screen 0 1280x1024x24 -nolisten tcp 7>"$work/display" >/dev/null 2>&1 &
-_session_pids+=($!)
-wait_until 10 test -s "$work/display" || { echo "Xvfb did not start"; exit 1; }
-export DISPLAY=":$(head -n 1 "$work/display")"
-trayer --edge top --align right --widthtype request --height 32 --SetDockType true \
-  >/dev/null 2>&1 &
-_session_pids+=($!)
-wait_until 10 tray_panel_geometry >/dev/null || { echo "trayer did not start"; exit 1; }
+start_x_server || exit 1
+start_tray || exit 1
 start_service
 
 # Every map on the root, with the window it maps.

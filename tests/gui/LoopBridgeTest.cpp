@@ -20,7 +20,9 @@ using namespace platform;
 
 constexpr uint32_t kMsgPing = kAppMessageBase + 1;
 constexpr uint32_t kMsgOpenDialog = kAppMessageBase + 2;
+constexpr uint32_t kMsgExit = kAppMessageBase + 3;
 constexpr uint32_t kTimerTick = 77;
+constexpr uint32_t kTimerOpenBox = 78;
 // Ends a run that should have ended by itself; only a fault gets there, so it is generous.
 constexpr int kGuardMs = 30000;
 
@@ -187,6 +189,52 @@ TEST_F(LoopBridgeTest, MessageBoxAndMenuAnswersComeBackWhileTheLoopKeepsGoing) {
     ASSERT_TRUE(runFor(run, kGuardMs));
     EXPECT_EQ(answer, MessageResult::No);
     EXPECT_EQ(chosen, 8005);
+}
+
+// A dialog opened by a program handler that runs inside a Qt loop the program did not start
+// as its own wait: a menu's, as when a hand-over or a page action opens a dialog while the
+// window's menu is up; the start-up's location dialog can land the same way. While it is open
+// the program's timers and messages go on, Qt sleeps between them, and an exit posted from
+// another thread closes the dialog and the menu around it.
+TEST_F(LoopBridgeTest, ADialogInsideAMenuSleepsKeepsTheProgramRunningAndTheExitClosesBoth) {
+    ModalRun run;
+    int chosen = -1;
+    bool boxReturned = false;
+    bool counting = false;
+    int wakeUps = 0;      // Qt's loop about to sleep while the box waits for the program's timer
+    int wakeUpsSeen = -1; // counted until that timer fired
+    QObject whileThisTestRuns;
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                     &whileThisTestRuns, [&] { wakeUps += counting ? 1 : 0; });
+    target.onMessage = [&](uint32_t msg, uintptr_t wParam) {
+        if (msg == kMsgOpenDialog) {
+            loop.setTimer(id, kTimerOpenBox, 20);
+            chosen = desktop->menu().popup(
+                {{8012, "Open Nimbolt - View &Full display"}, {8005, "Exi&t Nimbolt"}}, {10, 10});
+            loop.endModal(run, 1);
+        } else if (msg == kMsgTimer && wParam == kTimerOpenBox) {
+            // Fired from inside the menu's loop.
+            loop.killTimer(id, kTimerOpenBox);
+            loop.setTimer(id, kTimerTick, 300);
+            counting = true;
+            desktop->messageBox().show("Inside the menu", "Nimbolt", MessageButtons::YesNo);
+            boxReturned = true;
+        } else if (msg == kMsgTimer && wParam == kTimerTick) {
+            loop.killTimer(id, kTimerTick);
+            counting = false;
+            wakeUpsSeen = wakeUps;
+            loop.startWorker([&] { loop.post(id, kMsgExit); }); // as a termination signal does
+        } else if (msg == kMsgExit) {
+            desktop->closeModalDialogs();
+        }
+    };
+    loop.post(id, kMsgOpenDialog);
+    ASSERT_TRUE(runFor(run, kGuardMs));
+    EXPECT_TRUE(boxReturned);
+    EXPECT_EQ(chosen, 0); // closed, nothing chosen
+    // A few wake-ups for 300 ms of waiting; a loop that does not sleep makes thousands.
+    EXPECT_GE(wakeUpsSeen, 0);
+    EXPECT_LT(wakeUpsSeen, 100);
 }
 
 } // namespace

@@ -1070,6 +1070,26 @@ TEST_F(ExitWaitTest, ExitWaitsForAFetchAskedForAgainWhileItRuns) {
     expectExitWaitsUntilTheServiceLetsGo();
 }
 
+// The end of the session (a termination signal) leaves at its first, early exit tick: what a
+// hung fetch would have brought is not worth keeping the system waiting.
+TEST_F(ExitWaitTest, TheEndOfTheSessionDoesNotWaitForAHungFetch) {
+    profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
+    start(2);
+    ASSERT_TRUE(env.fastForwardBy(2000));
+    ASSERT_TRUE(server.override({{"kind", "data"}, {"hang", "1"}, {"times", "1"}}));
+    const size_t before = server.requestsTo(kFullRequest);
+    window->handleMessage(platform::kMsgCommand, ui::kCmdEnable, 0); // fetches now: hangs
+    ASSERT_TRUE(settle([&] { return server.requestsTo(kFullRequest) == before + 1; }));
+    window->handleMessage(platform::kMsgEndSession, 1, ui::kEndSessionCloseApp);
+    env.clock.advanceMs(ui::kHurriedExitTickMs);
+    while (env.loop.dispatchOnce()) {
+    }
+    EXPECT_EQ(settings::Process().exitTicks, 2);
+    EXPECT_FALSE(exitWaits());
+    server.stop(); // lets the hung worker go before the window does
+    ASSERT_TRUE(env.runUntilIdle());
+}
+
 // The forecast and the warnings fetch on workers of their own, which the exit waits for too.
 TEST_F(ExitWaitTest, ExitWaitsForAHungForecast) {
     profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
