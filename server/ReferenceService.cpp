@@ -7,6 +7,7 @@
 #include "server/handlers/KindHandler.h"
 #include "server/http/OnDemandPool.h"
 #include "server/http/RequestKind.h"
+#include "server/source/UnknownPlaces.h"
 
 #include <httplib.h>
 
@@ -86,8 +87,9 @@ constexpr int kListenQueue = 256;
 struct ReferenceService::Impl {
     explicit Impl(Options opts)
         : options(std::move(opts)), places(options.placeDataFolder, options.keepPlaceTables),
-          source(makeSource(options)), context{places, *source, &scenarios, design,
-                                               skinFolderOf(options)} {}
+          source(makeUnknownPlacesSource(makeSource(options))), context{places, *source, &scenarios,
+                                                                        design,
+                                                                        skinFolderOf(options)} {}
 
     static std::unique_ptr<WeatherSource> makeSource(const Options& options) {
         switch (options.source) {
