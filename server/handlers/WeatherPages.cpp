@@ -148,8 +148,9 @@ ServiceReply replyAlertsPage(const ServiceRequest& request, const ServiceContext
             about += "<br>" + escapeHtml(shortText(alert.headline));
         if (!alert.area.empty())
             about += "<br><span class=\"note\">" + escapeHtml(shortText(alert.area)) + "</span>";
-        rows += row({about, "until " + clockTimeText(alert.expires, offset),
-                     "in " + std::to_string(minutes) + " min"});
+        const std::string keep = "<span style=\"white-space:nowrap\">"; // one line each
+        rows += row({about, keep + "until " + clockTimeText(alert.expires, offset) + "</span>",
+                     keep + "in " + std::to_string(minutes) + " min</span>"});
     }
     if (rows.empty())
         body += "<div id=\"none\">No warnings in force.</div>";
