@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End to end: a place is found by name and picked in the location finder ("Browse Locations..."
 # in the location dialog, the service's location-manager page in the page box), by keyboard
-# only; the dialog takes it and the program shows the new place's weather. A ZIP code that is
+# only; the dialog takes it and the program shows the new place's weather, and its "Sunrise,
+# pressure & more" the station page with them. A ZIP code that is
 # none (00000) then gets no weather: the window and the forecast say the code is not known,
 # instead of showing another place's weather.
 set -euo pipefail
@@ -49,6 +50,24 @@ wait_until 20 polled || fail "the program does not ask for 90212"
 more_live() { [ "$(trace_count "main window: live data")" -gt "$live_before" ]; }
 wait_until 30 more_live || fail "no weather for 90212"
 echo "picked Beverly Hills: ZIP $zip, its weather shown"
+
+# The live view's "Sunrise, pressure & more" opens the station page, which has them.
+win="$(program_window)" || fail "no window"
+window_is_shown "$win" || click_tray
+wait_until 10 window_is_shown "$win" || fail "the window is not shown"
+mark="$(service_log_mark)"
+click_window "$win" 248 430
+station_asked() { service_log_since "$mark" | grep -q "GET /Pages/station.html"; }
+wait_until 20 station_asked || fail "the station page was not asked for"
+sleep 3 # the page is drawn
+screenshot "$artifacts/station-page.png"
+page="$(service_log_since "$mark" | grep -m 1 "GET /Pages/station.html" | cut -d' ' -f 2)"
+shown="$(curl -fsS "$service$page")"
+for text in ">Sunrise<" ">Sunset<" ">Pressure<" ">Pressure trend<" ">Visibility<" \
+  '<span id="age">'; do
+  grep -qF "$text" <<< "$shown" || fail "the station page has no \"$text\""
+done
+echo "station page: sun, pressure and its trend, visibility, the observation's age"
 
 # A ZIP code that is none.
 "$bin/Vederiv" ZS 00000 2>>"$work/stderr"
