@@ -147,6 +147,7 @@ TEST_F(PreferencesSheetTest, TheMinutesSayWhenTheWaitStarts) {
     runSheet(4, [&](QWidget* w) {
         if (auto* label = child<QLabel>(w, "waitNote"))
             note = label->text();
+        saveScreenshot(w, "preferences-myalerts-wait");
         click(w, "cancel");
     });
     EXPECT_TRUE(note.contains("counts from when you open the alert")) << note.toStdString();
