@@ -75,7 +75,7 @@ screenshot "$artifacts/links-preferences-alerts.png"
 xdotool windowactivate --sync "$sheet" 2>/dev/null || true
 type_keys "" Return
 wait_until 10 not titled_window "Nimbolt Preferences" || fail "the sheet stayed open"
-level="$(get_setting Options CustomLevel)"
+level="$(get_setting Options CustomLevel 2>/dev/null || true)"
 echo "alert level after OK: $level"
 [ -n "$level" ] || fail "the sheet did not open at its alerts page"
 echo "alerts preferences link: the sheet opened at the alerts page"
