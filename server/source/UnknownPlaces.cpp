@@ -1,5 +1,7 @@
 #include "server/source/UnknownPlaces.h"
 
+#include <algorithm>
+
 namespace vederiv {
 
 namespace {
@@ -15,16 +17,18 @@ public:
         none.problem = kUnknownPlaceProblem;
         return none;
     }
+    // The compact polls are answered too, with nothing: the samples the program animates
+    // would otherwise stay those of the place it showed before.
     std::optional<LiveRecord> keptLive(const Place& place, std::int64_t now) override {
         if (place.zipUnknown)
-            return std::nullopt;
+            return live(place, now);
         return known_->keptLive(place, now);
     }
     std::vector<WindReading> windSamples(const Place& place, const LiveRecord& live,
                                          std::int64_t now, int intervalSeconds,
                                          int count) override {
         if (place.zipUnknown)
-            return {};
+            return std::vector<WindReading>(static_cast<std::size_t>(std::max(count, 0)));
         return known_->windSamples(place, live, now, intervalSeconds, count);
     }
     ForecastRecord forecast(const Place& place, std::int64_t now) override {

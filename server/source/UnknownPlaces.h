@@ -7,8 +7,8 @@
 namespace vederiv {
 
 // The source with places the directory does not know (Place::zipUnknown) answered without
-// weather: no observation (it says why), a forecast that says the code is not known and no
-// warnings. Everything else goes to `known`.
+// weather: an observation and wind samples without readings (it says why), a forecast that says
+// the code is not known and no warnings. Everything else goes to `known`.
 std::unique_ptr<WeatherSource> makeUnknownPlacesSource(std::unique_ptr<WeatherSource> known);
 
 // What an unknown place's observation and forecast say.

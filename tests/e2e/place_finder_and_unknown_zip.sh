@@ -81,7 +81,11 @@ line="$(get_setting WeatherData StationName2)"
 win="$(program_window)" || fail "no window"
 window_is_shown "$win" || click_tray
 wait_until 10 window_is_shown "$win" || fail "the window is not shown"
-sleep 2
+live_tabs="$(trace_count "main window: tab _TAB_LIVE_")"
+click_window "$win" 90 135 # the Live Weather tab
+more_live_tabs() { [ "$(trace_count "main window: tab _TAB_LIVE_")" -gt "$live_tabs" ]; }
+wait_until 10 more_live_tabs || fail "the live view was not selected"
+sleep 4 # a compact poll or two
 screenshot "$artifacts/unknown-zip.png"
 stop_program
 echo "screenshots: $artifacts/place-finder-answers.png, $artifacts/unknown-zip.png"
