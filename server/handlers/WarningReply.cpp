@@ -24,8 +24,8 @@ WarningsInForce warningsInForce(const ServiceRequest& request, const ServiceCont
         out.fromScenario = true;
         out.intervalSeconds = scenario->intervalSeconds;
         for (const ScenarioWarning& w : scenario->warnings)
-            out.record.alerts.push_back(
-                AlertRecord{w.id, w.type, w.expires, std::string(warningTypeName(w.type)), "", ""});
+            out.record.alerts.push_back(AlertRecord{
+                w.id, w.type, w.expires, std::string(warningTypeName(w.type)), "", "", {}});
         return out;
     }
     const Place place = placeOfRequest(request, context);
@@ -40,7 +40,7 @@ WarningsInForce warningsInForce(const ServiceRequest& request, const ServiceCont
     const int id = static_cast<int>((site.seed % 100000) * 1000 + hour % 1000) + 1;
     const std::string event = "Flash Flood Warning";
     out.record.alerts.push_back(
-        AlertRecord{id, warningTypeOfEvent(event), (hour + 2) * 3600, event, "", ""});
+        AlertRecord{id, warningTypeOfEvent(event), (hour + 2) * 3600, event, "", "", {}});
     return out;
 }
 

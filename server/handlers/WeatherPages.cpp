@@ -149,7 +149,9 @@ ServiceReply replyAlertsPage(const ServiceRequest& request, const ServiceContext
         if (!alert.area.empty())
             about += "<br><span class=\"note\">" + escapeHtml(shortText(alert.area)) + "</span>";
         const std::string keep = "<span style=\"white-space:nowrap\">"; // one line each
-        rows += row({about, keep + "until " + clockTimeText(alert.expires, offset) + "</span>",
+        // On the clock the source gave the end on (daylight saving included), else the place's.
+        const int clock = alert.utcOffsetSeconds.value_or(offset);
+        rows += row({about, keep + "until " + clockTimeText(alert.expires, clock) + "</span>",
                      keep + "in " + std::to_string(minutes) + " min</span>"});
     }
     if (rows.empty())

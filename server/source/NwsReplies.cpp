@@ -362,9 +362,12 @@ AlertsRecord readAlerts(const std::string& body, std::int64_t now) {
         const std::string event = text(*props, "event");
         if (name.empty() || event.empty())
             continue;
-        auto end = parseIsoTime(text(*props, "ends"));
-        if (!end)
-            end = parseIsoTime(text(*props, "expires"));
+        std::string endText = text(*props, "ends");
+        auto end = parseIsoTime(endText);
+        if (!end) {
+            endText = text(*props, "expires");
+            end = parseIsoTime(endText);
+        }
         if (!end || *end <= now)
             continue;
         std::vector<std::string> vtec;
@@ -373,9 +376,13 @@ AlertsRecord readAlerts(const std::string& body, std::int64_t now) {
         for (std::size_t i = 0; codes && codes->is_array() && i < codes->size(); ++i)
             if ((*codes)[i].is_string())
                 vtec.push_back((*codes)[i].get<std::string>());
-        AlertRecord alert{alertId(name), warningTypeOfAlert(event, vtec), *end, event, "", ""};
+        AlertRecord alert{alertId(name), warningTypeOfAlert(event, vtec), *end, event, "", "", {}};
         alert.headline = text(*props, "headline");
         alert.area = text(*props, "areaDesc");
+        // The clock the end was written on: its wall time less the instant.
+        if (auto wall = parseIsoTime(endText.substr(0, 19) + "Z");
+            wall && std::abs(*wall - *end) <= 14 * 3600)
+            alert.utcOffsetSeconds = static_cast<int>(*wall - *end);
         if (!listed.insert(alert.id).second)
             continue;
         record.alerts.push_back(alert);

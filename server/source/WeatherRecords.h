@@ -57,6 +57,7 @@ struct AlertRecord {
     std::string event;        // "Winter Storm Warning"
     std::string headline;     // "Winter Storm Warning issued ... by NWS Upton NY", may be empty
     std::string area;         // the counties or zones it covers, may be empty
+    std::optional<int> utcOffsetSeconds; // of the local clock the source gave the end on
 };
 
 struct AlertsRecord {

@@ -403,16 +403,17 @@ TEST_F(NwsSourceTest, FloodLookAlikesAreTheirOwnWarningTypes) {
 // the minute; the live page gives the observation's minute too.
 TEST_F(NwsSourceTest, PagesShowTheApisTextsAndTimesToTheMinute) {
     upstream->serveFile("/alerts/active*", "alerts-10001-floods.json");
-    // The service's clock stands at 7:00 AM in New York (by longitude); the watch ends 3 h 59 min
-    // later, the observation was made 9 minutes before.
+    // The service's clock stands at 8:00 AM EDT in New York (7:00 AM by longitude); the watch
+    // ends 4 h 59 min later, written on the EDT clock as the API does; the observation was made
+    // 9 minutes before now.
     const std::string alerts = get("/Pages/tab2.html?ZipCode=10001&Units=0");
     for (const char* part : {"<strong>Flood Watch</strong>",
-                             "Flood Watch issued June 1 at 4:00AM EDT until June 1 at 10:59AM EDT "
+                             "Flood Watch issued June 1 at 4:00AM EDT until June 1 at 12:59PM EDT "
                              "by NWS Upton NY",
-                             "New York (Manhattan); Bronx; Kings (Brooklyn)", "until 10:59 AM",
-                             "in 239 min", "<strong>Coastal Flood Advisory</strong>"})
+                             "New York (Manhattan); Bronx; Kings (Brooklyn)", "until 12:59 PM",
+                             "in 299 min", "<strong>Coastal Flood Advisory</strong>"})
         EXPECT_NE(alerts.find(part), std::string::npos) << part << "\n" << alerts;
-    EXPECT_EQ(alerts.find("until 10 AM"), std::string::npos);
+    EXPECT_EQ(alerts.find("until 12 PM"), std::string::npos);
     EXPECT_EQ(alerts.find("Warning of type"), std::string::npos);
 
     const std::string live = get("/Pages/tab0.html?ZipCode=10001&Units=0");
