@@ -22,6 +22,12 @@ using PageboxDoModal = int (*)(settings::Profile* app, const char* url);
 // `ShowPage` of libPagebox.so: the same box with a caption of the caller's choosing.
 using PageboxShowPage = int (*)(const char* url, const char* caption);
 
+// `ChooseLocation` of libPagebox.so: the box for a page that offers places. A link the page
+// follows that carries a location action (the enter-ZIP or go-live page action) is not
+// followed: its address is copied into `chosen` (at most `size` bytes with the terminator) and
+// the box closes with 2. Otherwise as `ShowPage`.
+using PageboxChooseLocation = int (*)(const char* url, const char* caption, char* chosen, int size);
+
 } // extern "C"
 
 namespace dlgkit {
@@ -30,5 +36,6 @@ constexpr const char* kOptsheetLibraryName = "libOptsheet.so";
 constexpr const char* kPageboxLibraryName = "libPagebox.so";
 constexpr const char* kDoModalName = "DoModal";
 constexpr const char* kShowPageName = "ShowPage";
+constexpr const char* kChooseLocationName = "ChooseLocation";
 
 } // namespace dlgkit

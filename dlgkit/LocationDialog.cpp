@@ -24,7 +24,7 @@ LocationDialog::LocationDialog(const QString& zip, const QString& station,
     problem_->setStyleSheet("color: #b00000");
     buttons_->setObjectName("buttons");
 
-    auto* browseButton = new QPushButton("Browse Locations...");
+    auto* browseButton = new QPushButton("&Browse Locations..."); // Alt+B
     browseButton->setObjectName("browseLocations");
     browseButton->setEnabled(static_cast<bool>(browse));
     if (browse)
@@ -54,6 +54,14 @@ QString LocationDialog::zip() const {
 
 QString LocationDialog::station() const {
     return station_->text().trimmed();
+}
+
+void LocationDialog::choose(const QString& zip, const QString& station) {
+    zip_->setText(zip);
+    station_->setText(station);
+    check();
+    if (buttons_->button(QDialogButtonBox::Ok)->isEnabled())
+        accept();
 }
 
 void LocationDialog::check() {

@@ -23,6 +23,10 @@ public:
     QString zip() const;
     QString station() const;
 
+    // A place picked on the location-manager page: it fills the fields and, when they may be
+    // stored, closes the dialog as OK does.
+    void choose(const QString& zip, const QString& station);
+
 private:
     void check();
 

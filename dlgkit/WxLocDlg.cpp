@@ -1,6 +1,7 @@
 #include "dlgkit/DesktopApplication.h"
 #include "dlgkit/Dlgkit.h"
 #include "dlgkit/LocationDialog.h"
+#include "dlgkit/LocationInput.h"
 #include "dlgkit/PageboxClient.h"
 #include "settings/Profile.h"
 
@@ -13,11 +14,21 @@ bool CWxLocDlg::DoModal() {
     const auto zip = QString::fromStdString(app_.GetProfileStringDecoded("Setup", "ZIPCode"));
     const auto station =
         QString::fromStdString(app_.GetProfileStringDecoded("CurrentStation", "StationID"));
+    // A place picked on the location-manager page lands in the dialog's fields.
+    dlgkit::LocationDialog* shown = nullptr;
     std::function<void()> browse;
     if (!url_.empty())
-        browse = [url = url_] { dlgkit::showPage(url, "Nimbolt Locations"); };
+        browse = [url = url_, &shown] {
+            std::string chosen;
+            if (dlgkit::choosePage(url, "Nimbolt Locations", chosen) != 2 || !shown)
+                return;
+            if (auto choice = dlgkit::locationChoiceOf(chosen))
+                shown->choose(QString::fromStdString(choice->zip),
+                              QString::fromStdString(choice->station));
+        };
 
     dlgkit::LocationDialog dialog(zip, station, std::move(browse));
+    shown = &dialog;
     if (dialog.exec() != QDialog::Accepted)
         return false;
     // The OK button is only enabled for a pair that may be stored.

@@ -354,6 +354,14 @@ protected:
         wait->addWidget(minutes_);
         wait->addWidget(new QLabel("minutes to sound alert.", this));
         layout->addLayout(wait);
+        // When the wait starts: the program counts it from the moment the alert was opened.
+        auto* waitNote = Named(new QLabel("The wait counts from when you open the alert. Until "
+                                          "you open it, a reading that crosses its limit again "
+                                          "alerts again.",
+                                          this),
+                               "waitNote");
+        waitNote->setWordWrap(true);
+        layout->addWidget(waitNote);
         layout->addStretch();
 
         measures_->setCurrentIndex(0);

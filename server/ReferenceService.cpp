@@ -8,6 +8,7 @@
 #include "server/http/ConnectionGate.h"
 #include "server/http/OnDemandPool.h"
 #include "server/http/RequestKind.h"
+#include "server/source/UnknownPlaces.h"
 
 #include <httplib.h>
 
@@ -123,8 +124,9 @@ public:
 struct ReferenceService::Impl {
     explicit Impl(Options opts)
         : options(std::move(opts)), places(options.placeDataFolder, options.keepPlaceTables),
-          source(makeSource(options)), context{places, *source, &scenarios, design,
-                                               skinFolderOf(options)} {}
+          source(makeUnknownPlacesSource(makeSource(options))), context{places, *source, &scenarios,
+                                                                        design,
+                                                                        skinFolderOf(options)} {}
 
     static std::unique_ptr<WeatherSource> makeSource(const Options& options) {
         switch (options.source) {

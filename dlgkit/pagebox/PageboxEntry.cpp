@@ -9,6 +9,8 @@
 
 #include <unistd.h>
 
+#include <cstring>
+
 namespace {
 
 // Settings the web engine needs before its first view: no sandbox when running as root (it
@@ -36,6 +38,22 @@ int showPage(const char* url, const char* caption) {
     return dialog.exec() == QDialog::Accepted ? 2 : 1;
 }
 
+// The location-manager page: a link that picks a place closes the box with its address.
+int chooseLocation(const char* url, const char* caption, char* chosen, int size) {
+    if (!url || !*url || !chosen || size <= 0 || !dlgkit::desktopApplication("web page"))
+        return 0;
+    prepareEngine();
+    pagebox::WebPageDialog dialog(QUrl(QString::fromUtf8(url)),
+                                  QString::fromUtf8(caption && *caption ? caption : "Nimbolt"),
+                                  /*chooseLocation=*/true);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    const QByteArray address = dialog.chosen().toUtf8();
+    if (!accepted || address.isEmpty() || address.size() >= size)
+        return 1;
+    std::memcpy(chosen, address.constData(), static_cast<std::size_t>(address.size()) + 1);
+    return 2;
+}
+
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) int DoModal(settings::Profile* /*app*/,
@@ -46,4 +64,9 @@ extern "C" __attribute__((visibility("default"))) int DoModal(settings::Profile*
 extern "C" __attribute__((visibility("default"))) int ShowPage(const char* url,
                                                                const char* caption) {
     return showPage(url, caption);
+}
+
+extern "C" __attribute__((visibility("default"))) int
+ChooseLocation(const char* url, const char* caption, char* chosen, int size) {
+    return chooseLocation(url, caption, chosen, size);
 }

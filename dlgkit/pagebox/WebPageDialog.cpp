@@ -1,11 +1,15 @@
 #include "dlgkit/pagebox/WebPageDialog.h"
 
+#include "dlgkit/LocationInput.h"
+
 #include <QDialogButtonBox>
 #include <QUrlQuery>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineView>
+
+#include <functional>
 
 namespace pagebox {
 
@@ -21,10 +25,45 @@ QSize requestedPageSize(const QUrl& url, QSize fallback) {
     return {wide, high};
 }
 
-WebPageDialog::WebPageDialog(const QUrl& url, const QString& caption) {
+namespace {
+
+// The page of the box: hands links that pick a location to the box instead of following them,
+// when they lead to the site the box was opened for (a page elsewhere does not choose places).
+class ChoosingPage : public QWebEnginePage {
+public:
+    ChoosingPage(QObject* parent, const QUrl& site, std::function<void(const QString&)> picked)
+        : QWebEnginePage(parent), site_(site), picked_(std::move(picked)) {}
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool mainFrame) override {
+        const QString address = url.toString(QUrl::FullyEncoded);
+        if (dlgkit::carriesLocationAction(address.toStdString())) {
+            const bool sameSite = url.scheme() == site_.scheme() && url.host() == site_.host() &&
+                                  url.port() == site_.port();
+            if (mainFrame && sameSite)
+                picked_(address);
+            return false;
+        }
+        return QWebEnginePage::acceptNavigationRequest(url, type, mainFrame);
+    }
+
+private:
+    QUrl site_;
+    std::function<void(const QString&)> picked_;
+};
+
+} // namespace
+
+WebPageDialog::WebPageDialog(const QUrl& url, const QString& caption, bool chooseLocation) {
     setObjectName("pagebox");
     setWindowTitle(caption);
     auto* view = new QWebEngineView(this);
+    if (chooseLocation)
+        view->setPage(new ChoosingPage(view, url, [this](const QString& address) {
+            chosen_ = address;
+            // Not from inside the engine's callback.
+            QMetaObject::invokeMethod(this, &QDialog::accept, Qt::QueuedConnection);
+        }));
     view->setObjectName("page");
     view->setContextMenuPolicy(Qt::NoContextMenu);
     view->setMinimumSize(requestedPageSize(url, QSize(800, 600)));
@@ -58,6 +97,8 @@ WebPageDialog::WebPageDialog(const QUrl& url, const QString& caption) {
             });
     });
     view->load(url);
+    // Keys go to the page (its own focused field, if it has one), not to the Close button.
+    view->setFocus();
 }
 
 } // namespace pagebox

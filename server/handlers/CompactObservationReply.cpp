@@ -43,7 +43,11 @@ ServiceReply replyCompactObservation(const ServiceRequest& request, const Servic
         body += '|';
         body += field;
     }
-    const std::string feelsLike = text(o.feelsLikeC, temperatureText, u);
+    // A reply may not end in an empty field (the client takes an empty end for a missing one
+    // and drops the whole reply): a missing feels-like is "--", the client's "no value".
+    std::string feelsLike = text(o.feelsLikeC, temperatureText, u);
+    if (feelsLike.empty())
+        feelsLike = "--";
     for (const WindReading& sample :
          context.source.windSamples(place, o, request.now, kPollIntervalSeconds, kSamplesPerPoll)) {
         body += '|' + text(sample.directionDegrees, degreesText);

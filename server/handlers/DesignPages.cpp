@@ -64,7 +64,7 @@ struct ActionLink {
 // three columns (x 10, 210, 410) and three rows (y 30, 126, 222), in this order.
 constexpr ActionLink kHelpLinks[] = {
     {"Forecast tab", "help.html?_TARGET:_BOLT_ACTION_SET_TAB_=_TAB_FORECAST_&"},
-    {"Preferences: alerts", "help.html?_TARGET:_BOLT_ACTION_PREFERENCES_DIALOG_2"},
+    {"Preferences: alerts", "help.html?_TARGET:_BOLT_ACTION_PREFERENCES_DIALOG_3"},
     {"Open in your browser", "outside.html?from=help_TARGET:_BOLT_ACTION_IE_"},
     {"Radar window", "popup.html?_TARGET:_EXT_WIN&_cx=420&_cy=300&_title=Nimbolt+Radar&"},
     {"Change location", "help.html?_TARGET:_BOLT_ACTION_CHANGE_LOCATION_"},
@@ -103,6 +103,8 @@ std::string popupPage() {
 // pages of this service, so that every address of its designs opens something.
 ServiceReply replyDesignPage(const ServiceRequest& request, const ServiceContext& context) {
     const std::string prefix = "/Pages/";
+    if (startsWithIgnoringCase(request.rawPath, "/LocationManager/"))
+        return replyLocationManagerPage(request, context);
     if (!startsWithIgnoringCase(request.rawPath, prefix))
         return replyNotFound(request, context);
     std::string name = decodeUrlComponent(request.rawPath.substr(prefix.size()));

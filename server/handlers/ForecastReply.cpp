@@ -77,6 +77,12 @@ std::string clockText(double hour) {
     return text;
 }
 
+std::string clockTimeText(std::int64_t time, int utcOffsetSeconds) {
+    const std::int64_t local = time + utcOffsetSeconds;
+    const std::int64_t secondOfDay = ((local % 86400) + 86400) % 86400;
+    return clockText(static_cast<double>(secondOfDay / 60) / 60.0);
+}
+
 std::string dayName(std::int64_t dayStart, int offset, int index) {
     if (index == 0)
         return "Today";

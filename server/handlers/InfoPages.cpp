@@ -9,6 +9,7 @@
 #include "server/model/UnitText.h"
 #include "server/model/WeatherModel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -120,7 +121,7 @@ ServiceReply replyLocationsPage(const ServiceRequest& request, const ServiceCont
     body += row({"Station position", coordinates(p.position)});
     body += "</table><div>" +
             actionLink("tab8.html", "_BOLT_ACTION_CHANGE_LOCATION_", "Change location", "change") +
-            "</div>";
+            "</div>" + locationFinder(request, context);
     return htmlReply(body);
 }
 
@@ -139,22 +140,75 @@ ServiceReply replyMapPage(const ServiceRequest& request, const ServiceContext& c
     return htmlReply(body);
 }
 
-// The station page (a click on the station's name in the live view): where the live readings
-// come from.
+namespace {
+
+// How long ago an observation was made: "12 min ago", "2 h 5 min ago".
+std::string ageText(std::int64_t seconds) {
+    const std::int64_t minutes = std::max<std::int64_t>(seconds, 0) / 60;
+    if (minutes < 1)
+        return "just now";
+    if (minutes < 60)
+        return std::to_string(minutes) + " min ago";
+    return std::to_string(minutes / 60) + " h " + std::to_string(minutes % 60) + " min ago";
+}
+
+// "Rising +0.02 inHg/h", "Falling -0.6 hPa/h", "Steady".
+std::string pressureTrendText(const Reading& hpaPerHour, Units u) {
+    if (!hpaPerHour)
+        return "&ndash;";
+    const std::string change = pressureRateText(*hpaPerHour, u);
+    if (change.find_first_not_of("+-0.") == std::string::npos)
+        return "Steady";
+    return std::string(*hpaPerHour > 0 ? "Rising " : "Falling ") + change + " " + pressureUnit(u) +
+           "/h";
+}
+
+} // namespace
+
+// The station page (the live view's "Sunrise, pressure & more" area and the station's name):
+// the day's sun, the readings the live view has no room for, and where and when they were taken.
 ServiceReply replyStationPage(const ServiceRequest& request, const ServiceContext& context) {
     PagePlace where = pagePlace(request, context);
     const LiveRecord live = pageLive(where, request, context);
     const Place& p = where.place;
-    std::string body = pageTop("Station", where) + "<table id=\"station\">";
-    body += row({"Station", escapeHtml(stationName(p.stationDescription, 80))});
-    body += row({"Station id", escapeHtml(p.stationId)});
+    const Units u = where.units;
+    const WeatherSite site = siteOf(p);
+    const DayOutlook today = outlookOf(site, localDayStartOf(site, request.now));
+    const auto [sunrise, sunset] = sunTexts(today);
+    std::string body = pageTop("Sun, pressure & more", where);
+    if (!live.problem.empty())
+        body += "<div class=\"note\" id=\"problem\">" + escapeHtml(live.problem) + "</div>";
+    body += "<table id=\"more\">";
+    body += row({"Sunrise", sunrise}) + row({"Sunset", sunset});
+    body += row({"Pressure", readingText(live.pressureHpa, pressureText, u, pressureUnit(u))});
+    body += row({"Pressure trend", pressureTrendText(live.pressureRateHpaPerHour, u)});
+    body += row({"Pressure high / low today",
+                 readingText(live.highPressureHpa, pressureText, u, pressureUnit(u)) + " / " +
+                     readingText(live.lowPressureHpa, pressureText, u, pressureUnit(u))});
+    body += row({"Visibility", readingText(live.visibilityKm, distanceText, u,
+                                           u == Units::Metric ? "km" : "mi")});
+    body += row({"Rain this month", readingText(live.rainMonthMm, rainText, u, rainUnit(u))});
+    body += row({"Humidity high / low today",
+                 (live.highHumidityPercent ? wholeText(*live.highHumidityPercent) + " %"
+                                           : std::string("&ndash;")) +
+                     " / " +
+                     (live.lowHumidityPercent ? wholeText(*live.lowHumidityPercent) + " %"
+                                              : std::string("&ndash;"))});
+    body += "</table><table id=\"station\">";
+    body += row({"Station", escapeHtml(stationName(p.stationDescription, 80)) + " (" +
+                                escapeHtml(p.stationId) + ")"});
     body += row({"Position", coordinates(p.position)});
     body += row({"Readings from",
                  live.demo ? "this service's model (made up)" : "the National Weather Service"});
-    body +=
-        row({"Last observation", live.problem.empty() ? hourText(live.time, live.utcOffsetSeconds)
-                                                      : escapeHtml(live.problem)});
-    return htmlReply(body + "</table>");
+    if (live.time > 0)
+        body +=
+            row({"Observed", "<span id=\"age\">" + ageText(request.now - live.time) + "</span> (" +
+                                 clockTimeText(live.time, live.utcOffsetSeconds) + ")"});
+    else
+        body += row({"Observed", "&ndash;"});
+    body += "</table><div class=\"note\">Sunrise and sunset are reckoned from the sun's course "
+            "at the station, on a clock of whole hours by longitude.</div>";
+    return htmlReply(body);
 }
 
 // A top tab this service has nothing for.

@@ -69,6 +69,10 @@ ServiceReply replyHomePage(const ServiceRequest& request, const ServiceContext& 
 ServiceReply replyMyAlertsPage(const ServiceRequest& request, const ServiceContext& context);
 ServiceReply replyAlmanacPage(const ServiceRequest& request, const ServiceContext& context);
 ServiceReply replyLocationsPage(const ServiceRequest& request, const ServiceContext& context);
+// The location finder: the design's location-manager page, and its form and answers for the
+// Locations tab.
+ServiceReply replyLocationManagerPage(const ServiceRequest& request, const ServiceContext& context);
+std::string locationFinder(const ServiceRequest& request, const ServiceContext& context);
 ServiceReply replyStationPage(const ServiceRequest& request, const ServiceContext& context);
 ServiceReply replyAirQualityPage(const ServiceRequest& request, const ServiceContext& context);
 // A map-like tab: `missing` names what this service does not have ("Radar pictures").

@@ -136,7 +136,11 @@ ServiceReply replyMyAlertsPage(const ServiceRequest& request, const ServiceConte
     body += "<div id=\"about\">MyAlerts watches readings of the live weather against limits you "
             "set, and tells you when one crosses them: the tray icon flashes, with a balloon "
             "and a sound if you wish. Set them in Preferences, on the MyAlerts page: pick a "
-            "reading, its lowest and highest value, and tick &quot;Monitor?&quot;.</div><div>" +
+            "reading, its lowest and highest value, and tick &quot;Monitor?&quot;.</div>"
+            "<div id=\"repeat\">Once you open an alert, the same reading alerts again only after "
+            "the wait you set there (&quot;If the same alert reappears, wait ... minutes&quot;) "
+            "has passed since you opened it. Until you open it, a reading that crosses its limit "
+            "again alerts again.</div><div>" +
             actionLink(page, "_BOLT_ACTION_PREFERENCES_DIALOG_4", "Set MyAlerts", "preferences") +
             "</div><h2>What MyAlerts can watch, now</h2><table id=\"watchable\">" +
             row({"Reading", "Now"}, "th");

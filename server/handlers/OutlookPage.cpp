@@ -32,7 +32,7 @@ std::string outlookBlocks(const ServiceRequest& request, const ServiceContext& c
         body += "<span class=\"big\">" + readingText(live.temperatureC, temperatureText, u, t) +
                 "</span><br>Feels like " + readingText(live.feelsLikeC, temperatureText, u, t) +
                 " &middot; Wind " + windText(live.wind, u) + " &middot; at " +
-                hourText(live.time, live.utcOffsetSeconds);
+                clockTimeText(live.time, live.utcOffsetSeconds);
     body += "</div>";
 
     const ForecastRecord forecast = context.source.forecast(where.place, request.now);

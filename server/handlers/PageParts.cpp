@@ -93,6 +93,12 @@ std::string pageTop(const std::string& what, const PagePlace& where) {
                       escapeHtml(placeTitle(where, 60)) + (where.demo ? kDemoMark : "") + "</h2>";
     if (!where.asked)
         top += "<div class=\"note\">No place was given: showing the default place.</div>";
+    else if (where.place.zipUnknown)
+        top += "<div class=\"note\" id=\"unknown\">" +
+               (where.place.zip.empty()
+                    ? "&quot;" + escapeHtml(where.askedZip) + "&quot; is not a ZIP code"
+                    : "ZIP code " + where.place.zip + " is not known") +
+               ": there is no weather to show for it. Find your place under Locations.</div>";
     else if (!where.askedZip.empty() && where.place.zip.empty())
         top += "<div class=\"note\">&quot;" + escapeHtml(where.askedZip) +
                "&quot; is not a ZIP code: showing the station's place.</div>";

@@ -1,6 +1,7 @@
 #include "server/control/Scenarios.h"
 #include "server/handlers/KindHandler.h"
 #include "server/model/WeatherModel.h"
+#include "server/source/AlertTypes.h"
 
 namespace vederiv {
 
@@ -8,7 +9,6 @@ namespace {
 
 constexpr const char* kWarningMagic = "839";
 constexpr int kModelIntervalSeconds = 60;
-constexpr int kFlashFloodType = 33;
 constexpr double kFloodingRainMmPerHour = 6.0;
 
 } // namespace
@@ -24,7 +24,8 @@ WarningsInForce warningsInForce(const ServiceRequest& request, const ServiceCont
         out.fromScenario = true;
         out.intervalSeconds = scenario->intervalSeconds;
         for (const ScenarioWarning& w : scenario->warnings)
-            out.record.alerts.push_back(AlertRecord{w.id, w.type, w.expires, ""});
+            out.record.alerts.push_back(AlertRecord{
+                w.id, w.type, w.expires, std::string(warningTypeName(w.type)), "", "", {}});
         return out;
     }
     const Place place = placeOfRequest(request, context);
@@ -37,8 +38,9 @@ WarningsInForce warningsInForce(const ServiceRequest& request, const ServiceCont
         return out;
     const std::int64_t hour = request.now / 3600;
     const int id = static_cast<int>((site.seed % 100000) * 1000 + hour % 1000) + 1;
+    const std::string event = "Flash Flood Warning";
     out.record.alerts.push_back(
-        AlertRecord{id, kFlashFloodType, (hour + 2) * 3600, "Flash Flood Warning"});
+        AlertRecord{id, warningTypeOfEvent(event), (hour + 2) * 3600, event, "", "", {}});
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include "server/model/PlaceText.h"
 #include "server/model/UnitText.h"
 #include "server/model/WeatherModel.h"
+#include "server/source/AlertTypes.h"
 
 #include <cmath>
 #include <cstdio>
@@ -15,6 +16,17 @@ namespace {
 
 constexpr int kHourlyHours = 24;
 constexpr int kDailyDays = 5;
+
+// A reply's text cut to a length a page row can hold, at a character's start.
+std::string shortText(const std::string& text) {
+    constexpr std::size_t kLimit = 300;
+    if (text.size() <= kLimit)
+        return text;
+    std::size_t end = kLimit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end) + "...";
+}
 
 std::string pageReply(std::string body) {
     return body + "</body></html>\n";
@@ -31,7 +43,7 @@ ServiceReply replyLivePage(const ServiceRequest& request, const ServiceContext& 
     const std::string station =
         stationName(where.place.stationDescription, 60) + " (" + where.place.stationId + ")";
     body += "<div>Station " + escapeHtml(station) + " &middot; observed at " +
-            hourText(live.time, live.utcOffsetSeconds) + "</div>";
+            clockTimeText(live.time, live.utcOffsetSeconds) + "</div>";
     if (!live.problem.empty())
         body += "<div class=\"note\">" + escapeHtml(live.problem) + "</div>";
     const char* t = temperatureUnit(u);
@@ -125,11 +137,22 @@ ServiceReply replyAlertsPage(const ServiceRequest& request, const ServiceContext
     for (const AlertRecord& alert : warnings.record.alerts) {
         if (alert.expires <= request.now)
             continue;
-        const std::string name =
-            alert.event.empty() ? "Warning of type " + std::to_string(alert.typeCode) : alert.event;
+        std::string name = alert.event;
+        if (name.empty())
+            name = warningTypeName(alert.typeCode);
+        if (name.empty())
+            name = "Weather warning";
         const std::int64_t minutes = (alert.expires - request.now + 59) / 60;
-        rows += row({escapeHtml(name), "until " + hourText(alert.expires, offset),
-                     "in " + std::to_string(minutes) + " min"});
+        std::string about = "<strong>" + escapeHtml(shortText(name)) + "</strong>";
+        if (!alert.headline.empty())
+            about += "<br>" + escapeHtml(shortText(alert.headline));
+        if (!alert.area.empty())
+            about += "<br><span class=\"note\">" + escapeHtml(shortText(alert.area)) + "</span>";
+        const std::string keep = "<span style=\"white-space:nowrap\">"; // one line each
+        // On the clock the source gave the end on (daylight saving included), else the place's.
+        const int clock = alert.utcOffsetSeconds.value_or(offset);
+        rows += row({about, keep + "until " + clockTimeText(alert.expires, clock) + "</span>",
+                     keep + "in " + std::to_string(minutes) + " min</span>"});
     }
     if (rows.empty())
         body += "<div id=\"none\">No warnings in force.</div>";

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <malloc.h>
 #include <map>
@@ -48,7 +51,9 @@ std::string upperCase(std::string_view text) {
 }
 
 std::optional<int> zipNumber(std::string_view text) {
-    if (text.size() != 5)
+    if (text.size() != 5 || !std::all_of(text.begin(), text.end(), [](char c) {
+            return std::isdigit(static_cast<unsigned char>(c));
+        }))
         return std::nullopt;
     int value = 0;
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -208,6 +213,72 @@ std::string zoneDescriptionOf(const PlaceTables& tables, const std::string& zone
     return found == tables.zoneDescriptions.end() ? std::string{} : found->second;
 }
 
+// Tables installed: a code the tables do not name stands for its nearest neighbour only when
+// one of its own area (the first three digits) lies this close; post office boxes and firms
+// have codes of their own between those of the areas around them.
+constexpr int kStandInDistance = 20;
+
+bool standsIn(const PlaceTables& tables, int zip) {
+    if (!tables.installed || tables.zips.count(zip))
+        return true;
+    auto above = tables.zips.lower_bound(zip);
+    auto close = [zip](int other) {
+        return other / 100 == zip / 100 && std::abs(other - zip) <= kStandInDistance;
+    };
+    if (above != tables.zips.end() && close(above->first))
+        return true;
+    return above != tables.zips.begin() && close(std::prev(above)->first);
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+        text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.remove_suffix(1);
+    return text;
+}
+
+// "Abbeville city, AL" as people say it: "Abbeville, AL". Counties keep their word.
+std::string placeName(std::string_view description) {
+    std::string name(description);
+    const std::size_t comma = name.rfind(", ");
+    std::string head = name.substr(0, comma);
+    const std::string tail = comma == std::string::npos ? "" : name.substr(comma);
+    for (const char* kind :
+         {" city and borough", " city", " town", " village", " CDP", " CCD", " borough",
+          " municipality", " township", " comunidad", " zona urbana"}) {
+        const std::string_view k(kind);
+        if (head.size() > k.size() && head.ends_with(k)) {
+            head.resize(head.size() - k.size());
+            break;
+        }
+    }
+    return head + tail;
+}
+
+// "New York (Manhattan), New York County, NY, US" without its country.
+std::string shortDescription(const std::string& description) {
+    return description.ends_with(", US") ? description.substr(0, description.size() - 4)
+                                         : description;
+}
+
+std::optional<std::pair<int, const ZipEntry*>> nearestZipTo(const PlaceTables& tables,
+                                                            const Position& where) {
+    std::optional<std::pair<int, const ZipEntry*>> best;
+    double bestDistance = 0;
+    const double shrink = std::cos(where.latitude * 3.14159265358979 / 180);
+    for (const auto& [number, entry] : tables.zips) {
+        const double north = entry.centroid.latitude - where.latitude;
+        const double east = (entry.centroid.longitude - where.longitude) * shrink;
+        const double distance = north * north + east * east;
+        if (!best || distance < bestDistance) {
+            best = std::make_pair(number, &entry);
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
 } // namespace
 
 PlaceDirectory::PlaceDirectory(std::string placeDataFolder, bool keepTables)
@@ -257,13 +328,16 @@ Place PlaceDirectory::resolveIn(const PlaceTables& all, std::string_view zip,
     Place place;
 
     const ZipEntry* zipEntry = nullptr;
-    if (auto number = zipNumber(zip)) {
+    bool zipUnknown = false;
+    if (auto number = zipNumber(zip); number && standsIn(all, *number)) {
         zipEntry = nearestZip(all, *number);
         place.zip = std::string(zip);
         if (zipEntry && all.zips.count(*number)) {
             place.zipKnown = true;
             place.zipCentroid = zipEntry->centroid;
         }
+    } else if (!zip.empty()) {
+        zipUnknown = true;
     }
 
     const StationEntry* station = nullptr;
@@ -272,6 +346,15 @@ Place PlaceDirectory::resolveIn(const PlaceTables& all, std::string_view zip,
         !stationKey.empty() && found != all.stations.end() && found->second.location) {
         station = &found->second;
         place.stationKnown = true;
+    }
+    if (!station && zipUnknown) {
+        // No stand-in: another place's weather under this code would mislead.
+        const bool digits = zipNumber(zip).has_value();
+        place.zip = digits ? std::string(zip) : std::string{};
+        place.zipUnknown = true;
+        place.stationDescription = "Unknown ZIP code" + (digits ? " " + place.zip : "");
+        place.zoneDescription = place.stationDescription;
+        return place;
     }
     if (!station) {
         if (!zipEntry)
@@ -296,6 +379,93 @@ Place PlaceDirectory::resolveIn(const PlaceTables& all, std::string_view zip,
     place.zoneDescription = zoneDescriptionOf(all, zone);
     place.zoneId = upperCase(zone);
     return place;
+}
+
+std::shared_ptr<const PlaceTables> PlaceDirectory::tablesForSearch() const {
+    if (keepTables_) {
+        tables();
+        return tables_;
+    }
+    std::shared_ptr<const PlaceTables> loaded = readInstalledTables(folder_);
+    return loaded ? loaded : builtInTables();
+}
+
+std::vector<PlaceMatch> PlaceDirectory::search(std::string_view text, std::size_t limit) const {
+    std::vector<PlaceMatch> out;
+    const std::string query = lowerCase(trimmed(text));
+    if (limit == 0 || query.size() < 2 || query.size() > 60)
+        return out;
+    const std::shared_ptr<const PlaceTables> all = tablesForSearch();
+    if (zipNumber(query)) {
+        const Place place = resolveIn(*all, query, "");
+        if (place.zipKnown)
+            out.push_back(
+                PlaceMatch{shortDescription(place.zoneDescription), place.zip, place.stationId});
+        return out;
+    }
+    struct Found {
+        bool atStart; // the name starts with the text, not only a later word
+        std::string name;
+        Position centroid;
+    };
+    std::vector<Found> found;
+    auto consider = [&](std::string_view description, const Position& centroid) {
+        const std::string name = placeName(description);
+        const std::string lower = lowerCase(name);
+        const std::size_t at = lower.find(query);
+        if (at == std::string::npos)
+            return;
+        bool wordStart = at == 0;
+        for (std::size_t from = at; !wordStart && from != std::string::npos;
+             from = lower.find(query, from + 1))
+            wordStart = !std::isalnum(static_cast<unsigned char>(lower[from - 1]));
+        if (wordStart)
+            found.push_back(Found{at == 0, name, centroid});
+    };
+    if (auto places = all->installed ? readCompressedText(folder_ + "/places.gz") : std::nullopt) {
+        std::string description;
+        std::optional<Position> centroid;
+        std::string_view section;
+        auto flush = [&] {
+            if (!description.empty() && centroid)
+                consider(description, *centroid);
+            description.clear();
+            centroid.reset();
+        };
+        forEachTableEntry(*places, [&](std::string_view sectionName, std::string_view key,
+                                       std::string_view value) {
+            if (sectionName != section) {
+                flush();
+                section = sectionName;
+            }
+            if (key == "description")
+                description = value;
+            else if (key == "centroid")
+                centroid = parseRadianPair(value);
+        });
+        flush();
+    } else {
+        for (const auto& [number, entry] : all->zips)
+            consider(zoneDescriptionOf(*all, entry.zone), entry.centroid);
+    }
+    std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        return a.atStart != b.atStart ? a.atStart : a.name < b.name;
+    });
+    for (const Found& f : found) {
+        if (out.size() == limit)
+            break;
+        const auto nearest = nearestZipTo(*all, f.centroid);
+        if (!nearest)
+            continue;
+        char code[8];
+        std::snprintf(code, sizeof code, "%05d", nearest->first);
+        const bool repeated = std::any_of(out.begin(), out.end(), [&](const PlaceMatch& m) {
+            return m.name == f.name && m.zip == code;
+        });
+        if (!repeated)
+            out.push_back(PlaceMatch{f.name, code, upperCase(nearest->second->station)});
+    }
+    return out;
 }
 
 } // namespace vederiv

@@ -24,7 +24,17 @@ struct Place {
     // request's own station id: real observations exist only for such places.
     bool zipKnown = false;
     bool stationKnown = false;
+    // A ZIP code was asked for that is none: no such code and none beside it in its area. Such
+    // a place has no station and no weather; its texts say that the code is not known.
+    bool zipUnknown = false;
     std::optional<Position> zipCentroid; // of a known ZIP code: where its forecast is asked for
+};
+
+// One answer of a place search.
+struct PlaceMatch {
+    std::string name; // "Springfield city, IL", "New York (Manhattan), NY" for a ZIP code
+    std::string zip;  // the ZIP code to ask for its weather
+    std::string stationId;
 };
 
 struct PlaceTables;
@@ -40,15 +50,23 @@ public:
     explicit PlaceDirectory(std::string placeDataFolder, bool keepTables = true);
     ~PlaceDirectory();
 
-    // A known station id wins; otherwise the station nearest the ZIP code. An unknown ZIP code
-    // takes the numerically nearest known one (ZIP codes run roughly by region); with neither
-    // a usable station nor ZIP code, New York City.
+    // A known station id wins; otherwise the station nearest the ZIP code. A ZIP code the
+    // tables do not name takes the numerically nearest known one (ZIP codes run roughly by
+    // region) when one of its area lies close by (post office boxes have codes of their own);
+    // text that is no ZIP code, or a code far from any, is unknown (Place::zipUnknown). With
+    // neither a ZIP code nor a usable station, New York City.
     Place resolve(std::string_view zip, std::string_view stationId) const;
+
+    // Places whose name starts with `text` (a word of it, without regard to case), or the ZIP
+    // code `text`: at most `limit`, each with the ZIP code nearest to it. Reads the tables of
+    // places for each search; without them the built-in cities are searched.
+    std::vector<PlaceMatch> search(std::string_view text, std::size_t limit) const;
 
     bool usesInstalledTables() const;
 
 private:
     const PlaceTables& tables() const;
+    std::shared_ptr<const PlaceTables> tablesForSearch() const;
     Place resolveAndRelease(std::string_view zip, std::string_view stationId) const;
     static Place resolveIn(const PlaceTables& all, std::string_view zip,
                            std::string_view stationId);

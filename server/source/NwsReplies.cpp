@@ -1,5 +1,7 @@
 #include "server/source/NwsReplies.h"
 
+#include "server/source/AlertTypes.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -80,13 +82,6 @@ std::optional<double> number(const json* value) {
         return std::nullopt;
     const double n = value->get<double>();
     return std::isfinite(n) ? std::optional<double>(n) : std::nullopt;
-}
-
-std::string lowerCase(std::string_view textIn) {
-    std::string out(textIn);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
 }
 
 // The values a reading can take on Earth, in the unit it is kept in; beyond them a reply is
@@ -482,13 +477,29 @@ std::shared_ptr<const KeptAlerts> readAlertsReply(std::string_view body) {
         const std::string event = text(*props, "event");
         if (name.empty() || event.empty())
             continue;
-        auto end = parseIsoTime(text(*props, "ends"));
-        if (!end)
-            end = parseIsoTime(text(*props, "expires"));
+        std::string endText = text(*props, "ends");
+        auto end = parseIsoTime(endText);
+        if (!end) {
+            endText = text(*props, "expires");
+            end = parseIsoTime(endText);
+        }
         if (!end)
             continue;
-        kept->alerts.push_back(AlertRecord{alertId(name), warningTypeOfEvent(event), *end,
-                                           cutText(event, kEventLimit)});
+        std::vector<std::string> vtec;
+        const json* parameters = member(*props, "parameters");
+        const json* codes = parameters ? member(*parameters, "VTEC") : nullptr;
+        for (std::size_t i = 0; codes && codes->is_array() && i < codes->size() && i < 8; ++i)
+            if ((*codes)[i].is_string())
+                vtec.push_back(cutText((*codes)[i].get<std::string>(), kEventLimit));
+        AlertRecord alert{alertId(name), warningTypeOfAlert(event, vtec), *end,
+                          cutText(event, kEventLimit), "", "", {}};
+        alert.headline = cutText(text(*props, "headline"), kSummaryLimit);
+        alert.area = cutText(text(*props, "areaDesc"), 4 * kSummaryLimit);
+        // The clock the end was written on: its wall time less the instant.
+        if (auto wall = parseIsoTime(endText.substr(0, 19) + "Z");
+            wall && std::abs(*wall - *end) <= 14 * 3600)
+            alert.utcOffsetSeconds = static_cast<int>(*wall - *end);
+        kept->alerts.push_back(std::move(alert));
     }
     return kept;
 }
@@ -628,76 +639,6 @@ int conditionOfIcon(std::string_view url) {
         return night ? code + 79 : code;
     }
     return -1;
-}
-
-int warningTypeOfEvent(std::string_view eventName) {
-    struct Event {
-        const char* name;
-        int type;
-    };
-    // The three that always sound, then the types the alert settings list.
-    static constexpr Event kEvents[] = {
-        {"tornado warning", 3},
-        {"severe thunderstorm warning", 25},
-        {"flash flood warning", 26},
-        {"coastal flood warning", 2},
-        {"coastal flood watch", 28},
-        {"coastal flood statement", 29},
-        {"coastal flood advisory", 29},
-        {"flood warning", 21},
-        {"flood statement", 32},
-        {"flood advisory", 32},
-        {"flash flood watch", 30},
-        {"flood watch", 30},
-        {"flash flood statement", 31},
-        {"small craft advisory", 23},
-        {"gale warning", 23},
-        {"storm warning", 23},
-        {"hurricane force wind warning", 23},
-        {"marine weather statement", 23},
-        {"special marine warning", 24},
-        {"lakeshore flood warning", 22},
-        {"lakeshore flood watch", 22},
-        {"lakeshore flood advisory", 22},
-        {"lakeshore flood statement", 22},
-        {"winter storm watch", 122},
-        {"lake effect snow watch", 122},
-        {"blizzard watch", 122},
-        {"civil emergency message", 180},
-        {"evacuation immediate", 180},
-        {"shelter in place warning", 180},
-        {"law enforcement warning", 180},
-        {"local area emergency", 180},
-        {"red flag warning", 241},
-        {"fire weather watch", 241},
-        {"fire warning", 241},
-        {"tornado watch", 181},
-        {"severe thunderstorm watch", 182},
-        {"severe weather statement", 37},
-        {"special weather statement", 37},
-        {"extreme wind warning", 37},
-        {"winter weather advisory", 183},
-        {"lake effect snow advisory", 183},
-        {"freezing rain advisory", 183},
-        {"hurricane warning", 33},
-        {"hurricane watch", 33},
-        {"tropical storm warning", 33},
-        {"tropical storm watch", 33},
-        {"hurricane local statement", 33},
-        {"tropical cyclone statement", 33},
-        {"storm surge warning", 33},
-        {"storm surge watch", 33},
-        {"winter storm warning", 81},
-        {"blizzard warning", 81},
-        {"ice storm warning", 81},
-        {"lake effect snow warning", 81},
-    };
-    const std::string name = lowerCase(eventName);
-    for (const Event& e : kEvents)
-        if (name == e.name)
-            return e.type;
-    // Heat, cold, wind, fog, frost, dust, smoke and air quality, and whatever else comes.
-    return 101;
 }
 
 std::pair<std::string, std::string> conditionLines(std::string_view summary) {

@@ -92,9 +92,6 @@ AlertsRecord readAlerts(const std::string& body, std::int64_t now);
 // (".../icons/land/night/tsra_sct,40/sct?size=medium"): -1 when unknown.
 int conditionOfIcon(std::string_view iconUrl);
 
-// The program's warning type for an alert's event name ("Tornado Warning" → 3).
-int warningTypeOfEvent(std::string_view event);
-
 // The two condition lines of a forecast tile (24 and 18 characters), cut at words.
 std::pair<std::string, std::string> conditionLines(std::string_view summary);
 

@@ -55,6 +55,9 @@ struct AlertRecord {
     int typeCode = 0;         // the program's warning type
     std::int64_t expires = 0; // seconds since 1970
     std::string event;        // "Winter Storm Warning"
+    std::string headline;     // "Winter Storm Warning issued ... by NWS Upton NY", may be empty
+    std::string area;         // the counties or zones it covers, may be empty
+    std::optional<int> utcOffsetSeconds; // of the local clock the source gave the end on
 };
 
 struct AlertsRecord {

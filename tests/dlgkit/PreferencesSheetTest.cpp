@@ -140,6 +140,20 @@ TEST_F(PreferencesSheetTest, EmptyMinutesBoxKeepsTheSheetOpenAndClearAllSurvives
     EXPECT_EQ(profile.GetProfileInt("Local", "Thres", -1), -1);
 }
 
+// The wait before the same alert sounds again counts from when the user opened the alert (the
+// program stamps it then, data/CustomAlerts): the page says so beside the minutes.
+TEST_F(PreferencesSheetTest, TheMinutesSayWhenTheWaitStarts) {
+    QString note;
+    runSheet(4, [&](QWidget* w) {
+        if (auto* label = child<QLabel>(w, "waitNote"))
+            note = label->text();
+        saveScreenshot(w, "preferences-myalerts-wait");
+        click(w, "cancel");
+    });
+    EXPECT_TRUE(note.contains("counts from when you open the alert")) << note.toStdString();
+    EXPECT_TRUE(note.contains("Until you open it")) << note.toStdString();
+}
+
 TEST_F(PreferencesSheetTest, ConnectionAsksBeforeStartUpGoesOffAndDetectsTheProxy) {
     setenv("http_proxy", "http=Gate.Example:8080;ftp=gate:21", 1);
     QString question;

@@ -186,4 +186,35 @@ TEST_F(WebDialogTest, TheLocationDialogBrowsesTheLocationManagerPage) {
     EXPECT_TRUE(dlgkit_test::isLoaded("libQt6WebEngineCore"));
 }
 
+// "Browse Locations..." shows the service's location finder; a place picked there (by keyboard:
+// the search box has the focus, Enter searches, Tab and Enter follow an answer) fills the
+// location dialog, which stores it as OK does.
+TEST_F(WebDialogTest, APlacePickedOnTheLocationPageIsStored) {
+    testing_support::TestServer server;
+    QString title;
+    whenModal(
+        [](QWidget* w) {
+            return w->objectName() == "pagebox" && w->windowTitle() == "Nimbolt: find your place";
+        },
+        [&title](QWidget* box) {
+            title = box->windowTitle();
+            auto* view = box->findChild<QWebEngineView*>("page");
+            view->page()->runJavaScript("document.getElementById('q').value = '10001';"
+                                        "document.getElementById('find').submit();");
+            // The answers' page, then its first answer followed as a link.
+            QObject::connect(view, &QWebEngineView::loadFinished, view, [view] {
+                view->page()->runJavaScript(
+                    "var a = document.querySelector('#matches a'); if (a) a.click();");
+            });
+        },
+        kPageLoadMs);
+    whenModal([](QWidget* w) { return w->windowTitle() == "Nimbolt Location"; },
+              [](QWidget* dialog) { dialog->findChild<QPushButton*>("browseLocations")->click(); });
+    profile.WriteProfileStringEncoded("Setup", "ZIPCode", "90210");
+    EXPECT_TRUE(CWxLocDlg(profile, server.baseUrl() + "/LocationManager/Location.aspx?").DoModal());
+    EXPECT_EQ(title, "Nimbolt: find your place");
+    EXPECT_EQ(profile.GetProfileStringDecoded("Setup", "ZIPCode"), "10001");
+    EXPECT_EQ(profile.GetProfileStringDecoded("CurrentStation", "StationID"), "");
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # End to end: links in a service page run the program's actions. In the Help tab's page (a real
-# web pane) a click on a link that changes the tab shows that tab; one that opens outside starts
+# web pane) a click on a link that changes the tab shows that tab; the alerts preferences link
+# opens the preferences at the alerts page; one that opens outside starts
 # the user's browser; the print link opens the print dialog; the radar link shows a window of
 # the size and title it names, whose own "back to live" link closes it and returns to the live
 # view. The clicked links never load in the pane. Without the web engine, whether it is missing
@@ -63,6 +64,21 @@ wait_until 10 requested /Pages/tab1.html || fail "the forecast tab's page was no
 wait_trace "main window: tab _TAB_FORECAST_" 5 || fail "the link did not select the tab"
 ! service_log | grep -q "_BOLT_ACTION_SET_TAB_" || fail "the clicked link was loaded"
 echo "set-tab link: the forecast tab is shown"
+
+# The alerts preferences link: the sheet opens at its alerts page, which (shown) writes the
+# alert level at OK; the level was never stored before.
+open_help
+click_link 1 0
+sheet="$(wait_until 15 titled_window "Nimbolt Preferences")" || fail "no preferences sheet"
+sleep 1
+screenshot "$artifacts/links-preferences-alerts.png"
+xdotool windowactivate --sync "$sheet" 2>/dev/null || true
+type_keys "" Return
+wait_until 10 not titled_window "Nimbolt Preferences" || fail "the sheet stayed open"
+level="$(get_setting Options CustomLevel 2>/dev/null || true)"
+echo "alert level after OK: $level"
+[ -n "$level" ] || fail "the sheet did not open at its alerts page"
+echo "alerts preferences link: the sheet opened at the alerts page"
 
 # A link that opens outside.
 open_help

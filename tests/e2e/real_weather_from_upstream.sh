@@ -4,7 +4,10 @@
 # program starts in the tray: the tray shows the station's temperature and flashes for the
 # warnings in force there, the forecast tiles take the real days (starting "Tonight"); a click
 # on the tray shows the window with the station's temperature and its name without "(demo)".
-# However often the window polls, the service asks the upstream for the observation once.
+# However often the window polls, the service asks the upstream for the observation once. The
+# warnings in force are flood look-alikes: the program is given each one's own warning type (a
+# flood watch is not a flash flood watch), and its Alerts tab names them as the API does, with
+# their ends to the minute.
 set -euo pipefail
 source "$(dirname "$0")/desktop-session.sh"
 e2e_begin "$@"
@@ -20,7 +23,7 @@ fail() {
   exit 1
 }
 
-"$bin/fake-nws-upstream" >"$work/upstream.out" 2>"$work/upstream.err" &
+"$bin/fake-nws-upstream" alerts-10001-floods.json >"$work/upstream.out" 2>"$work/upstream.err" &
 _session_pids+=($!)
 wait_until 10 grep -qs "listening on" "$work/upstream.out" || fail "no stand-in upstream"
 upstream="$(sed -n 's/^listening on //p' "$work/upstream.out" | head -n 1)"
@@ -73,6 +76,30 @@ read -r wx wy < <(window_position "$win")
 inside="$(pixel "$artifacts/real-weather.png" $((wx + 40)) $((wy + 40)))"
 outside="$(pixel "$artifacts/real-weather.png" 1270 1015)"
 [ "$inside" != "$outside" ] || fail "the window's face is not on the screen"
+
+# The warnings the program was given: Flood Watch 101 (no alert setting names it), Flash Flood
+# Watch 30, Coastal Flood Advisory 101, Flood Warning 21.
+asked_warnings="$(service_log | grep -m 1 "GET /WxAlerttIsapi/" | cut -d' ' -f 2)"
+[ -n "$asked_warnings" ] || fail "the program did not ask for the warnings"
+types="$(curl -fsS "$service$asked_warnings" | cut -d'|' -f 3- | awk -F'|' '{for (i = 3; i <= NF; i += 3) printf "%s ", $i}')"
+[ "$types" = "101 30 101 21 " ] || fail "the program was given the warning types $types"
+
+# The Alerts tab (the third left tab) shows them by name, each with its end to the minute.
+mark="$(service_log_mark)"
+click_window "$win" 90 175
+alerts_asked() { service_log_since "$mark" | grep -q "GET /Pages/tab2.html"; }
+wait_until 20 alerts_asked || fail "the Alerts tab's page was not asked for"
+sleep 3 # the page is drawn
+screenshot "$artifacts/real-weather-alerts.png"
+page="$(service_log_since "$mark" | grep -m 1 "GET /Pages/tab2.html" | cut -d' ' -f 2)"
+shown="$(curl -fsS "$service$page")"
+for text in "Flood Watch</strong>" "Flash Flood Watch</strong>" "Coastal Flood Advisory</strong>" \
+  "New York (Manhattan); Bronx; Kings (Brooklyn)"; do
+  grep -qF "$text" <<< "$shown" || fail "the Alerts tab does not show \"$text\""
+done
+grep -qE "until [0-9]+:[0-9]{2} (AM|PM)" <<< "$shown" || fail "the Alerts tab gives no minute"
+! grep -q "of type" <<< "$shown" || fail "the Alerts tab names a warning by its type"
+echo "warning types $types; the Alerts tab names them: $artifacts/real-weather-alerts.png"
 
 compact_polls() { service_log | grep -c "GetCData60&" || true; }
 at_least_three_compact_polls() { [ "$(compact_polls)" -ge 3 ]; }

@@ -103,7 +103,7 @@ TEST_F(DesignServiceTest, TheHelpPageCarriesTheActionLinks) {
     EXPECT_EQ(help, get("/Pages/help.html"));
     for (const char* action :
          {"_TARGET:_BOLT_ACTION_SET_TAB_=_TAB_FORECAST_&amp;",
-          "_TARGET:_BOLT_ACTION_PREFERENCES_DIALOG_2",
+          "_TARGET:_BOLT_ACTION_PREFERENCES_DIALOG_3",
           "outside.html?from=help_TARGET:_BOLT_ACTION_IE_",
           "popup.html?_TARGET:_EXT_WIN&amp;_cx=420&amp;_cy=300&amp;_title=Nimbolt+Radar&amp;",
           "_TARGET:_BOLT_ACTION_CHANGE_LOCATION_",

@@ -249,7 +249,8 @@ TEST_F(NwsSourceTest, PlacesWithoutAStationOfTheirOwn) {
     if (!PlaceDirectory("/usr/share/weather-util").usesInstalledTables())
         GTEST_SKIP() << "weather-util-data is not installed";
     // The API's own reply for a ZIP code that has no station of its own is never asked for.
-    auto reply = full("ZipCode=00000&StationID=");
+    // 10008 (post office boxes) has no area of its own; 10007 and 10009 stand in for it.
+    auto reply = full("ZipCode=10008&StationID=");
     EXPECT_TRUE(readingsEmpty(reply));
     EXPECT_EQ(reply[kStationName2], "No station for this ZIP code");
     EXPECT_EQ(upstream->requests().size(), 0u);
@@ -260,7 +261,7 @@ TEST_F(NwsSourceTest, PlacesWithoutAStationOfTheirOwn) {
         bool online;
         bool demo;
     };
-    for (const Case& c : {Case{"ZipCode=00000&StationID=", true, true},
+    for (const Case& c : {Case{"ZipCode=10008&StationID=", true, true},
                           Case{"ZipCode=10001&StationID=", false, true},
                           Case{"ZipCode=10001&StationID=", true, false},
                           Case{"ZipCode=&StationID=KNYC", true, false}}) {
@@ -383,6 +384,41 @@ TEST_F(NwsSourceTest, ForecastAndWarningRepliesCarryTheRealRecords) {
     get("/WxAlerttIsapi/WxAlertIsapi.cgi?GetAlert60&ZipCode=10001", 503);
     EXPECT_EQ(get("/ForecastIsapi/ForecastIsapi.cgi?GetForecast60&ZipCode=10001"),
               "31|0|No forecast|||-1||||||-1||||||-1|||||600");
+}
+
+// Alerts sound as the type their event code names: a flood watch is not a flash flood watch,
+// and look-alikes no alert setting names are the "other" type.
+TEST_F(NwsSourceTest, FloodLookAlikesAreTheirOwnWarningTypes) {
+    upstream->serveFile("/alerts/active*", "alerts-10001-floods.json");
+    const auto warnings =
+        splitFields(get("/WxAlerttIsapi/WxAlertIsapi.cgi?GetAlert60&Magic=839&ZipCode=10001"));
+    ASSERT_EQ(warnings.size(), 3u + 4 * 3);
+    std::vector<std::string> types;
+    for (std::size_t i = 0; i < 4; ++i)
+        types.push_back(warnings[4 + 3 * i]);
+    // Flood Watch, Flash Flood Watch, Coastal Flood Advisory, Flood Warning (river point).
+    EXPECT_EQ(types, (std::vector<std::string>{"101", "30", "101", "21"}));
+}
+
+// The Alerts tab shows each alert by the API's own words (event, headline, area) and its end to
+// the minute; the live page gives the observation's minute too.
+TEST_F(NwsSourceTest, PagesShowTheApisTextsAndTimesToTheMinute) {
+    upstream->serveFile("/alerts/active*", "alerts-10001-floods.json");
+    // The service's clock stands at 8:00 AM EDT in New York (7:00 AM by longitude); the watch
+    // ends 4 h 59 min later, written on the EDT clock as the API does; the observation was made
+    // 9 minutes before now.
+    const std::string alerts = get("/Pages/tab2.html?ZipCode=10001&Units=0");
+    for (const char* part : {"<strong>Flood Watch</strong>",
+                             "Flood Watch issued June 1 at 4:00AM EDT until June 1 at 12:59PM EDT "
+                             "by NWS Upton NY",
+                             "New York (Manhattan); Bronx; Kings (Brooklyn)", "until 12:59 PM",
+                             "in 299 min", "<strong>Coastal Flood Advisory</strong>"})
+        EXPECT_NE(alerts.find(part), std::string::npos) << part << "\n" << alerts;
+    EXPECT_EQ(alerts.find("until 12 PM"), std::string::npos);
+    EXPECT_EQ(alerts.find("Warning of type"), std::string::npos);
+
+    const std::string live = get("/Pages/tab0.html?ZipCode=10001&Units=0");
+    EXPECT_NE(live.find("observed at 6:51 AM"), std::string::npos) << live;
 }
 
 // The tab pages show the real records: the warnings by their names, with text from the upstream
@@ -552,10 +588,6 @@ TEST(NwsReplies, TimesIconsAndEventsAreRead) {
              IconCase{"", -1},
          })
         EXPECT_EQ(conditionOfIcon(c.url), c.condition) << c.url;
-
-    EXPECT_EQ(warningTypeOfEvent("Tornado Warning"), 3);
-    EXPECT_EQ(warningTypeOfEvent("FLASH FLOOD WARNING"), 26);
-    EXPECT_EQ(warningTypeOfEvent("Heat Advisory"), 101);
 }
 
 // Units are read from each value; values quality control rejected are missing.

@@ -30,7 +30,7 @@ const char* const kQueries[] = {
     "ZipCode=80202&StationID=", // a zone description far longer than a field
     "ZipCode=85004&StationID=", // a station description of three parts
     "ZipCode=99501&StationID=", "ZipCode=96813&StationID=",     "ZipCode=00601&StationID=",
-    "ZipCode=&StationID=KPHX",  "ZipCode=10001&StationID=KBOS", "ZipCode=abcde&StationID=",
+    "ZipCode=&StationID=KPHX",  "ZipCode=10001&StationID=KBOS", "ZipCode=abcde&StationID=KPHX",
     "ZipCode=&StationID=",
 };
 

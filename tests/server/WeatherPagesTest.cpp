@@ -2,6 +2,8 @@
 // names, and the design that gives the tabs that place.
 #include "ServiceFixture.h"
 
+#include "server/model/PlaceDirectory.h"
+
 namespace vederiv::test {
 namespace {
 
@@ -73,11 +75,16 @@ TEST_F(WeatherPagesTest, TheAlertsPageListsTheScenariosWarningsStillInForce) {
     const std::string page = "/Pages/tab2.html?ZipCode=10001&Units=0";
     ASSERT_EQ(post("/_control/warnings", "list=5:181:600,6:25:-10,7:26:5400"), 200);
     const std::string listed = get(page);
-    EXPECT_TRUE(has(listed, "Warning of type 181")) << listed;
+    // Named as the alert settings name their types; the end to the minute (7:00 AM in New York
+    // by longitude, now).
+    EXPECT_TRUE(has(listed, "Tornado Watch")) << listed;
+    EXPECT_TRUE(has(listed, "until 7:10 AM"));
     EXPECT_TRUE(has(listed, "in 10 min"));
-    EXPECT_TRUE(has(listed, "Warning of type 26"));
+    EXPECT_TRUE(has(listed, "Flash Flood Warning"));
+    EXPECT_TRUE(has(listed, "until 8:30 AM"));
     EXPECT_TRUE(has(listed, "in 90 min"));
-    EXPECT_FALSE(has(listed, "type 25")) << "already expired";
+    EXPECT_FALSE(has(listed, "Severe Thunderstorm Warning")) << "already expired";
+    EXPECT_FALSE(has(listed, "of type"));
     EXPECT_FALSE(has(listed, "No warnings in force"));
     EXPECT_FALSE(has(listed, "(demo)")) << "a test's warnings are not the model's";
 
@@ -128,6 +135,130 @@ TEST_F(WeatherPagesTest, EveryPlacePageShowsThePlaceAskedFor) {
     // The pages with nothing from this service say so, and the browser's pages exist.
     for (const char* page : {"top1", "top2", "top4", "share", "affiliate", "outside"})
         EXPECT_TRUE(has(get(std::string("/Pages/") + page + ".html"), "<h2>")) << page;
+}
+
+// The station page (the live view's "Sunrise, pressure & more"): the day's sun, the pressure
+// and its trend, visibility and the other readings the live view has no room for, as the full
+// reply has them, and where and how long ago they were observed.
+TEST_F(WeatherPagesTest, TheStationPageHasTheSunPressureAndMore) {
+    for (const char* units : {"0", "1"}) {
+        SCOPED_TRACE(units);
+        const std::string place = std::string("ZipCode=10001&StationID=&Units=") + units;
+        const auto live = splitFields(observation(place));
+        ASSERT_GT(live.size(), 41u);
+        const auto forecast =
+            splitFields(get("/ForecastIsapi/ForecastIsapi.cgi?GetForecast60&" + place));
+        ASSERT_EQ(forecast.size(), 23u);
+        const std::string page = get("/Pages/station.html?" + place);
+        const std::string pressure = units[0] == '1' ? " hPa" : " inHg";
+        for (const std::string& part : {
+                 "<td class=\"l\">Sunrise</td><td>" + forecast[20] + "</td>",
+                 "<td class=\"l\">Sunset</td><td>" + forecast[21] + "</td>",
+                 "<td class=\"l\">Pressure</td><td>" + live[10] + pressure + "</td>",
+                 live[19] + pressure + "/h</td>",
+                 "<td class=\"l\">Visibility</td><td>" + live[33] +
+                     (units[0] == '1' ? " km" : " mi") + "</td>",
+                 "<td class=\"l\">Rain this month</td><td>" + live[16],
+                 std::string("(KNYC)"),
+                 std::string("<span id=\"age\">just now</span>"),
+             })
+            EXPECT_TRUE(has(page, part)) << part << "\n" << page;
+        EXPECT_TRUE(has(page, "Rising ") || has(page, "Falling ") || has(page, "Steady"));
+    }
+}
+
+// A number that is no ZIP code has no weather: the replies say the code is not known (empty
+// readings, names that say so, a forecast that says so, no warnings) instead of showing another
+// place's weather; a code without an area of its own takes its neighbour's.
+TEST_F(WeatherPagesTest, AZipCodeThatIsNoneHasNoWeather) {
+    if (!PlaceDirectory("/usr/share/weather-util").usesInstalledTables())
+        GTEST_SKIP() << "weather-util-data is not installed";
+    for (const char* zip : {"00000", "99999", "00123"}) {
+        SCOPED_TRACE(zip);
+        const std::string place = std::string("ZipCode=") + zip + "&StationID=&Units=0";
+        const auto live = splitFields(observation(place));
+        ASSERT_EQ(live.size(), 43u);
+        for (std::size_t i = 1; i <= 34; ++i)
+            EXPECT_EQ(live[i], "") << "reading " << i - 1;
+        EXPECT_EQ(live[35], std::string("Unknown ZIP code ") + zip);
+        EXPECT_EQ(live[36], "No weather for this ZIP code");
+        EXPECT_EQ(live[41], "") << "no station";
+        EXPECT_EQ(live[42], std::string("Unknown ZIP code ") + zip);
+        const auto forecast =
+            splitFields(get("/ForecastIsapi/ForecastIsapi.cgi?GetForecast60&" + place));
+        ASSERT_EQ(forecast.size(), 23u);
+        EXPECT_EQ(forecast[2], "Unknown ZIP code");
+        EXPECT_EQ(forecast[3], "");
+        EXPECT_EQ(get("/WxAlerttIsapi/WxAlertIsapi.cgi?GetAlert60&Magic=839&" + place), "839|60|0");
+        // The compact poll: no readings and samples without values, so that none of another
+        // place's stays (its last field is not empty: the client would drop the reply).
+        std::string samples;
+        for (int i = 0; i < 6; ++i)
+            samples += "|||--";
+        EXPECT_EQ(compactObservation(place), "2" + std::string(6, '|') + "|3|6" + samples);
+        for (const char* page : {"tab0", "tab1", "tab2", "station"})
+            EXPECT_TRUE(has(get(std::string("/Pages/") + page + ".html?" + place),
+                            std::string("ZIP code ") + zip + " is not known"))
+                << page;
+    }
+    // Text that is no ZIP code at all is not known either.
+    const auto text = splitFields(observation("ZipCode=abcde&StationID=&Units=0"));
+    ASSERT_EQ(text.size(), 43u);
+    EXPECT_EQ(text[3], "");
+    EXPECT_EQ(text[35], "Unknown ZIP code");
+    // Post office boxes of Manhattan (10008) have no area: a neighbour's weather stands in.
+    const auto boxes = splitFields(observation("ZipCode=10008&StationID=&Units=0"));
+    ASSERT_EQ(boxes.size(), 43u);
+    EXPECT_NE(boxes[3], "");
+    EXPECT_NE(boxes[41], "");
+    EXPECT_EQ(boxes[42].find("Unknown"), std::string::npos) << boxes[42];
+    // A station of one's own wins over a code that is none.
+    EXPECT_EQ(splitFields(observation("ZipCode=00000&StationID=KNYC&Units=0"))[41], "KNYC");
+}
+
+// The location finder (the design's location-manager address, and the Locations tab): places by
+// name or ZIP code, each a link that hands its ZIP code to the program.
+TEST_F(WeatherPagesTest, TheLocationFinderFindsPlacesByNameOrZipCode) {
+    if (!PlaceDirectory("/usr/share/weather-util").usesInstalledTables())
+        GTEST_SKIP() << "weather-util-data is not installed";
+    const std::string empty = get("/LocationManager/Location.aspx?");
+    EXPECT_TRUE(has(empty, "<title>Nimbolt: find your place</title>"));
+    EXPECT_TRUE(has(empty, "<input id=\"q\" name=\"q\""));
+    EXPECT_TRUE(has(empty, "autofocus"));
+    EXPECT_FALSE(has(empty, "_BOLT_ACTION_ENTER_ZIP_"));
+
+    struct Case {
+        const char* query;
+        const char* name; // a place among the answers
+        const char* zip;  // the code it hands over
+    };
+    for (const Case& c : {Case{"Boulder%2C+CO", "Boulder, CO", "80310"},
+                          Case{"beverly hills", "Beverly Hills, CA", "90212"},
+                          Case{"10001", "New York (Manhattan), New York County, NY", "10001"}}) {
+        SCOPED_TRACE(c.query);
+        const std::string page = get(std::string("/LocationManager/Location.aspx?q=") + c.query);
+        EXPECT_TRUE(has(page, std::string(">") + c.name + "</a>")) << page;
+        EXPECT_TRUE(has(page, std::string("Location.aspx?_TARGET:_BOLT_ACTION_ENTER_ZIP_=") +
+                                  c.zip + "\">" + c.name + "</a>"))
+            << page;
+    }
+    // Every answer hands over exactly five digits; the state narrows the answers.
+    const std::string boulder = get("/LocationManager/Location.aspx?q=Boulder%2C+CO");
+    for (std::size_t at = boulder.find("_ENTER_ZIP_="); at != std::string::npos;
+         at = boulder.find("_ENTER_ZIP_=", at + 1)) {
+        const std::string code = boulder.substr(at + 12, 6);
+        EXPECT_EQ(code.find_first_not_of("0123456789"), 5u) << code;
+    }
+    EXPECT_FALSE(has(boulder, ", MT</a>"));
+    EXPECT_TRUE(has(get("/LocationManager/Location.aspx?q=00000"), "ZIP code 00000 is not known."));
+    EXPECT_TRUE(has(get("/LocationManager/Location.aspx?q=Xqzzyv"), "No place named"));
+    EXPECT_TRUE(has(get("/LocationManager/Location.aspx?q=%3Cscript%3E"), "&lt;script&gt;"));
+
+    // The Locations tab finds places too, keeping its own place in the search.
+    const std::string tab = get("/Pages/tab8.html?ZipCode=10001&Units=0&q=Boulder%2C+CO");
+    EXPECT_TRUE(has(tab, "<input type=\"hidden\" name=\"ZipCode\" value=\"10001\">"));
+    EXPECT_TRUE(has(tab, "tab8.html?_TARGET:_BOLT_ACTION_ENTER_ZIP_=80310\">Boulder, CO</a>"))
+        << tab;
 }
 
 // The weather window's outlook agrees with the forecast the program shows: today's high and low
@@ -210,6 +341,10 @@ TEST_F(WeatherPagesTest, TheAlertsPageShowsTheCrossedReadingsNow) {
         EXPECT_FALSE(has(page, "id=\"crossed\"")) << none;
         EXPECT_TRUE(has(page, "_TARGET:_BOLT_ACTION_PREFERENCES_DIALOG_4"));
         EXPECT_EQ(count(page, "<tr>"), 1u + 13) << none;
+        // When the same reading alerts again, as the program decides it.
+        EXPECT_TRUE(has(page, "has passed since you opened it. Until you open it, a reading "
+                              "that crosses its limit again alerts again."))
+            << none;
     }
 }
 

@@ -40,10 +40,16 @@ struct FakeNwsUpstream::Impl {
             }
             out += body.substr(at, mark - at);
             std::int64_t offset = 0;
-            const std::string shift = body.substr(mark + 4, end - mark - 4);
+            std::string shift = body.substr(mark + 4, end - mark - 4);
+            // "@NOW+14340 -04:00@": the time written on a clock of that zone.
+            std::string zone;
+            if (const std::size_t blank = shift.find(' '); blank != std::string::npos) {
+                zone = shift.substr(blank + 1);
+                shift.resize(blank);
+            }
             if (!shift.empty())
                 offset = std::stoll(shift);
-            out += isoTime(now() + offset);
+            out += zone.empty() ? isoTime(now() + offset) : localIsoTime(now() + offset, zone);
             at = end + 1;
         }
     }
@@ -154,6 +160,15 @@ std::string FakeNwsUpstream::fixture(const std::string& name) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+std::string FakeNwsUpstream::localIsoTime(std::int64_t seconds, const std::string& zone) {
+    // "-04:00": sign, hours, minutes.
+    const int sign = zone.starts_with("-") ? -1 : 1;
+    const int shift =
+        sign * (std::stoi(zone.substr(1, 2)) * 3600 + std::stoi(zone.substr(4, 2)) * 60);
+    std::string text = isoTime(seconds + shift);
+    return text.substr(0, 19) + zone;
 }
 
 std::string FakeNwsUpstream::isoTime(std::int64_t seconds) {

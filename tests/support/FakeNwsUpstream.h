@@ -15,7 +15,8 @@ namespace testing_support {
 // A stand-in for the National Weather Service API on 127.0.0.1 (random port): serves small JSON
 // files in the API's shapes by request target, and notes every request. In a body,
 // "@NOW@", "@NOW-600@" and "@NOW+7200@" become ISO times around the fake's clock, so one file
-// serves any instant. GET /_requests lists the targets asked for, one a line.
+// serves any instant ("@NOW+7200 -04:00@" on the clock of that zone, as the API writes its
+// alerts' times). GET /_requests lists the targets asked for, one a line.
 class FakeNwsUpstream {
 public:
     struct Reply {
@@ -50,6 +51,8 @@ public:
     static std::string fixture(const std::string& name);
     // "2026-06-01T12:00:00+00:00"
     static std::string isoTime(std::int64_t seconds);
+    // The same instant on the clock of `zone` ("-04:00"): "2026-06-01T08:00:00-04:00".
+    static std::string localIsoTime(std::int64_t seconds, const std::string& zone);
 
 private:
     struct Impl;

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 using ui::PageActionKind;
@@ -447,3 +450,75 @@ TEST_F(PaneActionsTest, AWebEngineThatFailsLaterEndsTheProgramAfterTheDialog) {
 }
 
 } // namespace
+
+namespace {
+
+// The action links of the service's Help page as (label, address resolved against the page).
+std::vector<std::pair<std::string, std::string>> helpLinks(const std::string& base) {
+    httplib::Client client(base);
+    const auto reply = client.Get("/Pages/help.html");
+    std::vector<std::pair<std::string, std::string>> links;
+    if (!reply || reply->status != 200)
+        return links;
+    const std::string& page = reply->body;
+    for (std::size_t at = page.find("<a class=\"act\""); at != std::string::npos;
+         at = page.find("<a class=\"act\"", at + 1)) {
+        const std::size_t href = page.find("href=\"", at) + 6;
+        std::string address = page.substr(href, page.find('"', href) - href);
+        for (std::size_t amp; (amp = address.find("&amp;")) != std::string::npos;)
+            address.replace(amp, 5, "&");
+        const std::size_t labelAt = page.find('>', href) + 1;
+        const std::string label = page.substr(labelAt, page.find("</a>", labelAt) - labelAt);
+        if (!address.starts_with("javascript:"))
+            address = base + "/Pages/" + address;
+        links.emplace_back(label, address);
+    }
+    return links;
+}
+
+} // namespace
+
+// Every action link on the Help page does what its label says, as the program reads it; the
+// ones that open a dialog open the one named.
+TEST_F(PaneActionsTest, EveryHelpLinkLandsWhereItsLabelSays) {
+    struct Landing {
+        const char* label;
+        PageActionKind kind;
+        std::string value = {}; // the tab, ZIP code, or the end of the address passed on
+        std::string station = {};
+        int page = 0;
+    };
+    const Landing landings[] = {
+        {"Forecast tab", PageActionKind::SetTab, "_TAB_FORECAST_"},
+        {"Preferences: alerts", PageActionKind::Preferences, "", "", 3},
+        {"Open in your browser", PageActionKind::OpenOutside, "/Pages/outside.html?from=help"},
+        {"Radar window", PageActionKind::WebPopup, "_title=Nimbolt+Radar&"},
+        {"Change location", PageActionKind::ChangeLocation},
+        {"Go live: 90210", PageActionKind::GoLive, "90210", "KLAX"},
+        {"Menu", PageActionKind::Menu},
+        {"Live weather", PageActionKind::Live},
+        {"Print this page", PageActionKind::None},
+    };
+    const auto links = helpLinks(server.baseUrl());
+    ASSERT_EQ(links.size(), std::size(landings));
+    for (const auto& [label, address] : links) {
+        SCOPED_TRACE(label + ": " + address);
+        const auto landing = std::find_if(std::begin(landings), std::end(landings),
+                                          [&](const Landing& l) { return label == l.label; });
+        ASSERT_NE(landing, std::end(landings)) << "a link no one expects";
+        const ui::PageAction action = ui::ParsePageAction(address);
+        EXPECT_EQ(action.kind, landing->kind);
+        EXPECT_TRUE(action.value.ends_with(landing->value)) << action.value;
+        EXPECT_EQ(action.station, landing->station);
+        EXPECT_EQ(action.page, landing->page);
+    }
+    EXPECT_EQ(ui::ParsePopupArgs(links[3].second).title, "Nimbolt Radar");
+
+    // Clicked in the centre pane: the preferences open at the alerts page.
+    const auto alerts = std::find_if(
+        links.begin(), links.end(), [](const auto& l) { return l.first == "Preferences: alerts"; });
+    ASSERT_NE(alerts, links.end());
+    EXPECT_FALSE(click(alerts->second));
+    ASSERT_TRUE(env.fastForwardBy(200));
+    EXPECT_EQ(dialogs.calls, std::vector<std::string>{"preferences 3"});
+}
