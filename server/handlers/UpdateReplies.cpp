@@ -34,8 +34,9 @@ ServiceReply replyPage(const ServiceRequest& request, const ServiceContext& cont
     for (char c : version) // digits and dots only, so nothing from the query becomes markup
         if ((c >= '0' && c <= '9') || c == '.')
             page += c;
-    page += " is available</h2><p>You use version 6.07. The new version brings new features."
-            "</p><button id=\"accept\" style=\"position:fixed;left:40px;top:150px;"
+    page += " is available</h2><p>You use version " NIMBOLT_VERSION
+            ". The new version brings new features.</p><button id=\"accept\" "
+            "style=\"position:fixed;left:40px;top:150px;"
             "width:240px;height:56px;font-size:18px\" onclick=\"window.close()\">Upgrade now"
             "</button></body></html>";
     return ServiceReply{200, std::move(page), "text/html; charset=utf-8"};
