@@ -3,6 +3,7 @@
 #include "data/FetchThread.h"
 #include "data/ServerHosts.h"
 #include "platform/Messages.h"
+#include "platform/TimeText.h"
 #include "settings/Numbers.h"
 #include "settings/ProcessValues.h"
 
@@ -21,22 +22,13 @@ constexpr const char* kSection = "WeatherData";
 constexpr const char* kLocalSection = "PWSWxData";
 constexpr int64_t kLongestTimerMs = 0x7FFFFFFF; // a timer period cannot be longer
 
-// "%I:%M:%S %p" and "%m/%d/%y" of the local time as the C locale writes them: strftime would
-// leave out AM and PM in locales that have none.
+// "%I:%M:%S %p" and "%m/%d/%y" of the local time as the C locale writes them.
 std::string localTimeText(int64_t seconds) {
-    const std::tm t = platform::Clock::toLocal(seconds);
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d %s", (t.tm_hour + 11) % 12 + 1, t.tm_min,
-                  t.tm_sec, t.tm_hour < 12 ? "AM" : "PM");
-    return buffer;
+    return platform::CLocaleTimeText("%I:%M:%S %p", platform::Clock::toLocal(seconds));
 }
 
 std::string localDateText(int64_t seconds) {
-    const std::tm t = platform::Clock::toLocal(seconds);
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%02d/%02d/%02d", t.tm_mon + 1, t.tm_mday,
-                  t.tm_year % 100);
-    return buffer;
+    return platform::CLocaleTimeText("%m/%d/%y", platform::Clock::toLocal(seconds));
 }
 
 } // namespace

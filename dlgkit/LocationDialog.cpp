@@ -1,11 +1,13 @@
 #include "dlgkit/LocationDialog.h"
 
+#include "dlgkit/DesktopApplication.h"
 #include "dlgkit/LocationInput.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -16,12 +18,16 @@ LocationDialog::LocationDialog(const QString& zip, const QString& station,
     : zip_(new QLineEdit(zip)), station_(new QLineEdit(station)), problem_(new QLabel),
       buttons_(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel)) {
     setWindowTitle("Nimbolt Location");
+    useDialogFont(this);
     zip_->setObjectName("zipCode");
     zip_->setPlaceholderText("five digits");
     station_->setObjectName("stationId");
     station_->setPlaceholderText("optional");
     problem_->setObjectName("problem");
-    problem_->setStyleSheet("color: #b00000");
+    // Dark red through the palette: a style sheet would leave the dialog's font behind.
+    QPalette problemColours = problem_->palette();
+    problemColours.setColor(QPalette::WindowText, QColor(0xb0, 0x00, 0x00));
+    problem_->setPalette(problemColours);
     buttons_->setObjectName("buttons");
 
     auto* browseButton = new QPushButton("&Browse Locations..."); // Alt+B

@@ -21,6 +21,7 @@ bool CWxPrefDlg::DoModal() {
                     "Preferences are not available: the preferences library is not installed.",
                     QMessageBox::Ok);
     box.setObjectName("preferencesUnavailable");
+    dlgkit::useDialogFont(&box);
     box.setDetailedText(QString::fromStdString(error));
     box.exec();
     return false;

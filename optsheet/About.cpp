@@ -33,7 +33,7 @@ std::string UpdnOf(AboutView view, int choice) {
 }
 
 AboutValues LoadAbout(const Store& store, AboutView view) {
-    const char* fallback = view == AboutView::Page ? "6.07" : "7.0";
+    const char* fallback = view == AboutView::Page ? NIMBOLT_VERSION : "7.0";
     AboutValues v;
     v.version = store.readDecoded("Options", "version", fallback);
     v.newestVersion = store.readDecoded("Design", "NewVersion", fallback);

@@ -1,4 +1,5 @@
 // The About tab of the sheet and the separate About dialog.
+#include "dlgkit/DesktopApplication.h"
 #include "optsheet/About.h"
 #include "optsheet/PreferencesSheet.h"
 
@@ -82,6 +83,7 @@ class AboutDialogWidget : public QDialog {
 public:
     AboutDialogWidget() : values_(LoadAbout(Store::Current(), AboutView::Dialog)) {
         setObjectName("aboutDialog");
+        dlgkit::useDialogFont(this);
         setWindowTitle("About Nimbolt");
         auto* layout = new QVBoxLayout(this);
         auto* grid = new QGridLayout;

@@ -1,4 +1,5 @@
 // The Alerts Notification and MyAlerts tabs, with the Customize Alerts and Learn More dialogs.
+#include "dlgkit/DesktopApplication.h"
 #include "optsheet/AlertPages.h"
 #include "optsheet/MyAlertsPage.h"
 #include "optsheet/PreferencesSheet.h"
@@ -7,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -20,6 +22,7 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <vector>
 
 namespace optsheet {
@@ -37,7 +40,14 @@ QLabel* Wrapped(const QString& text, QWidget* parent) {
 void ShowLearnMore(QWidget* parent) {
     QDialog dialog(parent);
     dialog.setObjectName("alertLearnMore");
+    dlgkit::useDialogFont(&dialog);
     dialog.setWindowTitle("Nimbolt Alert Information");
+    // Wide enough for its title in a window manager's bold title font beside the frame's
+    // buttons: the wrapped texts alone would make a narrow window that cuts the title.
+    QFont titleFont = dialog.font();
+    titleFont.setBold(true);
+    const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(dialog.windowTitle());
+    dialog.setMinimumWidth(std::max(440, titleWidth + 200));
     auto* layout = new QVBoxLayout(&dialog);
     for (const char* text : kLearnMoreTexts)
         layout->addWidget(Wrapped(text, &dialog));
@@ -54,6 +64,7 @@ public:
     CustomAlertsWidget(CustomAlertsDialog& model, QWidget* parent)
         : QDialog(parent), model_(model) {
         setObjectName("customizeAlerts");
+        dlgkit::useDialogFont(this);
         setWindowTitle("Customize Alerts");
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(Wrapped(
@@ -189,6 +200,8 @@ protected:
         auto* list = new QGridLayout;
         for (int k = 0; k < 23; ++k) {
             lines_[k] = Named(new QLabel(audio), QString("levelLine%1").arg(k));
+            // A line keeps its room, descenders included, when a level lists fewer alerts.
+            lines_[k]->setMinimumHeight(lines_[k]->fontMetrics().height());
             list->addWidget(lines_[k], k / 2, k % 2);
         }
         audioLayout->addLayout(list, 5, 1, 1, 2);
@@ -226,6 +239,13 @@ protected:
         grid->addWidget(allDay_, 3, 5);
         layout->addWidget(silence_);
         layout->addStretch();
+        // The custom level hides these two; the page keeps their room, so that it needs the
+        // same size at every level and the sheet's one size fits it.
+        for (QWidget* hidden : {static_cast<QWidget*>(silence_), static_cast<QWidget*>(slider_)}) {
+            QSizePolicy policy = hidden->sizePolicy();
+            policy.setRetainSizeWhenHidden(true);
+            hidden->setSizePolicy(policy);
+        }
 
         slider_->setValue(page_.sliderPosition());
         active_->setChecked(page_.values.quietActive != 0);
@@ -403,6 +423,7 @@ private:
             QMessageBox box(QMessageBox::Warning, "Nimbolt Preferences",
                             QString::fromStdString(*refusal), QMessageBox::Ok, this);
             box.setObjectName("refusal");
+            dlgkit::useDialogFont(&box);
             box.exec();
         }
     }

@@ -2,6 +2,7 @@
 
 #include "dlgkit/ByNameExports.h"
 #include "dlgkit/ByNameLibrary.h"
+#include "dlgkit/DesktopApplication.h"
 #include "optsheet/Store.h"
 
 #include <QDesktopServices>
@@ -26,21 +27,35 @@ void MakeMedium(QWidget* widget) {
 CPreferencesSheet::CPreferencesSheet(int startPage) {
     setWindowTitle("Nimbolt Preferences");
     setObjectName("preferencesSheet");
+    dlgkit::useDialogFont(this);
     auto* layout = new QVBoxLayout(this);
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName("pages");
     tabs_->tabBar()->setUsesScrollButtons(false); // all six tabs in view
     layout->addWidget(tabs_);
 
-    std::unique_ptr<SheetPage> made[kPages] = {MakeGeneralPage(),    MakeForecastPage(),
-                                               MakeConnectionPage(), MakeAlertManagerPage(),
-                                               MakeMyAlertsPage(),   MakeAboutPage()};
+    using PageMaker = std::unique_ptr<SheetPage> (*)();
+    constexpr PageMaker kMakers[kPages] = {MakeGeneralPage,    MakeForecastPage,
+                                           MakeConnectionPage, MakeAlertManagerPage,
+                                           MakeMyAlertsPage,   MakeAboutPage};
     const char* captions[kPages] = {"General",    "Forecast Options",
                                     "Connection", "Alerts Notification",
                                     "MyAlerts",   "About Nimbolt"};
+    // One size for the sheet, the one its largest page needs: measured on pages made and filled
+    // as the tabs make theirs and then let go (filling reads the store, never writes), so that
+    // the sheet keeps its size as the user visits the tabs.
+    QSize largest;
+    for (PageMaker make : kMakers) {
+        std::unique_ptr<SheetPage> probe = make();
+        probe->setFont(font());
+        probe->createOnce();
+        largest = largest.expandedTo(probe->sizeHint());
+    }
     for (int i = 0; i < kPages; ++i) {
-        pages_[static_cast<size_t>(i)] = made[i].get();
-        tabs_->addTab(made[i].release(), captions[i]);
+        std::unique_ptr<SheetPage> page = kMakers[i]();
+        page->setMinimumSize(largest);
+        pages_[static_cast<size_t>(i)] = page.get();
+        tabs_->addTab(page.release(), captions[i]);
     }
 
     // OK and Cancel only: no Apply, no Help.
@@ -53,6 +68,7 @@ CPreferencesSheet::CPreferencesSheet(int startPage) {
 
     showPage(startPage);
     connect(tabs_, &QTabWidget::currentChanged, this, &CPreferencesSheet::showPage);
+    setFixedSize(sizeHint());
 }
 
 namespace {
@@ -89,6 +105,7 @@ void CPreferencesSheet::accept() {
             QMessageBox box(QMessageBox::Warning, "Nimbolt Preferences", *refusal, QMessageBox::Ok,
                             this);
             box.setObjectName("refusal");
+            dlgkit::useDialogFont(&box);
             box.exec();
             return; // the sheet stays open on that page
         }

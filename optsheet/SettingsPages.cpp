@@ -1,5 +1,6 @@
 #include "optsheet/SettingsPages.h"
 
+#include "settings/MainWindowSettings.h"
 #include "settings/Numbers.h"
 
 namespace optsheet {
@@ -42,11 +43,13 @@ int GeneralPage::taskbarIndex() const {
 }
 
 int GeneralPage::trayColor() const {
-    return store_.readInt("Setup", "TrayColor", kDefaultTrayColor);
+    const settings::IntKey& key = settings::TrayColorKey(); // the colour the tray uses
+    return store_.readInt(key.section, key.name, key.defaultValue());
 }
 
 void GeneralPage::chooseTrayColor(int colour) {
-    store_.writeInt("Setup", "TrayColor", colour);
+    const settings::IntKey& key = settings::TrayColorKey();
+    store_.writeInt(key.section, key.name, colour);
 }
 
 // --- Forecast Options ---

@@ -21,8 +21,6 @@ struct GeneralValues {
 };
 const settings::KeyTable<GeneralValues>& GeneralKeys();
 
-constexpr int kDefaultTrayColor = 16711680; // blue: red in the low byte, then green, then blue
-
 class GeneralPage {
 public:
     explicit GeneralPage(Store store) : store_(store) {}

@@ -1,4 +1,5 @@
 // The General, Forecast Options and Connection tabs.
+#include "dlgkit/DesktopApplication.h"
 #include "optsheet/PreferencesSheet.h"
 #include "optsheet/SettingsPages.h"
 #include "optsheet/WidgetHelpers.h"
@@ -128,6 +129,7 @@ private:
         const int stored = page_.trayColor();
         const QColor initial(stored & 0xFF, (stored >> 8) & 0xFF, (stored >> 16) & 0xFF);
         QColorDialog dialog(initial, this);
+        dlgkit::useDialogFont(&dialog);
         dialog.setObjectName("trayColorChooser");
         if (dialog.exec() == QDialog::Accepted) {
             const QColor c = dialog.selectedColor();
@@ -244,11 +246,9 @@ protected:
 
         auto* startup = Group(this, "Startup Options", "startupGroup");
         auto* startupLayout = new QVBoxLayout(startup);
-        autoStart_ =
-            Named(new QCheckBox("Start Nimbolt on  Windows startup", startup), "autoStart");
-        fullDisplay_ =
-            Named(new QCheckBox(" Open Nimbolt to full display on Windows startup", startup),
-                  "fullDisplay");
+        autoStart_ = Named(new QCheckBox("Start Nimbolt when you log in", startup), "autoStart");
+        fullDisplay_ = Named(new QCheckBox("Open Nimbolt to full display when you log in", startup),
+                             "fullDisplay");
         startupLayout->addWidget(autoStart_);
         startupLayout->addWidget(fullDisplay_);
         layout->addWidget(startup);
@@ -300,6 +300,7 @@ protected:
                 QMessageBox box(QMessageBox::Warning, "Nimbolt Preferences", kStartupQuestion,
                                 QMessageBox::Yes | QMessageBox::No, this);
                 box.setObjectName("startupQuestion");
+                dlgkit::useDialogFont(&box);
                 box.setDefaultButton(QMessageBox::No);
                 page_.answerStartupQuestion(box.exec() == QMessageBox::Yes);
                 autoStart_->setChecked(page_.values.autoStart != 0);

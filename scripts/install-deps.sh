@@ -20,6 +20,7 @@ run=(
   qt6-qpa-plugins   # Qt's X11 and offscreen platforms
   libgl1-mesa-dri   # software OpenGL, for the web engine when there is no GPU
   fonts-liberation  # Liberation Sans stands in for Arial in the drawing
+  fonts-dejavu-core # DejaVu Sans, the dialogs' text font (asked for by name)
   ca-certificates   # trust for https servers (libcurl only recommends it)
   weather-util-data # the service's tables of ZIP codes, stations and places
 )
@@ -39,6 +40,7 @@ tests=(
   gdb                      # end-to-end: the backtrace of a crash's core, kept with the artifacts
   curl                     # end-to-end: the test service's request log and overrides
   python3                  # the soak's store integrity check (its sqlite3 module)
+  locales                  # the locale tests build de_DE.UTF-8 (no AM/PM, decimal comma) with localedef
   libbenchmark-dev         # the micro benchmarks are built with the tests, so they keep compiling
 )
 

@@ -11,7 +11,7 @@ namespace {
 constexpr const char* kRunningVersion = NIMBOLT_VERSION;
 constexpr size_t kStationIdChars = 19;
 
-uint32_t defaultTrayColor() {
+int defaultTrayColor() {
     const platform::SystemVersion& v = platform::CurrentSystemVersion();
     if (v.major == 5 && v.minor == 1)
         return 0x000000;
@@ -22,6 +22,11 @@ uint32_t defaultTrayColor() {
     return 0xFF0000;
 }
 } // namespace
+
+const IntKey& TrayColorKey() {
+    static const IntKey key{"Setup", "TrayColor", 0, defaultTrayColor};
+    return key;
+}
 
 bool IsOlderVersion(const std::string& version) {
     if (version == "0")
@@ -72,9 +77,7 @@ const KeyTable<MainWindowSettings>& MainWindowKeys() {
                  [](S& s) -> std::string& { return s.nationalLink; })
             .add(TextKey{"CurrentStation", "ZIPCityState", "", encoded},
                  [](S& s) -> std::string& { return s.zipCityState; })
-            .add(IntKey{"Setup", "TrayColor", 0,
-                        [] { return static_cast<int>(defaultTrayColor()); }},
-                 [](S& s) -> int& { return s.trayColor; })
+            .add(TrayColorKey(), [](S& s) -> int& { return s.trayColor; })
             .add(IntKey{"Options", "VisualToolTip", 1},
                  [](S& s) -> int& { return s.visualToolTip; })
             .add(IntKey{"Setup", "x", 100}, [](S& s) -> int& { return s.x; })

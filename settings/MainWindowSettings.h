@@ -48,6 +48,9 @@ struct MainWindowSettings {
 // The keys above, in the order the load reads them, with their defaults. The ZIP code and the
 // client number have reading rules of their own (ReadZipCode, ReadClientNumber).
 const KeyTable<MainWindowSettings>& MainWindowKeys();
+// "Setup"/"TrayColor", the colour of the tray temperature, with its one default (by system
+// version): the tray and the preferences' colour chooser both read it through this key.
+const IntKey& TrayColorKey();
 
 // Reads every key, writes back those the load writes ("TaskbarOption", "Reg"/"UA5" after an
 // upgrade), keeps the autostart entry in line and copies the request values (units, ZIP code,

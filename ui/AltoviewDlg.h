@@ -329,7 +329,7 @@ private:
     void OpenContextMenu() override;
     bool IsWindowVisible() const override { return surface && surface->isVisible(); }
     void MinimiseToTaskbar() override { surface->minimise(); }
-    tray::WarningLook DesignWarningLook() const override { return {}; }
+    tray::WarningLook DesignWarningLook() const override;
     void BlinkAlertTab(bool on) override {
         if (navbars)
             navbars->HighlightAlertTab(on);

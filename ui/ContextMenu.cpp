@@ -55,7 +55,7 @@ platform::NoteDialogContent ClosePromptContent(bool seventhGeneration,
                       "To get temperature for your location next to the date and time:",
                       "Simply access the Notification Area overflow box by clicking on the up "
                       "arrowhead in the taskbar. Then, drag the Nimbolt temperature reading from "
-                      "the overflow box next to the date and time, as shown to the right."};
+                      "the overflow box next to the date and time, as shown below."};
         note.picture = programDir + "/" + ResourceFile(ResourceKind::Bitmap, 5158);
     } else {
         note.texts = {"Nimbolt will remain connected and display the temperature for your "

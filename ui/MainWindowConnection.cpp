@@ -228,6 +228,8 @@ void CAltoviewDlg::OnDesignArrived() {
     ComposeBackBuffer();
     PresentAll();
     CheckDesignVersion();
+    if (trayNotifier)
+        trayNotifier->DesignChanged();
     UpdateAnnouncement();
     ReselectActiveTab();
     // A page asked for before the design changed opens now.

@@ -165,6 +165,14 @@ void CAltoviewDlg::PresentAll() {
         surface->present(*backBuffer, backBuffer->bounds());
 }
 
+// The design's warning display option ("Warning"/"TVNetwork", reply field 27) and, for levels 5
+// and above, the extra file it had downloaded (field 25, job 6).
+tray::WarningLook CAltoviewDlg::DesignWarningLook() const {
+    if (!designData)
+        return {};
+    return {designData->tvNetwork, designData->extraFile};
+}
+
 void CAltoviewDlg::SetWindowIcon(const tray::TrayImage& icon) {
     if (surface && icon.image)
         surface->setIcon(*icon.image, icon.mask.get());

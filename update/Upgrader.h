@@ -14,7 +14,7 @@ constexpr uint32_t kMsgForcedUpgrade = 32903; // 0x8087, to the main window
 constexpr uint32_t kMsgUpgradeExit = 32904;   // 0x8088, to the main window: end the program
 
 // The version this program is, as the version check compares it.
-constexpr const char* kCurrentVersion = "6.07";
+constexpr const char* kCurrentVersion = NIMBOLT_VERSION; // from the project() line
 
 // Process-wide: a manual-mode offer was recorded and not yet shown.
 bool& UpgradeOfferWaiting();
@@ -24,8 +24,8 @@ bool& InstallerStarted();
 // What the version check decided for one design arrival.
 enum class VersionCheck { Nothing, Automatic, OfferRecorded };
 
-// Design arrived: with an offered address longer than 5 characters and "6.07" sorting below
-// the offered version (text comparison, case ignored), automatic mode (flag 1) asks for the
+// Design arrived: with an offered address longer than 5 characters and this version sorting
+// below the offered one (text comparison, case ignored), automatic mode (flag 1) asks for the
 // upgrader, any other mode records the offer (waiting flag, "Design"/"NewVersion" and
 // "Design"/"NewManuVersionURL", plain).
 VersionCheck CheckForNewVersion(settings::Profile& profile, const std::string& offeredVersion,

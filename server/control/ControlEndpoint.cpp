@@ -38,8 +38,17 @@ bool isVersionText(const std::string& text) {
            text.find_first_not_of("0123456789.") == std::string::npos;
 }
 
-// The design scenario: which skin the design names, which announcement it announces and which
-// version it offers, in which upgrade mode.
+// A path on this service for the design's warning picture: letters, digits and "/._-", no "..",
+// so that it stays a plain path under the service's address.
+bool isServicePath(const std::string& text) {
+    return text.size() > 1 && text.size() <= 200 && text[0] == '/' &&
+           text.find("..") == std::string::npos &&
+           text.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                  "0123456789/._-") == std::string::npos;
+}
+
+// The design scenario: which skin the design names, which announcement it announces, which
+// version it offers, in which upgrade mode, and how warnings flash.
 ServiceReply setDesign(const ControlRequest& request, DesignScenario& design) {
     QueryFields fields = formOf(request);
     DesignScenario::State state = design.get();
@@ -58,6 +67,11 @@ ServiceReply setDesign(const ControlRequest& request, DesignScenario& design) {
             state.announcementTrigger = std::stoi(value);
         } else if (name == "closes" && (value == "0" || value == "1")) {
             state.announcementCloses = value == "1";
+        } else if (name == "warning_level" && !value.empty() && value.size() < 3 &&
+                   value.find_first_not_of("0123456789") == std::string::npos) {
+            state.warningLevel = std::stoi(value);
+        } else if (name == "warning_icon" && (value.empty() || isServicePath(value))) {
+            state.warningIcon = value;
         } else {
             return plain(400, "bad design field: " + name + "\n");
         }

@@ -3,7 +3,9 @@
 #include "server/model/UnitText.h"
 
 #include <array>
+#include <clocale>
 #include <ctime>
+#include <locale.h>
 
 namespace vederiv {
 
@@ -21,9 +23,12 @@ std::string localText(std::int64_t time, int offset, const char* format) {
     std::time_t local = static_cast<std::time_t>(time + offset);
     std::tm parts{};
     gmtime_r(&local, &parts);
+    // The C locale's way: the program reads "AM" or "PM" here, and the built-in service runs in
+    // the user's locale, which may have neither.
+    static const locale_t kC = ::newlocale(LC_ALL_MASK, "C", locale_t{});
     char text[32];
-    std::strftime(text, sizeof text, format, &parts);
-    return text;
+    const std::size_t length = kC ? ::strftime_l(text, sizeof text, format, &parts, kC) : 0;
+    return std::string(text, length);
 }
 
 // A missing reading is an empty field.

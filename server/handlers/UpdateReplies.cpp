@@ -61,8 +61,9 @@ ServiceReply replyPage(const ServiceRequest& request, const ServiceContext& cont
         "<title>Nimbolt upgrade offer</title></head><body style=\"font-family:sans-serif\">"
         "<h2 id=\"offer\">Nimbolt " +
         OfferedVersionOf(request);
-    page += " is available</h2><p>You use version 6.07. The new version brings new features."
-            "</p><button id=\"accept\" style=\"position:fixed;left:40px;top:150px;"
+    page += " is available</h2><p>You use version " NIMBOLT_VERSION
+            ". The new version brings new features.</p><button id=\"accept\" "
+            "style=\"position:fixed;left:40px;top:150px;"
             "width:240px;height:56px;font-size:18px\" onclick=\"window.close()\">Upgrade now"
             "</button></body></html>";
     return ServiceReply{200, std::move(page), "text/html; charset=utf-8"};

@@ -123,34 +123,34 @@ std::string designReplyText(const std::string& base, const DesignScenario::State
     put(scenario.offeredVersion.empty() ? NIMBOLT_VERSION : scenario.offeredVersion);
     put(base + (scenario.upgradeMode == 1 ? "/Updates/list.aspx?" : "/Upgrade/Upgrade.aspx?"));
     put(std::to_string(scenario.upgradeMode));
-    put("3600");                                       // 3 design interval
-    put("300");                                        // 4 bottom page refresh
-    put(skins + "background.jpg");                     // 5
-    put(size("background.jpg"));                       // 6
-    put(skins + "mask.bmp");                           // 7
-    put(size("mask.bmp"));                             // 8
-    put(base + "/Pages/weather-window.html" + place);  // 9
-    put("3600");                                       // 10
-    put(alertsPage);                                   // 11
-    put(look.counter);                                 // 12
-    put(look.share);                                   // 13
-    put(base + "/Pages/share.html");                   // 14
-    put(base + "/Pages/station.html" + place);         // 15
-    put(skins + "brand.png");                          // 16
-    put(size("brand.png"));                            // 17
-    put(base + "/Pages/brand.html?skin=" + look.name); // 18
-    put(base + "/Pages/bottom.html");                  // 19
-    put(skins + "affiliate.png");                      // 20
-    put(base + "/Pages/affiliate.html?");              // 21
-    put(size("affiliate.png"));                        // 22
-    put(base + "/LocationManager/Location.aspx?");     // 23
-    put("");                                           // 24 install wizard
-    put("");                                           // 25 extra file
-    put(look.partner);                                 // 26
-    put("0");                                          // 27
-    put("");                                           // 28 zone
-    put("");                                           // 29 FIPS
-    put("0");                                          // 30 level
+    put("3600");                                                          // 3 design interval
+    put("300");                                                           // 4 bottom page refresh
+    put(skins + "background.jpg");                                        // 5
+    put(size("background.jpg"));                                          // 6
+    put(skins + "mask.bmp");                                              // 7
+    put(size("mask.bmp"));                                                // 8
+    put(base + "/Pages/weather-window.html" + place);                     // 9
+    put("3600");                                                          // 10
+    put(alertsPage);                                                      // 11
+    put(look.counter);                                                    // 12
+    put(look.share);                                                      // 13
+    put(base + "/Pages/share.html");                                      // 14
+    put(base + "/Pages/station.html" + place);                            // 15
+    put(skins + "brand.png");                                             // 16
+    put(size("brand.png"));                                               // 17
+    put(base + "/Pages/brand.html?skin=" + look.name);                    // 18
+    put(base + "/Pages/bottom.html");                                     // 19
+    put(skins + "affiliate.png");                                         // 20
+    put(base + "/Pages/affiliate.html?");                                 // 21
+    put(size("affiliate.png"));                                           // 22
+    put(base + "/LocationManager/Location.aspx?");                        // 23
+    put("");                                                              // 24 install wizard
+    put(scenario.warningIcon.empty() ? "" : base + scenario.warningIcon); // 25 extra file
+    put(look.partner);                                                    // 26
+    put(std::to_string(scenario.warningLevel)); // 27 warning display option
+    put("");                                    // 28 zone
+    put("");                                    // 29 FIPS
+    put("0");                                   // 30 level
     std::string colours = rgb(look.data) + "|" + rgb(look.dataShadow) + "|1|" + rgb(look.arrow) +
                           "|" + rgb(look.condition) + "|" + rgb(look.dataShadow) + "|0|" +
                           rgb(look.filler) + "|" + rgb(look.title) + "|" + rgb(look.titleShadow) +

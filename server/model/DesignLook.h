@@ -18,6 +18,10 @@ public:
         // 0 the upgrade page is offered to the user, 1 the update list is fetched by itself.
         std::string offeredVersion;
         int upgradeMode = 0;
+        // How warnings flash (the warning display option, field 27): 1..4 pick the program's
+        // icons, 5 and above the picture at `warningIcon` (a path on this service, field 25).
+        int warningLevel = 0;
+        std::string warningIcon;
     };
     State get() const {
         std::lock_guard lock(mutex_);

@@ -5,6 +5,7 @@
 #include "settings/ProcessValues.h"
 #include "tests/drawing/CompassSteps.h"
 #include "tests/drawing/DrawingFixture.h"
+#include "tests/support/CommaLocale.h"
 #include "tests/support/RecordingTarget.h"
 #include "tests/support/TaskEnvironment.h"
 #include "ui/drawing/ScreenRegions.h"
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
 
 namespace {
 
@@ -198,6 +201,38 @@ TEST_F(CompassReplayTest, SpeedWordsTakeTheSmallFontAndUnitsFollowTheSetting) {
             unitsShown |= t.text == c.unitsText && t.at == Point{285, 287};
         EXPECT_TRUE(unitsShown);
     }
+}
+
+// The clock over the compass keeps AM and PM in a user's locale that has none (de_DE).
+TEST_F(CompassReplayTest, TheClockWritesAmAndPmInEveryLocale) {
+    testing_support::CommaLocale german;
+    if (!german.available())
+        GTEST_SKIP() << testing_support::CommaLocale::kName << " is not available";
+    const char* oldZone = std::getenv("TZ");
+    const std::string savedZone = oldZone ? oldZone : "";
+    setenv("TZ", "UTC0", 1);
+    tzset();
+    const int64_t midnight = 1780272000; // 2026-06-01 00:00:00 UTC
+    const std::pair<int64_t, const char*> cases[] = {
+        {15 * 3600 + 27 * 60 + 43, "03:27:43 PM"},
+        {5 * 60 + 9, "12:05:09 AM"},
+        {12 * 3600, "12:00:00 PM"},
+        {11 * 3600 + 59 * 60 + 59, "11:59:59 AM"},
+    };
+    const data::ScreenPositions places = data::FixedScreenPositions();
+    for (const auto& [secondsOfDay, expected] : cases) {
+        SCOPED_TRACE(expected);
+        env.clock.setWallSeconds(midnight + secondsOfDay);
+        samples.count = 1;
+        backBuffer.texts.clear();
+        compass.SetData(backBuffer, observation, samples, &places);
+        EXPECT_FALSE(backBuffer.drawn(expected).empty());
+    }
+    if (oldZone)
+        setenv("TZ", savedZone.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
 }
 
 } // namespace

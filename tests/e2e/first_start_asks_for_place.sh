@@ -2,7 +2,8 @@
 # End to end: a first start knows no ZIP code. Once the window is shown, the location dialog
 # opens by itself; the user types a ZIP code and presses Enter, and within seconds the service
 # is asked for that place, the window shows its weather and the tray its temperature (the tray
-# colour is red so that the digits can be told from the panel).
+# colour is red so that the digits can be told from the panel). Until then the window is named
+# after the program.
 set -euo pipefail
 source "$(dirname "$0")/desktop-session.sh"
 e2e_begin "$@"
@@ -20,6 +21,9 @@ start_program
 wait_trace "main window: full display shown" 20
 dialog="$(wait_until 15 titled_window "Nimbolt Location")" || fail "no location dialog"
 screenshot "$artifacts/first-start-dialog.png"
+# Until a place is known the taskbar and the window list name the program.
+title="$(xdotool getwindowname "$(program_window)")"
+[ "$title" = Nimbolt ] || fail "the window is called \"$title\" before a place is known"
 wait_until 5 window_is_active "$dialog" || fail "the dialog does not have the keyboard"
 mark="$(service_log_mark)"
 type_keys 60601 Return

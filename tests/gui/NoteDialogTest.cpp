@@ -1,4 +1,5 @@
 #include "DesktopFixture.h"
+#include "ui/ContextMenu.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -48,6 +49,32 @@ TEST_F(NoteDialogTest, OkReportsTheBoxAndClosesTheWindow) {
     EXPECT_FALSE(note->alive());
     EXPECT_EQ(shownNote(), nullptr);
     note.reset();
+}
+
+// The close prompt says where its picture is, and the note shows it there: below the texts.
+TEST_F(NoteDialogTest, TheClosePromptsPictureIsWhereItsTextSaysItIs) {
+    for (const bool seventhGeneration : {true, false}) {
+        SCOPED_TRACE(seventhGeneration);
+        auto note = desktop->createNoteDialog(
+            ui::ClosePromptContent(seventhGeneration, NIMBOLT_PROGRAM_DIR), [](bool) {});
+        ASSERT_TRUE(note);
+        note->show();
+        QDialog* dialog = shownNote();
+        ASSERT_TRUE(dialog);
+        QLabel* pointer = nullptr;
+        QLabel* picture = nullptr;
+        for (QLabel* label : dialog->findChildren<QLabel*>()) {
+            if (!label->pixmap().isNull())
+                picture = label;
+            else if (label->text().contains("as shown"))
+                pointer = label;
+        }
+        ASSERT_TRUE(pointer);
+        ASSERT_TRUE(picture) << "the prompt's picture is missing";
+        EXPECT_TRUE(pointer->text().contains("as shown below")) << pointer->text().toStdString();
+        EXPECT_GT(picture->geometry().top(), pointer->geometry().bottom());
+        note.reset();
+    }
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 #include "optsheet/SettingsPages.h"
+#include "platform/WindowsVersion.h"
+#include "settings/MainWindowSettings.h"
 #include "tests/optsheet/SheetStore.h"
 
 namespace {
@@ -13,7 +15,7 @@ TEST_F(SettingsPagesTest, GeneralLoadsDefaultsWritesAtOkAndTheColourAtOnce) {
     EXPECT_EQ(page.values.visualToolTip, 1);
     EXPECT_EQ(page.values.units, 0);
     EXPECT_EQ(page.taskbarIndex(), 0);
-    EXPECT_EQ(page.trayColor(), 16711680);
+    EXPECT_EQ(page.trayColor(), 0xFFFFFF); // white, as the tray shows it on this desktop
 
     page.chooseTrayColor(0x0000FF); // kept even when the sheet is cancelled: nothing else saved
     EXPECT_EQ(profile.GetProfileInt("Setup", "TrayColor", 0), 0x0000FF);
@@ -161,4 +163,22 @@ TEST_F(SettingsPagesTest, OverlongProxyTextsAreRefused) {
     EXPECT_EQ(page.validate(), "Enter no more than 100 characters.");
 }
 
+// The chooser opens on the colour the tray draws with, whatever the system's default is.
+TEST_F(SettingsPagesTest, TheColourChooserStartsFromTheTraysColour) {
+    const platform::SystemVersion saved = platform::CurrentSystemVersion();
+    for (const platform::SystemVersion version :
+         {platform::SystemVersion{5, 1}, {6, 0}, {6, 1}, {10, 0}}) {
+        SCOPED_TRACE(std::to_string(version.major) + "." + std::to_string(version.minor));
+        platform::CurrentSystemVersion() = version;
+        settings::MainWindowSettings tray;
+        settings::MainWindowKeys().Load(profile, tray);
+        EXPECT_EQ(GeneralPage(store).trayColor(), tray.trayColor);
+    }
+    profile.WriteProfileInt("Setup", "TrayColor", 0x00A5FF);
+    settings::MainWindowSettings tray;
+    settings::MainWindowKeys().Load(profile, tray);
+    EXPECT_EQ(tray.trayColor, 0x00A5FF);
+    EXPECT_EQ(GeneralPage(store).trayColor(), 0x00A5FF);
+    platform::CurrentSystemVersion() = saved;
+}
 } // namespace

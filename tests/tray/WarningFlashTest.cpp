@@ -95,6 +95,20 @@ INSTANTIATE_TEST_SUITE_P(
                       IconCase{6, "/data/missing.ico", IconColour(297)},
                       IconCase{4, "/data/red-alert.ico", IconColour(182)}));
 
+// Warnings that come before the design flash the saved look; the design's arrival brings its
+// level and picture to the running flash.
+TEST_F(TrayTest, TheDesignsArrivalBringsItsLookToARunningFlash) {
+    icons.files["/data/red-alert.ico"] = platform::rgb(200, 0, 0);
+    owner.look = {5, ""}; // the saved level; the picture is not there yet
+    startWarning();
+    ASSERT_TRUE(env.fastForwardBy(1200));
+    owner.look = {5, "/data/red-alert.ico"};
+    notifier.DesignChanged();
+    ASSERT_TRUE(env.fastForwardBy(1200));
+    EXPECT_EQ(tray.icons(), (std::vector<Color>{kTemperatureShown, IconColour(297),
+                                                kTemperatureShown, platform::rgb(200, 0, 0)}));
+}
+
 struct BalloonCase {
     const char* name;
     bool fullDisplay;

@@ -788,6 +788,20 @@ TEST_F(MainWindowTest, AFirstStartWithoutAPlaceAsksForOne) {
     EXPECT_EQ(dialogs.calls.size(), 1u);
 }
 
+// Until a place is known the window is named after the program in the taskbar and the window
+// list, also when the user cancels the first location dialog.
+TEST_F(MainWindowTest, AWindowWithoutAPlaceKeepsTheProgramsName) {
+    start(1);
+    ASSERT_TRUE(env.fastForwardBy(300));
+    EXPECT_EQ(dialogs.calls, std::vector<std::string>{"locations"});
+    EXPECT_EQ(surface().title, "Nimbolt");
+    ASSERT_TRUE(env.fastForwardBy(5000));
+    window->Minimise();
+    window->ShowFullDisplay(true);
+    ASSERT_TRUE(env.fastForwardBy(300));
+    EXPECT_EQ(surface().title, "Nimbolt");
+}
+
 TEST_F(MainWindowTest, AStartWithAPlaceDoesNotAsk) {
     profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
     start(1);

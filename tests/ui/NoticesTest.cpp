@@ -1,5 +1,7 @@
 // What the forecast, the warnings and the custom alerts bring to the window and the tray, with
 // the desktop faked and the data from a real service.
+#include "data/DataFolder.h"
+#include "platform/MemoryCanvas.h"
 #include "settings/ProcessValues.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/fakes/FakeBrowserPane.h"
@@ -7,6 +9,7 @@
 #include "ui/AltoviewDlg.h"
 #include "ui/drawing/ForecastDay.h"
 #include "ui/skin/SkinFiles.h"
+#include "ui/tray/IconLibrary.h"
 
 #include "tests/support/fakes/RecordingDialogs.h"
 
@@ -110,6 +113,50 @@ TEST_F(NoticesTest, AWarningThatArrivesBeforeTheTrayIconFlashesOnceTheIconIsTher
     ASSERT_TRUE(env.fastForwardBy(3000)); // far less than the warnings' 60-s period
     EXPECT_EQ(server.requestsTo("/WxAlerttIsapi/"), 1u);
     EXPECT_EQ(balloons("Nimbolt Alert Message!"), 1u);
+}
+
+// The design decides how a warning flashes: its warning display option picks one of the
+// program's icons for levels 1..4 and, from 5 on, the picture the design had downloaded; a
+// picture that does not load falls back to the program's warning icon 297.
+TEST_F(NoticesTest, AWarningFlashesTheIconTheDesignChooses) {
+    const std::string resources = settings::Process().programDir + "/res";
+    const auto stock = [&](int id) {
+        return ui::tray::ResourceIconLibrary::iconPath(resources, id);
+    };
+    const std::string picture = data::DataFolder() + "default_brand.png";
+    desktop.imageDecoder.add(stock(180), platform::MemoryCanvas(32, 32, 0x00FF00));
+    desktop.imageDecoder.add(stock(297), platform::MemoryCanvas(32, 32, 0x0000FF));
+    desktop.imageDecoder.add(picture, platform::MemoryCanvas(32, 32, 0xFF00FF));
+    struct Case {
+        const char* design;
+        platform::Color flashed;
+    };
+    const Case cases[] = {
+        {"warning_level=2", 0x00FF00},
+        {"warning_level=5&warning_icon=/Skins/default/default_brand.png", 0xFF00FF},
+        {"warning_level=12&warning_icon=/Skins/default/none.png", 0x0000FF},
+        {"warning_level=7&warning_icon=", 0x0000FF},
+    };
+    int id = 70;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.design);
+        window.reset();
+        ASSERT_TRUE(server.control("/_control/design", c.design));
+        ASSERT_TRUE(
+            server.control("/_control/warnings", "list=" + std::to_string(++id) + ":181:3600"));
+        startInTray();
+        ASSERT_TRUE(env.fastForwardBy(61000)); // a warnings reply after the design's
+        std::vector<platform::Color> shown;
+        for (int tick = 0; tick < 6; ++tick) {
+            ASSERT_TRUE(env.fastForwardBy(600));
+            ASSERT_TRUE(desktop.tray().icon);
+            shown.push_back(desktop.tray().icon->pixel(16, 16));
+        }
+        for (const platform::Color other : {0x00FF00u, 0xFF00FFu, 0x0000FFu}) {
+            const bool seen = std::find(shown.begin(), shown.end(), other) != shown.end();
+            EXPECT_EQ(seen, other == c.flashed) << other;
+        }
+    }
 }
 
 TEST_F(NoticesTest, ACrossedThresholdShowsWhatWasCrossedOnceAndItsPageOnAClick) {

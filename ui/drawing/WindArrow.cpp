@@ -1,6 +1,7 @@
 #include "ui/drawing/WindArrow.h"
 
 #include "platform/Messages.h"
+#include "platform/TimeText.h"
 #include "settings/ProcessValues.h"
 #include "ui/drawing/ScreenRegions.h"
 
@@ -296,12 +297,7 @@ CBoltDrawingWindArrow::Scene CBoltDrawingWindArrow::CurrentScene() const {
     if (observation && positions && (*positions)[0].first != data::kNotPlaced) {
         scene.clockShown = true;
         scene.clockAt = {(*positions)[0].first, (*positions)[0].second};
-        time_t now = static_cast<time_t>(loop_.clock().wallSeconds());
-        tm local{};
-        char text[128] = "";
-        if (!localtime_r(&now, &local) || strftime(text, sizeof text, "%I:%M:%S %p", &local) == 0)
-            text[0] = '\0';
-        scene.clock = text;
+        scene.clock = platform::CLocaleTimeText("%I:%M:%S %p", loop_.clock().localTime());
     }
     return scene;
 }

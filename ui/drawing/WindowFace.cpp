@@ -155,7 +155,7 @@ std::string CWindowFace::TitleText() const {
 void CWindowFace::RepaintTextLine(bool toScreen) {
     if (asleep_) {
         if (surface)
-            surface->setTitle(placeText); // the window's title follows the place all the same
+            surface->setTitle(WindowTitle()); // the window's title follows the place all the same
         return;
     }
     if (!backBuffer)
@@ -180,13 +180,13 @@ void CWindowFace::DrawTextLine() {
     partnerName.ApplyDesign(design);
     partnerName.Draw(*backBuffer);
     if (surface)
-        surface->setTitle(placeText);
+        surface->setTitle(WindowTitle());
 }
 
 void CWindowFace::FullRepaint(const std::function<void(platform::Canvas&)>& drawNavigationBars) {
     if (asleep_) {
         if (surface)
-            surface->setTitle(placeText);
+            surface->setTitle(WindowTitle());
         return;
     }
     if (!backBuffer)

@@ -58,6 +58,9 @@ public:
     void RepaintTextLine(bool toScreen);
     // What the title line shows for the place and ZIP code now.
     std::string TitleText() const;
+    // The window's title (taskbar, window list): the place, or the program's name until a
+    // place is known.
+    std::string WindowTitle() const { return placeText.empty() ? "Nimbolt" : placeText; }
     // The whole face: background, data, logos, title line, then `drawNavigationBars` (when
     // set) and the hot areas' highlights cleared. The caller presents region 0.
     void FullRepaint(const std::function<void(platform::Canvas&)>& drawNavigationBars = {});

@@ -2,6 +2,8 @@
 
 #include "platform/MemoryCanvas.h"
 
+#include <vector>
+
 namespace ui::tray {
 
 namespace {
@@ -11,7 +13,37 @@ int emFromCellHeight(int cell) {
     return (cell * 2048 + 1144) / 2288;
 }
 
+// Every key-coloured pixel that touches the text (its eight neighbours) takes the outline colour.
+void DrawOutline(platform::Canvas& image, platform::Color key, platform::Color outline) {
+    const int w = image.width(), h = image.height();
+    std::vector<bool> ink(static_cast<size_t>(w * h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            ink[static_cast<size_t>(y * w + x)] = image.pixel(x, y) != key;
+    const auto inkAt = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < w && y < h && ink[static_cast<size_t>(y * w + x)];
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (inkAt(x, y))
+                continue;
+            bool touches = false;
+            for (int dy = -1; dy <= 1 && !touches; ++dy)
+                for (int dx = -1; dx <= 1 && !touches; ++dx)
+                    touches = inkAt(x + dx, y + dy);
+            if (touches)
+                image.setPixel(x, y, outline);
+        }
+}
+
 } // namespace
+
+platform::Color OutlineFor(platform::Color text) {
+    // Light or dark by luma; the colour keeps red in the low byte.
+    const int r = static_cast<int>(text & 0xFF), g = static_cast<int>((text >> 8) & 0xFF),
+              b = static_cast<int>((text >> 16) & 0xFF);
+    return 299 * r + 587 * g + 114 * b >= 128 * 1000 ? kTrayDarkOutline : kTrayLightOutline;
+}
 
 TemperatureLayout LayoutTemperature(int t, platform::Color colour, bool largeFonts) {
     TemperatureLayout l{};
@@ -43,6 +75,7 @@ TemperatureLayout LayoutTemperature(int t, platform::Color colour, bool largeFon
     if (t >= 100)
         l.colour = kTrayHotText;
     l.key = l.colour == kTrayKeyColour ? kTrayKeyColourAlt : kTrayKeyColour;
+    l.outline = OutlineFor(l.colour);
     return l;
 }
 
@@ -57,6 +90,7 @@ TrayImagePtr BuildTemperatureIcon(platform::Desktop& desktop, int t, platform::C
     image->fillRect(image->bounds(), l.key);
     image->drawText({-1, l.top}, l.text, l.font, l.colour, platform::TextAnchor::LeftTop,
                     l.advances);
+    DrawOutline(*image, l.key, l.outline);
     auto mask = std::make_unique<platform::MemoryCanvas>(l.size, l.size);
     for (int y = 0; y < l.size; ++y)
         for (int x = 0; x < l.size; ++x)

@@ -74,6 +74,9 @@ public:
 
     // Messages 32885/32886.
     void WarningsChanged();
+    // The design arrived with its files: a running warning flash takes the design's warning
+    // look now (at start the warnings may come before the design and its picture).
+    void DesignChanged();
     // After every live-data update.
     void CustomAlertCheck();
     // Message 32881.

@@ -59,6 +59,13 @@ void TrayNotifier::WarningsChanged() {
     }
 }
 
+void TrayNotifier::DesignChanged() {
+    if (!WarningFlashing())
+        return;
+    warningLook_ = owner_.DesignWarningLook();
+    warningIconId_ = WarningIconFor(warningLook_.level);
+}
+
 TrayImagePtr TrayNotifier::WarningFlashIcon() {
     if (warningLook_.level >= 5 && !warningLook_.iconFile.empty())
         if (TrayImagePtr fromFile = icons_.iconFile(warningLook_.iconFile))
