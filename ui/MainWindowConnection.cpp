@@ -114,6 +114,10 @@ void CAltoviewDlg::OnConnectionStatus() {
             warningData->GoOnline();
             RestartBottomRefresh();
             connection_.SetDataOnline(true);
+            // Data that went stale with the connection are asked for again now, not at the
+            // next refresh (which may be ten minutes off while the window is in the tray).
+            if (liveFreshness_.stale())
+                weatherData->FetchNow();
         }
         if (failurePagesShown_)
             RestoreConnectionPages();

@@ -157,4 +157,20 @@ TEST_F(ConnectionLossTest, FailurePagesFollowTheConnectionCheckAndGoWhenItIsBack
     }
 }
 
+// A window nobody uses asks for full data every ten minutes only. When its check fails and
+// then succeeds, the stale data are asked for again at once, not at the next of those.
+TEST_F(ConnectionLossTest, DataThatWentStaleWithTheConnectionAreAskedForWhenItIsBack) {
+    startShown();
+    ASSERT_TRUE(server.override({{"kind", "check"}, {"truncate", "0"}}));
+    ASSERT_TRUE(env.fastForwardBy(60000)); // dormant: the window checks, and the check fails
+    ASSERT_EQ(settings::Process().dormant.load(), 1);
+    ASSERT_TRUE(tipSaysStale()) << desktop.tray().tip;
+
+    server.reset();
+    ASSERT_TRUE(server.override({{"kind", "design"}, {"body", "-"}}));
+    ASSERT_TRUE(env.fastForwardBy(305000)); // the next check, five minutes after the last
+    EXPECT_TRUE(liveDataShown()) << desktop.tray().tip;
+    EXPECT_TRUE(liveMarkShown());
+}
+
 } // namespace
