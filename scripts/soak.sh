@@ -21,6 +21,10 @@
 #            that send a byte now and then: the program runs, answers its own user at once,
 #            keeps its threads and files bounded, sends nothing to the other user's port, and
 #            that user can read neither the store nor the download folder
+#   hostile  a page of the service in the weather-window pane opens windows (ssh:, and one
+#            without a click), stores an oversized value, repeats a stored value past
+#            any address and gives a false ZIP code: each is refused (seen in the trace), the
+#            store is unchanged, memory stays bounded and a second start is answered
 #   KIND/FAULT  the network fault matrix against vederiv-server --control: the program runs
 #            offscreen, a second start every few seconds is answered in time, its memory and
 #            threads stay bounded, and after the fault is cleared live data arrive again
@@ -42,8 +46,8 @@
 # program with a start instead, which also brings the check forward.
 #
 # Environment: SOAK_BIN (default build/bin), SOAK_MATRIX_ROUNDS (default 1), SOAK_ONLY (some of
-# "writers starts second-user matrix updates"), SOAK_CELLS (cells of a full run's matrix: "check/hang data/500"),
-# SOAK_KEEP=1 keeps the work folder. Every process the script starts is ended by its id when it
+# "writers starts second-user hostile matrix updates"), SOAK_CELLS (cells of a full run's matrix:
+# "check/hang data/500"), SOAK_KEEP=1 keeps the work folder. Every process the script starts is ended by its id when it
 # exits.
 set -uo pipefail
 
@@ -445,6 +449,71 @@ round_second_user() {
   record "$row" "$ok" "$worst" "$note"
 }
 
+# --- hostile pages ------------------------------------------------------------------------------
+
+# A page of the program's own service, shown in the weather-window pane, that tries what pages may
+# not: a window of another scheme and one without a click, an oversized value to store,
+# a stored value repeated past any address, a false ZIP code. Each step is refused and leaves the
+# page in place for the next.
+hostile_page() {
+  cat <<'PAGE'
+<!DOCTYPE html><html><head><title>Hostile</title></head><body><script>
+var steps = [
+  function () { window.open('ssh://host.example/x'); window.open('/Pages/ad.html'); },
+  function () { location.href = '?_KWS_B=' + 'B'.repeat(200000) + '_KWE_'; },
+  function () { location.href = '?x=' + '$$D$$'.repeat(45); },
+  function () { location.href = '?_TARGET:_BOLT_ACTION_ENTER_ZIP_=9%27%1'; },
+];
+steps.forEach(function (step, i) { setTimeout(step, 300 + 500 * i); });
+</script></body></html>
+PAGE
+}
+
+round_hostile() {
+  local dir="$work/hostile" ok=1 note="" started ms pid line rss threads
+  desktop "$dir"
+  set_zip 10001
+  set_setting Web D "$(printf 'D%.0s' {1..200})" --encoded
+  # A live tab, whose live view shows the design's weather-window page.
+  set_setting Design TdURL6 "$service/Pages/hostile.html"
+  set_setting Design LeftNavTabCount 1 --dword
+  set_setting Design TopNavTabCount 0 --dword
+  set_setting Design LeftTabName0 _TAB_LIVE_
+  set_setting Design LeftTabAction0 _BOLT_ACTION_LIVE_
+  reset_service
+  service_override kind=design body=- # the stored design (and its page) stays
+  service_override kind=page "body=$(hostile_page)"
+  started="$(now_ms)"
+  "$bin/Vederiv" 2>>"$dir/stderr" &
+  pid=$!
+  pids+=("$pid")
+  for line in "refused to open outside (not a web address) ssh://host.example/x" \
+    "refused to open outside (no click) $service/Pages/ad.html" \
+    "keyword agent: an address of 2000" \
+    "keyword agent: an address past 8192 characters refused"; do
+    wait_until 90 grep -qF -- "$line" "$NIMBOLT_TRACE" || {
+      ok=0
+      note="$note; not refused: $line"
+    }
+  done
+  ms=$(($(now_ms) - started))
+  sleep 1 # the ZIP step, the last
+  [ -z "$("$bin/vederiv-reg" query 'HKCU\Software\Orvex\Vederiv\Web' B 2>/dev/null)" ] ||
+    { ok=0; note="$note; the oversized value was stored"; }
+  [ "$(get_setting Setup ZIPCode --decoded)" = 10001 ] || { ok=0; note="$note; the ZIP code changed"; }
+  read -r rss threads < <(awk '/^VmRSS:/ {r = $2} /^Threads:/ {t = $2} END {print r + 0, t + 0}' \
+    "/proc/$pid/status" 2>/dev/null)
+  ((${rss:-0} <= rss_limit_kb)) || { ok=0; note="$note; ${rss} KiB"; }
+  second_start >/dev/null || { ok=0; note="$note; a second start was not answered"; }
+  "$bin/Vederiv" EXIT 2>>"$dir/stderr" || { ok=0; note="$note; EXIT failed"; }
+  ended_on_exit "$pid" 40 >/dev/null
+  [ -z "$exit_problem" ] || { ok=0; note="$note; $exit_problem"; }
+  reset_service
+  ((ok)) && note="every step refused, the store unchanged, ${rss} KiB"
+  if ((!ok)); then cp "$NIMBOLT_TRACE" "$work/hostile-failure.trace" 2>/dev/null; fi
+  record "hostile pages" "$ok" "$ms" "${note#; }"
+}
+
 # --- the network fault matrix -------------------------------------------------------------------
 
 kinds=(data compact directory check)
@@ -736,7 +805,7 @@ round_update() { # case
 echo "soak: $rounds rounds of writers and starts, $matrix_rounds pass(es) of the fault matrix" \
   "(fault $hold s, second start within $answer_limit ms, recovery within $recovery_limit s)"
 # The update rounds take minutes (the upgrade goes at one step a minute): full runs only.
-if ((short)); then only="${SOAK_ONLY:-writers starts second-user matrix}"; else only="${SOAK_ONLY:-writers starts second-user matrix updates}"; fi
+if ((short)); then only="${SOAK_ONLY:-writers starts second-user hostile matrix}"; else only="${SOAK_ONLY:-writers starts second-user hostile matrix updates}"; fi
 if [[ " $only " == *" writers "* ]]; then
   for ((round = 1; round <= rounds; round++)); do round_writers; done
 fi
@@ -746,6 +815,9 @@ if [[ " $only " == *" starts "* ]]; then
 fi
 if [[ " $only " == *" second-user "* ]]; then
   round_second_user
+fi
+if [[ " $only " == *" hostile "* ]]; then
+  for ((round = 1; round <= rounds; round++)); do round_hostile; done
 fi
 [[ " $only " == *" matrix "* ]] || matrix_rounds=0
 for ((pass = 1; pass <= matrix_rounds; pass++)); do
