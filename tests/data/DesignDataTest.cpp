@@ -303,7 +303,10 @@ TEST_F(DesignDataTest, PicturesAreKeptOnlyWhenTheyAreOfTheKindTheirNameSays) {
     EXPECT_FALSE(platform::FileExists(folder + "back.jpg"));
     EXPECT_EQ(window.count(data::kMsgDesignReady), 2u); // a refused picture still ends its job
 
-    // Each kind by its own signature, whatever the letter case of the name.
+    // Each kind by its own signature, whatever the letter case of the name (the brand logo the
+    // only download).
+    reply.fields.erase(5);
+    reply.fields.erase(6);
     for (const std::string name : {"brand.PNG", "brand.gif", "brand.bmp", "brand.jpeg"}) {
         std::string lower = name;
         for (char& c : lower)
