@@ -491,8 +491,13 @@ std::shared_ptr<const KeptAlerts> readAlertsReply(std::string_view body) {
         for (std::size_t i = 0; codes && codes->is_array() && i < codes->size() && i < 8; ++i)
             if ((*codes)[i].is_string())
                 vtec.push_back(cutText((*codes)[i].get<std::string>(), kEventLimit));
-        AlertRecord alert{alertId(name), warningTypeOfAlert(event, vtec), *end,
-                          cutText(event, kEventLimit), "", "", {}};
+        AlertRecord alert{alertId(name),
+                          warningTypeOfAlert(event, vtec),
+                          *end,
+                          cutText(event, kEventLimit),
+                          "",
+                          "",
+                          {}};
         alert.headline = cutText(text(*props, "headline"), kSummaryLimit);
         alert.area = cutText(text(*props, "areaDesc"), 4 * kSummaryLimit);
         // The clock the end was written on: its wall time less the instant.

@@ -53,7 +53,9 @@ left_tab() { # index name action address
   set_setting Design "LeftTabTip$1" "tab $2"
 }
 left_tab 0 _TAB_LIVE_ _BOLT_ACTION_LIVE_ ""
-left_tab 1 _TAB_FOREIGN_ _BOLT_ACTION_GUTS_ "$foreign/Pages/foreign.html"
+# The foreign tab names its server by number: a start forgets stored addresses of 127.0.0.1 that
+# are not the configured servers' (an earlier run's built-in service), and this one must stay.
+left_tab 1 _TAB_FOREIGN_ _BOLT_ACTION_GUTS_ "${foreign/127.0.0.1/0x7f000001}/Pages/foreign.html"
 left_tab 2 _TAB_FILE_ _BOLT_ACTION_GUTS_ "file://$work/evil.html"
 left_tab 3 _TAB_OWN_ _BOLT_ACTION_GUTS_ "$service/Pages/own.html"
 
