@@ -29,23 +29,9 @@ private:
     size_t pos_ = 0;
 };
 
-std::optional<int> Decimal(std::string_view text, int64_t limit) {
-    if (text.empty() || text.size() > 10)
-        return std::nullopt;
-    int64_t value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    if (value > limit)
-        return std::nullopt;
-    return static_cast<int>(value);
-}
-
-// Seconds since 1970, up to the year 5000.
-std::optional<int64_t> Seconds(std::string_view text) {
-    if (text.empty() || text.size() > 11)
+// Digits only, at most `maxDigits` of them (so the value cannot overflow).
+std::optional<int64_t> Digits(std::string_view text, std::size_t maxDigits) {
+    if (text.empty() || text.size() > maxDigits)
         return std::nullopt;
     int64_t value = 0;
     for (char c : text) {
@@ -54,6 +40,18 @@ std::optional<int64_t> Seconds(std::string_view text) {
         value = value * 10 + (c - '0');
     }
     return value;
+}
+
+std::optional<int> Decimal(std::string_view text, int64_t limit) {
+    const auto value = Digits(text, 10);
+    if (!value || *value > limit)
+        return std::nullopt;
+    return static_cast<int>(*value);
+}
+
+// Seconds since 1970, up to the year 5000.
+std::optional<int64_t> Seconds(std::string_view text) {
+    return Digits(text, 11);
 }
 
 bool IsHex(std::string_view text) {
