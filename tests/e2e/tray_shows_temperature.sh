@@ -1,43 +1,24 @@
 #!/usr/bin/env bash
-# End to end: the program started into the tray docks its icon in a real tray host (trayer on
-# a virtual X server) and the icon shows the temperature the service sent. The tray colour is
-# set to red so the digits can be told from anything else in the panel.
+# End to end: the program started into the tray docks its icon in a real tray host (trayer under
+# openbox on a virtual X server) and the icon shows the temperature the service sent. The tray
+# colour is set to red so the digits can be told from anything else in the panel.
 set -euo pipefail
 source "$(dirname "$0")/desktop-session.sh"
 e2e_begin "$@"
+start_desktop
+start_service
+set_setting Setup ZIPCode 10001 --encoded
+set_setting Setup TrayColor 255 --dword
 
-"$bin/vederiv-reg" set 'HKCU\Software\Orvex\Vederiv\Setup' ZIPCode 10001 --encoded
-"$bin/vederiv-reg" set 'HKCU\Software\Orvex\Vederiv\Setup' TrayColor 255 --dword
-
-cat > "$work/session.sh" <<'SESSION'
-set -euo pipefail
-bin="$1"; work="$2"; artifacts="$3"
-trayer --edge top --align right --widthtype request --height 32 --SetDockType true \
-  >/dev/null 2>&1 &
-tray=$!
-# The icon docks once trayer holds the screen's tray selection.
-for _ in $(seq 1 600); do
-  [ -x "$bin/x-selection-owner" ] || { sleep 1; break; }
-  "$bin/x-selection-owner" _NET_SYSTEM_TRAY_S0 >/dev/null 2>&1 && break
-  sleep 0.1
-done
-"$bin/Vederiv" 2 2>"$work/stderr" &
-program=$!
-for _ in $(seq 1 300); do
-  grep -q "main window: live data" "$NIMBOLT_TRACE" 2>/dev/null && break
-  sleep 0.1
-done
-grep -q "main window: live data" "$NIMBOLT_TRACE" || { echo "no live data"; exit 1; }
-sleep 1
-geometry=$(xwininfo -root -tree | awk '/"panel"/ {print $(NF-1); exit}')
+start_program 2
+wait_trace "main window: live data" 30 || exit 1
+wait_until 20 tray_has_icon || { echo "no tray icon"; exit 1; }
+sleep 1 # the icon's first picture after the live data
+geometry="$(tray_panel_geometry)" || { echo "no tray panel"; exit 1; }
 echo "panel: $geometry"
-import -window root "$work/screen.png"
+screenshot "$work/screen.png"
 convert "$work/screen.png" -crop "$geometry" +repage "$artifacts/tray-temperature.png"
-"$bin/Vederiv" EXIT
-wait "$program"
-kill "$tray" 2>/dev/null || true
-SESSION
-xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/session.sh" "$bin" "$work" "$artifacts"
+stop_program
 
 temperature=$(sed -n 's/^main window: live data \([-0-9.]*\) at .*/\1/p' "$NIMBOLT_TRACE" | tail -n 1)
 red=$(convert "$artifacts/tray-temperature.png" -fx '(r>0.8 && g<0.3 && b<0.3) ? 1 : 0' \
