@@ -3,6 +3,8 @@
 #include "settings/MainWindowSettings.h"
 #include "settings/Numbers.h"
 
+#include <algorithm>
+
 namespace optsheet {
 
 using settings::IntKey;
@@ -109,6 +111,8 @@ const KeyTable<ConnectionValues>& ConnectionKeys() {
             .add(IntKey{"Options", "CheckSerialPort", 0},
                  [](V& v) -> int& { return v.checkSerialPort; })
             .add(IntKey{"Options", "SerialPort", 0}, [](V& v) -> int& { return v.serialPort; })
+            .add(TextKey{"Options", "SerialDevice", ""},
+                 [](V& v) -> std::string& { return v.serialDevice; })
             .add(IntKey{"Options", "CheckProxy", 0}, [](V& v) -> int& { return v.checkProxy; })
             .add(TextKey{"Options", "ProxyAddress", "", encoded},
                  [](V& v) -> std::string& { return v.proxyAddress; })
@@ -131,8 +135,40 @@ ConnectionEnabled ConnectionPage::enabled() const {
     return {values.checkProxy != 0, values.checkSerialPort != 0};
 }
 
+std::vector<SerialChoice> ConnectionPage::serialChoices() const {
+    std::vector<SerialChoice> choices;
+    for (int port = 0; port < kNumberedSerialPorts; ++port)
+        choices.push_back({"COM " + std::to_string(port + 1), port, ""});
+    for (const std::string& device : serialDevices_)
+        choices.push_back({device, -1, device});
+    if (!values.serialDevice.empty() && std::find(serialDevices_.begin(), serialDevices_.end(),
+                                                  values.serialDevice) == serialDevices_.end())
+        choices.push_back({values.serialDevice + " (not connected)", -1, values.serialDevice});
+    return choices;
+}
+
 int ConnectionPage::serialIndex() const {
-    return values.serialPort >= 0 && values.serialPort <= 2 ? values.serialPort : -1;
+    const std::vector<SerialChoice> choices = serialChoices();
+    for (size_t i = 0; i < choices.size(); ++i) {
+        const SerialChoice& c = choices[i];
+        if (values.serialDevice.empty() ? c.port >= 0 && c.port == values.serialPort
+                                        : c.device == values.serialDevice)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void ConnectionPage::chooseSerial(int index) {
+    const std::vector<SerialChoice> choices = serialChoices();
+    if (index < 0 || static_cast<size_t>(index) >= choices.size()) {
+        values.serialPort = -1;
+        values.serialDevice.clear();
+        return;
+    }
+    const SerialChoice& chosen = choices[static_cast<size_t>(index)];
+    if (chosen.port >= 0)
+        values.serialPort = chosen.port;
+    values.serialDevice = chosen.device;
 }
 
 bool ConnectionPage::startupClickNeedsQuestion(bool checked) {

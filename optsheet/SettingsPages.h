@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace optsheet {
 
@@ -85,6 +86,7 @@ struct ConnectionValues {
     std::string proxyUserName;
     std::string proxyPassword;
     std::string portText = "80"; // what the port box holds
+    std::string serialDevice;    // a device chosen by its path; "SerialPort" stands aside then
 };
 const settings::KeyTable<ConnectionValues>& ConnectionKeys();
 
@@ -93,12 +95,27 @@ struct ConnectionEnabled {
     bool serialList = false;
 };
 
+// One entry of the serial list: "COM 1".."COM 3" (port 0..2), or a device by its path.
+struct SerialChoice {
+    std::string label;
+    int port = -1;      // 0..2 for the numbered ports
+    std::string device; // the device's path otherwise
+};
+constexpr int kNumberedSerialPorts = 3;
+
 class ConnectionPage {
 public:
     explicit ConnectionPage(Store store) : store_(store) {}
     void load();
     ConnectionEnabled enabled() const;
-    int serialIndex() const; // -1 when the stored port names no entry
+
+    // The devices found on this machine (platform::ListSerialDevices), listed after the
+    // numbered ports; a stored device that is not there now stays in the list.
+    void setSerialDevices(std::vector<std::string> found) { serialDevices_ = std::move(found); }
+    std::vector<SerialChoice> serialChoices() const;
+    int serialIndex() const; // -1 when the stored choice names no entry
+    // The list's entry chosen (-1: none): a numbered port, or a device by its path.
+    void chooseSerial(int index);
 
     // A click on the start-up box that leaves it `checked`: true when the user must first be
     // asked (the feature was on). Then `answerStartupQuestion` with the answer.
@@ -116,6 +133,7 @@ public:
 
 private:
     Store store_;
+    std::vector<std::string> serialDevices_;
 };
 
 extern const char* const kStartupQuestion;

@@ -3,6 +3,7 @@
 #include "optsheet/PreferencesSheet.h"
 #include "optsheet/SettingsPages.h"
 #include "optsheet/WidgetHelpers.h"
+#include "platform/SerialDevices.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -241,6 +242,7 @@ public:
 
 protected:
     void create() override {
+        page_.setSerialDevices(platform::ListSerialDevices(platform::SystemSerialDeviceRoots()));
         page_.load();
         auto* layout = new QVBoxLayout(this);
 
@@ -257,7 +259,11 @@ protected:
         auto* serialLayout = new QHBoxLayout(serial);
         checkSerial_ = Named(new QCheckBox("Enable Serial Port", serial), "checkSerialPort");
         serialPort_ = Named(new QComboBox(serial), "serialPort");
-        serialPort_->addItems({"COM 1", "COM 2", "COM 3"});
+        for (const SerialChoice& choice : page_.serialChoices())
+            serialPort_->addItem(QString::fromStdString(choice.label));
+        // Device paths are long: the list is as wide as a short one, its entries as they are.
+        serialPort_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        serialPort_->setMinimumContentsLength(14);
         serialLayout->addWidget(checkSerial_);
         serialLayout->addWidget(serialPort_);
         serialLayout->addWidget(new QLabel("for Vederiv Digital Display", serial));
@@ -345,7 +351,7 @@ private:
         v.autoStart = autoStart_->isChecked() ? 1 : 0;
         v.fullDisplay = fullDisplay_->isChecked() ? 1 : 0;
         v.checkSerialPort = checkSerial_->isChecked() ? 1 : 0;
-        v.serialPort = serialPort_->currentIndex();
+        page_.chooseSerial(serialPort_->currentIndex());
         v.checkProxy = checkProxy_->isChecked() ? 1 : 0;
         v.proxyAddress = address_->text().toStdString();
         v.portText = port_->text().toStdString();

@@ -14,6 +14,7 @@
 #include "settings/MainWindowSettings.h"
 #include "settings/Profile.h"
 #include "ui/ConnectionMonitor.h"
+#include "ui/CurrentReadingKeeper.h"
 #include "ui/DialogLauncher.h"
 #include "ui/HandOverMessages.h"
 #include "ui/LiveFreshness.h"
@@ -422,8 +423,9 @@ private:
     StartupDecision startup_;
     ConnectionMonitor connection_;
     LiveFreshness liveFreshness_;
-    bool failurePagesShown_ = false;      // the check's failure pages are up
-    bool bottomFailurePageShown_ = false; // the strip's as well (status -1 or -2)
+    CurrentReadingKeeper currentReading_{profile_}; // the store's record for the status bars
+    bool failurePagesShown_ = false;                // the check's failure pages are up
+    bool bottomFailurePageShown_ = false;           // the strip's as well (status -1 or -2)
     platform::Point lastMouse_{-1000, -1000};
     platform::Point pressPoint_;
     platform::Point pressWindow_;

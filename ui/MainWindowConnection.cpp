@@ -104,6 +104,7 @@ void CAltoviewDlg::OnConnectionStatus() {
     PassAddresses();
     const int status = checkConnection->connectionStatus;
     platform::Trace("main window: connection status " + std::to_string(status));
+    currentReading_.ConnectionChecked(status);
     if (status == 0) {
         if (!directoryFetched && realtimeEnabled)
             commandData->FetchNow();
@@ -268,6 +269,11 @@ void CAltoviewDlg::OnLiveData() {
     if (!realtimeEnabled)
         return;
     ShowLiveDataFresh();
+    currentReading_.ReadingArrived(
+        ComposeCurrentReading(weatherData->observation, forecastData->values, warningData->warnings,
+                              settings::Process().units.load(), weatherData->timerPeriodMs / 1000,
+                              loop_.clock().wallSeconds()),
+        loop_.clock().nowMs());
     if (!(activeTab == "_TAB_LIVE_" && centrePane->busy()))
         loadingAnimation->Stop();
     if (checkConnection->connectionStatus != 0)
@@ -310,6 +316,7 @@ void CAltoviewDlg::ShowLiveDataStale() {
     if (!realtimeEnabled || !liveFreshness_.Lost())
         return;
     loop_.killTimer(id_, kTimerLiveOverdue);
+    currentReading_.LiveLost();
     const data::Observation& observation = weatherData->observation;
     std::string since = observation.timeText;
     const std::tm received = platform::Clock::toLocal(observation.receivedAt);

@@ -14,8 +14,12 @@ constexpr int kStalledBalloonMs = 10000;
 void CAltoviewDlg::SendObservation() {
     if (!serialLink_) {
         serialLink_ = std::make_unique<data::CSerialLink>();
-        // "SerialPorts", "COM3" = /dev/ttyUSB0 points a port at another device.
+        // A device chosen by its path ("Options", "SerialDevice") goes before the numbered
+        // ports; "SerialPorts", "COM3" = /dev/ttyUSB0 points a port at another device.
         serialLink_->devicePath = [this](int portNumber) {
+            std::string device = profile_.GetProfileString("Options", "SerialDevice", "");
+            if (!device.empty())
+                return device;
             std::string mapped =
                 profile_.GetProfileString("SerialPorts", "COM" + std::to_string(portNumber));
             return mapped.empty() ? data::DefaultSerialDevice(portNumber) : mapped;
@@ -30,10 +34,13 @@ void CAltoviewDlg::SendObservation() {
         return;
     if (!serialLink_->TakeStallNotice())
         return;
-    platform::Trace("main window: serial display stalled on COM" + std::to_string(port));
+    std::string where = profile_.GetProfileString("Options", "SerialDevice", "");
+    if (where.empty())
+        where = "COM" + std::to_string(port);
+    platform::Trace("main window: serial display stalled on " + where);
     if (tray->available())
         tray->showBalloon(kStalledTitle,
-                          "The display on COM" + std::to_string(port) +
+                          "The display on " + where +
                               " does not take data. Nimbolt will try it again in a few minutes.",
                           kStalledBalloonMs);
 }

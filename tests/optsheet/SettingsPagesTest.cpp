@@ -99,7 +99,7 @@ TEST_F(SettingsPagesTest, ConnectionProxyTextsAreEncodedAndThePortIsANumber) {
 TEST_F(SettingsPagesTest, AutoDetectOffUnchecksAndOkStoresPortZero) {
     ConnectionPage page(store);
     page.load();
-    page.values = {1, 1, 0, 0, 1, "kept", 80, "ann", "pw", "8080"};
+    page.values = {1, 1, 0, 0, 1, "kept", 80, "ann", "pw", "8080", ""};
     page.autoDetect({false, ""});
     EXPECT_EQ(page.values.checkProxy, 0);
     EXPECT_EQ(page.values.proxyAddress, "kept");
@@ -148,6 +148,57 @@ TEST_F(SettingsPagesTest, SerialPortOutsideTheListIsStoredAsNone) {
     page.values.serialPort = page.serialIndex(); // what the list holds
     page.save();
     EXPECT_EQ(profile.GetProfileInt("Options", "SerialPort", 0), -1);
+}
+
+// The serial list: the numbered ports, then the devices of this machine by path. A device is
+// stored by its path under a key of its own, so "SerialPort" keeps what it meant; a stored device
+// that is unplugged now stays chosen.
+TEST_F(SettingsPagesTest, SerialDevicesAreOfferedAndStoredByPath) {
+    const std::string adapter = "/dev/serial/by-id/usb-Maker_Display_A1-if00-port0";
+    const std::vector<std::string> found = {"/dev/ttyS0", adapter};
+    const struct {
+        const char* name;
+        int storedPort;
+        const char* storedDevice;
+        std::vector<std::string> labels; // after "COM 1".."COM 3"
+        int selected;
+        int chosen; // the entry the user picks then
+        int port;   // what OK stores
+        const char* device;
+    } cases[] = {
+        {"a numbered port stays", 1, "", {"/dev/ttyS0", adapter}, 1, 1, 1, ""},
+        {"a device is picked", 2, "", {"/dev/ttyS0", adapter}, 2, 4, 2, adapter.c_str()},
+        {"a stored device", 0, adapter.c_str(), {"/dev/ttyS0", adapter}, 4, 4, 0, adapter.c_str()},
+        {"back to a numbered port", 0, adapter.c_str(), {"/dev/ttyS0", adapter}, 4, 2, 2, ""},
+        {"an unplugged device stays",
+         0,
+         "/dev/ttyACM3",
+         {"/dev/ttyS0", adapter, "/dev/ttyACM3 (not connected)"},
+         5,
+         5,
+         0,
+         "/dev/ttyACM3"},
+        {"nothing chosen", 7, "", {"/dev/ttyS0", adapter}, -1, -1, -1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        profile.WriteProfileInt("Options", "SerialPort", c.storedPort);
+        profile.WriteProfileString("Options", "SerialDevice", c.storedDevice);
+        ConnectionPage page(store);
+        page.setSerialDevices(found);
+        page.load();
+        std::vector<std::string> labels;
+        for (const SerialChoice& choice : page.serialChoices())
+            labels.push_back(choice.label);
+        std::vector<std::string> expected = {"COM 1", "COM 2", "COM 3"};
+        expected.insert(expected.end(), c.labels.begin(), c.labels.end());
+        EXPECT_EQ(labels, expected);
+        EXPECT_EQ(page.serialIndex(), c.selected);
+        page.chooseSerial(c.chosen);
+        page.save();
+        EXPECT_EQ(profile.GetProfileInt("Options", "SerialPort", -9), c.port);
+        EXPECT_EQ(profile.GetProfileString("Options", "SerialDevice", "-"), c.device);
+    }
 }
 
 TEST_F(SettingsPagesTest, OverlongProxyTextsAreRefused) {

@@ -46,6 +46,20 @@ TEST_F(SerialDisplayTest, EachNewObservationReachesTheMappedPort) {
     EXPECT_EQ(received.back().substr(12), expected.substr(12));
 }
 
+// A device chosen by its path (a USB display by its by-id link) is used whatever the numbered
+// port says, and the numbered port's mapping is not.
+TEST_F(SerialDisplayTest, ADeviceChosenByPathGetsTheRecords) {
+    testing_support::PseudoTerminal chosen;
+    ASSERT_TRUE(chosen.ok());
+    profile.WriteProfileString("Options", "SerialDevice", chosen.devicePath());
+    startWindow(1, dialogs);
+    ASSERT_TRUE(env.fastForwardBy(1000));
+    ASSERT_TRUE(liveDataShown());
+    const std::string received = chosen.readAvailable();
+    EXPECT_NE(received.find('\r'), std::string::npos) << received;
+    EXPECT_TRUE(records().empty()); // "COM3"'s device got nothing
+}
+
 TEST_F(SerialDisplayTest, NothingIsSentInMetricUnitsOrWhenTurnedOff) {
     for (auto [units, enabled] : {std::pair{1, 1}, std::pair{0, 0}}) {
         SCOPED_TRACE("units " + std::to_string(units) + " enabled " + std::to_string(enabled));

@@ -1,0 +1,448 @@
+#include "tools/NowFeed.h"
+
+#include "platform/Paths.h"
+#include "platform/Registry.h"
+#include "platform/TimeText.h"
+#include "settings/Numbers.h"
+#include "settings/Profile.h"
+#include "ui/LiveFreshness.h"
+
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tools {
+
+namespace {
+
+const char* kUsage =
+    "usage: nimbolt-now [--json | --format TEXT] [--follow]\n"
+    "Prints the reading Nimbolt stored last, for status bars.\n"
+    "  --json          one line for a waybar custom module (text, tooltip, class)\n"
+    "  --format TEXT   TEXT with {temp} {unit} {glyph} {condition} {wind}\n"
+    "                  {humidity} {place} {class} {time} filled in\n"
+    "                  (default: \"{glyph} {temp}{unit}\")\n"
+    "  --follow        a new line each time Nimbolt stores a new reading\n"
+    "Exit status: 0 shown, 2 usage, 3 nothing stored yet, 4 store unreadable.\n";
+
+constexpr const char* kDefaultFormat = "{glyph} {temp}{unit}";
+
+std::string Lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool EndsWithDigit(const std::string& text) {
+    return !text.empty() && std::isdigit(static_cast<unsigned char>(text.back()));
+}
+
+std::string Temperature(const settings::CurrentReading& r) {
+    const auto value = settings::LeadingDecimal(r.temperature);
+    return value ? std::to_string(settings::RoundedWhole(*value)) : "--";
+}
+
+std::string Unit(const settings::CurrentReading& r) {
+    return r.units == 1 ? "°C" : "°F";
+}
+
+std::string Wind(const settings::CurrentReading& r) {
+    if (!EndsWithDigit(r.wind))
+        return r.wind;
+    return r.wind + (r.units == 1 ? " km/h" : " mph");
+}
+
+std::string Humidity(const settings::CurrentReading& r) {
+    return EndsWithDigit(r.humidity) ? r.humidity + "%" : r.humidity;
+}
+
+// "10:42 PM", with the date before it when the reading is not of today.
+std::string TimeOf(int64_t seconds, int64_t nowSeconds) {
+    const std::tm t = platform::Clock::toLocal(seconds);
+    const std::tm today = platform::Clock::toLocal(nowSeconds);
+    std::string text = platform::CLocaleTimeText("%I:%M %p", t);
+    if (!text.empty() && text[0] == '0')
+        text.erase(0, 1);
+    if (t.tm_yday != today.tm_yday || t.tm_year != today.tm_year)
+        text = platform::CLocaleTimeText("%m/%d/%y ", t) + text;
+    return text;
+}
+
+int64_t ReadingSeconds(const settings::CurrentReading& r) {
+    return static_cast<uint32_t>(r.time);
+}
+
+std::string Tooltip(const settings::CurrentReading& r, int64_t nowSeconds) {
+    std::vector<std::string> lines;
+    if (!r.place.empty())
+        lines.push_back(r.place);
+    std::string now = Temperature(r) + Unit(r);
+    if (!r.condition.empty())
+        now += ", " + r.condition;
+    lines.push_back(now);
+    std::string air;
+    if (!r.wind.empty())
+        air = "Wind " + Wind(r);
+    if (!r.humidity.empty())
+        air += (air.empty() ? "Humidity " : ", humidity ") + Humidity(r);
+    if (!air.empty())
+        lines.push_back(air);
+    for (const std::string& line : r.forecast)
+        if (!line.empty())
+            lines.push_back(line);
+    if (r.warnings > 0)
+        lines.push_back(std::to_string(r.warnings) +
+                        (r.warnings == 1 ? " weather warning" : " weather warnings") + " in force");
+    const std::string when = TimeOf(ReadingSeconds(r), nowSeconds);
+    switch (ClassOf(r, nowSeconds)) {
+    case FeedClass::Offline:
+        lines.push_back("Offline: no connection to the weather service; reading of " + when);
+        break;
+    case FeedClass::Stale:
+        lines.push_back("No live data since " + when);
+        break;
+    default:
+        lines.push_back("Updated " + when);
+        break;
+    }
+    std::string out;
+    for (const std::string& line : lines)
+        out += (out.empty() ? "" : "\n") + line;
+    return out;
+}
+
+// A JSON string: quotes, backslashes and control characters escaped; bytes that are not UTF-8
+// become U+FFFD, so a bar's parser never sees invalid text.
+std::string JsonString(std::string_view text) {
+    std::string out = "\"";
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+            ++i;
+        } else if (c == '\n') {
+            out += "\\n";
+            ++i;
+        } else if (c < 0x20 || c == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            out += escaped;
+            ++i;
+        } else if (c < 0x80) {
+            out += static_cast<char>(c);
+            ++i;
+        } else {
+            const size_t length = c >= 0xF0 && c <= 0xF4   ? 4
+                                  : c >= 0xE0              ? 3
+                                  : c >= 0xC2 && c <= 0xDF ? 2
+                                                           : 0;
+            bool valid = length > 0 && i + length <= text.size() && c < 0xF5;
+            for (size_t k = 1; valid && k < length; ++k)
+                valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+            if (valid) {
+                out.append(text.substr(i, length));
+                i += length;
+            } else {
+                out += "\xEF\xBF\xBD";
+                ++i;
+            }
+        }
+    }
+    return out + "\"";
+}
+
+std::string JsonLine(const std::string& text, const std::string& tooltip, FeedClass feedClass) {
+    const std::string name = FeedClassName(feedClass);
+    return "{\"text\":" + JsonString(text) + ",\"tooltip\":" + JsonString(tooltip) +
+           ",\"class\":\"" + name + "\",\"alt\":\"" + name + "\"}";
+}
+
+struct Options {
+    bool json = false;
+    bool follow = false;
+    std::string format = kDefaultFormat;
+};
+
+bool ParseOptions(const std::vector<std::string>& args, Options& options) {
+    bool formatGiven = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--json") {
+            options.json = true;
+        } else if (a == "--follow") {
+            options.follow = true;
+        } else if (a == "--format" && i + 1 < args.size()) {
+            options.format = args[++i];
+            formatGiven = true;
+        } else if (a.starts_with("--format=")) {
+            options.format = a.substr(9);
+            formatGiven = true;
+        } else {
+            return false;
+        }
+    }
+    return !(options.json && formatGiven);
+}
+
+// What one look at the store prints, and the exit status it stands for.
+struct Shown {
+    std::string line; // without its newline; empty prints nothing
+    std::string complaint;
+    int status = kFeedShown;
+};
+
+Shown Show(const Options& options, const StoredReading& stored, int64_t nowSeconds) {
+    Shown shown;
+    if (!stored.unreadable.empty()) {
+        shown.status = kFeedStoreUnreadable;
+        shown.complaint = "nimbolt-now: " + stored.unreadable;
+        if (options.json)
+            shown.line =
+                JsonLine("!", "Nimbolt's settings store cannot be read", FeedClass::Offline);
+        return shown;
+    }
+    if (!stored.reading) {
+        shown.status = kFeedNothingStored;
+        shown.complaint = "nimbolt-now: Nimbolt has stored no reading yet";
+        if (options.json)
+            shown.line = JsonLine("", "Nimbolt has stored no reading yet", FeedClass::Offline);
+        return shown;
+    }
+    shown.line = options.json ? FeedJson(*stored.reading, nowSeconds)
+                              : FeedText(options.format, *stored.reading, nowSeconds);
+    return shown;
+}
+
+bool Print(std::ostream& out, const std::string& line) {
+    out << line << '\n';
+    out.flush();
+    return static_cast<bool>(out);
+}
+
+std::string DirectoryOf(const std::string& file) {
+    const size_t slash = file.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
+}
+
+// Prints a line whenever what the store holds shows differently, or a new reading came: waits
+// on the store's folder (the program's every write changes a file in it) and, while a reading is
+// fresh, until the moment it turns stale. Runs until its output goes away.
+int Follow(const Options& options, std::ostream& out, std::ostream& err,
+           const platform::Clock& clock, const std::string& storeFile) {
+    const int notify = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    if (notify < 0) {
+        err << "nimbolt-now: cannot watch the settings store: " << std::strerror(errno) << '\n';
+        return kFeedStoreUnreadable;
+    }
+    constexpr int64_t kFolderRetryMs = 60000; // the folder appears with the program's first run
+    const std::string folder = DirectoryOf(storeFile);
+    int watch = -1;
+    std::string lastLine;
+    int lastTime = -1;
+    bool first = true;
+    for (;;) {
+        if (watch < 0)
+            watch = inotify_add_watch(notify, folder.c_str(),
+                                      IN_MODIFY | IN_CLOSE_WRITE | IN_CREATE | IN_MOVED_TO |
+                                          IN_DELETE | IN_DELETE_SELF | IN_MOVE_SELF);
+        const StoredReading stored = ReadStoredReading(storeFile, clock);
+        const int64_t now = clock.wallSeconds();
+        const Shown shown = Show(options, stored, now);
+        const int time = stored.reading ? stored.reading->time : 0;
+        if (first || shown.line != lastLine || time != lastTime) {
+            if (!shown.complaint.empty() && shown.line != lastLine)
+                err << shown.complaint << '\n';
+            if (!Print(out, shown.line)) {
+                close(notify);
+                return kFeedShown;
+            }
+            lastLine = shown.line;
+            lastTime = time;
+            first = false;
+        }
+        int64_t waitMs = -1;
+        if (watch < 0)
+            waitMs = kFolderRetryMs;
+        if (stored.reading && ClassOf(*stored.reading, now) != FeedClass::Stale &&
+            ClassOf(*stored.reading, now) != FeedClass::Offline) {
+            ui::LiveFreshness freshness;
+            freshness.Arrived(ReadingSeconds(*stored.reading) * 1000);
+            const int64_t dueMs =
+                freshness.DueInMs(now * 1000, int64_t{stored.reading->refreshSeconds} * 1000);
+            waitMs = waitMs < 0 ? dueMs + 1000 : std::min(waitMs, dueMs + 1000);
+        }
+        pollfd p{notify, POLLIN, 0};
+        const int ready =
+            poll(&p, 1, waitMs < 0 ? -1 : static_cast<int>(std::min<int64_t>(waitMs, 1 << 30)));
+        if (ready < 0 && errno != EINTR) {
+            close(notify);
+            return kFeedStoreUnreadable;
+        }
+        if (ready > 0) {
+            alignas(inotify_event) char events[4096];
+            ssize_t n;
+            while ((n = read(notify, events, sizeof events)) > 0) {
+                for (char* at = events; at < events + n;) {
+                    const auto* event = reinterpret_cast<const inotify_event*>(at);
+                    if (event->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF))
+                        watch = -1; // the folder went: watch it again once it is back
+                    at += sizeof(inotify_event) + event->len;
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+
+const char* FeedClassName(FeedClass feedClass) {
+    switch (feedClass) {
+    case FeedClass::Warning:
+        return "warning";
+    case FeedClass::Stale:
+        return "stale";
+    case FeedClass::Offline:
+        return "offline";
+    case FeedClass::Normal:
+        break;
+    }
+    return "normal";
+}
+
+FeedClass ClassOf(const settings::CurrentReading& reading, int64_t nowSeconds) {
+    if (reading.connection != 0)
+        return FeedClass::Offline;
+    ui::LiveFreshness freshness;
+    freshness.Arrived(ReadingSeconds(reading) * 1000);
+    if (reading.live == 0 ||
+        freshness.DueInMs(nowSeconds * 1000, int64_t{reading.refreshSeconds} * 1000) == 0)
+        return FeedClass::Stale;
+    return reading.warnings > 0 ? FeedClass::Warning : FeedClass::Normal;
+}
+
+std::string ConditionGlyph(std::string_view condition) {
+    static const std::array<std::pair<const char*, const char*>, 14> kGlyphs{{
+        {"thunder", "⛈"},
+        {"storm", "⛈"},
+        {"snow", "❄"},
+        {"flurr", "❄"},
+        {"sleet", "❄"},
+        {"ice", "❄"},
+        {"rain", "☂"},
+        {"shower", "☂"},
+        {"drizzle", "☂"},
+        {"fog", "🌫"},
+        {"partly", "⛅"},
+        {"cloud", "☁"},
+        {"overcast", "☁"},
+        {"sun", "☀"},
+    }};
+    const std::string text = Lower(condition);
+    for (const auto& [word, glyph] : kGlyphs)
+        if (text.find(word) != std::string::npos)
+            return glyph;
+    if (text.find("clear") != std::string::npos || text.find("fair") != std::string::npos)
+        return "☀";
+    if (text.find("wind") != std::string::npos)
+        return "🌬";
+    return "";
+}
+
+std::string FeedText(std::string_view format, const settings::CurrentReading& r,
+                     int64_t nowSeconds) {
+    std::string out;
+    for (size_t i = 0; i < format.size();) {
+        const size_t close = format[i] == '{' ? format.find('}', i) : std::string_view::npos;
+        if (close == std::string_view::npos) {
+            out += format[i++];
+            continue;
+        }
+        const std::string_view name = format.substr(i + 1, close - i - 1);
+        std::optional<std::string> value;
+        if (name == "temp")
+            value = Temperature(r);
+        else if (name == "unit")
+            value = Unit(r);
+        else if (name == "glyph")
+            value = ConditionGlyph(r.condition);
+        else if (name == "condition")
+            value = r.condition;
+        else if (name == "wind")
+            value = Wind(r);
+        else if (name == "humidity")
+            value = Humidity(r);
+        else if (name == "place")
+            value = r.place;
+        else if (name == "class")
+            value = FeedClassName(ClassOf(r, nowSeconds));
+        else if (name == "time")
+            value = TimeOf(ReadingSeconds(r), nowSeconds);
+        if (!value) {
+            out += format[i++]; // not a field: the brace stays as written
+            continue;
+        }
+        out += *value;
+        i = close + 1;
+    }
+    // A glyph left out leaves no blank at the start.
+    const size_t first = out.find_first_not_of(' ');
+    return first == std::string::npos ? "" : out.substr(first);
+}
+
+std::string FeedJson(const settings::CurrentReading& reading, int64_t nowSeconds) {
+    return JsonLine(FeedText(kDefaultFormat, reading, nowSeconds), Tooltip(reading, nowSeconds),
+                    ClassOf(reading, nowSeconds));
+}
+
+StoredReading ReadStoredReading(const std::string& storeFile, const platform::Clock& clock) {
+    StoredReading stored;
+    struct stat st {};
+    if (::stat(storeFile.c_str(), &st) != 0) {
+        if (errno != ENOENT)
+            stored.unreadable =
+                "cannot read the settings file " + storeFile + ": " + std::strerror(errno);
+        return stored;
+    }
+    try {
+        platform::Registry::Locations where;
+        where.currentUserFile = storeFile;
+        where.currentUserReadOnly = true;
+        platform::Registry registry(where);
+        settings::Profile profile(registry, clock);
+        stored.reading = settings::LoadCurrentReading(profile);
+    } catch (const platform::StoreError& e) {
+        stored.unreadable = e.what();
+    }
+    return stored;
+}
+
+std::string DefaultStoreFile() {
+    return platform::ConfigHome() + "/Nimbolt/user.db";
+}
+
+int RunNowFeed(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+               const platform::Clock& clock, const std::string& storeFile) {
+    Options options;
+    if (!ParseOptions(args, options)) {
+        err << kUsage;
+        return kFeedUsage;
+    }
+    if (options.follow)
+        return Follow(options, out, err, clock, storeFile);
+    const Shown shown = Show(options, ReadStoredReading(storeFile, clock), clock.wallSeconds());
+    if (!shown.complaint.empty())
+        err << shown.complaint << '\n';
+    if (!shown.line.empty())
+        Print(out, shown.line);
+    return shown.status;
+}
+
+} // namespace tools
