@@ -242,23 +242,46 @@ int Follow(const Options& options, std::ostream& out, std::ostream& err,
         err << "nimbolt-now: cannot watch the settings store: " << std::strerror(errno) << '\n';
         return kFeedStoreUnreadable;
     }
-    constexpr int64_t kFolderRetryMs = 60000; // the folder appears with the program's first run
+    // The store's folder appears with the program's first run: until then the nearest folder
+    // above it that is there is watched for what is made in it, or, when none can be watched,
+    // the folder is looked for again now and then.
+    constexpr int64_t kFolderRetryMs = 60000;
     const std::string folder = DirectoryOf(storeFile);
     int watch = -1;
+    int parentWatch = -1;
     std::string lastLine;
     int lastTime = -1;
     bool first = true;
     for (;;) {
-        if (watch < 0)
+        if (watch < 0) {
             watch = inotify_add_watch(notify, folder.c_str(),
                                       IN_MODIFY | IN_CLOSE_WRITE | IN_CREATE | IN_MOVED_TO |
                                           IN_DELETE | IN_DELETE_SELF | IN_MOVE_SELF);
-        const StoredReading stored = ReadStoredReading(storeFile, clock);
+            if (watch >= 0 && parentWatch >= 0) {
+                inotify_rm_watch(notify, parentWatch);
+                parentWatch = -1;
+            } else if (watch < 0 && parentWatch < 0) {
+                // The nearest folder above it that is there tells when the next one is made.
+                for (std::string above = DirectoryOf(folder); parentWatch < 0;
+                     above = DirectoryOf(above)) {
+                    parentWatch = inotify_add_watch(notify, above.c_str(), IN_CREATE | IN_MOVED_TO);
+                    if (above == "/" || above == ".")
+                        break;
+                }
+            }
+        }
+        StoredReading stored = ReadStoredReading(storeFile, clock);
+        if (!stored.reading && lastTime > 0) {
+            // A writer that closes the store last folds its journal back into the file; a look
+            // in that moment may find no reading. Look again once it is done before saying so.
+            usleep(250000);
+            stored = ReadStoredReading(storeFile, clock);
+        }
         const int64_t now = clock.wallSeconds();
         const Shown shown = Show(options, stored, now);
         const int time = stored.reading ? stored.reading->time : 0;
         if (first || shown.line != lastLine || time != lastTime) {
-            if (!shown.complaint.empty() && shown.line != lastLine)
+            if (!shown.complaint.empty() && (first || shown.line != lastLine))
                 err << shown.complaint << '\n';
             if (!Print(out, shown.line)) {
                 close(notify);
@@ -269,7 +292,7 @@ int Follow(const Options& options, std::ostream& out, std::ostream& err,
             first = false;
         }
         int64_t waitMs = -1;
-        if (watch < 0)
+        if (watch < 0 && parentWatch < 0)
             waitMs = kFolderRetryMs;
         if (stored.reading && ClassOf(*stored.reading, now) != FeedClass::Stale &&
             ClassOf(*stored.reading, now) != FeedClass::Offline) {
@@ -292,8 +315,15 @@ int Follow(const Options& options, std::ostream& out, std::ostream& err,
             while ((n = read(notify, events, sizeof events)) > 0) {
                 for (char* at = events; at < events + n;) {
                     const auto* event = reinterpret_cast<const inotify_event*>(at);
-                    if (event->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF))
-                        watch = -1; // the folder went: watch it again once it is back
+                    // The folder went: watch it again once it is back.
+                    if (event->wd == watch &&
+                        (event->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF)))
+                        watch = -1;
+                    // Something was made above it: look for the folder again from there.
+                    if (event->wd == parentWatch && parentWatch >= 0) {
+                        inotify_rm_watch(notify, parentWatch);
+                        parentWatch = -1;
+                    }
                     at += sizeof(inotify_event) + event->len;
                 }
             }

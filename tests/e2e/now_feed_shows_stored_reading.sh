@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # End to end: the program running against the service stores the reading it shows, and
 # nimbolt-now prints it for a status bar without starting the program: waybar's JSON, a line in
-# the user's format, with --follow a new line for each new reading the program stores, and the
-# stale class once the service is gone.
+# the user's format, with --follow a new line for each new reading the program stores (a change
+# of place brings one), and the stale class once the service is gone.
 set -euo pipefail
 source "$(dirname "$0")/desktop-session.sh"
 e2e_begin "$@"
@@ -60,10 +60,18 @@ line="$("$bin/nimbolt-now" --format '{temp}{unit} {wind}')" || fail "--format fa
   fail "format line: $line"
 echo "format: $line"
 
-# --follow: the empty line of "nothing stored", then a line for each reading the program stored.
+# --follow: the empty line of "nothing stored", then a line for each reading the program stores;
+# a change of place brings one at once.
 readings() { grep -c '°F' "$work/follow" 2>/dev/null || true; }
-wait_until 120 test "$(readings)" -ge 2 || fail "--follow printed: $(cat "$work/follow")"
-echo "follow: $(readings) readings so far, the last '$(tail -n 1 "$work/follow")'"
+wait_until 30 test "$(readings)" -ge 1 || fail "--follow printed: $(cat "$work/follow")"
+before="$(readings)"
+"$bin/Vederiv" ZS 33101 2>>"$work/stderr"
+wait_trace "main window: live data .* at Miami" 30 || fail "no weather for 33101"
+wait_until 30 test "$(readings)" -gt "$before" || fail "--follow printed: $(cat "$work/follow")"
+wait_until 30 test "$(tail -n 1 "$work/follow")" = "$("$bin/nimbolt-now" --format '{temp}{unit} {wind}')" ||
+  fail "--follow's last line '$(tail -n 1 "$work/follow")' is not the stored reading"
+"$bin/nimbolt-now" --json | waybar_fields | grep -q Miami || fail "the tooltip does not name Miami"
+echo "follow: $(readings) readings so far, the last for Miami '$(tail -n 1 "$work/follow")'"
 
 # The service goes: the program's next poll fails, and the feed says the reading is not live.
 kill "$service_pid"
