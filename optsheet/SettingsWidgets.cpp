@@ -264,6 +264,8 @@ protected:
         // Device paths are long: the list is as wide as a short one, its entries as they are.
         serialPort_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         serialPort_->setMinimumContentsLength(14);
+        connect(serialPort_, &QComboBox::currentTextChanged, serialPort_,
+                [this](const QString& text) { serialPort_->setToolTip(text); });
         serialLayout->addWidget(checkSerial_);
         serialLayout->addWidget(serialPort_);
         serialLayout->addWidget(new QLabel("for Vederiv Digital Display", serial));

@@ -87,10 +87,11 @@ std::string Tooltip(const settings::CurrentReading& r, int64_t nowSeconds) {
     if (!r.condition.empty())
         now += ", " + r.condition;
     lines.push_back(now);
+    // Readings the station did not send ("--", "N/A") are left out.
     std::string air;
-    if (!r.wind.empty())
+    if (!r.wind.empty() && r.wind != "--" && r.wind != "N/A")
         air = "Wind " + Wind(r);
-    if (!r.humidity.empty())
+    if (settings::LeadingDecimal(r.humidity))
         air += (air.empty() ? "Humidity " : ", humidity ") + Humidity(r);
     if (!air.empty())
         lines.push_back(air);

@@ -102,10 +102,11 @@ TEST_F(NowFeedTest, JsonFollowsTheStoredState) {
              r.units = 1;
              r.temperature = "--";
              r.wind = "Calm";
+             r.humidity = "N/A";
              r.condition = "";
              r.forecast = {};
          }),
-         "--°C", "New York, NY\\n--°C\\nWind Calm, humidity 75%\\nUpdated 11:59 AM", "normal"},
+         "--°C", "New York, NY\\n--°C\\nWind Calm\\nUpdated 11:59 AM", "normal"},
         {"texts that would break the line", change([](CurrentReading& r) {
              r.place = "A \"B\"\\C\nD\x01\xff";
              r.forecast = {};
