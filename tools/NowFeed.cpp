@@ -461,6 +461,10 @@ std::string DefaultStoreFile() {
 
 int RunNowFeed(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                const platform::Clock& clock, const std::string& storeFile) {
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        out << kUsage;
+        return kFeedShown;
+    }
     Options options;
     if (!ParseOptions(args, options)) {
         err << kUsage;

@@ -196,6 +196,9 @@ TEST_F(NowFeedTest, NothingStoredADamagedStoreAndUsageAreToldApart) {
         EXPECT_EQ(r.out, "");
         EXPECT_NE(r.err.find("usage: nimbolt-now"), std::string::npos);
     }
+    r = run({"--help"});
+    EXPECT_EQ(r.status, tools::kFeedShown);
+    EXPECT_EQ(r.out.rfind("usage: nimbolt-now", 0), 0u);
 }
 
 TEST_F(NowFeedTest, NoStoreFileIsNothingStored) {
