@@ -1,6 +1,6 @@
 // nimbolt-now: the reading Nimbolt stored last, for status bars and panel applets.
 #include "platform/Clock.h"
-#include "tools/NowFeed.h"
+#include "tools/NowCommand.h"
 
 #include <iostream>
 

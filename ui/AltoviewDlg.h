@@ -423,9 +423,10 @@ private:
     StartupDecision startup_;
     ConnectionMonitor connection_;
     LiveFreshness liveFreshness_;
-    CurrentReadingKeeper currentReading_{profile_}; // the store's record for the status bars
-    bool failurePagesShown_ = false;                // the check's failure pages are up
-    bool bottomFailurePageShown_ = false;           // the strip's as well (status -1 or -2)
+    // The store's record of the reading on show, for the status bars.
+    CurrentReadingKeeper currentReading_{profile_};
+    bool failurePagesShown_ = false;      // the check's failure pages are up
+    bool bottomFailurePageShown_ = false; // the strip's as well (status -1 or -2)
     platform::Point lastMouse_{-1000, -1000};
     platform::Point pressPoint_;
     platform::Point pressWindow_;

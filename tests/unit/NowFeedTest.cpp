@@ -1,8 +1,8 @@
 // nimbolt-now: stored states of the program's record, in a real store in a temporary folder, and
 // what the command prints for them and how it exits.
-#include "tools/NowFeed.h"
 #include "settings/CurrentReading.h"
 #include "tests/support/StoreFixture.h"
+#include "tools/NowCommand.h"
 
 #include <gtest/gtest.h>
 
