@@ -273,15 +273,13 @@ Reading periodWindSpeed(const json& period) {
             ++at;
             continue;
         }
-        std::size_t used = 0;
         double n = 0;
-        const auto [end, error] =
-            std::from_chars(words.data() + at, words.data() + words.size(), n);
-        used = static_cast<std::size_t>(end - (words.data() + at));
-        if (error != std::errc{} || used == 0)
+        const char* from = words.data() + at;
+        const auto [end, error] = std::from_chars(from, words.data() + words.size(), n);
+        if (error != std::errc{} || end == from)
             return std::nullopt;
         value = value ? std::max(*value, n) : n;
-        at += used;
+        at += static_cast<std::size_t>(end - from);
     }
     if (!value)
         return std::nullopt;
