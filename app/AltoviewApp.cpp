@@ -235,8 +235,10 @@ int CAltoviewApp::InitInstance() {
         serviceOptions.nws.contact = profile_->GetProfileString("Options", "NwsContact", "");
         serviceOptions.nws.cacheFolder = WeatherCacheFolder();
         if (const char* base = std::getenv("NIMBOLT_NWS_BASE"); base && *base)
-            serviceOptions.nws.base = base;     // another host that speaks the API
-        serviceOptions.keepPlaceTables = false; // one place, asked for again and again
+            serviceOptions.nws.base = base; // another host that speaks the API
+        if (const char* radar = std::getenv("NIMBOLT_RADAR_BASE"); radar && *radar)
+            serviceOptions.nws.radarBase = radar; // another host of the radar loops
+        serviceOptions.keepPlaceTables = false;   // one place, asked for again and again
         embeddedService_ = std::make_unique<vederiv::ReferenceService>(serviceOptions);
         // A free port of the kernel's choosing, held for the whole run: no earlier run's port,
         // which another user may have taken since.

@@ -63,6 +63,7 @@ Environment:
                      setting Options/WeatherSource (default auto: the National Weather
                      Service when online, the demo model otherwise)
   NIMBOLT_NWS_BASE   address of the National Weather Service API (https://api.weather.gov)
+  NIMBOLT_RADAR_BASE address of its radar loops (https://radar.weather.gov)
   DISPLAY, WAYLAND_DISPLAY
                      the desktop to show on; without one, Nimbolt runs without a window
   XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_RUNTIME_DIR

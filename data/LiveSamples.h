@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 namespace data {
@@ -14,7 +15,9 @@ struct CLiveSamples {
     int count = 0;
     int intervalMs = 1; // the compass steps through the samples every intervalMs / count ms
     std::array<std::string, kMaxSamples> sampleSpeeds;
-    std::array<float, kMaxSamples> sampleDirections{};
+    // Compass degrees the wind comes from; none when the reading has no direction, and the
+    // compass then shows no arrow rather than one pointing north.
+    std::array<std::optional<float>, kMaxSamples> sampleDirections{};
     std::array<std::string, kMaxSamples> sampleExtras;
 };
 

@@ -104,8 +104,10 @@ bool ParseCompactData(std::string_view reply, CompactReply& accepted) {
         const char* extra = speed ? fields.next() : nullptr;
         if (!extra)
             return false;
-        const double degrees = ParseReading(direction).value_or(0);
-        out.samples.push_back({static_cast<float>(degrees), speed, extra});
+        std::optional<float> degrees;
+        if (const std::optional<double> read = ParseReading(direction))
+            degrees = static_cast<float>(*read);
+        out.samples.push_back({degrees, speed, extra});
     }
     accepted = std::move(out);
     return true;

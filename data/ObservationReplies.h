@@ -3,6 +3,7 @@
 #include "data/LiveSamples.h"
 #include "data/Observation.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,7 +36,7 @@ struct CompactReply {
     int pollIntervalSeconds = 0;
     int count = 0;
     struct Sample {
-        float direction = 0;
+        std::optional<float> direction; // none for an empty or unreadable field
         std::string speed;
         std::string extra;
     };

@@ -268,8 +268,9 @@ void CWeatherDataLogger::ComposeWindTexts() {
     observation.gustText = GustText(observation);
     if (samples.fromFullRecord) {
         samples.fromFullRecord = 0;
-        samples.sampleDirections[0] =
-            static_cast<float>(observation.windDirection.value().value_or(0));
+        samples.sampleDirections[0].reset();
+        if (const std::optional<double> degrees = observation.windDirection.value())
+            samples.sampleDirections[0] = static_cast<float>(*degrees);
         samples.sampleSpeeds[0] = observation.windSpeed.text();
         samples.sampleExtras[0] = observation.feelsLike.text();
         samples.count = 1;
@@ -350,14 +351,21 @@ void CWeatherDataLogger::OnCompactData() {
     // A zero or negative interval would poll without pause: keep at least a second.
     const int intervalMs = std::max(reply->pollIntervalSeconds, 1) * 1000;
     polling->pollIntervalMs = intervalMs;
-    samples.intervalMs = intervalMs;
-    samples.count = reply->count;
-    for (size_t i = 0; i < reply->samples.size(); ++i) {
-        samples.sampleDirections[i] = reply->samples[i].direction;
-        samples.sampleSpeeds[i] = reply->samples[i].speed;
-        samples.sampleExtras[i] = reply->samples[i].extra;
+    if (reply->samples.empty()) {
+        // No wind in the poll: the compass shows the full observation's, whatever the samples
+        // of an earlier poll or place were.
+        samples.fromFullRecord = 1;
+        ComposeWindTexts();
+    } else {
+        samples.intervalMs = intervalMs;
+        samples.count = reply->count;
+        for (size_t i = 0; i < reply->samples.size(); ++i) {
+            samples.sampleDirections[i] = reply->samples[i].direction;
+            samples.sampleSpeeds[i] = reply->samples[i].speed;
+            samples.sampleExtras[i] = reply->samples[i].extra;
+        }
+        samples.fromFullRecord = 0;
     }
-    samples.fromFullRecord = 0;
     observation.receivedAt = now();
     observation.timeText = localTimeText(now());
     observation.dateText = localDateText(now());

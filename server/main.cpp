@@ -21,6 +21,8 @@ void printUsage() {
            "                 the default), nws (the National Weather Service API) or auto (nws\n"
            "                 when online and the ZIP code has a station, else model)\n"
            "  --nws-base     the API's address (default https://api.weather.gov)\n"
+           "  --radar-base   where the API's operators publish the radar loops (default\n"
+           "                 https://radar.weather.gov)\n"
            "  --nws-contact  an e-mail address or web page the API's operators can reach you at;\n"
            "                 sent in the User-Agent, as the API asks\n"
            "  --cache-dir    where the API's replies are kept between runs (default\n"
@@ -74,6 +76,13 @@ int main(int argc, char** argv) {
             if (!options.nws.base.starts_with("http://") &&
                 !options.nws.base.starts_with("https://")) {
                 std::cerr << "vederiv-server: --nws-base takes an http:// or https:// address\n";
+                return 2;
+            }
+        } else if (arg == "--radar-base" && i + 1 < argc) {
+            options.nws.radarBase = argv[++i];
+            if (!options.nws.radarBase.starts_with("http://") &&
+                !options.nws.radarBase.starts_with("https://")) {
+                std::cerr << "vederiv-server: --radar-base takes an http:// or https:// address\n";
                 return 2;
             }
         } else if (arg == "--nws-contact" && i + 1 < argc) {

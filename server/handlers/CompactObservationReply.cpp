@@ -18,7 +18,8 @@ std::string text(const Reading& reading, std::string (*format)(double)) {
 } // namespace
 
 // "2", temperature, gust direction and speed, high, low, humidity (which clients skip), the poll
-// interval in seconds, the sample count, then per sample direction, speed and feels-like.
+// interval in seconds, the sample count (0 without a wind reading), then per sample direction,
+// speed and feels-like.
 // Answered from what the source keeps, never by asking its upstream: polls come every few
 // seconds. With nothing kept yet (the full request has not been answered) the poll fails and
 // the client starts polling again after its next full reply.
@@ -29,6 +30,9 @@ ServiceReply replyCompactObservation(const ServiceRequest& request, const Servic
         return ServiceReply{503, "no observation yet\n"};
     const LiveRecord& o = *kept;
     Units u = unitsFromField(fieldOr(request.query, "Units"));
+    // None without a wind reading: an empty direction would be read as north.
+    const std::vector<WindReading> samples =
+        context.source.windSamples(place, o, request.now, kPollIntervalSeconds, kSamplesPerPoll);
     std::string body = "2";
     for (const std::string& field : {
              text(o.temperatureC, temperatureText, u),
@@ -38,7 +42,7 @@ ServiceReply replyCompactObservation(const ServiceRequest& request, const Servic
              text(o.lowC, temperatureText, u),
              text(o.humidityPercent, wholeText),
              std::to_string(kPollIntervalSeconds),
-             std::to_string(kSamplesPerPoll),
+             std::to_string(samples.size()),
          }) {
         body += '|';
         body += field;
@@ -48,8 +52,7 @@ ServiceReply replyCompactObservation(const ServiceRequest& request, const Servic
     std::string feelsLike = text(o.feelsLikeC, temperatureText, u);
     if (feelsLike.empty())
         feelsLike = "--";
-    for (const WindReading& sample :
-         context.source.windSamples(place, o, request.now, kPollIntervalSeconds, kSamplesPerPoll)) {
+    for (const WindReading& sample : samples) {
         body += '|' + text(sample.directionDegrees, degreesText);
         body += '|' + text(sample.speedKmh, speedText, u);
         body += '|' + feelsLike;

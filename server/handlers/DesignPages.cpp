@@ -105,6 +105,8 @@ ServiceReply replyDesignPage(const ServiceRequest& request, const ServiceContext
     const std::string prefix = "/Pages/";
     if (startsWithIgnoringCase(request.rawPath, "/LocationManager/"))
         return replyLocationManagerPage(request, context);
+    if (startsWithIgnoringCase(request.rawPath, "/Radar/"))
+        return replyRadarLoop(request, context);
     if (!startsWithIgnoringCase(request.rawPath, prefix))
         return replyNotFound(request, context);
     std::string name = decodeUrlComponent(request.rawPath.substr(prefix.size()));
@@ -126,7 +128,7 @@ ServiceReply replyDesignPage(const ServiceRequest& request, const ServiceContext
     if (name == "more-observations" || name == "myalerts" || name == "tab3")
         return replyMyAlertsPage(request, context);
     if (name == "radar" || name == "tab4")
-        return replyMapPage(request, context, "Radar", "Radar pictures");
+        return replyRadarPage(request, context);
     if (name == "satellite" || name == "tab5")
         return replyMapPage(request, context, "Satellite", "Satellite pictures");
     if (name == "maps" || name == "tab6")

@@ -125,18 +125,19 @@ ServiceReply replyLocationsPage(const ServiceRequest& request, const ServiceCont
     return htmlReply(body);
 }
 
-// Radar, satellite and map tabs: this service has no such pictures, only where the station is.
+// Radar, satellite and map tabs without pictures: only where the station is.
 ServiceReply replyMapPage(const ServiceRequest& request, const ServiceContext& context,
-                          const std::string& title, const std::string& missing) {
+                          const std::string& title, const std::string& missing,
+                          const std::string& why) {
     const PagePlace where = pagePlace(request, context);
-    std::string body = pageTop(title, where) + "<div class=\"note\" id=\"missing\">" +
-                       escapeHtml(missing) +
-                       " are not available from this service. The map shows where the weather "
-                       "station is; it holds no weather.</div>" +
-                       locator(where.place) + "<div>" +
-                       escapeHtml(stationName(where.place.stationDescription, 60)) + " (" +
-                       escapeHtml(where.place.stationId) + ") &middot; " +
-                       coordinates(where.place.position) + "</div>";
+    std::string body =
+        pageTop(title, where) + "<div class=\"note\" id=\"missing\">" +
+        escapeHtml(why.empty() ? missing + " are not available from this service." : why) +
+        " The map shows where the weather station is; it holds no weather.</div>" +
+        locator(where.place) + "<div>" +
+        escapeHtml(stationName(where.place.stationDescription, 60)) + " (" +
+        escapeHtml(where.place.stationId) + ") &middot; " + coordinates(where.place.position) +
+        "</div>";
     return htmlReply(body);
 }
 

@@ -75,9 +75,15 @@ ServiceReply replyLocationManagerPage(const ServiceRequest& request, const Servi
 std::string locationFinder(const ServiceRequest& request, const ServiceContext& context);
 ServiceReply replyStationPage(const ServiceRequest& request, const ServiceContext& context);
 ServiceReply replyAirQualityPage(const ServiceRequest& request, const ServiceContext& context);
-// A map-like tab: `missing` names what this service does not have ("Radar pictures").
+// A map-like tab without pictures: `missing` names what this service does not have ("Radar
+// pictures"); `why`, when given, says instead why there are none now.
 ServiceReply replyMapPage(const ServiceRequest& request, const ServiceContext& context,
-                          const std::string& title, const std::string& missing);
+                          const std::string& title, const std::string& missing,
+                          const std::string& why = "");
+// The Radar tab: the loop of the place's radar with its time, else the map page.
+ServiceReply replyRadarPage(const ServiceRequest& request, const ServiceContext& context);
+// /Radar/loop.gif?ZipCode=...: the loop itself, from this service's own address.
+ServiceReply replyRadarLoop(const ServiceRequest& request, const ServiceContext& context);
 ServiceReply replyNothingHerePage(const std::string& title, const std::string& text);
 // The pages opened in the user's browser: share, brand, affiliate, news, outside.
 ServiceReply replyBrowserPage(const ServiceRequest& request, const std::string& name);

@@ -19,8 +19,37 @@ std::string conditionOf(const ForecastDayRecord& day) {
     return day.text2.empty() ? day.text1 : day.text1 + " " + day.text2;
 }
 
-// What both pages show below their headings: now, today, the next hours (or the source's next
-// periods) and the warnings, with links that run the program's tab actions.
+// The source's next hours, as the model's are shown: the hour on the clock the source wrote it
+// on, temperature, wind and the chance of rain.
+std::string hoursTable(const HourlyRecord& hourly, Units u) {
+    std::string table =
+        "<table id=\"hours\">" +
+        row({"Hour", std::string("Temp ") + temperatureUnit(u), "Wind", "Rain"}, "th");
+    for (const HourRecord& hour : hourly.hours)
+        table += row(
+            {hourText(hour.time, hour.utcOffsetSeconds),
+             hour.temperatureC ? whole(*hour.temperatureC, u) : "&ndash;", windText(hour.wind, u),
+             hour.rainChancePercent ? wholeText(*hour.rainChancePercent) + "%" : "&ndash;"});
+    return table + "</table>";
+}
+
+// Without hours: the source's next periods after the first.
+std::string periodsTable(const ForecastRecord& forecast, Units u) {
+    const char* t = temperatureUnit(u);
+    std::string table =
+        "<table id=\"periods\">" +
+        row({"Next", "Conditions", std::string("High ") + t, std::string("Low ") + t}, "th");
+    for (std::size_t d = 1; d < forecast.days.size(); ++d) {
+        const ForecastDayRecord& day = forecast.days[d];
+        table += row({escapeHtml(day.title), escapeHtml(conditionOf(day)),
+                      day.highC ? whole(*day.highC, u) : "&ndash;",
+                      day.lowC ? whole(*day.lowC, u) : "&ndash;"});
+    }
+    return table + "</table><div class=\"note\">Hourly detail is not available now.</div>";
+}
+
+// What both pages show below their headings: now, today, the next hours (or, without them, the
+// source's next periods) and the warnings, with links that run the program's tab actions.
 std::string outlookBlocks(const ServiceRequest& request, const ServiceContext& context,
                           const PagePlace& where, const LiveRecord& live, const std::string& page) {
     const Units u = where.units;
@@ -54,27 +83,22 @@ std::string outlookBlocks(const ServiceRequest& request, const ServiceContext& c
                      rainRateText(o.rainRateMmPerHour, u)});
         }
         body += "</table>";
-    } else if (forecast.days.empty()) {
-        body +=
-            "<div class=\"note\" id=\"today\">No forecast now: " + escapeHtml(forecast.problem) +
-            "</div>";
     } else {
-        const ForecastDayRecord& first = forecast.days.front();
-        body += "<div id=\"today\">" + escapeHtml(first.title) + ": " +
-                escapeHtml(conditionOf(first)) +
-                (first.highC ? " &middot; High " + whole(*first.highC, u) + t : "") +
-                (first.lowC ? " &middot; Low " + whole(*first.lowC, u) + t : "") + "</div>";
-        body +=
-            "<table id=\"periods\">" +
-            row({"Next", "Conditions", std::string("High ") + t, std::string("Low ") + t}, "th");
-        for (std::size_t d = 1; d < forecast.days.size(); ++d) {
-            const ForecastDayRecord& day = forecast.days[d];
-            body += row({escapeHtml(day.title), escapeHtml(conditionOf(day)),
-                         day.highC ? whole(*day.highC, u) : "&ndash;",
-                         day.lowC ? whole(*day.lowC, u) : "&ndash;"});
+        if (forecast.days.empty()) {
+            body += "<div class=\"note\" id=\"today\">No forecast now: " +
+                    escapeHtml(forecast.problem) + "</div>";
+        } else {
+            const ForecastDayRecord& first = forecast.days.front();
+            body += "<div id=\"today\">" + escapeHtml(first.title) + ": " +
+                    escapeHtml(conditionOf(first)) +
+                    (first.highC ? " &middot; High " + whole(*first.highC, u) + t : "") +
+                    (first.lowC ? " &middot; Low " + whole(*first.lowC, u) + t : "") + "</div>";
         }
-        body += "</table><div class=\"note\">Hourly detail is not available for this place."
-                "</div>";
+        const HourlyRecord hourly = context.source.hourly(where.place, request.now, kOutlookHours);
+        if (!hourly.hours.empty())
+            body += hoursTable(hourly, u);
+        else
+            body += periodsTable(forecast, u);
     }
 
     const int warnings = warningsCount(request, context);

@@ -73,6 +73,22 @@ public:
         return record;
     }
 
+    // The model's hours are made by the pages that show them.
+    HourlyRecord hourly(const Place& /*place*/, std::int64_t /*now*/, int /*count*/) override {
+        HourlyRecord record;
+        record.demo = true;
+        record.problem = "No model hours";
+        return record;
+    }
+
+    // The model has no radar.
+    RadarRecord radar(const Place& /*place*/, std::int64_t /*now*/) override {
+        RadarRecord record;
+        record.demo = true;
+        record.problem = "No radar for made-up weather";
+        return record;
+    }
+
     AlertsRecord alerts(const Place& /*place*/, std::int64_t /*now*/) override {
         AlertsRecord record;
         record.demo = true;

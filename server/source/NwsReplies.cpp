@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <ctime>
 #include <set>
@@ -104,6 +105,8 @@ constexpr Range kCloudBaseM{0, 30000};
 constexpr Range kLongitude{-180, 180};
 constexpr int kGridLimit = 9999;
 constexpr std::size_t kOfficeLimit = 4;
+constexpr std::size_t kRadarIdLimit = 5;
+constexpr std::size_t kKeptHours = 48;
 constexpr std::size_t kKeptPeriods = 32;
 constexpr std::size_t kKeptAlerts = 100;
 constexpr std::size_t kNameLimit = 64;
@@ -244,6 +247,65 @@ Reading periodTemperature(const json& period) {
         return within(*value, kAirTemperatureC);
     if (unit == "F" || unit.empty())
         return within((*value - 32.0) * 5.0 / 9.0, kAirTemperatureC);
+    return std::nullopt;
+}
+
+// "10 mph", "5 to 10 mph" (the higher), "16 km/h", or a value with a unit code, as the API
+// writes a period's wind; missing for a unit it does not know.
+Reading periodWindSpeed(const json& period) {
+    const json* w = member(period, "windSpeed");
+    if (w && w->is_object()) {
+        if (number(member(*w, "value")))
+            return quantity(period, "windSpeed", Quantity::Speed, kWindKmh);
+        const auto high = number(member(*w, "maxValue"));
+        std::string unit = text(*w, "unitCode");
+        if (auto colon = unit.rfind(':'); colon != std::string::npos)
+            unit.erase(0, colon + 1);
+        return high ? within(toMetric(*high, unit, Quantity::Speed), kWindKmh) : std::nullopt;
+    }
+    if (!w || !w->is_string())
+        return std::nullopt;
+    const std::string words = w->get<std::string>();
+    std::optional<double> value;
+    std::size_t at = 0;
+    while (at < words.size()) {
+        if (!std::isdigit(static_cast<unsigned char>(words[at]))) {
+            ++at;
+            continue;
+        }
+        double n = 0;
+        const char* from = words.data() + at;
+        const auto [end, error] = std::from_chars(from, words.data() + words.size(), n);
+        if (error != std::errc{} || end == from)
+            return std::nullopt;
+        value = value ? std::max(*value, n) : n;
+        at += static_cast<std::size_t>(end - from);
+    }
+    if (!value)
+        return std::nullopt;
+    const std::size_t last = words.find_last_of("0123456789");
+    std::string unit;
+    for (char c : words.substr(last + 1))
+        if (c != ' ')
+            unit += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (unit == "mph")
+        return within(*value * 1.609344, kWindKmh);
+    if (unit == "km/h" || unit == "kph")
+        return within(*value, kWindKmh);
+    if (unit == "kt" || unit == "kts" || unit == "knots")
+        return within(*value * 1.852, kWindKmh);
+    if (unit == "m/s")
+        return within(*value * 3.6, kWindKmh);
+    return std::nullopt;
+}
+
+// "SW" as the degrees it comes from; missing for anything but the sixteen points.
+Reading compassPointDegrees(std::string_view point) {
+    static constexpr const char* kPoints[] = {"N", "NNE", "NE", "ENE", "E", "ESE", "SE", "SSE",
+                                              "S", "SSW", "SW", "WSW", "W", "WNW", "NW", "NNW"};
+    for (std::size_t i = 0; i < std::size(kPoints); ++i)
+        if (point == kPoints[i])
+            return 22.5 * static_cast<double>(i);
     return std::nullopt;
 }
 
@@ -397,6 +459,14 @@ std::shared_ptr<const KeptGrid> readGridReply(std::string_view body) {
     const json* props = member(*reply, "properties");
     if (!props)
         return kept;
+    // Radar ids are four letters or digits ("KDIX", "TJUA"); they name a file of the radar
+    // pictures' server.
+    const std::string radar = text(*props, "radarStation");
+    if (radar.size() >= 3 && radar.size() <= kRadarIdLimit &&
+        std::all_of(radar.begin(), radar.end(),
+                    [](unsigned char c) { return std::isalnum(c) != 0; }))
+        for (char c : radar)
+            kept->radarStation += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     const std::string office = text(*props, "gridId");
     const auto x = number(member(*props, "gridX")), y = number(member(*props, "gridY"));
     const auto cell = [](const std::optional<double>& n) {
@@ -408,6 +478,9 @@ std::shared_ptr<const KeptGrid> readGridReply(std::string_view body) {
         return kept;
     kept->forecastPath = "/gridpoints/" + office + "/" + std::to_string(static_cast<int>(*x)) +
                          "," + std::to_string(static_cast<int>(*y)) + "/forecast";
+    // Built from the checked cell like the daily one, never taken from the reply's address.
+    if (!text(*props, "forecastHourly").empty())
+        kept->hourlyPath = kept->forecastPath + "/hourly";
     return kept;
 }
 
@@ -450,6 +523,58 @@ ForecastRecord forecastAt(const KeptForecast& kept, std::int64_t now) {
     }
     if (record.days.empty())
         record.problem = "No forecast";
+    return record;
+}
+
+std::shared_ptr<const KeptHourly> readHourlyReply(std::string_view body) {
+    const std::optional<json> reply = parse(body);
+    if (!reply)
+        return nullptr;
+    auto kept = std::make_shared<KeptHourly>();
+    const json* props = member(*reply, "properties");
+    const json* periods = props ? member(*props, "periods") : nullptr;
+    if (!periods || !periods->is_array())
+        return kept;
+    for (const json& item : *periods) {
+        if (kept->periods.size() == kKeptHours)
+            break;
+        const std::string startText = text(item, "startTime");
+        const auto start = parseIsoTime(startText);
+        auto end = parseIsoTime(text(item, "endTime"));
+        if (!start)
+            continue;
+        if (!end || *end <= *start || *end - *start > 6 * 3600)
+            end = *start + 3600;
+        HourlyPeriod period;
+        period.start = *start;
+        period.end = *end;
+        if (auto wall = parseIsoTime(startText.substr(0, 19) + "Z");
+            wall && std::abs(*wall - *start) <= 14 * 3600)
+            period.utcOffsetSeconds = static_cast<int>(*wall - *start);
+        period.temperatureC = periodTemperature(item);
+        period.wind.speedKmh = periodWindSpeed(item);
+        period.wind.directionDegrees = compassPointDegrees(text(item, "windDirection"));
+        period.rainChancePercent =
+            quantity(item, "probabilityOfPrecipitation", Quantity::Percent, kPercent);
+        period.summary = cutText(text(item, "shortForecast"), kSummaryLimit);
+        kept->periods.push_back(std::move(period));
+    }
+    return kept;
+}
+
+HourlyRecord hourlyAt(const KeptHourly& kept, std::int64_t now, int count) {
+    HourlyRecord record;
+    for (const HourlyPeriod& period : kept.periods) {
+        if (static_cast<int>(record.hours.size()) >= count)
+            break;
+        if (period.end <= now) // a kept forecast loses the hours that are over
+            continue;
+        record.hours.push_back(HourRecord{period.start, period.utcOffsetSeconds,
+                                          period.temperatureC, period.wind,
+                                          period.rainChancePercent, period.summary});
+    }
+    if (record.hours.empty())
+        record.problem = "No hourly forecast";
     return record;
 }
 

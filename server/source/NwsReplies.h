@@ -39,9 +39,12 @@ struct KeptObservation final : ReadReply {
 };
 
 // /points/{lat},{lon}: the path of the grid's daily forecast ("/gridpoints/OKX/33,37/forecast"),
-// empty when the reply names none.
+// empty when the reply names none; the same for its hourly forecast (".../forecast/hourly"); and
+// the radar that covers the point ("KDIX"), empty when it names none.
 struct KeptGrid final : ReadReply {
     std::string forecastPath;
+    std::string hourlyPath;
+    std::string radarStation;
 };
 
 struct ForecastPeriod {
@@ -58,6 +61,21 @@ struct KeptForecast final : ReadReply {
     std::vector<ForecastPeriod> periods;
 };
 
+struct HourlyPeriod {
+    std::int64_t start = 0;
+    std::int64_t end = 0;
+    int utcOffsetSeconds = 0; // of the clock its start was written on
+    Reading temperatureC;
+    WindReading wind;
+    Reading rainChancePercent;
+    std::string summary;
+};
+
+// /gridpoints/.../forecast/hourly: its hours in order, each with a start and an end.
+struct KeptHourly final : ReadReply {
+    std::vector<HourlyPeriod> periods;
+};
+
 // /alerts/active: actual alerts and updates with a name, an event and an end, in order.
 struct KeptAlerts final : ReadReply {
     bool listed = false; // the reply had a list of features at all
@@ -70,6 +88,7 @@ std::shared_ptr<const KeptObservation> readObservationReply(std::string_view bod
 std::shared_ptr<const KeptGrid> readGridReply(std::string_view body);
 std::shared_ptr<const KeptForecast> readForecastReply(std::string_view body);
 std::shared_ptr<const KeptAlerts> readAlertsReply(std::string_view body);
+std::shared_ptr<const KeptHourly> readHourlyReply(std::string_view body);
 
 // The observation at `now`: no readings when it is older than kStaleObservationSeconds or
 // further ahead than kFutureObservationSeconds, and the record says so.
@@ -77,6 +96,8 @@ LiveRecord observationAt(const KeptObservation& kept, std::int64_t now);
 // The next three days from the periods not yet over. A first period at night makes a day of
 // its own with a low only.
 ForecastRecord forecastAt(const KeptForecast& kept, std::int64_t now);
+// The next `count` hours from the periods not yet over.
+HourlyRecord hourlyAt(const KeptHourly& kept, std::int64_t now, int count);
 // The alerts in force at `now`, at most ten, each once.
 AlertsRecord alertsAt(const KeptAlerts& kept, std::int64_t now);
 

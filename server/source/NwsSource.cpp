@@ -1,4 +1,5 @@
 #include "server/source/NwsReplies.h"
+#include "server/source/RadarLoop.h"
 #include "server/source/UpstreamCache.h"
 #include "server/source/WeatherSource.h"
 
@@ -23,6 +24,10 @@ constexpr std::int64_t kObservationLifetime = 15 * 60;
 constexpr std::int64_t kForecastLifetime = 60 * 60;
 constexpr std::int64_t kGridLifetime = 7 * 24 * 3600;
 constexpr std::int64_t kAlertsLifetime = 10 * 60;
+// Radars sweep every few minutes; a loop is fetched only while its page is looked at.
+constexpr std::int64_t kRadarLifetime = 5 * 60;
+// A few loops in memory and on disk: one per place the user looks at.
+constexpr CacheLimits kRadarCacheLimits{4, 32ull * 1024 * 1024, kMaxLoopBytes};
 
 constexpr const char* kNoStation = "No station for this ZIP code";
 constexpr const char* kNoObservation = "No recent observation";
@@ -102,12 +107,23 @@ const ReplyReader kForecastReader = [](std::string_view body) {
 const ReplyReader kAlertsReader = [](std::string_view body) {
     return readAs(readAlertsReply, body);
 };
+const ReplyReader kHourlyReader = [](std::string_view body) {
+    return readAs(readHourlyReply, body);
+};
+const ReplyReader kLoopReader = [](std::string_view body) { return readAs(readLoopPicture, body); };
+
+std::string radarFolderOf(const std::string& cacheFolder) {
+    return cacheFolder.empty() ? std::string{} : cacheFolder + "/radar";
+}
 
 class NwsSource final : public WeatherSource {
 public:
     explicit NwsSource(const NwsSettings& settings)
         : cache_(settings.base, userAgentFor(settings.contact), settings.cacheFolder,
-                 settings.timeoutSeconds, curlGet, settings.cacheLimits) {}
+                 settings.timeoutSeconds, curlGet, settings.cacheLimits),
+          radarCache_(settings.radarBase, userAgentFor(settings.contact),
+                      radarFolderOf(settings.cacheFolder), settings.timeoutSeconds,
+                      curlPictureGet("image/gif", kMaxLoopBytes), kRadarCacheLimits) {}
 
     LiveRecord live(const Place& place, std::int64_t now) override {
         if (!hasStation(place))
@@ -125,27 +141,59 @@ public:
         return recordOf(kept, now);
     }
 
-    // A station reports one wind; the compass holds it.
+    // A station reports one wind; the compass holds it. Without any wind reading (no recent
+    // observation, or a station that does not report it) there is nothing to hold.
     std::vector<WindReading> windSamples(const Place& /*place*/, const LiveRecord& live,
                                          std::int64_t /*now*/, int /*intervalSeconds*/,
                                          int count) override {
+        if (!live.wind.directionDegrees && !live.wind.speedKmh)
+            return {};
         return std::vector<WindReading>(static_cast<std::size_t>(std::max(count, 0)), live.wind);
     }
 
     ForecastRecord forecast(const Place& place, std::int64_t now) override {
         ForecastRecord record;
         record.problem = "No forecast";
-        auto point = pointOf(place);
-        if (!point)
-            return record;
-        const auto gridReply =
-            cache_.get("/points/" + pointText(*point), now, kGridLifetime, kGridReader);
+        const auto gridReply = gridOf(place, now);
         const KeptGrid* grid = readOf<KeptGrid>(gridReply);
         if (!grid || grid->forecastPath.empty())
             return record;
         const auto reply = cache_.get(grid->forecastPath, now, kForecastLifetime, kForecastReader);
         const KeptForecast* kept = readOf<KeptForecast>(reply);
         return kept ? forecastAt(*kept, now) : record;
+    }
+
+    HourlyRecord hourly(const Place& place, std::int64_t now, int count) override {
+        HourlyRecord record;
+        record.problem = "No hourly forecast";
+        const auto gridReply = gridOf(place, now);
+        const KeptGrid* grid = readOf<KeptGrid>(gridReply);
+        if (!grid || grid->hourlyPath.empty())
+            return record;
+        const auto reply = cache_.get(grid->hourlyPath, now, kForecastLifetime, kHourlyReader);
+        const KeptHourly* kept = readOf<KeptHourly>(reply);
+        return kept ? hourlyAt(*kept, now, count) : record;
+    }
+
+    RadarRecord radar(const Place& place, std::int64_t now) override {
+        RadarRecord record;
+        record.problem = "No radar named for this place";
+        const auto gridReply = gridOf(place, now);
+        const KeptGrid* grid = readOf<KeptGrid>(gridReply);
+        if (!grid || grid->radarStation.empty())
+            return record;
+        record.station = grid->radarStation;
+        const auto reply =
+            radarCache_.get(radarLoopPath(record.station), now, kRadarLifetime, kLoopReader);
+        const KeptLoop* kept = readOf<KeptLoop>(reply);
+        if (!kept) {
+            record.problem = "The radar's loop cannot be had now";
+            return record;
+        }
+        record.problem.clear();
+        record.picture = kept->picture;
+        record.time = reply->publishedAt > 0 ? reply->publishedAt : reply->fetchedAt;
+        return record;
     }
 
     AlertsRecord alerts(const Place& place, std::int64_t now) override {
@@ -161,10 +209,21 @@ public:
         return kept ? alertsAt(*kept, now) : record;
     }
 
-    void setStopping(bool stopping) override { cache_.setStopping(stopping); }
+    void setStopping(bool stopping) override {
+        cache_.setStopping(stopping);
+        radarCache_.setStopping(stopping);
+    }
     bool unreachable() const override { return cache_.unreachable(); }
 
 private:
+    // The point's reply: its forecasts' paths and its radar.
+    std::optional<KeptReply> gridOf(const Place& place, std::int64_t now) {
+        auto point = pointOf(place);
+        if (!point)
+            return std::nullopt;
+        return cache_.get("/points/" + pointText(*point), now, kGridLifetime, kGridReader);
+    }
+
     static std::string observationPath(const Place& place) {
         return "/stations/" + place.stationId + "/observations/latest";
     }
@@ -175,6 +234,7 @@ private:
     }
 
     UpstreamCache cache_;
+    UpstreamCache radarCache_; // the radar pictures' server, a host of its own
 };
 
 class AutomaticSource final : public WeatherSource {
@@ -209,6 +269,19 @@ public:
             return model_->forecast(place, now);
         ForecastRecord record = nws_->forecast(place, now);
         return record.days.empty() && nws_->unreachable() ? model_->forecast(place, now) : record;
+    }
+    HourlyRecord hourly(const Place& place, std::int64_t now, int count) override {
+        if (!useApi(place))
+            return model_->hourly(place, now, count);
+        HourlyRecord record = nws_->hourly(place, now, count);
+        return record.hours.empty() && nws_->unreachable() ? model_->hourly(place, now, count)
+                                                           : record;
+    }
+    RadarRecord radar(const Place& place, std::int64_t now) override {
+        if (!useApi(place))
+            return model_->radar(place, now);
+        RadarRecord record = nws_->radar(place, now);
+        return !record.picture && nws_->unreachable() ? model_->radar(place, now) : record;
     }
     AlertsRecord alerts(const Place& place, std::int64_t now) override {
         if (!useApi(place))

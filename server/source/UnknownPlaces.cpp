@@ -17,8 +17,8 @@ public:
         none.problem = kUnknownPlaceProblem;
         return none;
     }
-    // The compact polls are answered too, with nothing: the samples the program animates
-    // would otherwise stay those of the place it showed before.
+    // The compact polls are answered too, with no readings and no wind samples: the samples
+    // the program animates would otherwise stay those of the place it showed before.
     std::optional<LiveRecord> keptLive(const Place& place, std::int64_t now) override {
         if (place.zipUnknown)
             return live(place, now);
@@ -28,7 +28,7 @@ public:
                                          std::int64_t now, int intervalSeconds,
                                          int count) override {
         if (place.zipUnknown)
-            return std::vector<WindReading>(static_cast<std::size_t>(std::max(count, 0)));
+            return {};
         return known_->windSamples(place, live, now, intervalSeconds, count);
     }
     ForecastRecord forecast(const Place& place, std::int64_t now) override {
@@ -36,6 +36,20 @@ public:
             return known_->forecast(place, now);
         ForecastRecord none;
         none.problem = kUnknownPlaceForecast;
+        return none;
+    }
+    HourlyRecord hourly(const Place& place, std::int64_t now, int count) override {
+        if (!place.zipUnknown)
+            return known_->hourly(place, now, count);
+        HourlyRecord none;
+        none.problem = kUnknownPlaceForecast;
+        return none;
+    }
+    RadarRecord radar(const Place& place, std::int64_t now) override {
+        if (!place.zipUnknown)
+            return known_->radar(place, now);
+        RadarRecord none;
+        none.problem = kUnknownPlaceProblem;
         return none;
     }
     AlertsRecord alerts(const Place& place, std::int64_t now) override {

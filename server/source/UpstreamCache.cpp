@@ -61,6 +61,7 @@ std::string fileNameOf(const std::string& path) {
 struct CurlTransfer {
     UpstreamReply reply;
     bool tooLong = false;
+    std::size_t maxBytes = kMaxReplyBytes;
     const std::atomic<bool>* stop = nullptr;
 };
 
@@ -71,7 +72,7 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
     auto* transfer = static_cast<CurlTransfer*>(user);
     const std::size_t bytes = size * count;
-    if (transfer->reply.body.size() + bytes > kMaxReplyBytes) {
+    if (transfer->reply.body.size() + bytes > transfer->maxBytes) {
         transfer->tooLong = true;
         return 0;
     }
@@ -91,24 +92,31 @@ std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user
             transfer->reply.cacheControl = value;
         else if (name == "retry-after")
             transfer->reply.retryAfter = value;
+        else if (name == "last-modified")
+            transfer->reply.lastModified = value;
     } else if (line.starts_with("HTTP/")) {
         // A redirect's headers are followed by the final reply's.
         transfer->reply.cacheControl.clear();
         transfer->reply.retryAfter.clear();
+        transfer->reply.lastModified.clear();
     }
     return bytes;
 }
 
 } // namespace
 
-UpstreamReply curlGet(const std::string& url, const std::string& userAgent, int timeoutSeconds,
-                      const std::atomic<bool>& stop) {
+namespace {
+
+UpstreamReply curlFetch(const std::string& url, const std::string& userAgent, int timeoutSeconds,
+                        const std::atomic<bool>& stop, const std::string& accept,
+                        std::size_t maxBytes) {
     CurlTransfer transfer;
     transfer.stop = &stop;
+    transfer.maxBytes = maxBytes;
     CURL* curl = curl_easy_init();
     if (!curl)
         return transfer.reply;
-    curl_slist* headers = curl_slist_append(nullptr, "Accept: application/geo+json");
+    curl_slist* headers = curl_slist_append(nullptr, ("Accept: " + accept).c_str());
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_USERAGENT, userAgent.c_str());
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
@@ -141,6 +149,21 @@ UpstreamReply curlGet(const std::string& url, const std::string& userAgent, int 
     }
     transfer.reply.status = static_cast<int>(status);
     return transfer.reply;
+}
+
+} // namespace
+
+UpstreamReply curlGet(const std::string& url, const std::string& userAgent, int timeoutSeconds,
+                      const std::atomic<bool>& stop) {
+    return curlFetch(url, userAgent, timeoutSeconds, stop, "application/geo+json", kMaxReplyBytes);
+}
+
+UpstreamGet curlPictureGet(std::string accept, std::size_t maxBytes) {
+    return
+        [accept = std::move(accept), maxBytes](const std::string& url, const std::string& userAgent,
+                                               int timeoutSeconds, const std::atomic<bool>& stop) {
+            return curlFetch(url, userAgent, timeoutSeconds, stop, accept, maxBytes);
+        };
 }
 
 std::optional<std::int64_t> maxAgeSeconds(const std::string& cacheControl) {
@@ -211,14 +234,17 @@ std::optional<KeptReply> UpstreamCache::keptLocked(const std::string& path,
     const std::string file = folder_ + "/" + name;
     std::error_code error;
     const std::uintmax_t bytes = std::filesystem::file_size(file, error);
-    if (error || bytes > kMaxReplyBytes + path.size() + 128)
+    if (error || bytes > limits_.bytesPerReply + path.size() + 128)
         return std::nullopt;
     std::ifstream in(file, std::ios::binary);
     std::string magic, keptPath;
     KeptReply reply;
     if (!std::getline(in, magic) || magic != kCacheMagic || !std::getline(in, keptPath) ||
-        keptPath != path || !(in >> reply.status >> reply.fetchedAt >> reply.expiresAt) ||
-        in.get() != '\n')
+        keptPath != path || !(in >> reply.status >> reply.fetchedAt >> reply.expiresAt))
+        return std::nullopt;
+    if (in.peek() == ' ' && !(in >> reply.publishedAt)) // files of earlier runs have none
+        return std::nullopt;
+    if (in.get() != '\n')
         return std::nullopt;
     if (reply.status == 200) {
         std::ostringstream body;
@@ -311,7 +337,8 @@ void UpstreamCache::store(const std::string& path, const KeptReply& reply,
         return;
     std::string text = std::string(kCacheMagic) + "\n" + path + "\n" +
                        std::to_string(reply.status) + " " + std::to_string(reply.fetchedAt) + " " +
-                       std::to_string(reply.expiresAt) + "\n" + body;
+                       std::to_string(reply.expiresAt) + " " + std::to_string(reply.publishedAt) +
+                       "\n" + body;
     std::size_t written = 0;
     while (written < text.size()) {
         const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
@@ -370,6 +397,10 @@ std::optional<KeptReply> UpstreamCache::get(const std::string& path, std::int64_
     fresh.fetchedAt = now;
     fresh.expiresAt =
         now + std::max(maxAgeSeconds(reply.cacheControl).value_or(0), minimumLifetime);
+    if (!reply.lastModified.empty()) {
+        const time_t published = curl_getdate(reply.lastModified.c_str(), nullptr);
+        fresh.publishedAt = published > 0 ? static_cast<std::int64_t>(published) : 0;
+    }
     store(path, fresh, known ? reply.body : std::string{});
     return fresh;
 }

@@ -19,7 +19,8 @@ struct KeptReply {
     int status = 0;                        // 200, or 404 for what the upstream does not know
     std::shared_ptr<const ReadReply> read; // set for a 200
     std::int64_t fetchedAt = 0;
-    std::int64_t expiresAt = 0; // asked again only after this
+    std::int64_t expiresAt = 0;   // asked again only after this
+    std::int64_t publishedAt = 0; // the reply's Last-Modified; 0 when it gave none
 };
 
 // How much the cache keeps: replies in memory (each read small), and bytes of bodies on disk.
@@ -27,6 +28,7 @@ struct KeptReply {
 struct CacheLimits {
     std::size_t repliesInMemory = 512;
     std::uintmax_t bytesOnDisk = 64ull * 1024 * 1024;
+    std::size_t bytesPerReply = kMaxReplyBytes; // a longer body is refused unread
 };
 
 // What an exchange with the upstream gave: a status (0 when no reply came), the body and the
@@ -36,6 +38,7 @@ struct UpstreamReply {
     std::string body;
     std::string cacheControl;
     std::string retryAfter;
+    std::string lastModified;
 };
 
 // GET of a full URL with the given User-Agent; blocking, bounded by the timeout, given up as
@@ -44,9 +47,11 @@ using UpstreamGet =
     std::function<UpstreamReply(const std::string& url, const std::string& userAgent,
                                 int timeoutSeconds, const std::atomic<bool>& stop)>;
 
-// libcurl, https included.
+// libcurl, https included: the API's JSON, at most kMaxReplyBytes.
 UpstreamReply curlGet(const std::string& url, const std::string& userAgent, int timeoutSeconds,
                       const std::atomic<bool>& stop);
+// The same for a picture of at most `maxBytes`, accepting `accept` ("image/gif").
+UpstreamGet curlPictureGet(std::string accept, std::size_t maxBytes);
 
 // The upstream's replies by path, kept in memory and (with a folder) on disk, asked again only
 // when the upstream's own cache time (and never less than the caller's floor) has run out. Each

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,6 +48,31 @@ struct ForecastRecord {
     bool demo = false;
     std::string problem;                 // why there is no forecast, else empty
     std::vector<ForecastDayRecord> days; // at most three, soonest first
+};
+
+// One hour of an hourly forecast.
+struct HourRecord {
+    std::int64_t time = 0;    // its start, seconds since 1970
+    int utcOffsetSeconds = 0; // of the clock the source wrote it on
+    Reading temperatureC;
+    WindReading wind;
+    Reading rainChancePercent;
+    std::string summary; // "Mostly Sunny"
+};
+
+struct HourlyRecord {
+    bool demo = false;
+    std::string problem;           // why there are no hours, else empty
+    std::vector<HourRecord> hours; // the coming hours, soonest first
+};
+
+// The loop of the weather radar that covers a place, as its operators publish it.
+struct RadarRecord {
+    bool demo = false;
+    std::string problem;   // why there is no loop, else empty
+    std::string station;   // the radar's id ("KDIX"), when known
+    std::int64_t time = 0; // when the loop was published (else fetched); 0 without a loop
+    std::shared_ptr<const std::string> picture; // the animated GIF; empty without a loop
 };
 
 // One warning in force, as the warning reply lists it.

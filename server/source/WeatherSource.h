@@ -24,11 +24,16 @@ public:
     // The observation from what is kept, never asking anyone: the frequent compact polls.
     // Empty when nothing is kept yet.
     virtual std::optional<LiveRecord> keptLive(const Place& place, std::int64_t now) = 0;
-    // The wind at `count` evenly spaced moments of the interval that ends at `now`.
+    // The wind at `count` evenly spaced moments of the interval that ends at `now`; none when
+    // there is no wind reading at all.
     virtual std::vector<WindReading> windSamples(const Place& place, const LiveRecord& live,
                                                  std::int64_t now, int intervalSeconds,
                                                  int count) = 0;
     virtual ForecastRecord forecast(const Place& place, std::int64_t now) = 0;
+    // The next `count` hours of the forecast (fewer when the source has fewer).
+    virtual HourlyRecord hourly(const Place& place, std::int64_t now, int count) = 0;
+    // The radar loop for the place; may ask the radar's operators when what is kept is due.
+    virtual RadarRecord radar(const Place& place, std::int64_t now) = 0;
     virtual AlertsRecord alerts(const Place& place, std::int64_t now) = 0;
 
     // While the service stops, exchanges under way end at once and none start, so no request
@@ -57,6 +62,8 @@ struct NwsSettings {
     std::string cacheFolder;
     int timeoutSeconds = 15; // a whole exchange
     CacheLimits cacheLimits; // how much of the replies is kept in memory and on disk
+    // Where the API's operators publish the radars' pictures ("/ridge/standard/KDIX_loop.gif").
+    std::string radarBase = "https://radar.weather.gov";
 };
 
 // The synthetic weather of server/model.

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <regex>
 #include <tuple>
 
@@ -103,7 +104,7 @@ TEST(CompactReplyTest, KeepsTwentySamplesOfTwentyFive) {
     EXPECT_EQ(parsed.count, 20);
     ASSERT_EQ(parsed.samples.size(), 20u);
     EXPECT_EQ(parsed.samples[19].speed, "s19");
-    EXPECT_FLOAT_EQ(parsed.samples[19].direction, 190.f);
+    EXPECT_EQ(parsed.samples[19].direction, 190.f);
     EXPECT_EQ(parsed.pollIntervalSeconds, 3);
     EXPECT_EQ(parsed.temperature.text(), "71");
 }
@@ -258,6 +259,41 @@ TEST_F(LiveObjectTest, ShownWindowPollsCompactDataBetweenFullRequests) {
     EXPECT_EQ(live.polling->pollIntervalMs.load(), 3000);
     EXPECT_GT(live.samples.count, 1);
     EXPECT_EQ(live.samples.fromFullRecord, 0);
+}
+
+// A wind without a direction is no direction in the compass's samples, never north; a poll
+// without wind samples leaves the compass the full observation's wind, not an earlier poll's.
+TEST_F(LiveObjectTest, AWindWithoutADirectionHasNoneInTheSamples) {
+    std::string reply = "63514";
+    for (int i = 0; i < data::kObservationValues; ++i)
+        reply += i == 3 ? "|" : i == 4 ? "|7" : "|" + std::to_string(50 + i);
+    ASSERT_TRUE(server.override({{"kind", "data"}, {"body", reply + "|A|B|C|1|30|600"}}));
+    for (const char* poll : {"2|71|200|9|75|60||3|2|180|4|70|90|5|71", "2|71||||||3|0"})
+        ASSERT_TRUE(server.override({{"kind", "compact"}, {"body", poll}, {"times", "1"}}));
+    ASSERT_TRUE(server.override({{"kind", "compact"}, {"body", "2|71||||||3|2||5|--|90|6|--"}}));
+    // Virtual time goes on until the samples are as `shown` says (a poll every 3 s).
+    const auto advanceUntil = [&](const std::function<bool()>& shown) {
+        for (int i = 0; i < 40 && !shown(); ++i)
+            if (!env.fastForwardBy(500))
+                return false;
+        return shown();
+    };
+    showWindow(true);
+    live.GoOnline();
+    ASSERT_TRUE(advanceUntil([&] { return live.samples.count == 2; }));
+    EXPECT_EQ(live.samples.sampleDirections[0], 180.f);
+
+    // No samples in the poll: the full observation's wind, which has no direction.
+    ASSERT_TRUE(advanceUntil([&] { return live.samples.count == 1; }))
+        << "an earlier poll's samples stayed";
+    EXPECT_FALSE(live.samples.sampleDirections[0]);
+    EXPECT_EQ(live.samples.sampleSpeeds[0], "7");
+    EXPECT_EQ(live.samples.sampleExtras[0], "64"); // the feels-like
+
+    ASSERT_TRUE(advanceUntil([&] { return live.samples.count == 2; }));
+    EXPECT_FALSE(live.samples.sampleDirections[0]);
+    EXPECT_EQ(live.samples.sampleSpeeds[0], "5");
+    EXPECT_EQ(live.samples.sampleDirections[1], 90.f);
 }
 
 TEST_F(LiveObjectTest, FailedPollEndsTheLoopUntilTheNextRefreshMode) {

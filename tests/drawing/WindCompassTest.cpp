@@ -1,5 +1,6 @@
 // The wind compass: the arrow's geometry, the smooth outline, and the replay of wind samples on
 // virtual time.
+#include "data/ObservationReplies.h"
 #include "platform/MemoryCanvas.h"
 #include "platform/Messages.h"
 #include "settings/ProcessValues.h"
@@ -145,6 +146,39 @@ TEST_F(CompassReplayTest, AStationWithoutLiveSamplesShowsTheNewestAtOnce) {
     EXPECT_EQ(backBuffer.pixel(285, 230), platform::rgb(10, 20, 30)); // nothing to the north
     ASSERT_TRUE(env.fastForwardBy(5000));
     EXPECT_EQ(owner.count(kMsgRepaintRegion), 0u);
+}
+
+// A poll's sample with an empty direction shows no arrow, not one pointing north, and still its
+// speed; the next sample's arrow appears at its own direction.
+TEST_F(CompassReplayTest, ASampleWithoutADirectionShowsNoArrow) {
+    data::CompactReply reply;
+    ASSERT_TRUE(data::ParseCompactData("2|71||||||3|2|90|6|--||5|--", reply));
+    observation.liveFlag = 1;
+    samples.fromFullRecord = 0;
+    samples.count = 2;
+    samples.intervalMs = 2000;
+    for (size_t i = 0; i < 2; ++i) {
+        samples.sampleDirections[i] = reply.samples[i].direction;
+        samples.sampleSpeeds[i] = reply.samples[i].speed;
+    }
+    compass.arrowR = 240;
+    const auto arrowPixels = [&] {
+        int count = 0;
+        const platform::Rect r = kScreenRegions[kRegionWindCompass];
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                count += backBuffer.pixel(x, y) == platform::rgb(240, 0, 0);
+        return count;
+    };
+    compass.SetData(backBuffer, observation, samples); // the newest first: no direction
+    EXPECT_EQ(arrowPixels(), 0);
+    EXPECT_FALSE(backBuffer.drawn("5").empty()) << "the speed is shown all the same";
+    ASSERT_TRUE(env.fastForwardBy(2000));
+    EXPECT_EQ(arrowPixels(), 0);
+
+    ASSERT_TRUE(env.fastForwardBy(1000)); // the oldest sample: east, at once
+    EXPECT_EQ(backBuffer.pixel(327, 265), platform::rgb(240, 0, 0));
+    EXPECT_NEAR(std::cos(compass.currentAngle), 1.0, 1e-4);
 }
 
 TEST_F(CompassReplayTest, TheFeelsLikeLabelShowsBelowSeventyDegrees) {

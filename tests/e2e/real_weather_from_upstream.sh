@@ -7,7 +7,9 @@
 # However often the window polls, the service asks the upstream for the observation once. The
 # warnings in force are flood look-alikes: the program is given each one's own warning type (a
 # flood watch is not a flash flood watch), and its Alerts tab names them as the API does, with
-# their ends to the minute.
+# their ends to the minute. The Local Outlook pane beside the live view shows the next six hours
+# of the API's hourly forecast, and the Radar tab the loop of the point's radar (KDIX) with its
+# time, taken from the service (which fetched it from the stand-in for the radar pictures' host).
 set -euo pipefail
 source "$(dirname "$0")/desktop-session.sh"
 e2e_begin "$@"
@@ -28,7 +30,7 @@ _session_pids+=($!)
 wait_until 10 grep -qs "listening on" "$work/upstream.out" || fail "no stand-in upstream"
 upstream="$(sed -n 's/^listening on //p' "$work/upstream.out" | head -n 1)"
 
-"$bin/vederiv-server" --port 0 --control --source nws --nws-base "$upstream" \
+"$bin/vederiv-server" --port 0 --control --source nws --nws-base "$upstream" --radar-base "$upstream" \
   --nws-contact e2e@example.org --cache-dir "$work/nws-cache" \
   >"$work/service.out" 2>"$work/service.err" &
 _session_pids+=($!)
@@ -100,6 +102,55 @@ done
 grep -qE "until [0-9]+:[0-9]{2} (AM|PM)" <<< "$shown" || fail "the Alerts tab gives no minute"
 ! grep -q "of type" <<< "$shown" || fail "the Alerts tab names a warning by its type"
 echo "warning types $types; the Alerts tab names them: $artifacts/real-weather-alerts.png"
+
+# The Radar tab (the fifth left tab): the loop of radar KDIX with its time, its picture from the
+# service. The stand-in's loop has two frames, a green and a yellow disc on dark blue: both are
+# seen in the centre pane (154..767 x 125..447) while it plays.
+mark="$(service_log_mark)"
+click_window "$win" 90 215
+loop_asked() { service_log_since "$mark" | grep -q "GET /Radar/loop.gif"; }
+wait_until 20 loop_asked || fail "the Radar tab's loop was not asked for"
+page="$(service_log_since "$mark" | grep -m 1 "GET /Pages/tab4.html" | cut -d' ' -f 2)"
+shown="$(curl -fsS "$service$page")"
+grep -qE "Radar KDIX &middot; loop of [0-9]+:[0-9]{2} (AM|PM)" <<< "$shown" ||
+  fail "the Radar tab names no radar and time"
+pane="613x322+$((wx + 154))+$((wy + 125))"
+near() { echo "(abs(r*255-$1)<14 && abs(g*255-$2)<14 && abs(b*255-$3)<14) ? 1 : 0"; }
+green=0 yellow=0
+for i in $(seq 1 24); do
+  screenshot "$work/radar.png"
+  [ "$(count_pixels "$work/radar.png" "$pane" "$(near 16 32 48)")" -gt 5000 ] || { sleep 0.25; continue; }
+  g="$(count_pixels "$work/radar.png" "$pane" "$(near 48 192 64)")"
+  y="$(count_pixels "$work/radar.png" "$pane" "$(near 224 192 32)")"
+  [ "$g" -gt 500 ] && green=$((green + 1)) && cp "$work/radar.png" "$artifacts/real-weather-radar.png"
+  [ "$y" -gt 500 ] && yellow=$((yellow + 1))
+  [ "$green" -gt 0 ] && [ "$yellow" -gt 0 ] && break
+  sleep 0.25
+done
+echo "radar loop frames seen: green $green, yellow $yellow"
+[ "$green" -gt 0 ] && [ "$yellow" -gt 0 ] || fail "the Radar tab does not play the loop"
+loops="$(curl -fsS "$upstream/_requests" | grep -c "^/ridge/standard/KDIX_loop.gif$" || true)"
+[ "$loops" -eq 1 ] || fail "the radar loop was fetched $loops times"
+echo "the Radar tab plays radar KDIX's loop: $artifacts/real-weather-radar.png"
+
+# Back on the live view (the first left tab), the Local Outlook pane: the next six hours of the
+# hourly forecast, its table drawn in the pane (its row lines, #c9d8ec, in 468..768 x 148..448 of
+# the window).
+click_window "$win" 90 135
+outlook_asked() { service_log | grep -q "GET /Pages/weather-window.html"; }
+wait_until 20 outlook_asked || fail "the outlook pane was not asked for"
+page="$(service_log | grep -m 1 "GET /Pages/weather-window.html" | cut -d' ' -f 2)"
+shown="$(curl -fsS "$service$page")"
+rows="$(sed -n 's/.*<table id="hours">//p' <<< "$shown" | sed 's#</table>.*##' | grep -o '<tr>' | wc -l)"
+[ "$rows" -eq 7 ] || fail "the outlook shows $((rows - 1)) hours, not six"
+outlook_drawn() {
+  screenshot "$work/outlook.png"
+  [ "$(count_pixels "$work/outlook.png" "300x300+$((wx + 468))+$((wy + 148))" \
+    '(abs(r*255-201)<4 && abs(g*255-216)<4 && abs(b*255-236)<4) ? 1 : 0')" -gt 300 ]
+}
+wait_until 20 outlook_drawn || fail "the outlook pane shows no table"
+cp "$work/outlook.png" "$artifacts/real-weather-outlook.png"
+echo "the outlook pane shows six hours: $artifacts/real-weather-outlook.png"
 
 compact_polls() { service_log | grep -c "GetCData60&" || true; }
 at_least_three_compact_polls() { [ "$(compact_polls)" -ge 3 ]; }

@@ -5,6 +5,7 @@
 #include "server/model/DesignLook.h"
 #include "server/model/PlaceDirectory.h"
 #include "server/source/NwsReplies.h"
+#include "server/source/RadarLoop.h"
 
 #include <cmath>
 #include <cstdint>
@@ -51,7 +52,8 @@ class BodySource final : public WeatherSource {
 public:
     explicit BodySource(const std::string& body)
         : observation_(readObservationReply(body)), forecast_(readForecastReply(body)),
-          alerts_(readAlertsReply(body)) {}
+          hourly_(readHourlyReply(body)), alerts_(readAlertsReply(body)),
+          loop_(readLoopPicture(body)) {}
     LiveRecord live(const Place&, std::int64_t now) override {
         if (!observation_) {
             LiveRecord none;
@@ -70,6 +72,19 @@ public:
     ForecastRecord forecast(const Place&, std::int64_t now) override {
         return forecastAt(forecast_ ? *forecast_ : KeptForecast{}, now);
     }
+    HourlyRecord hourly(const Place&, std::int64_t now, int count) override {
+        return hourlyAt(hourly_ ? *hourly_ : KeptHourly{}, now, count);
+    }
+    RadarRecord radar(const Place&, std::int64_t now) override {
+        RadarRecord record;
+        record.station = "KDIX";
+        record.time = now;
+        if (loop_)
+            record.picture = loop_->picture;
+        else
+            record.problem = "No loop";
+        return record;
+    }
     AlertsRecord alerts(const Place&, std::int64_t now) override {
         return alertsAt(alerts_ ? *alerts_ : KeptAlerts{}, now);
     }
@@ -77,7 +92,9 @@ public:
 private:
     std::shared_ptr<const KeptObservation> observation_;
     std::shared_ptr<const KeptForecast> forecast_;
+    std::shared_ptr<const KeptHourly> hourly_;
     std::shared_ptr<const KeptAlerts> alerts_;
+    std::shared_ptr<const KeptLoop> loop_;
 };
 
 void buildEveryReply(BodySource& source) {
@@ -98,7 +115,7 @@ void buildEveryReply(BodySource& source) {
             handler(request, context);
         }
         for (const char* page :
-             {"tab0", "tab1", "tab2", "tab3", "weather-window", "home", "station"}) {
+             {"tab0", "tab1", "tab2", "tab3", "tab4", "weather-window", "home", "station"}) {
             request.rawPath = std::string("/Pages/") + page + ".html";
             replyDesignPage(request, context);
         }
@@ -125,6 +142,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         checkRange(day.highC, -90, 60);
         checkRange(day.lowC, -90, 60);
+    }
+
+    const HourlyRecord hourly = source.hourly(place, kNow, 6);
+    if (hourly.hours.size() > 6)
+        std::abort();
+    for (const auto& hour : hourly.hours) {
+        checkRange(hour.temperatureC, -90, 60);
+        checkRange(hour.wind.speedKmh, 0, 400);
+        checkRange(hour.wind.directionDegrees, 0, 360);
+        checkRange(hour.rainChancePercent, 0, 100);
+        if (std::abs(hour.utcOffsetSeconds) > 14 * 3600)
+            std::abort();
     }
 
     const AlertsRecord alerts = source.alerts(place, kNow);

@@ -1,10 +1,13 @@
 #include "ServiceFixture.h"
 
 #include "server/source/NwsReplies.h"
+#include "server/source/RadarLoop.h"
 #include "tests/support/FakeNwsUpstream.h"
 #include "tests/support/TaskEnvironment.h"
 
 #include <cmath>
+#include <cstdio>
+#include <ctime>
 
 namespace vederiv::test {
 namespace {
@@ -13,6 +16,8 @@ using testing_support::FakeNwsUpstream;
 
 constexpr const char* kObservation = "/stations/KNYC/observations/latest";
 constexpr const char* kForecast = "/gridpoints/OKX/33,36/forecast";
+constexpr const char* kHourly = "/gridpoints/OKX/33,36/forecast/hourly";
+constexpr const char* kRadarLoop = "/ridge/standard/KDIX_loop.gif";
 constexpr const char* kNewYork = "ZipCode=10001&StationID=";
 
 // Positions in the full reply: the tag, 34 readings, then the trailer.
@@ -40,6 +45,7 @@ protected:
         ReferenceService::Options options;
         options.source = kind;
         options.nws.base = upstream->baseUrl();
+        options.nws.radarBase = upstream->baseUrl(); // the radar pictures' host, here the same
         options.nws.contact = "weather-desk@example.org";
         options.nws.cacheFolder = cacheFolder;
         options.nws.timeoutSeconds = exchangeSeconds;
@@ -134,6 +140,51 @@ TEST_F(NwsSourceTest, WithoutAUsableObservationTheReplySaysSo) {
         EXPECT_TRUE(readingsEmpty(reply));
         EXPECT_EQ(reply[kStationName1], "New York City Central Park");
         EXPECT_EQ(reply[kStationName2], "No recent observation");
+    }
+}
+
+// Without a wind reading the compact poll carries no wind samples: an empty direction would turn
+// the compass north. A wind without a direction still gives its speed.
+TEST_F(NwsSourceTest, CompactPollsCarryNoWindSamplesWithoutAWindReading) {
+    const std::string observation = FakeNwsUpstream::fixture("observation-knyc.json");
+    const std::string direction = R"j("value": 230)j";
+    std::string noDirection = observation;
+    noDirection.replace(noDirection.find(direction), direction.size(), R"("value": null)");
+    struct Case {
+        const char* what;
+        FakeNwsUpstream::Reply reply;
+        std::size_t samples;
+    };
+    const Case cases[] = {
+        {"no values",
+         {200,
+          R"j({"properties": {"timestamp": "@NOW-540@",
+              "temperature": {"unitCode": "wmoUnit:degC", "value": null},
+              "windDirection": {"unitCode": "wmoUnit:degree_(angle)", "value": null},
+              "windSpeed": {"unitCode": "wmoUnit:km_h-1", "value": null}}})j",
+          {},
+          false},
+         0},
+        {"two hours old",
+         {200, FakeNwsUpstream::fixture("observation-knyc-stale.json"), {}, false},
+         0},
+        {"unknown station", {404, R"({"status": 404})", {}, false}, 0},
+        {"no direction", {200, noDirection, {}, false}, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        upstream->serve(kObservation, c.reply);
+        startNws();
+        full(); // what the poll is answered from
+        const std::string body = compactObservation(std::string(kNewYork) + "&Units=0");
+        const auto compact = splitFields(body);
+        ASSERT_EQ(compact.size(), 9 + 3 * c.samples) << body;
+        EXPECT_EQ(compact[8], std::to_string(c.samples));
+        for (std::size_t sample = 0; sample < c.samples; ++sample) {
+            EXPECT_EQ(compact[9 + sample * 3], "");
+            EXPECT_EQ(compact[10 + sample * 3], "9");
+        }
+        EXPECT_FALSE(compact.back().empty()) << "the client drops a reply that ends empty";
     }
 }
 
@@ -454,6 +505,144 @@ TEST_F(NwsSourceTest, TabPagesShowTheRealRecordsEscaped) {
     EXPECT_EQ(outlook.find("(demo)"), std::string::npos);
 }
 
+// The weather window's outlook shows the next six hours of the API's hourly forecast as it
+// shows the model's: each hour on the clock the API wrote it on, hours already over left out,
+// a missing value as a dash; fewer hours when the forecast has fewer, in whatever units it
+// gives them; the forecast's periods when it has no hours.
+TEST_F(NwsSourceTest, TheOutlookShowsTheNextHoursOfTheHourlyForecast) {
+    upstream->serveFile(kHourly, "forecast-hourly.json");
+    const auto hoursOf = [](const std::string& page) {
+        const std::size_t start = page.find("<table id=\"hours\">");
+        if (start == std::string::npos)
+            return std::vector<std::string>{};
+        std::vector<std::string> rows;
+        const std::size_t end = page.find("</table>", start);
+        for (std::size_t at = page.find("<tr>", start); at < end; at = page.find("<tr>", at + 1))
+            rows.push_back(page.substr(at, page.find("</tr>", at) + 5 - at));
+        return rows;
+    };
+    const std::string imperial = get("/Pages/weather-window.html?ZipCode=10001&Units=0");
+    const auto rows = hoursOf(imperial);
+    ASSERT_EQ(rows.size(), 1u + 6) << imperial;
+    EXPECT_EQ(rows[0], "<tr><th class=\"l\">Hour</th><th>Temp &deg;F</th><th>Wind</th>"
+                       "<th>Rain</th></tr>");
+    // The service's clock stands at 8 AM EDT: the hour from 7 is over.
+    EXPECT_EQ(rows[1], "<tr><td class=\"l\">8 AM</td><td>68</td><td>SW 5 mph</td>"
+                       "<td>10%</td></tr>");
+    EXPECT_EQ(rows[2], "<tr><td class=\"l\">9 AM</td><td>&ndash;</td><td>S 10 mph</td>"
+                       "<td>&ndash;</td></tr>");
+    EXPECT_EQ(rows[6], "<tr><td class=\"l\">1 PM</td><td>75</td><td>SW 12 mph</td>"
+                       "<td>30%</td></tr>");
+    EXPECT_NE(imperial.find("Tonight: Partly Cloudy &middot; Low 58&deg;F"), std::string::npos);
+    EXPECT_EQ(imperial.find("id=\"periods\""), std::string::npos);
+    EXPECT_EQ(imperial.find("(demo)"), std::string::npos);
+
+    const auto metric = hoursOf(get("/Pages/weather-window.html?ZipCode=10001&Units=1"));
+    ASSERT_EQ(metric.size(), 7u);
+    EXPECT_EQ(metric[1], "<tr><td class=\"l\">8 AM</td><td>20</td><td>SW 8 km/h</td>"
+                         "<td>10%</td></tr>");
+    EXPECT_EQ(upstream->requestsTo(kHourly), 1u) << "kept for the hour";
+
+    // Three hours left, in Celsius and with values in unit codes; a wind in knots.
+    const std::string period = R"j({"startTime": "@NOW+%d -04:00@", "endTime": "@NOW+%d -04:00@",
+        "temperature": %s, "temperatureUnit": "C",
+        "probabilityOfPrecipitation": {"unitCode": "wmoUnit:percent", "value": null},
+        "windSpeed": %s, "windDirection": "%s", "shortForecast": "Rain"})j";
+    const auto periodAt = [&](int hour, const char* temperature, const char* wind,
+                              const char* direction) {
+        char text[1024];
+        std::snprintf(text, sizeof text, period.c_str(), hour * 3600, hour * 3600 + 3600,
+                      temperature, wind, direction);
+        return std::string(text);
+    };
+    const std::string few = R"({"properties": {"periods": [)" +
+                            periodAt(0, "21", R"("18 km/h")", "N") + "," +
+                            periodAt(1, R"j({"unitCode": "wmoUnit:degC", "value": 22})j",
+                                     R"j({"unitCode": "wmoUnit:km_h-1", "value": 25})j", "E") +
+                            "," + periodAt(2, "null", R"("10 kt")", "VRB") + "]}}";
+    upstream->serve(kHourly, {200, few, {}, false});
+    startNws();
+    const auto three = hoursOf(get("/Pages/weather-window.html?ZipCode=10001&Units=1"));
+    ASSERT_EQ(three.size(), 1u + 3);
+    EXPECT_EQ(three[1], "<tr><td class=\"l\">8 AM</td><td>21</td><td>N 18 km/h</td>"
+                        "<td>&ndash;</td></tr>");
+    EXPECT_EQ(three[2], "<tr><td class=\"l\">9 AM</td><td>22</td><td>E 25 km/h</td>"
+                        "<td>&ndash;</td></tr>");
+    EXPECT_EQ(three[3], "<tr><td class=\"l\">10 AM</td><td>&ndash;</td><td>19 km/h</td>"
+                        "<td>&ndash;</td></tr>");
+
+    // No hourly forecast to be had: the periods, as before.
+    upstream->serve(kHourly, {500, "{}", {}, false});
+    startNws();
+    const std::string without = get("/Pages/weather-window.html?ZipCode=10001&Units=0");
+    EXPECT_TRUE(hoursOf(without).empty());
+    EXPECT_NE(without.find("<td class=\"l\">Tuesday</td>"), std::string::npos) << without;
+}
+
+// The Radar tab shows the loop of the radar the point's reply names, as the radar's operators
+// publish it, with its time; the page takes the picture from this service, never from outside.
+// A reply that is no GIF or is too large is not shown; the model has the locator map only.
+TEST_F(NwsSourceTest, TheRadarTabShowsTheLoopOfThePointsRadar) {
+    const std::string loop = FakeNwsUpstream::fixture("radar-kdix-loop.gif");
+    const std::string published = [&] {
+        std::time_t at = static_cast<std::time_t>(now.load() - 300);
+        std::tm parts{};
+        gmtime_r(&at, &parts);
+        char text[64];
+        std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S GMT", &parts);
+        return std::string(text);
+    }();
+    upstream->serve(kRadarLoop, {200, loop, {{"Last-Modified", published}}, false});
+    const std::string page = get("/Pages/tab4.html?ZipCode=10001&Units=0");
+    // 11:55 UTC on the place's clock by longitude.
+    EXPECT_NE(page.find("Radar KDIX &middot; loop of 6:55 AM (5 min ago)"), std::string::npos)
+        << page;
+    const std::string address = "/Radar/loop.gif?ZipCode=10001";
+    EXPECT_NE(page.find("<img id=\"radar\""), std::string::npos);
+    EXPECT_NE(page.find("src=\"" + address + "\""), std::string::npos) << page;
+    EXPECT_EQ(page.find("://"), std::string::npos) << "the page loads nothing from outside";
+    auto cli = client();
+    auto picture = cli.Get(address);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->status, 200);
+    EXPECT_EQ(picture->get_header_value("Content-Type"), "image/gif");
+    EXPECT_TRUE(picture->body == loop) << "the operators' loop as it came";
+    EXPECT_EQ(upstream->requestsTo(kRadarLoop), 1u) << "the page and its picture: one fetch";
+
+    struct Case {
+        const char* what;
+        FakeNwsUpstream::Reply reply;
+    };
+    const Case refused[] = {
+        {"not a picture", {200, "<html>maintenance</html>", {}, false}},
+        {"a GIF's start only", {200, "GIF89a", {}, false}},
+        {"too large", {200, loop + std::string(kMaxLoopBytes, 'x'), {}, false}},
+        {"not there", {404, "", {}, false}},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.what);
+        upstream->serve(kRadarLoop, c.reply);
+        startNws();
+        const std::string without = get("/Pages/tab4.html?ZipCode=10001&Units=0");
+        EXPECT_EQ(without.find("<img"), std::string::npos);
+        EXPECT_NE(without.find("The loop of radar KDIX cannot be had now."), std::string::npos)
+            << without;
+        EXPECT_NE(without.find("id=\"locator\""), std::string::npos);
+        get(address, 404);
+    }
+
+    // Offline, the automatic choice has the model: the locator map and a plain sentence.
+    upstream->serve(kRadarLoop, {200, loop, {}, false});
+    startNws("", SourceKind::Automatic, /*online=*/false);
+    const std::string offline = get("/Pages/tab4.html?ZipCode=10001&Units=0");
+    EXPECT_EQ(offline.find("<img"), std::string::npos);
+    EXPECT_NE(offline.find("Radar pictures are not available from this service."),
+              std::string::npos)
+        << offline;
+    EXPECT_NE(offline.find("id=\"locator\""), std::string::npos);
+    get(address, 404);
+}
+
 // Hostile values from the upstream reach no page or reply as they are: a wind from −450° once
 // took the service down with the page that named its compass point.
 TEST_F(NwsSourceTest, HostileValuesAreNoReadingsOnAnyPage) {
@@ -515,8 +704,10 @@ TEST_F(NwsSourceTest, HostileValuesAreNoReadingsOnAnyPage) {
             }
         }
         auto compact = splitFields(compactObservation(std::string(kNewYork) + "&Units=0"));
-        ASSERT_GT(compact.size(), 10u);
-        EXPECT_EQ(compact[9], c.direction); // the first sample's direction
+        ASSERT_EQ(compact.size(), c.readings ? 9u + 6 * 3 : 9u); // no wind, no samples
+        if (c.readings) {
+            EXPECT_EQ(compact[9], c.direction); // the first sample's direction
+        }
     }
 }
 

@@ -190,12 +190,9 @@ TEST_F(WeatherPagesTest, AZipCodeThatIsNoneHasNoWeather) {
         EXPECT_EQ(forecast[2], "Unknown ZIP code");
         EXPECT_EQ(forecast[3], "");
         EXPECT_EQ(get("/WxAlerttIsapi/WxAlertIsapi.cgi?GetAlert60&Magic=839&" + place), "839|60|0");
-        // The compact poll: no readings and samples without values, so that none of another
-        // place's stays (its last field is not empty: the client would drop the reply).
-        std::string samples;
-        for (int i = 0; i < 6; ++i)
-            samples += "|||--";
-        EXPECT_EQ(compactObservation(place), "2" + std::string(6, '|') + "|3|6" + samples);
+        // The compact poll: no readings and no wind samples, so that none of another place's
+        // stays (its last field is not empty: the client would drop the reply).
+        EXPECT_EQ(compactObservation(place), "2" + std::string(6, '|') + "|3|0");
         for (const char* page : {"tab0", "tab1", "tab2", "station"})
             EXPECT_TRUE(has(get(std::string("/Pages/") + page + ".html?" + place),
                             std::string("ZIP code ") + zip + " is not known"))

@@ -193,17 +193,30 @@ void CBoltDrawingWindArrow::SetData(platform::Canvas& canvas, const data::Observ
 }
 
 void CBoltDrawingWindArrow::ShowSampleAtOnce(int index) {
-    targetAngle = DirectionToAngle(samples->sampleDirections[static_cast<size_t>(index)]);
-    currentAngle = targetAngle;
+    const std::optional<float>& direction = samples->sampleDirections[static_cast<size_t>(index)];
+    arrowShown_ = direction.has_value();
+    if (direction) {
+        targetAngle = DirectionToAngle(*direction);
+        currentAngle = targetAngle;
+    }
     speedText = samples->sampleSpeeds[static_cast<size_t>(index)];
     extraText = samples->sampleExtras[static_cast<size_t>(index)];
     Repaint();
 }
 
 void CBoltDrawingWindArrow::StartAnimation(int index) {
-    targetAngle = DirectionToAngle(samples->sampleDirections[static_cast<size_t>(index)]);
-    if (currentAngle == kNeverDrawn)
-        currentAngle = targetAngle;
+    const std::optional<float>& direction = samples->sampleDirections[static_cast<size_t>(index)];
+    const bool wasShown = arrowShown_;
+    arrowShown_ = direction.has_value();
+    if (direction) {
+        targetAngle = DirectionToAngle(*direction);
+        // An arrow that is not on the compass (never drawn, or the sample before had no
+        // direction) appears at its direction rather than turning from an old one.
+        if (currentAngle == kNeverDrawn || !wasShown)
+            currentAngle = targetAngle;
+    } else {
+        targetAngle = currentAngle; // no arrow, nothing turns: the sample's time is only waited
+    }
     speedText = samples->sampleSpeeds[static_cast<size_t>(index)];
     extraText = samples->sampleExtras[static_cast<size_t>(index)];
     Repaint();
@@ -256,11 +269,17 @@ void CBoltDrawingWindArrow::Stop() {
     timer = 0;
 }
 
+std::optional<ArrowHead> CBoltDrawingWindArrow::HeadNow() const {
+    if (!arrowShown_)
+        return std::nullopt;
+    return ArrowHeadAt(kCentre, kTipRadius, kBarbLength, currentAngle);
+}
+
 void CBoltDrawingWindArrow::Repaint() {
     if (!target)
         return;
     const Scene scene = CurrentScene();
-    const ArrowHead head = ArrowHeadAt(kCentre, kTipRadius, kBarbLength, currentAngle);
+    const std::optional<ArrowHead> head = HeadNow();
     DrawScene(scene, head, nullptr);
     drawn_ = scene;
     drawnHead_ = head;
@@ -271,7 +290,7 @@ void CBoltDrawingWindArrow::RepaintStep() {
     if (!target)
         return;
     const Scene scene = CurrentScene();
-    const ArrowHead head = ArrowHeadAt(kCentre, kTipRadius, kBarbLength, currentAngle);
+    const std::optional<ArrowHead> head = HeadNow();
     const std::optional<platform::Rect> area = StepArea(scene, head);
     DrawScene(scene, head, area ? &*area : nullptr);
     drawn_ = scene;
@@ -349,10 +368,13 @@ platform::Rect DataTextBox(const platform::Canvas& canvas, platform::Point at,
     return United(box, box.translated(d, std::abs(d)));
 }
 
-// The arrow head's pixels: its corners and the smooth outline's second pixel beside them.
-platform::Rect HeadBox(const ArrowHead& head) {
-    platform::Rect box{head.tip.x, head.tip.y, head.tip.x + 1, head.tip.y + 1};
-    for (const platform::Point& p : {head.barb1, head.barb2, head.notch})
+// The arrow head's pixels: its corners and the smooth outline's second pixel beside them; none
+// without an arrow.
+platform::Rect HeadBox(const std::optional<ArrowHead>& head) {
+    if (!head)
+        return {};
+    platform::Rect box{head->tip.x, head->tip.y, head->tip.x + 1, head->tip.y + 1};
+    for (const platform::Point& p : {head->barb1, head->barb2, head->notch})
         box = United(box, {p.x, p.y, p.x + 1, p.y + 1});
     return {box.left - 2, box.top - 2, box.right + 2, box.bottom + 2};
 }
@@ -377,8 +399,8 @@ CBoltDrawingWindArrow::SceneBoxes CBoltDrawingWindArrow::BoxesOf(const Scene& sc
     return boxes;
 }
 
-std::optional<platform::Rect> CBoltDrawingWindArrow::StepArea(const Scene& scene,
-                                                              const ArrowHead& head) const {
+std::optional<platform::Rect>
+CBoltDrawingWindArrow::StepArea(const Scene& scene, const std::optional<ArrowHead>& head) const {
     if (!drawnValid_ || !scene.background)
         return std::nullopt;
     Scene before = drawn_, now = scene;
@@ -415,12 +437,13 @@ std::optional<platform::Rect> CBoltDrawingWindArrow::StepArea(const Scene& scene
     return area;
 }
 
-void CBoltDrawingWindArrow::DrawScene(const Scene& scene, const ArrowHead& head,
+void CBoltDrawingWindArrow::DrawScene(const Scene& scene, const std::optional<ArrowHead>& head,
                                       const platform::Rect* area) {
     if (scene.background)
         target->copyFrom(*scene.background, {(area ? *area : rect).left, (area ? *area : rect).top},
                          area ? *area : rect);
-    DrawArrow(head);
+    if (head)
+        DrawArrow(*head);
     const SceneBoxes boxes = area ? BoxesOf(scene) : SceneBoxes{};
     const bool word = scene.speedText.find_first_of("NAna") != std::string::npos;
     if (Meets(boxes.speed, area))

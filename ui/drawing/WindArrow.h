@@ -127,13 +127,18 @@ private:
     SceneBoxes BoxesOf(const Scene& scene) const;
     // The area a step must restore and redraw, every piece that reaches into it included whole;
     // none when the step must draw the whole compass.
-    std::optional<platform::Rect> StepArea(const Scene& scene, const ArrowHead& head) const;
+    std::optional<platform::Rect> StepArea(const Scene& scene,
+                                           const std::optional<ArrowHead>& head) const;
     // Draws the scene over the background: within `area` only, or the whole element.
-    void DrawScene(const Scene& scene, const ArrowHead& head, const platform::Rect* area);
+    void DrawScene(const Scene& scene, const std::optional<ArrowHead>& head,
+                   const platform::Rect* area);
+    // The arrow at the current angle; none while the sample shown has no direction.
+    std::optional<ArrowHead> HeadNow() const;
     void DrawArrow(const ArrowHead& head);
 
     Scene drawn_;
-    ArrowHead drawnHead_;
+    std::optional<ArrowHead> drawnHead_;
+    bool arrowShown_ = false; // the sample shown has a direction
     bool drawnValid_ = false;
     platform::EventLoop& loop_;
     platform::TargetHandle id_;
