@@ -1,4 +1,5 @@
 #include "platform/Trace.h"
+#include "settings/Keys.h"
 #include "settings/ProcessValues.h"
 #include "ui/AltoviewDlg.h"
 
@@ -21,8 +22,8 @@ void CAltoviewDlg::SendObservation() {
             return mapped.empty() ? data::DefaultSerialDevice(portNumber) : mapped;
         };
     }
-    int port = profile_.GetProfileInt("Options", "SerialPort", 0) + 1;
-    serialLink_->SendObservation(weatherData->observation, settings::Process().units.load(), port,
+    int port = settings::keys::kSerialPort.Read(profile_) + 1;
+    serialLink_->SendObservation(weatherData->observation(), settings::Process().units.load(), port,
                                  loop_.clock().wallSeconds(), loop_.clock().nowMs());
     // A display that stopped taking data is told about once, in a balloon of the tray icon
     // (the notice waits while the icon is not there yet); the link tries it again later.
