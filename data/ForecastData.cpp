@@ -67,7 +67,7 @@ void CForecastData::LoadForecast() {
         period.condText2 = profile_.GetProfileString(kSection, Key("CondText2_%d", p), "");
     }
     intervalSeconds_ =
-        std::max(profile_.GetProfileInt(kSection, "Interval", 1440), kLoadedIntervalFloor);
+        std::max(settings::keys::kForecastInterval.Read(profile_), kLoadedIntervalFloor);
     values.intervalSeconds = intervalSeconds_;
     heldUnits_ = settings::Process().units; // kept in the units the program used
 }
@@ -83,7 +83,7 @@ void CForecastData::SaveForecast() {
         profile_.WriteProfileString(kSection, Key("CondText1_%d", p), period.condText1);
         profile_.WriteProfileString(kSection, Key("CondText2_%d", p), period.condText2);
     }
-    profile_.WriteProfileInt(kSection, "Interval", intervalSeconds_);
+    settings::keys::kForecastInterval.Write(profile_, intervalSeconds_);
     profile_.WriteProfileStringEncoded("Reg", "FC4", std::to_string(now()));
 }
 
@@ -237,10 +237,10 @@ void CForecastData::Completed() {
 
 bool CForecastData::ForecastNotifyAllowed() {
     const int64_t wall = now();
-    const int64_t last = static_cast<uint32_t>(profile_.GetProfileInt(kSection, "UpdateTime", 0));
+    const int64_t last = static_cast<uint32_t>(settings::keys::kForecastToldAt.Read(profile_));
     if (wall - last < kNotifyGapSeconds)
         return false;
-    profile_.WriteProfileInt(kSection, "UpdateTime", static_cast<int>(static_cast<uint32_t>(wall)));
+    settings::keys::kForecastToldAt.Write(profile_, static_cast<int>(static_cast<uint32_t>(wall)));
     if (settings::keys::kFcstIconNotify.Read(profile_) == 0)
         return false;
     if (settings::keys::kFcstPriTimeSet.Read(profile_) == 0)

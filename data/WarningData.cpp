@@ -41,7 +41,7 @@ CWarningData::CWarningData(platform::EventLoop& loop, platform::TargetId parent,
 int CWarningData::CreateDataWindow() {
     if (!CBoltData::CreateDataWindow())
         return 0;
-    intervalSeconds_ = profile_.GetProfileInt(kSection, "WarningInterval", 60);
+    intervalSeconds_ = settings::keys::kWarningInterval.Read(profile_);
     warningRequest = NewRequestBlock(static_cast<int32_t>(kWarningReplyBytes), 60000);
     return 1;
 }
@@ -120,7 +120,7 @@ void CWarningData::OnWarnings() {
     loop().killTimer(hwnd(), kTimerWarningRefresh);
     loop().setTimer(hwnd(), kTimerWarningRefresh, int64_t{warningIntervalSeconds} * 1000);
     MarkSuccess();
-    profile_.WriteProfileInt(kSection, "WarningInterval", intervalSeconds_);
+    settings::keys::kWarningInterval.Write(profile_, intervalSeconds_);
     warningsUpdated = 1;
     hasData_ = 1;
     loop().post(hwndParent, kMsgWarningsArrived, 1, 0);
@@ -155,7 +155,7 @@ void CWarningData::MarkSeen(int id) {
 
 void CWarningData::LoadSeenAlerts() {
     seenAlerts.clear();
-    const int count = profile_.GetProfileInt(kSection, "AlertNum", 0);
+    const int count = settings::keys::kSeenWarningCount.Read(profile_);
     for (int i = 0; i < count; ++i) {
         const int id = profile_.GetProfileInt(kSection, Numbered("AlertID", i), 0);
         if (id > 0)
@@ -173,7 +173,7 @@ void CWarningData::SaveSeenAlerts() {
         item.seen = true;
         profile_.WriteProfileInt(kSection, Numbered("AlertID", n++), item.alertId);
     }
-    profile_.WriteProfileInt(kSection, "AlertNum", n);
+    settings::keys::kSeenWarningCount.Write(profile_, n);
 }
 
 bool CWarningData::HasNewWarning() {

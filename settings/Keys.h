@@ -20,6 +20,7 @@ inline const std::string kWarning = "Warning";
 inline const std::string kDesign = "Design";
 inline const std::string kCurrentStation = "CurrentStation";
 inline const std::string kReg = "Reg";
+inline const std::string kForecast = "Forecast";
 
 constexpr Storage kEncoded = Storage::Encoded;
 
@@ -72,6 +73,7 @@ inline const IntKey kStart{kOptions, "Start", 0};
 inline const IntKey kLocChangeTime{kOptions, "LocChangeTime", 0};
 inline const TextKey kWeatherSource{kOptions, "WeatherSource", "auto"};
 inline const TextKey kNwsContact{kOptions, "NwsContact", ""};
+inline const IntKey kCheckInstance{kOptions, "CheckInstance", 0}; // 1 while a window runs
 
 // "Setup": units, the tray's colour and the window's place.
 inline const IntKey kUnits{kSetup, "UNIT", 0};
@@ -86,10 +88,15 @@ inline const IntKey kLocalDefaultSound{kLocal, "DefaultSound", 1};
 inline const TextKey kLocalSoundName{kLocal, "SoundName", "", kEncoded};
 inline const IntKey kBalloonToolTip{kLocal, "BalloonToolTip", 1};
 
-// "Warning", "Design": what was last told.
+// "Warning", "Forecast", "Design": what was last told, and how often to ask.
 inline const IntKey kWarningId{kWarning, "WarningID", 0};
+inline const IntKey kWarningInterval{kWarning, "WarningInterval", 60};
+inline const IntKey kSeenWarningCount{kWarning, "AlertNum", 0}; // kept as "AlertID%d"
+inline const IntKey kForecastInterval{kForecast, "Interval", 1440};
+inline const IntKey kForecastToldAt{kForecast, "UpdateTime", 0}; // the last forecast notice
 inline const IntKey kLastSoundId{kDesign, "LastSoundID", 0};
 inline const IntKey kLastPopupId{kDesign, "LastPopupID", 0};
+inline const IntKey kUpgradeCount{kDesign, "UpgradeCount", 1}; // offers left to make
 
 // "CurrentStation": the chosen place's station.
 inline const TextKey kStationId{kCurrentStation, "StationID", "", kEncoded};

@@ -133,7 +133,7 @@ bool CAltoviewDlg::OnInitDialog() {
     RebuildJumpList(false);
     BuildContextMenu();
 
-    profile_.WriteProfileInt("Options", "CheckInstance", 1);
+    settings::keys::kCheckInstance.Write(profile_, 1);
     surface->move(position);
     loop_.setTimer(id_, kTimerStartup, 10);
     // A window shown at the first tick composes its face while that tick is awaited; the
@@ -494,7 +494,7 @@ void CAltoviewDlg::RunExitSequence() {
     if (bottomPane)
         bottomPane->stop();
     update::CleanUpCachedImages(loop_.clock().wallSeconds());
-    profile_.WriteProfileInt("Options", "CheckInstance", 0);
+    settings::keys::kCheckInstance.Write(profile_, 0);
 }
 
 bool CAltoviewDlg::fetchThreadsRunning() const {
