@@ -12,6 +12,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/Trace.h"
 #include "server/ReferenceService.h"
+#include "settings/Keys.h"
 #include "settings/ProcessValues.h"
 #include "settings/RegistryHelpers.h"
 #include "ui/AltoviewDlg.h"
@@ -32,7 +33,7 @@ namespace {
 // ("model", "nws" or "auto"; "auto" when unset: the National Weather Service when the machine
 // is online and the ZIP code has a station, the labelled demo model otherwise).
 vederiv::SourceKind ChosenWeatherSource(settings::Profile& profile) {
-    std::string name = profile.GetProfileString("Options", "WeatherSource", "auto");
+    std::string name = settings::keys::kWeatherSource.Read(profile);
     if (const char* forced = std::getenv("NIMBOLT_WEATHER_SOURCE"); forced && *forced)
         name = forced;
     if (auto kind = vederiv::sourceKindFromName(name))
@@ -203,7 +204,7 @@ int CAltoviewApp::InitInstance() {
 
     settings::SetAutoStart(
         *registry_, settings::AutoStartPlaces::fromEnvironment(options_.programPath),
-        profile_->GetProfileInt("Options", "AutoStart", 1) != 0, process.allUsersInstall != 0);
+        settings::keys::kAutoStart.Read(*profile_) != 0, process.allUsersInstall != 0);
     startWrites.reset();
 
     if (platform::FileExists("_cache.adm"))
@@ -232,7 +233,7 @@ int CAltoviewApp::InitInstance() {
         serviceOptions.workerIdleTime = std::chrono::minutes(5);
         serviceOptions.workerNiceness = 10; // the window's first frame comes first
         serviceOptions.source = ChosenWeatherSource(*profile_);
-        serviceOptions.nws.contact = profile_->GetProfileString("Options", "NwsContact", "");
+        serviceOptions.nws.contact = settings::keys::kNwsContact.Read(*profile_);
         serviceOptions.nws.cacheFolder = WeatherCacheFolder();
         if (const char* base = std::getenv("NIMBOLT_NWS_BASE"); base && *base)
             serviceOptions.nws.base = base; // another host that speaks the API

@@ -10,15 +10,15 @@ CBoltData::CBoltData(platform::EventLoop& loop, platform::TargetId parent)
 CBoltData::~CBoltData() = default;
 
 void CBoltData::GoOnline() {
-    online = 1;
-    if (hasData && now() - lastSuccess <= intervalSeconds)
+    online_ = 1;
+    if (hasData_ && now() - lastSuccess_ <= intervalSeconds_)
         return;
-    if (attempts++ < kMaxFetchesBetweenSuccesses)
+    if (attempts_++ < kMaxFetchesBetweenSuccesses)
         Fetch();
 }
 
 void CBoltData::GoOffline() {
-    online = 0;
+    online_ = 0;
 }
 
 int CBoltData::CreateDataWindow() {
@@ -26,29 +26,29 @@ int CBoltData::CreateDataWindow() {
 }
 
 bool CBoltData::RefreshTickStarts(int64_t& totalMs, int64_t tickMs, int64_t limitMs) {
-    if (idle) {
+    if (idle_) {
         totalMs = 0;
         return true;
     }
     totalMs += tickMs;
     if (totalMs > limitMs)
-        idle = 1;
+        idle_ = 1;
     return false;
 }
 
 void CBoltData::startExchange(const std::shared_ptr<CFetchRequest>& block) {
-    idle = 0;
+    idle_ = 0;
     worker_ = StartFetch(block, loop_);
 }
 
 void CBoltData::exchangeEnded() {
-    idle = 1;
+    idle_ = 1;
     worker_.reset();
 }
 
 void CBoltData::MarkSuccess() {
-    attempts = 0;
-    lastSuccess = now();
+    attempts_ = 0;
+    lastSuccess_ = now();
 }
 
 bool CBoltData::WorkersRunning() const {

@@ -43,16 +43,24 @@ public:
     platform::TargetId hwnd() const { return hwnd_; } // 0 until CreateDataWindow
     intptr_t handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
 
-    int idle = 1;                      // no exchange runs (or the watchdog gave it up)
-    int online = 0;                    // the main window considers the servers reachable
-    int hasData = 0;                   // a reply was parsed successfully
-    int attempts = 0;                  // fetches started since the last success
-    int64_t lastSuccess = 0;           // seconds since 1970
-    int intervalSeconds = 0;           // data younger than this is fresh
-    int changed = 0;                   // the last parse found different content
-    platform::TargetId hwndParent = 0; // the main window: receives the object's notifications
+    int idle() const { return idle_; }         // no exchange runs (or the watchdog gave it up)
+    int online() const { return online_; }     // the main window considers the servers reachable
+    int hasData() const { return hasData_; }   // a reply was parsed successfully
+    int attempts() const { return attempts_; } // fetches started since the last success
+    int64_t lastSuccess() const { return lastSuccess_; }     // seconds since 1970
+    int intervalSeconds() const { return intervalSeconds_; } // data younger than this is fresh
+    int changed() const { return changed_; } // the last parse found different content
 
 protected:
+    int idle_ = 1;
+    int online_ = 0;
+    int hasData_ = 0;
+    int attempts_ = 0;
+    int64_t lastSuccess_ = 0;
+    int intervalSeconds_ = 0;
+    int changed_ = 0;
+    platform::TargetId hwndParent = 0; // the main window: receives the object's notifications
+
     // A request block whose completion messages come to this object's window.
     std::shared_ptr<CFetchRequest> NewRequestBlock(int32_t bufferSize, uint32_t connectTimeoutMs,
                                                    uint32_t msgDone = kMsgFetchDone,

@@ -41,19 +41,19 @@ void CCheckConnection::StopChecking() {
     if (checkTimerId)
         loop().killTimer(hwnd(), checkTimerId);
     checkTimerId = 0;
-    idle = 1;
+    idle_ = 1;
 }
 
 void CCheckConnection::Fetch() {
     SetCheckUrl();
-    if (idle) {
+    if (idle_) {
         watchdog = 0;
         startExchange(request);
         return;
     }
     watchdog += kWatchdogStep;
     if (watchdog > kWatchdogLimit)
-        idle = 1; // the exchange never reported: the next tick starts a new one
+        idle_ = 1; // the exchange never reported: the next tick starts a new one
 }
 
 void CCheckConnection::ApplyServerInterval() {
@@ -68,7 +68,7 @@ intptr_t CCheckConnection::handleMessage(uint32_t msg, uintptr_t, intptr_t) {
     settings::ProcessValues& process = settings::Process();
     switch (msg) {
     case platform::kMsgTimer:
-        if (idle)
+        if (idle_)
             StartChecking();
         return 0;
     case kMsgCheckDone: {

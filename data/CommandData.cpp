@@ -74,7 +74,7 @@ void CCommandData::SetCommandUrl() {
 }
 
 void CCommandData::Fetch() {
-    if (!idle)
+    if (!idle_)
         return;
     startExchange(request);
 }
@@ -91,7 +91,7 @@ intptr_t CCommandData::handleMessage(uint32_t msg, uintptr_t, intptr_t) {
         if (!parse.accepted)
             return 0;
         if (parse.changed)
-            changed = 1;
+            changed_ = 1;
         MarkSuccess();
         SaveDirectory();
         directoryStatus = 1;

@@ -7,6 +7,7 @@
 #include "data/ServerHosts.h"
 #include "platform/Messages.h"
 #include "platform/Trace.h"
+#include "settings/Keys.h"
 #include "settings/ProcessValues.h"
 
 #include <algorithm>
@@ -255,7 +256,7 @@ CDesignData::CDesignData(platform::EventLoop& loop, platform::TargetId parent,
     : CBoltData(loop, parent), profile_(profile) {
     DesignKeys().SetDefaults(*this);
     SetDefaultTabs();
-    intervalSeconds = designInterval;
+    intervalSeconds_ = designInterval;
     designRequestUrl = Hosts().design + "/GetDesign60.aspx?";
 }
 
@@ -279,7 +280,7 @@ void CDesignData::LoadFromSettings() {
     SetDefaultTabs();
     DesignKeys().Load(profile_, record);
     designInterval = std::max(designInterval, kMinDesignInterval);
-    intervalSeconds = designInterval;
+    intervalSeconds_ = designInterval;
     if (newVersion.empty())
         newVersion = "7.0";
     if (tdInterval < 1)
@@ -296,10 +297,10 @@ void CDesignData::SaveToSettings() {
     {
         settings::Profile::Batch batch(profile_);
         DesignKeys().Save(profile_, *this);
-        profile_.WriteProfileStringEncoded("Reg", "LVL", std::to_string(level));
+        settings::keys::kLevel.Write(profile_, std::to_string(level));
     }
     designInterval = std::max(designInterval, kMinDesignInterval);
-    intervalSeconds = designInterval;
+    intervalSeconds_ = designInterval;
 }
 
 void CDesignData::Fetch() {
@@ -427,7 +428,7 @@ void CDesignData::ApplyReply(const DesignReply& reply) {
     loop().setTimer(hwnd(), kTimerDesignRefresh, static_cast<int64_t>(designInterval) * 1000);
     ImageCheck();
     ready = 1;
-    hasData = 1;
+    hasData_ = 1;
 }
 
 void CDesignData::StartJob(int job, const std::string& url, const std::string& file) {
@@ -515,7 +516,7 @@ void CDesignData::JobEnded(int job) {
 
 void CDesignData::TellMainWindow() {
     ready = 1;
-    hasData = 1;
+    hasData_ = 1;
     platform::Trace("design: ready");
     loop().send(hwndParent, kMsgDesignReady, 1, 0);
     backgroundChanged = maskChanged = leftBarChanged = topBarChanged = false;
@@ -527,7 +528,7 @@ intptr_t CDesignData::handleMessage(uint32_t msg, uintptr_t wParam, intptr_t) {
     case kMsgDesignReply: {
         worker_.reset();
         idle = 1;
-        hasData = 1;
+        hasData_ = 1;
         DesignReply reply;
         if (ParseDesignReply(request_->responseText(), *this, reply)) {
             ApplyReply(reply);
@@ -541,7 +542,7 @@ intptr_t CDesignData::handleMessage(uint32_t msg, uintptr_t wParam, intptr_t) {
     case kMsgDesignFailed:
         worker_.reset();
         idle = 1;
-        hasData = 1;
+        hasData_ = 1;
         ready = 0;
         FetchAgainIfAsked();
         return 0;

@@ -4,6 +4,7 @@
 #include "data/ForecastIcons.h"
 #include "data/ServerHosts.h"
 #include "platform/Messages.h"
+#include "settings/Keys.h"
 #include "settings/ProcessValues.h"
 
 #include <algorithm>
@@ -40,7 +41,7 @@ int64_t CForecastData::watchdogTotalMs = 0;
 CForecastData::CForecastData(platform::EventLoop& loop, platform::TargetId parent,
                              settings::Profile& profile)
     : CBoltData(loop, parent), profile_(profile) {
-    intervalSeconds = 600;
+    intervalSeconds_ = 600;
 }
 
 int CForecastData::CreateDataWindow() {
@@ -65,9 +66,9 @@ void CForecastData::LoadForecast() {
         period.condText1 = profile_.GetProfileString(kSection, Key("CondText1_%d", p), "");
         period.condText2 = profile_.GetProfileString(kSection, Key("CondText2_%d", p), "");
     }
-    intervalSeconds =
-        std::max(profile_.GetProfileInt(kSection, "Interval", 1440), kLoadedIntervalFloor);
-    values.intervalSeconds = intervalSeconds;
+    intervalSeconds_ =
+        std::max(settings::keys::kForecastInterval.Read(profile_), kLoadedIntervalFloor);
+    values.intervalSeconds = intervalSeconds_;
     heldUnits_ = settings::Process().units; // kept in the units the program used
 }
 
@@ -82,7 +83,7 @@ void CForecastData::SaveForecast() {
         profile_.WriteProfileString(kSection, Key("CondText1_%d", p), period.condText1);
         profile_.WriteProfileString(kSection, Key("CondText2_%d", p), period.condText2);
     }
-    profile_.WriteProfileInt(kSection, "Interval", intervalSeconds);
+    settings::keys::kForecastInterval.Write(profile_, intervalSeconds_);
     profile_.WriteProfileStringEncoded("Reg", "FC4", std::to_string(now()));
 }
 
@@ -106,8 +107,8 @@ void CForecastData::SetForecastUrl(const std::string& prefix) {
 void CForecastData::StartRefreshTimer() {
     if (!hwnd())
         return;
-    idle = 1;
-    loop().setTimer(hwnd(), kTimerForecastRefresh, int64_t{intervalSeconds} * 1000);
+    idle_ = 1;
+    loop().setTimer(hwnd(), kTimerForecastRefresh, int64_t{intervalSeconds_} * 1000);
 }
 
 void CForecastData::start() {
@@ -118,9 +119,9 @@ void CForecastData::start() {
 
 void CForecastData::Fetch() {
     const settings::ProcessValues& process = settings::Process();
-    if (!online || (process.zipCode.empty() && process.stationId.empty()) || prefix_.empty())
+    if (!online_ || (process.zipCode.empty() && process.stationId.empty()) || prefix_.empty())
         return;
-    if (RefreshTickStarts(watchdogTotalMs, int64_t{intervalSeconds} * 1000, kWatchdogLimitMs))
+    if (RefreshTickStarts(watchdogTotalMs, int64_t{intervalSeconds_} * 1000, kWatchdogLimitMs))
         start();
 }
 
@@ -181,8 +182,8 @@ void CForecastData::OnForecast() {
     if (!parse.accepted)
         return;
     MarkSuccess();
-    if (values.intervalSeconds != intervalSeconds) {
-        intervalSeconds = values.intervalSeconds;
+    if (values.intervalSeconds != intervalSeconds_) {
+        intervalSeconds_ = values.intervalSeconds;
         if (loop().hasTimer(hwnd(), kTimerForecastRefresh))
             StartRefreshTimer();
     }
@@ -192,8 +193,8 @@ void CForecastData::OnForecast() {
     forecastChanged = parse.changed && sameUnits ? 1 : 0;
     const int64_t wall = now();
     const int64_t placeChanged =
-        static_cast<uint32_t>(profile_.GetProfileInt("Options", "LocChangeTime", 0));
-    const int64_t started = static_cast<uint32_t>(profile_.GetProfileInt("Options", "Start", 0));
+        static_cast<uint32_t>(settings::keys::kLocChangeTime.Read(profile_));
+    const int64_t started = static_cast<uint32_t>(settings::keys::kStart.Read(profile_));
     // A new place, or a fresh start, brings a different forecast that is no news to the user.
     if (forecastChanged && (wall - placeChanged < kQuietAfterChangeSeconds ||
                             wall - started < kQuietAfterChangeSeconds))
@@ -230,26 +231,26 @@ void CForecastData::CheckIcons() {
 
 void CForecastData::Completed() {
     forecastUpdated = 1;
-    hasData = 1;
+    hasData_ = 1;
     loop().post(hwndParent, kMsgForecastArrived, 1, 0);
 }
 
 bool CForecastData::ForecastNotifyAllowed() {
     const int64_t wall = now();
-    const int64_t last = static_cast<uint32_t>(profile_.GetProfileInt(kSection, "UpdateTime", 0));
+    const int64_t last = static_cast<uint32_t>(settings::keys::kForecastToldAt.Read(profile_));
     if (wall - last < kNotifyGapSeconds)
         return false;
-    profile_.WriteProfileInt(kSection, "UpdateTime", static_cast<int>(static_cast<uint32_t>(wall)));
-    if (profile_.GetProfileInt("Options", "FcstIconNotify", 1) == 0)
+    settings::keys::kForecastToldAt.Write(profile_, static_cast<int>(static_cast<uint32_t>(wall)));
+    if (settings::keys::kFcstIconNotify.Read(profile_) == 0)
         return false;
-    if (profile_.GetProfileInt("Options", "FcstPriTimeSet", 0) == 0)
+    if (settings::keys::kFcstPriTimeSet.Read(profile_) == 0)
         return true;
-    if (profile_.GetProfileInt("Options", "FcstAllDayOff", 0) != 0)
+    if (settings::keys::kFcstAllDayOff.Read(profile_) != 0)
         return false;
-    const int s = profile_.GetProfileInt("Options", "FcstOffStartTimeH", 22) * 60 +
-                  profile_.GetProfileInt("Options", "FcstOffStartTimeM", 0);
-    const int e = profile_.GetProfileInt("Options", "FcstOffEndTimeH", 7) * 60 +
-                  profile_.GetProfileInt("Options", "FcstOffEndTimeM", 59);
+    const int s = settings::keys::kFcstOffStartTimeH.Read(profile_) * 60 +
+                  settings::keys::kFcstOffStartTimeM.Read(profile_);
+    const int e = settings::keys::kFcstOffEndTimeH.Read(profile_) * 60 +
+                  settings::keys::kFcstOffEndTimeM.Read(profile_);
     const std::tm local = platform::Clock::toLocal(wall);
     return NotifyOutside(local.tm_hour * 60 + local.tm_min, s, e);
 }

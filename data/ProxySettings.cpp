@@ -1,5 +1,6 @@
 #include "data/ProxySettings.h"
 
+#include "settings/Keys.h"
 #include "settings/Profile.h"
 
 #include <mutex>
@@ -29,14 +30,11 @@ std::string Cut(std::string text, size_t limit) {
 
 void LoadProxySettings(settings::Profile& profile) {
     ProxySettings loaded;
-    loaded.proxyEnabled = profile.GetProfileInt("Options", "CheckProxy", 0);
-    loaded.proxyAddress =
-        Cut(profile.GetProfileStringDecoded("Options", "ProxyAddress"), kProxyAddressMax);
-    loaded.proxyPort = profile.GetProfileInt("Options", "ProxyPort", 80);
-    loaded.proxyUserName =
-        Cut(profile.GetProfileStringDecoded("Options", "ProxyUserName"), kProxyCredentialMax);
-    loaded.proxyPassword =
-        Cut(profile.GetProfileStringDecoded("Options", "ProxyPassword"), kProxyCredentialMax);
+    loaded.proxyEnabled = settings::keys::kCheckProxy.Read(profile);
+    loaded.proxyAddress = Cut(settings::keys::kProxyAddress.Read(profile), kProxyAddressMax);
+    loaded.proxyPort = settings::keys::kProxyPort.Read(profile);
+    loaded.proxyUserName = Cut(settings::keys::kProxyUserName.Read(profile), kProxyCredentialMax);
+    loaded.proxyPassword = Cut(settings::keys::kProxyPassword.Read(profile), kProxyCredentialMax);
     SetProxySettings(loaded);
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/FetchThread.h"
 #include "platform/Messages.h"
+#include "settings/Keys.h"
 #include "settings/ProcessValues.h"
 
 #include <algorithm>
@@ -40,7 +41,7 @@ CWarningData::CWarningData(platform::EventLoop& loop, platform::TargetId parent,
 int CWarningData::CreateDataWindow() {
     if (!CBoltData::CreateDataWindow())
         return 0;
-    intervalSeconds = profile_.GetProfileInt(kSection, "WarningInterval", 60);
+    intervalSeconds_ = settings::keys::kWarningInterval.Read(profile_);
     warningRequest = NewRequestBlock(static_cast<int32_t>(kWarningReplyBytes), 60000);
     return 1;
 }
@@ -65,7 +66,7 @@ void CWarningData::SetWarningUrl(const std::string& prefix) {
 void CWarningData::StartRefreshTimer() {
     if (!hwnd())
         return;
-    idle = 1;
+    idle_ = 1;
     loop().setTimer(hwnd(), kTimerWarningRefresh, int64_t{warningIntervalSeconds} * 1000);
 }
 
@@ -76,7 +77,7 @@ void CWarningData::start() {
 
 void CWarningData::Fetch() {
     const settings::ProcessValues& process = settings::Process();
-    if (!online || (process.zipCode.empty() && process.stationId.empty()) || prefix_.empty())
+    if (!online_ || (process.zipCode.empty() && process.stationId.empty()) || prefix_.empty())
         return;
     if (RefreshTickStarts(watchdogTotalMs, int64_t{warningIntervalSeconds} * 1000,
                           kWatchdogLimitMs))
@@ -111,17 +112,17 @@ void CWarningData::OnWarnings() {
     exchangeEnded();
     if (!ParseWarnings(warningRequest->responseText(), warnings))
         return;
-    intervalSeconds = warnings.intervalSeconds;
-    if (intervalSeconds != warningIntervalSeconds) {
-        warningIntervalSeconds = std::max(intervalSeconds, kLeastIntervalSeconds);
-        intervalSeconds = warningIntervalSeconds;
+    intervalSeconds_ = warnings.intervalSeconds;
+    if (intervalSeconds_ != warningIntervalSeconds) {
+        warningIntervalSeconds = std::max(intervalSeconds_, kLeastIntervalSeconds);
+        intervalSeconds_ = warningIntervalSeconds;
     }
     loop().killTimer(hwnd(), kTimerWarningRefresh);
     loop().setTimer(hwnd(), kTimerWarningRefresh, int64_t{warningIntervalSeconds} * 1000);
     MarkSuccess();
-    profile_.WriteProfileInt(kSection, "WarningInterval", intervalSeconds);
+    settings::keys::kWarningInterval.Write(profile_, intervalSeconds_);
     warningsUpdated = 1;
-    hasData = 1;
+    hasData_ = 1;
     loop().post(hwndParent, kMsgWarningsArrived, 1, 0);
 }
 
@@ -154,7 +155,7 @@ void CWarningData::MarkSeen(int id) {
 
 void CWarningData::LoadSeenAlerts() {
     seenAlerts.clear();
-    const int count = profile_.GetProfileInt(kSection, "AlertNum", 0);
+    const int count = settings::keys::kSeenWarningCount.Read(profile_);
     for (int i = 0; i < count; ++i) {
         const int id = profile_.GetProfileInt(kSection, Numbered("AlertID", i), 0);
         if (id > 0)
@@ -172,7 +173,7 @@ void CWarningData::SaveSeenAlerts() {
         item.seen = true;
         profile_.WriteProfileInt(kSection, Numbered("AlertID", n++), item.alertId);
     }
-    profile_.WriteProfileInt(kSection, "AlertNum", n);
+    settings::keys::kSeenWarningCount.Write(profile_, n);
 }
 
 bool CWarningData::HasNewWarning() {
@@ -205,7 +206,7 @@ bool CWarningData::WarningSoundDue() {
 }
 
 bool CWarningData::WarningSoundAllowed(int type) {
-    const int level = profile_.GetProfileInt("Options", "CustomLevel", 1);
+    const int level = settings::keys::kCustomLevel.Read(profile_);
     if (level == 2)
         return false;
     if (type == 3 || type == 25 || type == 26)
@@ -224,13 +225,13 @@ bool CWarningData::WarningSoundAllowed(int type) {
         const int e = option("EndTimeHAlert", 0) * 60 + option("EndTimeMAlert", 59);
         return !InsideQuiet(m, s, e);
     }
-    if (profile_.GetProfileInt("Options", "PrivateTimeSet", 0)) {
-        if (profile_.GetProfileInt("Options", "AllDayOffPrivate", 0))
+    if (settings::keys::kPrivateTimeSet.Read(profile_)) {
+        if (settings::keys::kAllDayOffPrivate.Read(profile_))
             return false;
-        const int s = profile_.GetProfileInt("Options", "StartTimeHPrivate", 22) * 60 +
-                      profile_.GetProfileInt("Options", "StartTimeMPrivate", 0);
-        const int e = profile_.GetProfileInt("Options", "EndTimeHPrivate", 7) * 60 +
-                      profile_.GetProfileInt("Options", "EndTimeMPrivate", 59);
+        const int s = settings::keys::kStartTimeHPrivate.Read(profile_) * 60 +
+                      settings::keys::kStartTimeMPrivate.Read(profile_);
+        const int e = settings::keys::kEndTimeHPrivate.Read(profile_) * 60 +
+                      settings::keys::kEndTimeMPrivate.Read(profile_);
         if (InsideQuiet(m, s, e))
             return false;
     }

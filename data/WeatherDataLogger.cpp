@@ -4,6 +4,7 @@
 #include "data/ServerHosts.h"
 #include "platform/Messages.h"
 #include "platform/TimeText.h"
+#include "settings/Keys.h"
 #include "settings/Numbers.h"
 #include "settings/ProcessValues.h"
 
@@ -35,72 +36,70 @@ std::string localDateText(int64_t seconds) {
 
 CWeatherDataLogger::CWeatherDataLogger(platform::EventLoop& loop, platform::TargetId parent,
                                        settings::Profile& profile)
-    : CBoltData(loop, parent), alerts(profile), profile_(profile) {
-    observation.fillSaved("--");
-    observation.stationName1 = "Connecting....";
-    observation.stationName2 = "Please wait....";
-    observation.cityState = "make sure your Internet connection is up";
-    screenPositions.fill({kNotPlaced, kNotPlaced});
+    : CBoltData(loop, parent), profile_(profile), alerts_(profile) {
+    observation_.fillSaved("--");
+    observation_.stationName1 = "Connecting....";
+    observation_.stationName2 = "Please wait....";
+    observation_.cityState = "make sure your Internet connection is up";
+    screenPositions_.fill({kNotPlaced, kNotPlaced});
     const ServerHosts& hosts = Hosts();
-    dataRequestUrl = hosts.data + "/WxDataIsapi/WxDataIsapi.cgi?GetData60&";
-    compactRequestUrl = hosts.data + "/WxDataIsapi/WxDataIsapi.cgi?GetCData60&";
+    dataRequestUrl_ = hosts.data + "/WxDataIsapi/WxDataIsapi.cgi?GetData60&";
+    compactRequestUrl_ = hosts.data + "/WxDataIsapi/WxDataIsapi.cgi?GetCData60&";
 }
 
 CWeatherDataLogger::~CWeatherDataLogger() {
-    polling->running = 0; // the loop ends at its next check
+    polling_->running = 0; // the loop ends at its next check
 }
 
 int CWeatherDataLogger::CreateDataWindow() {
     if (!CBoltData::CreateDataWindow())
         return 0;
     LoadObservation();
-    fetchRequest = NewRequestBlock(512, 60000);
-    screenPositions = FixedScreenPositions();
-    polling->pollIntervalMs = 2000;
-    polling->running = 0;
-    polling->finished = 1;
-    observation.liveFlag = 0;
-    samples = CLiveSamples{};
-    alerts.LoadAlertSettings();
+    fetchRequest_ = NewRequestBlock(512, 60000);
+    screenPositions_ = FixedScreenPositions();
+    polling_->pollIntervalMs = 2000;
+    polling_->running = 0;
+    polling_->finished = 1;
+    observation_.liveFlag = 0;
+    samples_ = CLiveSamples{};
+    alerts_.LoadAlertSettings();
     return 1;
 }
 
 void CWeatherDataLogger::LoadObservation() {
     for (int i = 0; i < kSavedObservationValues; ++i)
-        observation.setTextAt(i,
-                              profile_.GetProfileString(kSection, "Data" + std::to_string(i), ""));
-    observation.stationName1 =
+        observation_.setTextAt(i,
+                               profile_.GetProfileString(kSection, "Data" + std::to_string(i), ""));
+    observation_.stationName1 =
         profile_.GetProfileString(kSection, "StationName1", "Nimbolt Station");
-    observation.stationName2 = profile_.GetProfileString(kSection, "StationName2", "");
-    observation.cityState = profile_.GetProfileString(kSection, "CityState", "Connecting...");
-    observation.activeFrequency =
+    observation_.stationName2 = profile_.GetProfileString(kSection, "StationName2", "");
+    observation_.cityState = profile_.GetProfileString(kSection, "CityState", "Connecting...");
+    observation_.activeFrequency =
         std::max(profile_.GetProfileInt(kSection, "ActiveFrequency", 10), 30);
-    observation.inactiveFrequency =
+    observation_.inactiveFrequency =
         std::max(profile_.GetProfileInt(kSection, "InactiveFrequency", 300), 600);
-    observation.stationId = profile_.GetProfileStringDecoded("CurrentStation", "StationID", "");
-    observation.zipCityState =
-        profile_.GetProfileStringDecoded("CurrentStation", "ZIPCityState", "");
+    observation_.stationId = settings::keys::kStationId.Read(profile_);
+    observation_.zipCityState = settings::keys::kZipCityState.Read(profile_);
 }
 
 void CWeatherDataLogger::SaveObservation() {
     // One flush for the whole observation instead of one per key.
     settings::Profile::Batch batch(profile_);
     for (int i = 0; i < kSavedObservationValues; ++i)
-        profile_.WriteProfileString(kSection, "Data" + std::to_string(i), observation.textAt(i));
-    profile_.WriteProfileString(kSection, "StationName1", observation.stationName1);
-    profile_.WriteProfileString(kSection, "StationName2", observation.stationName2);
-    profile_.WriteProfileString(kSection, "CityState", observation.cityState);
-    profile_.WriteProfileInt(kSection, "ActiveFrequency", observation.activeFrequency);
-    profile_.WriteProfileInt(kSection, "InactiveFrequency", observation.inactiveFrequency);
+        profile_.WriteProfileString(kSection, "Data" + std::to_string(i), observation_.textAt(i));
+    profile_.WriteProfileString(kSection, "StationName1", observation_.stationName1);
+    profile_.WriteProfileString(kSection, "StationName2", observation_.stationName2);
+    profile_.WriteProfileString(kSection, "CityState", observation_.cityState);
+    profile_.WriteProfileInt(kSection, "ActiveFrequency", observation_.activeFrequency);
+    profile_.WriteProfileInt(kSection, "InactiveFrequency", observation_.inactiveFrequency);
     const settings::ProcessValues& process = settings::Process();
     if (process.stationId.empty() && settings::IntegerOrZero(process.clientNumber) > 0) {
-        profile_.WriteProfileStringEncoded("CurrentStation", "StationID", observation.stationId);
-        if (!observation.zipCityState.empty())
-            profile_.WriteProfileStringEncoded("CurrentStation", "ZIPCityState",
-                                               observation.zipCityState);
+        settings::keys::kStationId.Write(profile_, observation_.stationId);
+        if (!observation_.zipCityState.empty())
+            settings::keys::kZipCityState.Write(profile_, observation_.zipCityState);
     }
     profile_.WriteProfileString("Options", "ZipCode", process.zipCode);
-    if (auto temperature = RoundedTemperatureText(observation))
+    if (auto temperature = RoundedTemperatureText(observation_))
         profile_.WriteProfileString("Options", "Temperature", *temperature);
     profile_.WriteProfileInt("Options", "ObTime", static_cast<int>(now()));
 }
@@ -124,40 +123,45 @@ std::string CWeatherDataLogger::requestUrl(const std::string& prefix) const {
 
 std::string CWeatherDataLogger::pollingAddress() const {
     const settings::ProcessValues& process = settings::Process();
-    return compactRequestUrl + "|" + process.clientNumber + "|" + process.zipCode + "|" +
+    return compactRequestUrl_ + "|" + process.clientNumber + "|" + process.zipCode + "|" +
            process.stationId + "|" + std::to_string(process.units.load()) + "|" +
            std::to_string(process.level.load());
 }
 
 void CWeatherDataLogger::restartPollingIfMoved() {
-    if (polling->running == 0 || loopAddress_ == pollingAddress())
+    if (polling_->running == 0 || loopAddress_ == pollingAddress())
         return;
     StopPolling();
     startWhenEnded_ = true;
 }
 
+void CWeatherDataLogger::SetRequestUrls(const std::string& dataUrl, const std::string& compactUrl) {
+    dataRequestUrl_ = dataUrl;
+    compactRequestUrl_ = compactUrl;
+}
+
 void CWeatherDataLogger::BuildRequestUrls() {
-    fetchRequest->setUrl(requestUrl(dataRequestUrl));
-    compactLoopUrl = requestUrl(compactRequestUrl);
+    fetchRequest_->setUrl(requestUrl(dataRequestUrl_));
+    compactLoopUrl_ = requestUrl(compactRequestUrl_);
     restartPollingIfMoved();
 }
 
 void CWeatherDataLogger::Fetch() {
-    if (!hasLocation() || !online)
+    if (!hasLocation() || !online_)
         return;
     if (ReadLocalStationSettings()) {
         ReadLocalStation();
         return;
     }
     BuildRequestUrls();
-    if (!idle) {
-        watchdogTotalMs += timerPeriodMs;
+    if (!idle_) {
+        watchdogTotalMs += timerPeriodMs_;
         if (watchdogTotalMs > kWatchdogLimitMs)
-            idle = 1; // the request never reported: give up on it
+            idle_ = 1; // the request never reported: give up on it
     }
-    if (idle) {
+    if (idle_) {
         watchdogTotalMs = 0;
-        startExchange(fetchRequest);
+        startExchange(fetchRequest_);
     }
 }
 
@@ -168,14 +172,14 @@ void CWeatherDataLogger::FetchNow() {
         ReadLocalStation();
         return;
     }
-    if (!idle) {
+    if (!idle_) {
         // One exchange per block at a time; the one asked for now follows the running one,
         // which may still be for an earlier place.
         fetchAgain_ = true;
         return;
     }
     watchdogTotalMs = 0;
-    startExchange(fetchRequest);
+    startExchange(fetchRequest_);
 }
 
 void CWeatherDataLogger::fetchAgainIfAsked() {
@@ -193,17 +197,17 @@ void CWeatherDataLogger::GoOnline() {
 }
 
 void CWeatherDataLogger::GoOffline() {
-    online = 0;
-    polling->running = 0;
+    online_ = 0;
+    polling_->running = 0;
     startWhenEnded_ = false;
-    samples.fromFullRecord = 1;
+    samples_.fromFullRecord = 1;
 }
 
 void CWeatherDataLogger::StopPolling() {
-    polling->running = 0;
+    polling_->running = 0;
     startWhenEnded_ = false;
     ++loopGeneration_;
-    samples.fromFullRecord = 1; // the samples were the ending loop's
+    samples_.fromFullRecord = 1; // the samples were the ending loop's
 }
 
 bool CWeatherDataLogger::WorkersRunning() const {
@@ -212,18 +216,18 @@ bool CWeatherDataLogger::WorkersRunning() const {
 
 bool CWeatherDataLogger::StartPolling() {
     restartPollingIfMoved();
-    if (!hasLocation() || localStation != 0 || polling->running != 0)
+    if (!hasLocation() || localStation_ != 0 || polling_->running != 0)
         return false;
-    if (polling->finished != 1) {
+    if (polling_->finished != 1) {
         startWhenEnded_ = true; // the last loop is still ending: start when it has
         return false;
     }
     startWhenEnded_ = false;
-    compactLoopUrl = requestUrl(compactRequestUrl);
+    compactLoopUrl_ = requestUrl(compactRequestUrl_);
     loopAddress_ = pollingAddress();
     const uint64_t generation = ++loopGeneration_;
     PollingOrder order;
-    order.url = compactLoopUrl;
+    order.url = compactLoopUrl_;
     order.target = hwnd();
     order.parser = [inbox = inbox_, generation](std::string& reply) {
         CompactReply parsed;
@@ -234,7 +238,7 @@ bool CWeatherDataLogger::StartPolling() {
         inbox->generation = generation;
         return true;
     };
-    pollWorker_ = StartPollingLoop(std::move(order), polling, loop());
+    pollWorker_ = StartPollingLoop(std::move(order), polling_, loop());
     return true;
 }
 
@@ -242,39 +246,39 @@ void CWeatherDataLogger::setRefreshTimer(int seconds) {
     const int64_t periodMs = std::min<int64_t>(
         static_cast<uint32_t>(static_cast<int64_t>(seconds) * 1000), kLongestTimerMs);
     loop().setTimer(hwnd(), kTimerLiveRefresh, periodMs);
-    timerPeriodMs = static_cast<int>(periodMs);
+    timerPeriodMs_ = static_cast<int>(periodMs);
 }
 
 void CWeatherDataLogger::ApplyRefreshMode() {
     const settings::ProcessValues& process = settings::Process();
     const bool inUse = process.fullDisplayActive == 1 && !process.dormant;
-    if (localStation) {
-        setRefreshTimer(inUse ? localActiveFrequency : localInactiveFrequency);
+    if (localStation_) {
+        setRefreshTimer(inUse ? localActiveFrequency_ : localInactiveFrequency_);
         return;
     }
     if (!inUse) {
-        setRefreshTimer(observation.inactiveFrequency);
-        polling->running = 0;
+        setRefreshTimer(observation_.inactiveFrequency);
+        polling_->running = 0;
         startWhenEnded_ = false;
-        samples.fromFullRecord = 1;
+        samples_.fromFullRecord = 1;
     } else {
-        setRefreshTimer(observation.activeFrequency);
+        setRefreshTimer(observation_.activeFrequency);
         StartPolling();
     }
 }
 
 void CWeatherDataLogger::ComposeWindTexts() {
-    observation.windText = WindText(observation);
-    observation.gustText = GustText(observation);
-    if (samples.fromFullRecord) {
-        samples.fromFullRecord = 0;
-        samples.sampleDirections[0].reset();
-        if (const std::optional<double> degrees = observation.windDirection.value())
-            samples.sampleDirections[0] = static_cast<float>(*degrees);
-        samples.sampleSpeeds[0] = observation.windSpeed.text();
-        samples.sampleExtras[0] = observation.feelsLike.text();
-        samples.count = 1;
-        samples.intervalMs = 1;
+    observation_.windText = WindText(observation_);
+    observation_.gustText = GustText(observation_);
+    if (samples_.fromFullRecord) {
+        samples_.fromFullRecord = 0;
+        samples_.sampleDirections[0].reset();
+        if (const std::optional<double> degrees = observation_.windDirection.value())
+            samples_.sampleDirections[0] = static_cast<float>(*degrees);
+        samples_.sampleSpeeds[0] = observation_.windSpeed.text();
+        samples_.sampleExtras[0] = observation_.feelsLike.text();
+        samples_.count = 1;
+        samples_.intervalMs = 1;
     }
 }
 
@@ -288,47 +292,49 @@ ObservationContext CWeatherDataLogger::contextNow() const {
 
 bool CWeatherDataLogger::ReadLocalStationSettings() {
     profile_.WriteProfileInt(kLocalSection, "Foreground", settings::Process().fullDisplayActive);
-    localStation = profile_.GetProfileInt(kLocalSection, "Enabled", 0);
-    localActiveFrequency = std::max(profile_.GetProfileInt(kLocalSection, "ActiveFrequency", 2), 2);
-    localInactiveFrequency =
+    localStation_ = profile_.GetProfileInt(kLocalSection, "Enabled", 0);
+    localActiveFrequency_ =
+        std::max(profile_.GetProfileInt(kLocalSection, "ActiveFrequency", 2), 2);
+    localInactiveFrequency_ =
         std::max(profile_.GetProfileInt(kLocalSection, "InActiveFrequency", 10), 10);
-    if (localStation) {
+    if (localStation_) {
         const std::string obTime = profile_.GetProfileString(kLocalSection, "ObTime", "");
         const long long seconds = settings::IntegerOrZero(obTime);
         if (obTime.empty() || std::llabs(now() - seconds) > kLocalStationMaxAgeSeconds)
-            localStation = 0;
+            localStation_ = 0;
     }
-    return localStation != 0;
+    return localStation_ != 0;
 }
 
 void CWeatherDataLogger::ReadLocalStation() {
-    observation.receivedAt = now();
+    observation_.receivedAt = now();
     for (int i = 0; i < kSavedObservationValues; ++i)
-        observation.setTextAt(
+        observation_.setTextAt(
             i, profile_.GetProfileString(kLocalSection, "Data" + std::to_string(i), ""));
-    samples.fromFullRecord = 1;
+    samples_.fromFullRecord = 1;
     ComposeWindTexts();
-    observation.stationName1 =
+    observation_.stationName1 =
         profile_.GetProfileString(kLocalSection, "StationName1", "Nimbolt Station");
-    observation.stationName2.clear();
-    observation.cityState = profile_.GetProfileString(kLocalSection, "CityState", "Connecting...");
-    observation.zipCityState = profile_.GetProfileString(kLocalSection, "CityState", "");
-    hasData = 1;
+    observation_.stationName2.clear();
+    observation_.cityState = profile_.GetProfileString(kLocalSection, "CityState", "Connecting...");
+    observation_.zipCityState = profile_.GetProfileString(kLocalSection, "CityState", "");
+    hasData_ = 1;
     loop().post(hwndParent, kMsgLiveData, 1, 0);
 }
 
 void CWeatherDataLogger::OnObservation() {
     exchangeEnded();
-    const bool accepted = ParseObservation(fetchRequest->responseText(), observation, contextNow());
+    const bool accepted =
+        ParseObservation(fetchRequest_->responseText(), observation_, contextNow());
     fetchAgainIfAsked();
     if (!accepted)
         return;
-    observation.receivedAt = now();
+    observation_.receivedAt = now();
     ComposeWindTexts();
     ApplyRefreshMode();
-    intervalSeconds = observation.inactiveFrequency;
+    intervalSeconds_ = observation_.inactiveFrequency;
     MarkSuccess();
-    hasData = 1;
+    hasData_ = 1;
     SaveObservation();
     loop().post(hwndParent, kMsgLiveData, 1, 0);
 }
@@ -343,32 +349,32 @@ void CWeatherDataLogger::OnCompactData() {
     }
     if (!reply || generation != loopGeneration_)
         return; // none, or from a loop that was stopped since
-    observation.temperature = std::move(reply->temperature);
-    observation.gustDirection = std::move(reply->gustDirection);
-    observation.gustSpeed = std::move(reply->gustSpeed);
-    observation.high = std::move(reply->high);
-    observation.low = std::move(reply->low);
+    observation_.temperature = std::move(reply->temperature);
+    observation_.gustDirection = std::move(reply->gustDirection);
+    observation_.gustSpeed = std::move(reply->gustSpeed);
+    observation_.high = std::move(reply->high);
+    observation_.low = std::move(reply->low);
     // A zero or negative interval would poll without pause: keep at least a second.
     const int intervalMs = std::max(reply->pollIntervalSeconds, 1) * 1000;
-    polling->pollIntervalMs = intervalMs;
+    polling_->pollIntervalMs = intervalMs;
     if (reply->samples.empty()) {
         // No wind in the poll: the compass shows the full observation's, whatever the samples
         // of an earlier poll or place were.
-        samples.fromFullRecord = 1;
+        samples_.fromFullRecord = 1;
         ComposeWindTexts();
     } else {
-        samples.intervalMs = intervalMs;
-        samples.count = reply->count;
+        samples_.intervalMs = intervalMs;
+        samples_.count = reply->count;
         for (size_t i = 0; i < reply->samples.size(); ++i) {
-            samples.sampleDirections[i] = reply->samples[i].direction;
-            samples.sampleSpeeds[i] = reply->samples[i].speed;
-            samples.sampleExtras[i] = reply->samples[i].extra;
+            samples_.sampleDirections[i] = reply->samples[i].direction;
+            samples_.sampleSpeeds[i] = reply->samples[i].speed;
+            samples_.sampleExtras[i] = reply->samples[i].extra;
         }
-        samples.fromFullRecord = 0;
+        samples_.fromFullRecord = 0;
     }
-    observation.receivedAt = now();
-    observation.timeText = localTimeText(now());
-    observation.dateText = localDateText(now());
+    observation_.receivedAt = now();
+    observation_.timeText = localTimeText(now());
+    observation_.dateText = localDateText(now());
     loop().post(hwndParent, kMsgLiveData, 1, 0);
 }
 

@@ -54,21 +54,21 @@ public:
     // The full requests and the polling loop.
     bool WorkersRunning() const override;
 
-    int timerPeriodMs = 30;
-    std::shared_ptr<CFetchRequest> fetchRequest;
-    std::string dataRequestUrl;
-    std::string compactRequestUrl;
+    // The addresses of the full request and the compact poll (the directory's, once it came).
+    void SetRequestUrls(const std::string& dataUrl, const std::string& compactUrl);
+    // Data older than the window shows as live: the readings give way to "--".
+    void BlankReadings() { observation_.fillSaved("--"); }
+
     // The last observation: readings, station texts, frequencies, station id, ZIP place,
     // time of receipt and the wind texts.
-    Observation observation;
-    ScreenPositions screenPositions;
-    std::string compactLoopUrl;
-    std::shared_ptr<PollingFlags> polling = std::make_shared<PollingFlags>();
-    CLiveSamples samples;
-    int localStation = 0;
-    int localActiveFrequency = 2;
-    int localInactiveFrequency = 10;
-    CCustomAlerts alerts; // the user's thresholds on these readings (MyAlerts)
+    const Observation& observation() const { return observation_; }
+    const ScreenPositions& screenPositions() const { return screenPositions_; }
+    // The wind samples; the compass marks a finished replay in them.
+    CLiveSamples& samples() { return samples_; }
+    const PollingFlags& polling() const { return *polling_; }
+    int timerPeriodMs() const { return timerPeriodMs_; } // of the refresh timer
+    bool localStation() const { return localStation_ != 0; }
+    CCustomAlerts& alerts() { return alerts_; } // the user's thresholds on these readings
 
     // Process-wide: how long a busy full request has been waited for.
     static int watchdogTotalMs;
@@ -84,8 +84,22 @@ private:
     ObservationContext contextNow() const;
     bool hasLocation() const;
 
-    settings::Profile& profile_;
     void fetchAgainIfAsked();
+
+    settings::Profile& profile_;
+    int timerPeriodMs_ = 30;
+    std::shared_ptr<CFetchRequest> fetchRequest_;
+    std::string dataRequestUrl_;
+    std::string compactRequestUrl_;
+    Observation observation_;
+    ScreenPositions screenPositions_;
+    std::string compactLoopUrl_;
+    std::shared_ptr<PollingFlags> polling_ = std::make_shared<PollingFlags>();
+    CLiveSamples samples_;
+    int localStation_ = 0;
+    int localActiveFrequency_ = 2;
+    int localInactiveFrequency_ = 10;
+    CCustomAlerts alerts_;
 
     bool fetchAgain_ = false; // FetchNow was asked while an exchange ran
     platform::Worker pollWorker_;

@@ -3,6 +3,7 @@
 #include "dlgkit/LocationDialog.h"
 #include "dlgkit/LocationInput.h"
 #include "dlgkit/PageboxClient.h"
+#include "settings/Keys.h"
 #include "settings/Profile.h"
 
 CWxLocDlg::CWxLocDlg(settings::Profile& app, std::string locationManagerUrl)
@@ -12,8 +13,7 @@ bool CWxLocDlg::DoModal() {
     if (!dlgkit::desktopApplication("location dialog"))
         return false;
     const auto zip = QString::fromStdString(app_.GetProfileStringDecoded("Setup", "ZIPCode"));
-    const auto station =
-        QString::fromStdString(app_.GetProfileStringDecoded("CurrentStation", "StationID"));
+    const auto station = QString::fromStdString(settings::keys::kStationId.Read(app_));
     // A place picked on the location-manager page lands in the dialog's fields.
     dlgkit::LocationDialog* shown = nullptr;
     std::function<void()> browse;
@@ -33,6 +33,6 @@ bool CWxLocDlg::DoModal() {
         return false;
     // The OK button is only enabled for a pair that may be stored.
     app_.WriteProfileStringEncoded("Setup", "ZIPCode", dialog.zip().toStdString());
-    app_.WriteProfileStringEncoded("CurrentStation", "StationID", dialog.station().toStdString());
+    settings::keys::kStationId.Write(app_, dialog.station().toStdString());
     return true;
 }

@@ -1,11 +1,13 @@
 #include "optsheet/AlertPages.h"
 
+#include "settings/Keys.h"
+
 #include <cstdint>
 #include <optional>
 
 namespace optsheet {
 
-using settings::IntKey;
+namespace keys = settings::keys;
 using settings::KeyTable;
 
 namespace {
@@ -79,23 +81,15 @@ const KeyTable<AlertManagerValues>& AlertManagerKeys() {
     using V = AlertManagerValues;
     static const KeyTable<V> table = [] {
         KeyTable<V> t;
-        t.add(IntKey{kSection, "PrivateTimeSet", 0}, [](V& v) -> int& { return v.quietActive; })
-            .add(IntKey{kSection, "AllDayOffPrivate", 0},
-                 [](V& v) -> int& { return v.quietAllDay; })
-            .add(IntKey{kSection, "StartTimeHPrivate", kQuietStart.hour},
-                 [](V& v) -> int& { return v.start.hour; })
-            .add(IntKey{kSection, "StartTimeMPrivate", kQuietStart.minute},
-                 [](V& v) -> int& { return v.start.minute; })
-            .add(IntKey{kSection, "StartTimeSPrivate", kQuietStart.second},
-                 [](V& v) -> int& { return v.start.second; })
-            .add(IntKey{kSection, "EndTimeHPrivate", kQuietEnd.hour},
-                 [](V& v) -> int& { return v.end.hour; })
-            .add(IntKey{kSection, "EndTimeMPrivate", kQuietEnd.minute},
-                 [](V& v) -> int& { return v.end.minute; })
-            .add(IntKey{kSection, "EndTimeSPrivate", kQuietEnd.second},
-                 [](V& v) -> int& { return v.end.second; })
-            .add(IntKey{kSection, "CustomLevel", kLevelMedium},
-                 [](V& v) -> int& { return v.level; });
+        t.add(keys::kPrivateTimeSet, [](V& v) -> int& { return v.quietActive; })
+            .add(keys::kAllDayOffPrivate, [](V& v) -> int& { return v.quietAllDay; })
+            .add(keys::kStartTimeHPrivate, [](V& v) -> int& { return v.start.hour; })
+            .add(keys::kStartTimeMPrivate, [](V& v) -> int& { return v.start.minute; })
+            .add(keys::kStartTimeSPrivate, [](V& v) -> int& { return v.start.second; })
+            .add(keys::kEndTimeHPrivate, [](V& v) -> int& { return v.end.hour; })
+            .add(keys::kEndTimeMPrivate, [](V& v) -> int& { return v.end.minute; })
+            .add(keys::kEndTimeSPrivate, [](V& v) -> int& { return v.end.second; })
+            .add(keys::kCustomLevel, [](V& v) -> int& { return v.level; });
         return t;
     }();
     return table;

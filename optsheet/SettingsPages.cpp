@@ -1,16 +1,14 @@
 #include "optsheet/SettingsPages.h"
 
-#include "settings/MainWindowSettings.h"
+#include "settings/Keys.h"
 #include "settings/Numbers.h"
 
 #include <algorithm>
 
 namespace optsheet {
 
-using settings::IntKey;
 using settings::KeyTable;
-using settings::Storage;
-using settings::TextKey;
+namespace keys = settings::keys;
 
 const char* const kStartupQuestion =
     "By disabling the National Vederiv Service alert start-up feature, you prevent your computer "
@@ -23,10 +21,9 @@ const KeyTable<GeneralValues>& GeneralKeys() {
     using V = GeneralValues;
     static const KeyTable<V> table = [] {
         KeyTable<V> t;
-        t.add(IntKey{"Options", "VisualToolTip", 1}, [](V& v) -> int& { return v.visualToolTip; })
-            .add(IntKey{"Setup", "UNIT", 0}, [](V& v) -> int& { return v.units; })
-            .add(IntKey{"Options", "TaskbarOption", 0},
-                 [](V& v) -> int& { return v.taskbarOption; });
+        t.add(keys::kVisualToolTip, [](V& v) -> int& { return v.visualToolTip; })
+            .add(keys::kUnits, [](V& v) -> int& { return v.units; })
+            .add(keys::kTaskbarOption, [](V& v) -> int& { return v.taskbarOption; });
         return t;
     }();
     return table;
@@ -45,12 +42,12 @@ int GeneralPage::taskbarIndex() const {
 }
 
 int GeneralPage::trayColor() const {
-    const settings::IntKey& key = settings::TrayColorKey(); // the colour the tray uses
+    const settings::IntKey& key = keys::kTrayColor; // the colour the tray uses
     return store_.readInt(key.section, key.name, key.defaultValue());
 }
 
 void GeneralPage::chooseTrayColor(int colour) {
-    const settings::IntKey& key = settings::TrayColorKey();
+    const settings::IntKey& key = keys::kTrayColor;
     store_.writeInt(key.section, key.name, colour);
 }
 
@@ -60,22 +57,16 @@ const KeyTable<ForecastValues>& ForecastKeys() {
     using V = ForecastValues;
     static const KeyTable<V> table = [] {
         KeyTable<V> t;
-        t.add(IntKey{"Options", "FcstToolTip", 1}, [](V& v) -> int& { return v.toolTip; })
-            .add(IntKey{"Options", "FcstIconNotify", 1}, [](V& v) -> int& { return v.iconNotify; })
-            .add(IntKey{"Options", "FcstPriTimeSet", 0}, [](V& v) -> int& { return v.silenceTime; })
-            .add(IntKey{"Options", "FcstAllDayOff", 0}, [](V& v) -> int& { return v.allDayOff; })
-            .add(IntKey{"Options", "FcstOffStartTimeH", kQuietStart.hour},
-                 [](V& v) -> int& { return v.start.hour; })
-            .add(IntKey{"Options", "FcstOffStartTimeM", kQuietStart.minute},
-                 [](V& v) -> int& { return v.start.minute; })
-            .add(IntKey{"Options", "FcstOffStartTimeS", kQuietStart.second},
-                 [](V& v) -> int& { return v.start.second; })
-            .add(IntKey{"Options", "FcstOffEndTimeH", kQuietEnd.hour},
-                 [](V& v) -> int& { return v.end.hour; })
-            .add(IntKey{"Options", "FcstOffEndTimeM", kQuietEnd.minute},
-                 [](V& v) -> int& { return v.end.minute; })
-            .add(IntKey{"Options", "FcstOffEndTimeS", kQuietEnd.second},
-                 [](V& v) -> int& { return v.end.second; });
+        t.add(keys::kFcstToolTip, [](V& v) -> int& { return v.toolTip; })
+            .add(keys::kFcstIconNotify, [](V& v) -> int& { return v.iconNotify; })
+            .add(keys::kFcstPriTimeSet, [](V& v) -> int& { return v.silenceTime; })
+            .add(keys::kFcstAllDayOff, [](V& v) -> int& { return v.allDayOff; })
+            .add(keys::kFcstOffStartTimeH, [](V& v) -> int& { return v.start.hour; })
+            .add(keys::kFcstOffStartTimeM, [](V& v) -> int& { return v.start.minute; })
+            .add(keys::kFcstOffStartTimeS, [](V& v) -> int& { return v.start.second; })
+            .add(keys::kFcstOffEndTimeH, [](V& v) -> int& { return v.end.hour; })
+            .add(keys::kFcstOffEndTimeM, [](V& v) -> int& { return v.end.minute; })
+            .add(keys::kFcstOffEndTimeS, [](V& v) -> int& { return v.end.second; });
         return t;
     }();
     return table;
@@ -104,23 +95,18 @@ void ForecastPage::save() {
 const KeyTable<ConnectionValues>& ConnectionKeys() {
     using V = ConnectionValues;
     static const KeyTable<V> table = [] {
-        const Storage encoded = Storage::Encoded;
         KeyTable<V> t;
-        t.add(IntKey{"Options", "AutoStart", 1}, [](V& v) -> int& { return v.autoStart; })
-            .add(IntKey{"Options", "FullDisplay", 1}, [](V& v) -> int& { return v.fullDisplay; })
-            .add(IntKey{"Options", "CheckSerialPort", 0},
-                 [](V& v) -> int& { return v.checkSerialPort; })
-            .add(IntKey{"Options", "SerialPort", 0}, [](V& v) -> int& { return v.serialPort; })
-            .add(TextKey{"Options", "SerialDevice", ""},
+        t.add(keys::kAutoStart, [](V& v) -> int& { return v.autoStart; })
+            .add(keys::kFullDisplay, [](V& v) -> int& { return v.fullDisplay; })
+            .add(keys::kCheckSerialPort, [](V& v) -> int& { return v.checkSerialPort; })
+            .add(keys::kSerialPort, [](V& v) -> int& { return v.serialPort; })
+            .add(keys::kSerialDevice,
                  [](V& v) -> std::string& { return v.serialDevice; })
-            .add(IntKey{"Options", "CheckProxy", 0}, [](V& v) -> int& { return v.checkProxy; })
-            .add(TextKey{"Options", "ProxyAddress", "", encoded},
-                 [](V& v) -> std::string& { return v.proxyAddress; })
-            .add(IntKey{"Options", "ProxyPort", 80}, [](V& v) -> int& { return v.proxyPort; })
-            .add(TextKey{"Options", "ProxyUserName", "", encoded},
-                 [](V& v) -> std::string& { return v.proxyUserName; })
-            .add(TextKey{"Options", "ProxyPassword", "", encoded},
-                 [](V& v) -> std::string& { return v.proxyPassword; });
+            .add(keys::kCheckProxy, [](V& v) -> int& { return v.checkProxy; })
+            .add(keys::kProxyAddress, [](V& v) -> std::string& { return v.proxyAddress; })
+            .add(keys::kProxyPort, [](V& v) -> int& { return v.proxyPort; })
+            .add(keys::kProxyUserName, [](V& v) -> std::string& { return v.proxyUserName; })
+            .add(keys::kProxyPassword, [](V& v) -> std::string& { return v.proxyPassword; });
         return t;
     }();
     return table;

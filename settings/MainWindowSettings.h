@@ -48,14 +48,15 @@ struct MainWindowSettings {
 // The keys above, in the order the load reads them, with their defaults. The ZIP code and the
 // client number have reading rules of their own (ReadZipCode, ReadClientNumber).
 const KeyTable<MainWindowSettings>& MainWindowKeys();
-// "Setup"/"TrayColor", the colour of the tray temperature, with its one default (by system
-// version): the tray and the preferences' colour chooser both read it through this key.
-const IntKey& TrayColorKey();
-
-// Reads every key, writes back those the load writes ("TaskbarOption", "Reg"/"UA5" after an
-// upgrade), keeps the autostart entry in line and copies the request values (units, ZIP code,
-// station id, level, client number) into the process-wide values.
+// Reads every key and copies the request values (units, ZIP code, station id, level) into the
+// process-wide values. Writes nothing.
 MainWindowSettings LoadMainWindowSettings(Profile& profile);
+
+// What the window makes of loaded settings outside itself: reads the client number into the
+// process-wide values (putting an older installation's in line), keeps the autostart entry in
+// line, notes the time of an upgrade ("Reg"/"UA5") and stores the taskbar option its default
+// chose.
+void ApplyMainWindowSettings(Profile& profile, const MainWindowSettings& settings);
 
 // True when `version` is older than the running one and not "0".
 bool IsOlderVersion(const std::string& version);

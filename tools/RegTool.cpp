@@ -1,5 +1,7 @@
 #include "tools/RegTool.h"
 
+#include "settings/Keys.h"
+#include "settings/Profile.h"
 #include "settings/SettingsEncoding.h"
 
 #include <charconv>
@@ -75,6 +77,21 @@ bool fromHex(const std::string& text, std::string& bytes) {
     return true;
 }
 
+// Whether the program reads `name` under `path` (a key below HKCU) decoded: the key tables say so
+// for their keys; a value they do not list is decoded when it decodes.
+bool readDecoded(Hive hive, const std::string& path, const std::string& name) {
+    const std::string root = std::string(settings::kProfileRoot) + "\\";
+    if (hive != Hive::CurrentUser || path.size() <= root.size() ||
+        strncasecmp(path.c_str(), root.c_str(), root.size()) != 0)
+        return true;
+    const std::string section = path.substr(root.size());
+    if (settings::FindIntKey(section, name))
+        return false;
+    if (const settings::TextKey* key = settings::FindTextKey(section, name))
+        return key->storage == settings::Storage::Encoded;
+    return true;
+}
+
 std::string display(const RegValue& value, bool decoded) {
     switch (value.type) {
     case RegType::Dword:
@@ -118,11 +135,13 @@ int query(platform::Registry& registry, Hive hive, const std::string& key,
             err << "vederiv-reg: no such value\n";
             return 1;
         }
-        out << name << '\t' << typeName(value->type) << '\t' << display(*value, decoded) << '\n';
+        out << name << '\t' << typeName(value->type) << '\t'
+            << display(*value, decoded && readDecoded(hive, key, name)) << '\n';
         return 0;
     }
     for (const auto& [valueName, value] : registry.listValues(hive, key))
-        out << valueName << '\t' << typeName(value.type) << '\t' << display(value, decoded) << '\n';
+        out << valueName << '\t' << typeName(value.type) << '\t'
+            << display(value, decoded && readDecoded(hive, key, valueName)) << '\n';
     return 0;
 }
 

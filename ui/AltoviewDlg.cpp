@@ -6,6 +6,7 @@
 #include "platform/Messages.h"
 #include "platform/Shell.h"
 #include "platform/Trace.h"
+#include "settings/Keys.h"
 #include "settings/ProcessValues.h"
 #include "ui/Announcements.h"
 #include "ui/MainWindowTips.h"
@@ -99,8 +100,8 @@ void CAltoviewDlg::NoWebEngine() {
 }
 
 bool CAltoviewDlg::OnInitDialog() {
-    profile_.WriteProfileInt("Options", "Start",
-                             static_cast<int>(static_cast<uint32_t>(loop_.clock().wallSeconds())));
+    settings::keys::kStart.Write(
+        profile_, static_cast<int>(static_cast<uint32_t>(loop_.clock().wallSeconds())));
     screen = PlacementScreen(
         {desktop_.screen().workArea().width(), desktop_.screen().workArea().height()});
     LoadSettings();
@@ -132,7 +133,7 @@ bool CAltoviewDlg::OnInitDialog() {
     RebuildJumpList(false);
     BuildContextMenu();
 
-    profile_.WriteProfileInt("Options", "CheckInstance", 1);
+    settings::keys::kCheckInstance.Write(profile_, 1);
     surface->move(position);
     loop_.setTimer(id_, kTimerStartup, 10);
     // A window shown at the first tick composes its face while that tick is awaited; the
@@ -195,14 +196,15 @@ void CAltoviewDlg::CreateTrayIcon() {
     trayNotifier->AddIcon(trayTip);
     // A user start shows the window before the icon: what arrived meanwhile is told now, not
     // one refresh period later.
-    if (warningData && warningData->hasData)
+    if (warningData && warningData->hasData())
         trayNotifier->WarningsChanged();
-    if (forecastData && forecastData->hasData)
+    if (forecastData && forecastData->hasData())
         trayNotifier->ForecastChanged();
 }
 
 void CAltoviewDlg::LoadSettings() {
     settings_ = settings::LoadMainWindowSettings(profile_);
+    settings::ApplyMainWindowSettings(profile_, settings_);
     data::allowAutodial = settings_.enableAutoDial;
     data::autodialActive = data::DetectAutodial(profile_.registry());
     data::LoadProxySettings(profile_);
@@ -213,8 +215,8 @@ void CAltoviewDlg::LoadSettings() {
     position = ClampStoredPosition({settings_.x, settings_.y}, screen);
     // Pulled onto a stand-in screen (no display), the position would be lost for the real one.
     if (desktop_.screen().visibleToUser()) {
-        profile_.WriteProfileInt("Setup", "x", position.x);
-        profile_.WriteProfileInt("Setup", "y", position.y);
+        settings::keys::kWindowX.Write(profile_, position.x);
+        settings::keys::kWindowY.Write(profile_, position.y);
     }
 }
 
@@ -345,7 +347,7 @@ intptr_t CAltoviewDlg::handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lP
         if (trayNotifier)
             trayNotifier->OnTrayCallback(lParam);
         return 0;
-    case kMsgCopyRegion:
+    case drawing::kMsgRepaintRegion:
         if (!face || !face->asleep()) // a hidden window has nothing to show
             drawing::CopyScreenRegion(*surface, *backBuffer, static_cast<int>(wParam));
         return 0;
@@ -374,16 +376,16 @@ intptr_t CAltoviewDlg::handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lP
             loadingAnimation->Play();
         return 0;
     }
-    case kMsgForecastArrived:
+    case data::kMsgForecastArrived:
         OnForecastArrived();
         return 0;
-    case kMsgWarningsChanged:
+    case data::kMsgWarningsArrived:
     case kMsgWarningsChangedAlt:
         if (trayNotifier)
             trayNotifier->WarningsChanged();
         return msg == kMsgWarningsChangedAlt ? -1 : 0;
     case kMsgPreferencesClosed:
-        weatherData->alerts.LoadAlertSettings();
+        weatherData->alerts().LoadAlertSettings();
         if (trayNotifier)
             trayNotifier->RestartSoundAccounting();
         return 0;
@@ -394,7 +396,7 @@ intptr_t CAltoviewDlg::handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lP
         DeleteAnnouncement();
         popupState = -1;
         return 0;
-    case kMsgDesignArrived:
+    case data::kMsgDesignReady:
         OnDesignArrived();
         return 0;
     case kMsgOpenInCentre:
@@ -492,7 +494,7 @@ void CAltoviewDlg::RunExitSequence() {
     if (bottomPane)
         bottomPane->stop();
     update::CleanUpCachedImages(loop_.clock().wallSeconds());
-    profile_.WriteProfileInt("Options", "CheckInstance", 0);
+    settings::keys::kCheckInstance.Write(profile_, 0);
 }
 
 bool CAltoviewDlg::fetchThreadsRunning() const {

@@ -55,9 +55,10 @@ constexpr uint32_t kCmdEnable = 8004;
 constexpr uint32_t kCmdAbout = 7001;
 constexpr uint32_t kCmdUpgrade = 7002;
 
-// Private messages the main window handles besides the data objects' own.
-constexpr uint32_t kMsgTrayCallback = 32868;
-constexpr intptr_t kTrayCallbackMenu = 32869; // lParam of 32868: open the context menu
+// Private messages the main window handles besides those its objects declare beside themselves
+// (the data objects' notices in data/*.h, the tray's in ui/tray/TrayNotifier.h, the drawing's
+// region repaint in ui/drawing/ScreenRegions.h).
+constexpr uint32_t kMsgTrayCallback = 32868; // lParam tray::kTrayContextMenu opens the menu
 constexpr uint32_t kMsgRedrawData = 32871;
 constexpr uint32_t kMsgLoadingAnimation = 32901;
 constexpr uint32_t kMsgPreferencesClosed = 32902;
@@ -67,11 +68,8 @@ constexpr uint32_t kMsgSelectHelp = 32908;
 // The start phase's last reachability check ended on its worker; wParam 1: the site answered.
 constexpr uint32_t kMsgReachabilityChecked = 33010;
 constexpr uint32_t kMsgAnnouncementText = 32910;
-constexpr uint32_t kMsgCopyRegion = 32913;
 constexpr uint32_t kMsgOpenInCentre = 32916;
-constexpr uint32_t kMsgDesignArrived = 32883;
-constexpr uint32_t kMsgForecastArrived = 32881;
-constexpr uint32_t kMsgWarningsChanged = 32885;
+// The warnings changed, as data::kMsgWarningsArrived, but answered -1.
 constexpr uint32_t kMsgWarningsChangedAlt = 32886;
 constexpr uint32_t kMsgPopupClosed = 32897;
 constexpr uint32_t kMsgPopupDeleted = 32898;
@@ -85,7 +83,6 @@ constexpr uint32_t kTimerTrim = 236;
 constexpr int64_t kFirstTrimMs = 60000;
 constexpr int64_t kTrimPeriodMs = 600000;
 constexpr uint32_t kTimerMinute = 203;
-constexpr uint32_t kTimerTrayRefresh = 217;
 constexpr uint32_t kTimerBottomRefresh = 214;
 constexpr uint32_t kTimerBottomAfterWeatherWindow = 235;
 constexpr uint32_t kTimerAlternateDesign = 219;
@@ -220,7 +217,7 @@ public:
     bool modalDialogOpen() const { return modalOpen; }
     int lastUserAction() const { return lastAction; }
     // The live observation as the window shows it (its readings, the place in its title).
-    const data::Observation& shownObservation() const { return weatherData->observation; }
+    const data::Observation& shownObservation() const { return weatherData->observation(); }
 
 private:
     friend class PageActionRunner;

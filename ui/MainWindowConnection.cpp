@@ -3,6 +3,7 @@
 #include "data/Autodial.h"
 #include "platform/Clock.h"
 #include "platform/Trace.h"
+#include "settings/Keys.h"
 #include "settings/ProcessValues.h"
 #include "ui/AltoviewDlg.h"
 #include "ui/skin/SkinLoader.h"
@@ -35,8 +36,7 @@ void CAltoviewDlg::RestartBottomRefresh() {
 void CAltoviewDlg::PassAddresses() {
     commandData->SetCommandUrl();
     checkConnection->SetCheckUrl();
-    weatherData->dataRequestUrl = commandData->urls.dataUrl;
-    weatherData->compactRequestUrl = commandData->urls.compactDataUrl;
+    weatherData->SetRequestUrls(commandData->urls.dataUrl, commandData->urls.compactDataUrl);
     weatherData->BuildRequestUrls();
     forecastData->SetForecastUrl(commandData->urls.forecastUrl);
     warningData->SetWarningUrl(commandData->urls.warningUrl);
@@ -281,9 +281,9 @@ void CAltoviewDlg::OnLiveData() {
     // New readings change the data area only; the forecast strip keeps its pixels, and the title
     // line is drawn again only when the place it names changed.
     face->RepaintLiveValues(true);
-    if (profile_.GetProfileInt("Options", "CheckSerialPort", 0) == 1)
+    if (settings::keys::kCheckSerialPort.Read(profile_) == 1)
         SendObservation();
-    const data::Observation& observation = weatherData->observation;
+    const data::Observation& observation = weatherData->observation();
     temperatureText = observation.temperature.text();
     trayTip = "Live Nimbolt, Click for Details!";
     if (trayNotifier)
@@ -297,7 +297,7 @@ void CAltoviewDlg::OnLiveData() {
     // The place of this reply; the stored one is kept only for registered users.
     RememberLocation(!observation.zipCityState.empty()
                          ? observation.zipCityState
-                         : profile_.GetProfileStringDecoded("CurrentStation", "ZIPCityState", ""));
+                         : settings::keys::kZipCityState.Read(profile_));
     platform::Trace("main window: live data " + observation.temperature.text() + " at " +
                     observation.cityState);
 }
@@ -317,7 +317,7 @@ void CAltoviewDlg::ShowLiveDataStale() {
         return;
     loop_.killTimer(id_, kTimerLiveOverdue);
     currentReading_.LiveLost();
-    const data::Observation& observation = weatherData->observation;
+    const data::Observation& observation = weatherData->observation();
     std::string since = observation.timeText;
     const std::tm received = platform::Clock::toLocal(observation.receivedAt);
     const std::tm today = platform::Clock::toLocal(loop_.clock().wallSeconds());
@@ -332,7 +332,8 @@ void CAltoviewDlg::ShowLiveDataStale() {
 }
 
 void CAltoviewDlg::ArmLiveOverdueTimer() {
-    const int64_t dueMs = liveFreshness_.DueInMs(loop_.clock().nowMs(), weatherData->timerPeriodMs);
+    const int64_t dueMs =
+        liveFreshness_.DueInMs(loop_.clock().nowMs(), weatherData->timerPeriodMs());
     loop_.setTimer(id_, kTimerLiveOverdue, std::max<int64_t>(dueMs, 1000));
 }
 
@@ -342,7 +343,7 @@ void CAltoviewDlg::OnLiveOverdueTimer() {
     loop_.killTimer(id_, kTimerLiveOverdue);
     if (liveFreshness_.stale())
         return;
-    if (liveFreshness_.DueInMs(loop_.clock().nowMs(), weatherData->timerPeriodMs) > 0)
+    if (liveFreshness_.DueInMs(loop_.clock().nowMs(), weatherData->timerPeriodMs()) > 0)
         ArmLiveOverdueTimer();
     else
         ShowLiveDataStale();

@@ -2,6 +2,7 @@
 #include "platform/Messages.h"
 #include "platform/Shell.h"
 #include "platform/Trace.h"
+#include "settings/Keys.h"
 #include "settings/ProcessValues.h"
 #include "ui/AltoviewDlg.h"
 #include "ui/MainWindowTips.h"
@@ -112,9 +113,9 @@ bool CAltoviewDlg::CreateDrawing() {
         return false;
     face->backBuffer = backBuffer.get();
     face->surface = surface.get();
-    face->observation = &weatherData->observation;
-    face->screenPositions = &weatherData->screenPositions;
-    face->samples = &weatherData->samples;
+    face->observation = &weatherData->observation();
+    face->screenPositions = &weatherData->screenPositions();
+    face->samples = &weatherData->samples();
     face->design = designData.get();
     face->brandLogo = brandLogo.get();
     face->affiliateLogo = affiliateLogo.get();
@@ -287,7 +288,7 @@ void CAltoviewDlg::rightPressed(const platform::MouseEvent& event) {
     if (area >= 0)
         surface->setStandardCursor(platform::StandardCursor::Hand);
     if (drawing::ActionOf(area) == drawing::HotAreaAction::PopupMenu)
-        loop_.post(id_, kMsgTrayCallback, 0, kTrayCallbackMenu);
+        loop_.post(id_, kMsgTrayCallback, 0, tray::kTrayContextMenu);
 }
 
 void CAltoviewDlg::rightReleased(const platform::MouseEvent&) {
@@ -307,7 +308,7 @@ void CAltoviewDlg::RunHotArea(int type) {
         CloseToTray();
         break;
     case HotAreaAction::PopupMenu:
-        loop_.post(id_, kMsgTrayCallback, 0, kTrayCallbackMenu);
+        loop_.post(id_, kMsgTrayCallback, 0, tray::kTrayContextMenu);
         break;
     case HotAreaAction::StationPage:
         activeTab = "_TAB_UNKOWN_";
@@ -375,8 +376,8 @@ void CAltoviewDlg::moved(Point topLeft) {
         desktop_.screen().visibleToUser()) {
         const auto area = desktop_.screen().workArea();
         const Point stored = StoredAfterMove(topLeft, {area.width(), area.height()});
-        profile_.WriteProfileInt("Setup", "x", stored.x);
-        profile_.WriteProfileInt("Setup", "y", stored.y);
+        settings::keys::kWindowX.Write(profile_, stored.x);
+        settings::keys::kWindowY.Write(profile_, stored.y);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/Paths.h"
 #include "platform/Trace.h"
 #include "platform/WindowsVersion.h"
+#include "settings/Keys.h"
 #include "settings/ProcessValues.h"
 #include "ui/AltoviewDlg.h"
 #include "ui/ContextMenu.h"
@@ -55,7 +56,7 @@ void CAltoviewDlg::EnterZip(const std::string& action) {
     if (!zip)
         return;
     profile_.WriteProfileString("Setup", "ZIPCode", *zip);
-    profile_.WriteProfileStringEncoded("CurrentStation", "StationID", "");
+    settings::keys::kStationId.Write(profile_, "");
     ReloadAndRestart();
 }
 
@@ -64,7 +65,7 @@ void CAltoviewDlg::SetLocationAndOpenDialog(const std::string& zip, const std::s
     process.zipCode = zip.substr(0, 9);
     process.stationId = stationId.substr(0, 19);
     profile_.WriteProfileStringEncoded("Setup", "ZIPCode", process.zipCode);
-    profile_.WriteProfileStringEncoded("CurrentStation", "StationID", process.stationId);
+    settings::keys::kStationId.Write(profile_, process.stationId);
     PassAddresses();
     ArmDeferredAction(DeferredAction::Locations);
 }
@@ -81,7 +82,7 @@ bool CAltoviewDlg::OnMenuCommand(uint32_t command) {
         const CZipcodeLocationObj& entry =
             recentLocations->entries()[command - kCmdRecentLocationFirst];
         profile_.WriteProfileString("Setup", "ZIPCode", entry.zip);
-        profile_.WriteProfileStringEncoded("CurrentStation", "StationID", entry.stationId);
+        settings::keys::kStationId.Write(profile_, entry.stationId);
         loop_.send(id_, kMsgLocationChange);
         return true;
     }
@@ -128,14 +129,14 @@ void CAltoviewDlg::OpenContextMenu() {
 }
 
 void CAltoviewDlg::ShowClosePrompt() {
-    if (profile_.GetProfileInt("Options", "ClosePrompt", 0) == 0) {
+    if (settings::keys::kClosePrompt.Read(profile_) == 0) {
         if (!closePrompt || !closePrompt->alive()) {
             closePrompt.reset();
             closePrompt = desktop_.createNoteDialog(
                 ClosePromptContent(platform::CurrentSystemVersion().atLeast(6, 1),
                                    settings::Process().programDir),
                 [this](bool dontShow) {
-                    profile_.WriteProfileInt("Options", "ClosePrompt", dontShow ? 1 : 0);
+                    settings::keys::kClosePrompt.Write(profile_, dontShow ? 1 : 0);
                 });
         }
         if (closePrompt) {
@@ -143,9 +144,9 @@ void CAltoviewDlg::ShowClosePrompt() {
             platform::Trace("main window: close prompt shown");
         }
     }
-    if (trayNotifier && profile_.GetProfileInt("Options", "FirstMin", 1) == 1) {
+    if (trayNotifier && settings::keys::kFirstMin.Read(profile_) == 1) {
         trayNotifier->ShowMinimiseTip(); // once ever: where the program went
-        profile_.WriteProfileInt("Options", "FirstMin", 0);
+        settings::keys::kFirstMin.Write(profile_, 0);
     }
 }
 

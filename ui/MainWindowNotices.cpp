@@ -29,7 +29,7 @@ void CAltoviewDlg::OnForecastArrived() {
 }
 
 void CAltoviewDlg::OpenCustomAlertPage() {
-    const std::string page = designData->moreObs + weatherData->alerts.AlertPageQuery();
+    const std::string page = designData->moreObs + weatherData->alerts().AlertPageQuery();
     platform::Trace("main window: custom alert page " + page);
     // Without the design's address there is no page to open, only the query.
     if (!designData->moreObs.empty()) {
@@ -38,7 +38,7 @@ void CAltoviewDlg::OpenCustomAlertPage() {
         if (navbars)
             navbars->MarkPageShown(page);
     }
-    weatherData->alerts.MarkAlertsShown(loop_.clock().wallSeconds());
+    weatherData->alerts().MarkAlertsShown(loop_.clock().wallSeconds());
 }
 
 bool CAltoviewDlg::ShowPendingNotice() {

@@ -1,4 +1,5 @@
 #include "platform/Trace.h"
+#include "settings/Keys.h"
 #include "settings/ProcessValues.h"
 #include "ui/AltoviewDlg.h"
 
@@ -17,7 +18,7 @@ void CAltoviewDlg::SendObservation() {
         // A device chosen by its path ("Options", "SerialDevice") goes before the numbered
         // ports; "SerialPorts", "COM3" = /dev/ttyUSB0 points a port at another device.
         serialLink_->devicePath = [this](int portNumber) {
-            std::string device = profile_.GetProfileString("Options", "SerialDevice", "");
+            std::string device = settings::keys::kSerialDevice.Read(profile_);
             if (!device.empty())
                 return device;
             std::string mapped =
@@ -25,8 +26,8 @@ void CAltoviewDlg::SendObservation() {
             return mapped.empty() ? data::DefaultSerialDevice(portNumber) : mapped;
         };
     }
-    int port = profile_.GetProfileInt("Options", "SerialPort", 0) + 1;
-    serialLink_->SendObservation(weatherData->observation, settings::Process().units.load(), port,
+    int port = settings::keys::kSerialPort.Read(profile_) + 1;
+    serialLink_->SendObservation(weatherData->observation(), settings::Process().units.load(), port,
                                  loop_.clock().wallSeconds(), loop_.clock().nowMs());
     // A display that stopped taking data is told about once, in a balloon of the tray icon
     // (the notice waits while the icon is not there yet); the link tries it again later.
@@ -34,7 +35,7 @@ void CAltoviewDlg::SendObservation() {
         return;
     if (!serialLink_->TakeStallNotice())
         return;
-    std::string where = profile_.GetProfileString("Options", "SerialDevice", "");
+    std::string where = settings::keys::kSerialDevice.Read(profile_);
     if (where.empty())
         where = "COM" + std::to_string(port);
     platform::Trace("main window: serial display stalled on " + where);

@@ -12,7 +12,7 @@ data::CTargetAgent& CAltoviewDlg::TargetAgent() {
     // The data objects are made with the window; the screen size is the full screen's as last
     // measured.
     data::CTargetAgent& agent = *targetAgent_;
-    agent.observation = weatherData ? &weatherData->observation : nullptr;
+    agent.observation = weatherData ? &weatherData->observation() : nullptr;
     agent.forecast = forecastData ? &forecastData->values : nullptr;
     agent.design = designData.get();
     agent.warnings = warningData ? &warningData->warnings : nullptr;

@@ -2,6 +2,7 @@
 #include "data/Reachability.h"
 #include "data/ServerHosts.h"
 #include "platform/Trace.h"
+#include "settings/Keys.h"
 #include "settings/ProcessValues.h"
 #include "settings/RegistryHelpers.h"
 #include "ui/AltoviewDlg.h"
@@ -74,8 +75,8 @@ void CAltoviewDlg::OnStartupTick() {
     in.fullDisplaySetting = settings_.fullDisplay != 0;
     in.realtimeEnabled = realtimeEnabled != 0;
     in.connected = process.connectionStatus == 0;
-    in.liveReady = weatherData->hasData || process.zipCode.empty();
-    in.designReady = designData->hasData;
+    in.liveReady = weatherData->hasData() || process.zipCode.empty();
+    in.designReady = designData->hasData();
     if (startup_.firstTick()) {
         surface->hide();
         surface->move(position);
@@ -129,7 +130,7 @@ void CAltoviewDlg::OnStartupTick() {
     CreateTrayIcon(); // unless it was added with the window
     if (decided)
         FinishStartPhase(shownNow);
-    profile_.WriteProfileStringEncoded("Options", "OldVersion", NIMBOLT_VERSION);
+    settings::keys::kOldVersion.Write(profile_, NIMBOLT_VERSION);
     LandStartWrites();
 }
 
@@ -186,12 +187,11 @@ void CAltoviewDlg::SendIntroductionRequest() {
     std::snprintf(query, sizeof query,
                   "PreVer=%s&CurVer=%s&Download=%d&RegID=%s&PromoCode=%s&Zip=%s&MiniReg=%s"
                   "&UserName=%s&Speciial=%d&Components=%s",
-                  profile_.GetProfileStringDecoded("Options", "OldVersion", "0").c_str(),
-                  NIMBOLT_VERSION, process.downloadId, process.clientNumber.c_str(),
-                  process.promoCode.c_str(), process.zipCode.c_str(), "", "",
-                  profile_.GetProfileInt("Options", "Special", 0),
-                  profile_.GetProfileStringDecoded("Options", "Components", "").c_str());
-    profile_.WriteProfileStringEncoded("Options", "Components", "");
+                  settings::keys::kOldVersion.Read(profile_).c_str(), NIMBOLT_VERSION,
+                  process.downloadId, process.clientNumber.c_str(), process.promoCode.c_str(),
+                  process.zipCode.c_str(), "", "", settings::keys::kSpecial.Read(profile_),
+                  settings::keys::kComponents.Read(profile_).c_str());
+    settings::keys::kComponents.Write(profile_, "");
     QueueCentre(data::Hosts().website + "/introduction/introduction.asp?" + query);
 }
 
@@ -230,8 +230,8 @@ void CAltoviewDlg::OnMinuteTimer() {
         }
         RestartBottomRefresh();
     }
-    if (loop_.clock().wallSeconds() - weatherData->observation.receivedAt >= kStaleDataSeconds) {
-        weatherData->observation.fillSaved("--");
+    if (loop_.clock().wallSeconds() - weatherData->observation().receivedAt >= kStaleDataSeconds) {
+        weatherData->BlankReadings();
         ComposeBackBuffer();
         PresentAll();
     }
@@ -293,9 +293,8 @@ void CAltoviewDlg::OnDeferredAction() {
         modalOpen = false;
         if (exiting())
             break; // the exit closed the dialog: nothing restarts
-        profile_.WriteProfileInt(
-            "Options", "LocChangeTime",
-            static_cast<int>(static_cast<uint32_t>(loop_.clock().wallSeconds())));
+        settings::keys::kLocChangeTime.Write(
+            profile_, static_cast<int>(static_cast<uint32_t>(loop_.clock().wallSeconds())));
         ReloadAndRestart();
         ComposeBackBuffer();
         PresentAll();

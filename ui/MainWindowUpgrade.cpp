@@ -3,6 +3,7 @@
 #include "platform/Paths.h"
 #include "platform/Shell.h"
 #include "platform/Trace.h"
+#include "settings/Keys.h"
 #include "settings/ProcessValues.h"
 #include "settings/RegistryHelpers.h"
 #include "ui/AltoviewDlg.h"
@@ -157,7 +158,7 @@ void CAltoviewDlg::ShowUpgradeOffer() {
         }
     }
     if (!exiting())
-        profile_.WriteProfileInt("Design", "UpgradeCount", 5);
+        settings::keys::kUpgradeCount.Write(profile_, 5);
 }
 
 } // namespace ui

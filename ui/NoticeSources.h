@@ -25,11 +25,11 @@ public:
     AlertNotices(data::CWeatherDataLogger& live, const platform::Clock& clock)
         : live_(live), clock_(clock) {}
     bool EvaluateAlerts() override {
-        return live_.alerts.EvaluateAlerts(data::ReadingsOf(live_.observation),
-                                           clock_.wallSeconds());
+        return live_.alerts().EvaluateAlerts(data::ReadingsOf(live_.observation()),
+                                             clock_.wallSeconds());
     }
-    int FirstDueAlert() override { return live_.alerts.FirstDueAlert(); }
-    std::string DueAlertText() override { return live_.alerts.DueDescriptions(); }
+    int FirstDueAlert() override { return live_.alerts().FirstDueAlert(); }
+    std::string DueAlertText() override { return live_.alerts().DueDescriptions(); }
 
 private:
     data::CWeatherDataLogger& live_;

@@ -1,6 +1,7 @@
 #include "ui/PageActionRunner.h"
 
 #include "platform/Trace.h"
+#include "settings/Keys.h"
 #include "settings/ProcessValues.h"
 #include "ui/AltoviewDlg.h"
 #include "ui/PageActionPopup.h"
@@ -49,7 +50,7 @@ void PageActionRunner::Run(const PageAction& action) {
         if (action.value.empty())
             break;
         profile.WriteProfileStringEncoded("Setup", "ZIPCode", action.value);
-        profile.WriteProfileStringEncoded("CurrentStation", "StationID", "");
+        settings::keys::kStationId.Write(profile, "");
         w.OnLocationChange();
         break;
     case PageActionKind::Live:
@@ -98,13 +99,13 @@ void PageActionRunner::Run(const PageAction& action) {
         w.ArmDeferredAction(DeferredAction::Locations);
         break;
     case PageActionKind::Menu:
-        w.loop_.post(w.id(), kMsgTrayCallback, 0, kTrayCallbackMenu);
+        w.loop_.post(w.id(), kMsgTrayCallback, 0, tray::kTrayContextMenu);
         break;
     case PageActionKind::GoLive:
         if (action.value.empty())
             break;
         profile.WriteProfileStringEncoded("Setup", "ZIPCode", action.value);
-        profile.WriteProfileStringEncoded("CurrentStation", "StationID", action.station);
+        settings::keys::kStationId.Write(profile, action.station);
         w.LoadSettings();
         w.ArmDeferredAction(DeferredAction::Locations);
         break;

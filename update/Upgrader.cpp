@@ -1,6 +1,7 @@
 #include "update/Upgrader.h"
 
 #include "platform/Messages.h"
+#include "settings/Keys.h"
 #include "update/StartProgram.h"
 
 #include <strings.h>
@@ -38,10 +39,10 @@ VersionCheck CheckForNewVersion(settings::Profile& profile, const std::string& o
 bool TakeOfferChance(settings::Profile& profile) {
     if (!UpgradeOfferWaiting())
         return false;
-    const int count = profile.GetProfileInt("Design", "UpgradeCount", 1);
+    const int count = settings::keys::kUpgradeCount.Read(profile);
     if (count < 2)
         return true;
-    profile.WriteProfileInt("Design", "UpgradeCount", count - 1);
+    settings::keys::kUpgradeCount.Write(profile, count - 1);
     return false;
 }
 

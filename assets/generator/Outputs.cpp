@@ -3,6 +3,7 @@
 #include "Conditions.h"
 #include "Icons.h"
 #include "Illustrations.h"
+#include "LocalPages.h"
 #include "Paint.h"
 #include "ResourceNames.h"
 #include "Skin.h"
@@ -167,6 +168,8 @@ QStringList WriteAll(const QString& dir, QString& error) {
     w.Bytes(Name(ResourceKind::Wave, 1017), WarningChime());
     w.Bytes(Name(ResourceKind::Wave, 1018), ForecastPing());
     w.Bytes(Name(ResourceKind::Wave, 1417), CustomAlertTone());
+    for (const LocalPage& page : LocalPages())
+        w.Bytes(page.file, page.html);
     error = w.error;
     return error.isEmpty() ? w.written : QStringList{};
 }

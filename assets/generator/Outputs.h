@@ -7,8 +7,8 @@
 
 namespace gen {
 
-// Draws and writes everything under dir (Local/ and res/); returns the relative names written,
-// or an empty list with error set.
+// Draws and writes everything under dir (Local/ with the local pages, and res/); returns the
+// relative names written, or an empty list with error set.
 QStringList WriteAll(const QString& dir, QString& error);
 
 // One picture of the background, the navigation sheets, icons, cursors and forecast pictures,

@@ -145,30 +145,31 @@ BENCHMARK(WindowRegionFromMask);
 struct Face {
     Face()
         : design(world().loop, world().owner, *world().profile),
-          live(world().loop, world().owner, *world().profile),
           backBuffer(world().desktop->createCanvas({940, 715})),
           background(world().desktop->images()),
           face(world().loop, world().owner, world().desktop->images()) {
         settings::Process().fullDisplayActive = 1;
         settings::Process().connectionStatus = 0;
         design.LoadFromSettings();
-        live.CreateDataWindow();
         const std::string reply =
             serviceReply(vederiv::replyObservation, "/WxDataIsapi/WxDataIsapi.cgi",
                          "GetData60&Magic=63514&RegNum=0&ZipCode=10001&Units=0");
-        data::ParseObservation(reply, live.observation, {"12:00:00 PM", "06/01/26", false});
+        data::ParseObservation(reply, observation, {"12:00:00 PM", "06/01/26", false});
         face.Create();
         face.backBuffer = backBuffer.get();
         face.background = &background;
-        face.observation = &live.observation;
-        face.screenPositions = &live.screenPositions;
-        face.samples = &live.samples;
+        face.observation = &observation;
+        face.screenPositions = &screenPositions;
+        face.samples = &samples;
         face.design = &design;
         ready = face.ReloadBackground();
     }
     ~Face() { settings::Process().fullDisplayActive = 0; }
     data::CDesignData design;
-    data::CWeatherDataLogger live;
+    // What the live object holds: the face draws from them.
+    data::Observation observation;
+    data::ScreenPositions screenPositions = data::FixedScreenPositions();
+    data::CLiveSamples samples;
     std::unique_ptr<platform::Canvas> backBuffer;
     ui::skin::CSkinPicture background;
     ui::drawing::CWindowFace face;
@@ -224,8 +225,8 @@ void CompassStep(benchmark::State& state) {
         return;
     f.face.FullRepaint();
     ui::drawing::CBoltDrawingWindArrow& arrow = f.face.windArrow;
-    arrow.samples = &f.live.samples;
-    f.live.samples.fromFullRecord = 0;
+    arrow.samples = &f.samples;
+    f.samples.fromFullRecord = 0;
     arrow.owner = 0; // nobody to ask for the region: the loop is not run here
     arrow.targetAngle = 0;
     arrow.remaining = 0;

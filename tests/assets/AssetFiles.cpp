@@ -47,6 +47,9 @@ std::vector<Expected> ExpectedFiles() {
     for (int code = 0; code < nimbolt::assets::kConditionCodeCount; ++code)
         all.push_back({QString::fromStdString(nimbolt::assets::ConditionBitmapFile(code)), "png",
                        50, 42, false});
+    for (const QString page : {"center_loading", "center_failed", "alert_failed", "bot_default",
+                               "bot_loading", "bot_failed2", "WxWindow_loading", "WxWindow_Failed"})
+        all.push_back({"Local/" + page + ".html", {}, 0, 0, false});
     return all;
 }
 

@@ -10,7 +10,7 @@ namespace assets_test {
 
 struct Expected {
     QString name;      // relative to the program folder
-    QByteArray format; // as QImageReader names it; empty for sounds
+    QByteArray format; // as QImageReader names it; empty for sounds and pages
     int width = 0;
     int height = 0;
     bool alpha = false; // transparent corners

@@ -43,7 +43,7 @@ TEST(AssetFiles, EveryFileExistsWithItsFormatAndSize) {
         const QString path = ProgramDir() + "/" + e.name;
         ASSERT_TRUE(QFileInfo(path).isFile());
         if (e.format.isEmpty())
-            continue; // sounds: SoundTest
+            continue; // sounds: SoundTest; pages: LocalPagesTest
         QImageReader reader(path);
         EXPECT_EQ(reader.format(), e.format);
         const QImage img = reader.read();

@@ -16,6 +16,14 @@
 
 namespace testing_support {
 
+// A data object that can be taken as online without the fetch GoOnline starts, as though the main
+// window had found the servers reachable a while ago.
+template <typename T> class OnlineSettable : public T {
+public:
+    using T::T;
+    void assumeOnline() { this->online_ = 1; }
+};
+
 // One data object of type T on the test loop, in a private store, talking to the test service,
 // with its messages recorded; the place is ZIP 10001 and the hosts are the service's.
 template <typename T> class DataObjectFixture : public StoreAndServiceFixture {
@@ -32,7 +40,7 @@ protected:
     }
 
     RecordingTarget main{env.loop};
-    T object{env.loop, main.id, profile};
+    OnlineSettable<T> object{env.loop, main.id, profile};
 };
 
 } // namespace testing_support

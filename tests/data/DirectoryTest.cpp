@@ -204,7 +204,7 @@ TEST_F(DirectoryObjectsTest, BadOrFailedDirectoryChangesNothingSaved) {
         EXPECT_EQ(main.count(data::kMsgDirectoryArrived), 0u) << bad;
         EXPECT_EQ(profile.GetProfileString("Command", "GetDataURL6", "unset"), "unset") << bad;
         EXPECT_EQ(command.urls.dataUrl, dataUrl) << bad;
-        EXPECT_EQ(command.changed, 0) << bad;
+        EXPECT_EQ(command.changed(), 0) << bad;
     }
     // A saved address that cannot be sent is not taken at the next start.
     profile.WriteProfileString("Command", "GetDataURL6", "x2");
@@ -217,7 +217,7 @@ TEST_F(DirectoryObjectsTest, BadOrFailedDirectoryChangesNothingSaved) {
     command.Fetch();
     ASSERT_TRUE(env.runUntilIdle());
     EXPECT_EQ(command.directoryStatus, 0);
-    EXPECT_EQ(command.idle, 1);
+    EXPECT_EQ(command.idle(), 1);
 }
 
 TEST_F(DirectoryObjectsTest, CheckRunsAtOnceThenByTheHourOrTheServersPause) {
@@ -283,10 +283,10 @@ TEST_F(DirectoryObjectsTest, WatchdogFreesAHungCheck) {
     // Each call while busy adds 300; above 50000 the object is idle again.
     for (int i = 0; i < 166; ++i) {
         check.Fetch();
-        ASSERT_EQ(check.idle, 0) << i;
+        ASSERT_EQ(check.idle(), 0) << i;
     }
     check.Fetch();
-    EXPECT_EQ(check.idle, 1);
+    EXPECT_EQ(check.idle(), 1);
     server.stop(); // releases the hung exchange
     ASSERT_TRUE(env.runUntilIdle());
 }

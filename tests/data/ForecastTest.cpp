@@ -91,7 +91,7 @@ protected:
         ASSERT_EQ(forecast.CreateDataWindow(), 1);
         forecast.SetForecastUrl(server.baseUrl() +
                                 "/ForecastIsapi/ForecastIsapi.cgi?GetForecast60&");
-        forecast.online = 1;
+        object.assumeOnline();
     }
     bool setForecast(const std::string& form) { return server.control("/_control/forecast", form); }
     size_t iconRequests(int code) {
@@ -184,7 +184,7 @@ TEST_F(ForecastObjectTest, RejectedOrFailedReplyAnnouncesNothing) {
     fetch();
     EXPECT_EQ(main.count(data::kMsgForecastArrived), 0u);
     EXPECT_EQ(forecast.period(0).title, "?"); // as loaded from an empty store
-    EXPECT_EQ(forecast.idle, 1);
+    EXPECT_EQ(forecast.idle(), 1);
 }
 
 TEST_F(ForecastObjectTest, RefreshTimerFollowsTheReplyInterval) {
@@ -242,7 +242,7 @@ TEST_F(ForecastObjectTest, WatchdogGivesUpAHungExchange) {
     forecast.Fetch();
     ASSERT_TRUE(testing_support::WaitUntil([&] { return asked() == 1; }, 5000));
     forecast.Fetch(); // a whole period of 600 s waited: over the 240 s limit
-    EXPECT_EQ(forecast.idle, 1);
+    EXPECT_EQ(forecast.idle(), 1);
     forecast.Fetch();
     EXPECT_TRUE(testing_support::WaitUntil([&] { return asked() == 2; }, 5000));
     server.stop(); // releases both hung exchanges

@@ -6,6 +6,7 @@
 #include "data/WeatherDataLogger.h"
 #include "platform/Messages.h"
 #include "settings/ProcessValues.h"
+#include "tests/data/DataObjectFixture.h"
 #include "tests/support/CommaLocale.h"
 #include "tests/support/ProgramProcess.h"
 #include "tests/support/RecordingTarget.h"
@@ -210,8 +211,8 @@ protected:
         data::Hosts() = {};
         data::Hosts().fillMissing(server.baseUrl());
         ASSERT_EQ(live.CreateDataWindow(), 1);
-        live.dataRequestUrl = data::CCommandData::Defaults().dataUrl;
-        live.compactRequestUrl = data::CCommandData::Defaults().compactDataUrl;
+        live.SetRequestUrls(data::CCommandData::Defaults().dataUrl,
+                            data::CCommandData::Defaults().compactDataUrl);
         live.BuildRequestUrls();
     }
     void TearDown() override {
@@ -222,7 +223,7 @@ protected:
     void showWindow(bool shown) { settings::Process().fullDisplayActive = shown ? 1 : 0; }
 
     testing_support::RecordingTarget main{env.loop};
-    CWeatherDataLogger live{env.loop, main.id, profile};
+    testing_support::OnlineSettable<CWeatherDataLogger> live{env.loop, main.id, profile};
 };
 
 TEST_F(LiveObjectTest, HiddenWindowAsksOncePerInactivePeriodWithoutPolling) {
@@ -231,14 +232,14 @@ TEST_F(LiveObjectTest, HiddenWindowAsksOncePerInactivePeriodWithoutPolling) {
     ASSERT_TRUE(env.runUntilIdle());
     EXPECT_EQ(main.count(data::kMsgLiveData, 1), 1u);
     EXPECT_EQ(env.loop.timerPeriod(live.hwnd(), data::kTimerLiveRefresh), 600000);
-    EXPECT_EQ(live.polling->running.load(), 0);
+    EXPECT_EQ(live.polling().running.load(), 0);
     ASSERT_TRUE(env.fastForwardBy(3 * 600000));
     EXPECT_EQ(server.requestsTo("/WxDataIsapi/WxDataIsapi.cgi?GetData60&Magic=63514&RegNum=&"
                                 "ZipCode=10001&StationID=&Units=0&Version=6.07&Fore=0&t="),
               4u);
     EXPECT_EQ(server.requestsTo("/WxDataIsapi/WxDataIsapi.cgi?GetCData60"), 0u);
     // What the next start shows at once.
-    EXPECT_EQ(profile.GetProfileString("WeatherData", "CityState"), live.observation.cityState);
+    EXPECT_EQ(profile.GetProfileString("WeatherData", "CityState"), live.observation().cityState);
     const std::string temperature = profile.GetProfileString("Options", "Temperature");
     ASSERT_GE(temperature.size(), 3u);
     EXPECT_EQ(temperature.substr(temperature.size() - 2), "°");
@@ -256,9 +257,9 @@ TEST_F(LiveObjectTest, ShownWindowPollsCompactDataBetweenFullRequests) {
     EXPECT_GE(polls, 9u);
     EXPECT_LE(polls, 11u);
     EXPECT_EQ(server.requestsTo("/WxDataIsapi/WxDataIsapi.cgi?GetData60&"), 2u);
-    EXPECT_EQ(live.polling->pollIntervalMs.load(), 3000);
-    EXPECT_GT(live.samples.count, 1);
-    EXPECT_EQ(live.samples.fromFullRecord, 0);
+    EXPECT_EQ(live.polling().pollIntervalMs.load(), 3000);
+    EXPECT_GT(live.samples().count, 1);
+    EXPECT_EQ(live.samples().fromFullRecord, 0);
 }
 
 // A wind without a direction is no direction in the compass's samples, never north; a poll
@@ -303,15 +304,15 @@ TEST_F(LiveObjectTest, FailedPollEndsTheLoopUntilTheNextRefreshMode) {
     // The first poll's reply breaks off: the exchange fails.
     ASSERT_TRUE(server.override({{"kind", "compact"}, {"truncate", "0"}, {"times", "1"}}));
     live.ApplyRefreshMode();
-    ASSERT_TRUE(testing_support::WaitUntil([&] { return live.polling->finished == 1; }, 5000));
+    ASSERT_TRUE(testing_support::WaitUntil([&] { return live.polling().finished == 1; }, 5000));
     ASSERT_TRUE(env.fastForwardBy(10000));
-    EXPECT_EQ(live.polling->running.load(), 0);
+    EXPECT_EQ(live.polling().running.load(), 0);
     const size_t before = server.requestsTo("/WxDataIsapi/WxDataIsapi.cgi?GetCData60&");
     EXPECT_EQ(before, 1u); // nothing polls until the refresh mode is applied again
     live.ApplyRefreshMode();
     ASSERT_TRUE(env.fastForwardBy(6500));
     EXPECT_GE(server.requestsTo("/WxDataIsapi/WxDataIsapi.cgi?GetCData60&"), before + 2);
-    EXPECT_EQ(live.polling->running.load(), 1);
+    EXPECT_EQ(live.polling().running.load(), 1);
 }
 
 TEST_F(LiveObjectTest, RejectedReplyChangesNothingVisible) {
@@ -319,7 +320,7 @@ TEST_F(LiveObjectTest, RejectedReplyChangesNothingVisible) {
     live.GoOnline();
     ASSERT_TRUE(env.runUntilIdle());
     EXPECT_EQ(main.count(data::kMsgLiveData), 0u);
-    EXPECT_EQ(live.hasData, 0);
+    EXPECT_EQ(live.hasData(), 0);
     EXPECT_EQ(profile.GetProfileString("Options", "Temperature", "none"), "none");
 
     // After a good reply, a short one with the right magic shows nothing of itself.
@@ -327,13 +328,13 @@ TEST_F(LiveObjectTest, RejectedReplyChangesNothingVisible) {
     live.FetchNow();
     ASSERT_TRUE(env.runUntilIdle());
     ASSERT_EQ(main.count(data::kMsgLiveData), 1u);
-    const Observation shown = live.observation;
+    const Observation shown = live.observation();
     const std::string saved = profile.GetProfileString("Options", "Temperature");
     ASSERT_TRUE(server.override({{"kind", "data"}, {"body", "63514|x|y|-999.9|BAD|BAD"}}));
     live.FetchNow();
     ASSERT_TRUE(env.runUntilIdle());
     EXPECT_EQ(main.count(data::kMsgLiveData), 1u);
-    ExpectSameTexts(live.observation, shown, "short reply");
+    ExpectSameTexts(live.observation(), shown, "short reply");
     EXPECT_EQ(profile.GetProfileString("Options", "Temperature"), saved);
 }
 
@@ -355,25 +356,25 @@ TEST_F(LiveObjectTest, ShortFrequencyFromTheServerIsRaised) {
     ASSERT_TRUE(server.override({{"kind", "data"}, {"body", fullReply() + "|K1"}}));
     live.GoOnline();
     ASSERT_TRUE(env.runUntilIdle());
-    EXPECT_EQ(live.observation.activeFrequency, 30); // the reply said 10
+    EXPECT_EQ(live.observation().activeFrequency, 30); // the reply said 10
     EXPECT_EQ(env.loop.timerPeriod(live.hwnd(), data::kTimerLiveRefresh), 30000);
 }
 
 TEST_F(LiveObjectTest, WatchdogMakesAHungFullRequestIdleAgain) {
     ASSERT_TRUE(server.override({{"kind", "data"}, {"hang", "1"}}));
-    live.online = 1;
+    live.assumeOnline();
     live.ApplyRefreshMode(); // 600 s while hidden
     // The timer's ticks, called directly: a hung worker never lets the loop be idle.
     live.Fetch();
-    EXPECT_EQ(live.idle, 0);
+    EXPECT_EQ(live.idle(), 0);
     live.Fetch(); // busy for one period: 600 000 ms is not yet over the limit
-    EXPECT_EQ(live.idle, 0);
+    EXPECT_EQ(live.idle(), 0);
     const auto fullRequests = [&] {
         return server.requestsTo("/WxDataIsapi/WxDataIsapi.cgi?GetData60&");
     };
     ASSERT_TRUE(testing_support::WaitUntil([&] { return fullRequests() == 1; }, 5000));
     live.Fetch(); // over the limit: idle again, and a new request at once
-    EXPECT_EQ(live.idle, 0);
+    EXPECT_EQ(live.idle(), 0);
     EXPECT_EQ(CWeatherDataLogger::watchdogTotalMs, 0);
     EXPECT_TRUE(testing_support::WaitUntil([&] { return fullRequests() == 2; }, 5000));
     server.stop(); // releases both hung exchanges
@@ -386,18 +387,18 @@ TEST_F(LiveObjectTest, LocalStationReadingsUnlessTooOld) {
     profile.WriteProfileString("PWSWxData", "Data2", "68.4");
     profile.WriteProfileString("PWSWxData", "CityState", "Backyard");
     profile.WriteProfileString("PWSWxData", "ObTime", std::to_string(now - 14400));
-    live.online = 1;
+    live.assumeOnline();
     live.Fetch();
     ASSERT_TRUE(env.runUntilIdle());
-    EXPECT_EQ(live.observation.temperature.text(), "68.4");
-    EXPECT_EQ(live.observation.cityState, "Backyard");
+    EXPECT_EQ(live.observation().temperature.text(), "68.4");
+    EXPECT_EQ(live.observation().cityState, "Backyard");
     EXPECT_EQ(main.count(data::kMsgLiveData, 1), 1u);
     EXPECT_EQ(server.requestsTo("/WxDataIsapi/"), 0u);
 
     profile.WriteProfileString("PWSWxData", "ObTime", std::to_string(now - 14401));
     live.Fetch();
     ASSERT_TRUE(env.runUntilIdle());
-    EXPECT_EQ(live.localStation, 0);
+    EXPECT_FALSE(live.localStation());
     EXPECT_EQ(server.requestsTo("/WxDataIsapi/WxDataIsapi.cgi?GetData60&"), 1u);
 }
 
@@ -418,14 +419,14 @@ TEST_F(LiveObjectTest, SavedTemperatureIsTheReadingRounded) {
         profile.WriteProfileString("Options", "Temperature", "none");
         live.FetchNow();
         ASSERT_TRUE(env.runUntilIdle());
-        EXPECT_EQ(live.observation.temperature.text(), temperature);
-        EXPECT_EQ(live.observation.temperature.value(), data::ParseReading(temperature))
+        EXPECT_EQ(live.observation().temperature.text(), temperature);
+        EXPECT_EQ(live.observation().temperature.value(), data::ParseReading(temperature))
             << temperature;
         EXPECT_EQ(profile.GetProfileString("Options", "Temperature"), saved ? saved : "none")
             << temperature;
     }
     // The time of receipt as the C locale writes it, with AM or PM.
-    const data::Observation& shown = live.observation;
+    const data::Observation& shown = live.observation();
     EXPECT_TRUE(std::regex_match(shown.timeText, std::regex(R"(\d\d:\d\d:\d\d [AP]M)")))
         << shown.timeText;
     EXPECT_TRUE(std::regex_match(shown.dateText, std::regex(R"(\d\d/\d\d/\d\d)")))
@@ -434,7 +435,7 @@ TEST_F(LiveObjectTest, SavedTemperatureIsTheReadingRounded) {
 
 TEST_F(LiveObjectTest, NothingIsAskedWithoutALocation) {
     settings::Process().zipCode.clear();
-    live.online = 1;
+    live.assumeOnline();
     live.Fetch();
     live.FetchNow();
     EXPECT_FALSE(live.StartPolling());

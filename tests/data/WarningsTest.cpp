@@ -60,7 +60,7 @@ protected:
         CWarningData::warningIntervalSeconds = 60;
         ASSERT_EQ(warnings.CreateDataWindow(), 1);
         warnings.SetWarningUrl(server.baseUrl() + "/WxAlerttIsapi/WxAlertIsapi.cgi?GetAlert60&");
-        warnings.online = 1;
+        object.assumeOnline();
     }
     // Puts `list` ("id:type:seconds,...") in force and fetches it.
     void serve(const std::string& list, int interval = 60) {
@@ -171,9 +171,9 @@ TEST_F(WarningObjectTest, WatchdogGivesUpAHungExchangeAfterTwoMinutes) {
     ASSERT_TRUE(testing_support::WaitUntil([&] { return asked() == 1; }, 5000));
     warnings.Fetch(); // 60 s
     warnings.Fetch(); // 120 s: not yet over
-    EXPECT_EQ(warnings.idle, 0);
+    EXPECT_EQ(warnings.idle(), 0);
     warnings.Fetch(); // 180 s
-    EXPECT_EQ(warnings.idle, 1);
+    EXPECT_EQ(warnings.idle(), 1);
     warnings.Fetch();
     EXPECT_TRUE(testing_support::WaitUntil([&] { return asked() == 2; }, 5000));
     server.stop();

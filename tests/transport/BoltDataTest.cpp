@@ -9,6 +9,8 @@ namespace {
 class CountingData : public data::CBoltData {
 public:
     using CBoltData::CBoltData;
+    using CBoltData::hasData_;
+    using CBoltData::intervalSeconds_;
     using CBoltData::NewRequestBlock;
     void Fetch() override { ++fetches; }
     intptr_t handleMessage(uint32_t msg, uintptr_t, intptr_t) override {
@@ -23,7 +25,7 @@ constexpr int kIntervalSeconds = 600;
 
 class BoltDataTest : public ::testing::Test {
 protected:
-    BoltDataTest() { object.intervalSeconds = kIntervalSeconds; }
+    BoltDataTest() { object.intervalSeconds_ = kIntervalSeconds; }
     testing_support::TaskEnvironment env;
     CountingData object{env.loop, 0};
 };
@@ -34,13 +36,13 @@ TEST_F(BoltDataTest, GoOnlineStartsAtMostSixFetchesBetweenSuccesses) {
         ASSERT_TRUE(env.fastForwardBy(60'000));
     }
     EXPECT_EQ(object.fetches, 6);
-    EXPECT_EQ(object.online, 1);
+    EXPECT_EQ(object.online(), 1);
 
     // A success opens the way again once its data is older than the interval.
-    object.hasData = 1;
+    object.hasData_ = 1;
     object.MarkSuccess();
-    EXPECT_EQ(object.attempts, 0);
-    EXPECT_EQ(object.lastSuccess, env.clock.wallSeconds());
+    EXPECT_EQ(object.attempts(), 0);
+    EXPECT_EQ(object.lastSuccess(), env.clock.wallSeconds());
     object.GoOnline();
     ASSERT_TRUE(env.fastForwardBy(kIntervalSeconds * 1000LL));
     object.GoOnline(); // exactly the interval old: still fresh
@@ -59,8 +61,8 @@ TEST_F(BoltDataTest, RecentSuccessWithoutDataStillFetches) {
 TEST_F(BoltDataTest, GoOfflineOnlyClearsOnline) {
     object.GoOnline();
     object.GoOffline();
-    EXPECT_EQ(object.online, 0);
-    EXPECT_EQ(object.attempts, 1);
+    EXPECT_EQ(object.online(), 0);
+    EXPECT_EQ(object.attempts(), 1);
 }
 
 TEST_F(BoltDataTest, HiddenWindowLivesAsLongAsTheObject) {

@@ -82,7 +82,7 @@ TEST_F(DesignArrivalTest, TheMenuOffersTheDesignsLinks) {
     reply.links = {{"Radar", "http://radar.example/"}, {"Maps", "http://maps.example/"}};
     answerDesign(reply);
     desktop.popupMenu.choices = {static_cast<int>(ui::kCmdCustomLinkFirst) + 1};
-    env.loop.post(window->id(), ui::kMsgTrayCallback, 0, ui::kTrayCallbackMenu);
+    env.loop.post(window->id(), ui::kMsgTrayCallback, 0, ui::tray::kTrayContextMenu);
     ASSERT_TRUE(env.runUntilIdle());
     ASSERT_EQ(desktop.popupMenu.shown.size(), 1u);
     std::vector<std::string> texts;

@@ -872,7 +872,7 @@ TEST_F(MainWindowTest, AManualOfferWaitsForItsChancesThenOpensTheUpgradePage) {
     EXPECT_EQ(profile.GetProfileInt("Design", "UpgradeCount", 0), 5);
 
     // While another dialog is open the offer is not shown, yet it counts as shown.
-    window->handleMessage(ui::kMsgDesignArrived, 0, 0);
+    window->handleMessage(data::kMsgDesignReady, 0, 0);
     dialogs.onPreferences = [&] {
         ASSERT_TRUE(window->modalDialogOpen());
         profile.WriteProfileInt("Design", "UpgradeCount", 1);

@@ -43,6 +43,25 @@ TEST_F(RegToolTest, SetQueryAndDeleteEachType) {
     EXPECT_EQ(run({"delete", key}), 1);
 }
 
+// --decoded shows a value as the program reads it: an encoded key decoded, a plain key as it is
+// stored even when its text would decode.
+TEST_F(RegToolTest, DecodedFollowsTheKeyTables) {
+    const std::string options = "HKCU\\Software\\Orvex\\Vederiv\\Options";
+    ASSERT_EQ(run({"set", options, "ProxyAddress", "proxy.example", "--encoded"}), 0);
+    ASSERT_EQ(run({"set", options, "WeatherSource", "nws", "--encoded"}), 0);
+    ASSERT_EQ(run({"query", options, "WeatherSource"}), 0);
+    const std::string stored = out.str();
+    ASSERT_EQ(stored.find("\tnws\n"), std::string::npos);
+
+    EXPECT_EQ(run({"query", options, "ProxyAddress", "--decoded"}), 0);
+    EXPECT_EQ(out.str(), "ProxyAddress\tREG_SZ\tproxy.example\n");
+    EXPECT_EQ(run({"query", options, "WeatherSource", "--decoded"}), 0);
+    EXPECT_EQ(out.str(), stored);
+    EXPECT_EQ(run({"query", options, "--decoded"}), 0);
+    EXPECT_NE(out.str().find("ProxyAddress\tREG_SZ\tproxy.example\n"), std::string::npos);
+    EXPECT_NE(out.str().find(stored), std::string::npos);
+}
+
 TEST_F(RegToolTest, RejectsBadInput) {
     const std::string key = "HKLM\\Software\\Orvex\\Vederiv\\Reg";
     EXPECT_EQ(run({"set", key, "v", "12x", "--dword"}), 2);

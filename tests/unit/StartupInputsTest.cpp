@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/StartupFiles.h"
+#include "platform/Paths.h"
 #include "platform/WindowsVersion.h"
 #include "settings/MainWindowSettings.h"
 #include "settings/ProcessValues.h"
@@ -7,6 +8,8 @@
 #include "tests/support/TaskEnvironment.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -150,7 +153,9 @@ TEST_F(MainWindowSettingsTest, TaskbarOptionDefaultsByVersionAndIsStored) {
         registry.deleteValue(platform::Hive::CurrentUser, "Software\\Orvex\\Vederiv\\Options",
                              "TaskbarOption");
         platform::CurrentSystemVersion() = {major, minor};
-        EXPECT_EQ(settings::LoadMainWindowSettings(profile).taskbarOption, expected);
+        const auto s = settings::LoadMainWindowSettings(profile);
+        EXPECT_EQ(s.taskbarOption, expected);
+        settings::ApplyMainWindowSettings(profile, s);
         EXPECT_EQ(profile.GetProfileInt("Options", "TaskbarOption", -1), expected);
     }
 }
@@ -172,10 +177,39 @@ TEST_F(MainWindowSettingsTest, RequestValuesReachTheProcess) {
 TEST_F(MainWindowSettingsTest, OlderVersionMarksTheUpgrade) {
     for (auto [stored, upgraded] : {std::pair{"0", 0}, {"6.07", 0}, {"6.05", 1}, {"5.1", 1}}) {
         profile.WriteProfileStringEncoded("Options", "OldVersion", stored);
-        EXPECT_EQ(settings::LoadMainWindowSettings(profile).upgradedFromOlder, upgraded) << stored;
+        const auto s = settings::LoadMainWindowSettings(profile);
+        EXPECT_EQ(s.upgradedFromOlder, upgraded) << stored;
+        settings::ApplyMainWindowSettings(profile, s);
     }
     EXPECT_EQ(profile.GetProfileStringDecoded("Reg", "UA5"),
               std::to_string(env.clock.wallSeconds()));
+}
+
+// Loading only reads: the writes that follow from it (the autostart entry, the upgrade's time,
+// the taskbar option) are the window's to make, once it applies what it loaded.
+TEST_F(MainWindowSettingsTest, LoadingWritesNothing) {
+    profile.WriteProfileStringEncoded("Options", "OldVersion", "5.1"); // an upgrade
+    profile.WriteProfileInt("Reg", "Dec", 1);
+    profile.WriteProfileStringEncoded("Reg", "WXID", "not digits"); // an encoding to put right
+    const std::string root = "Software\\Orvex\\Vederiv\\";
+    const auto storedValues = [&] {
+        std::vector<std::string> all;
+        for (const char* section : {"Options", "Setup", "Reg", "Local", "CurrentStation"})
+            for (const auto& [name, value] :
+                 registry.listValues(platform::Hive::CurrentUser, root + section))
+                all.push_back(std::string(section) + "/" + name + "=" + value.data);
+        return all;
+    };
+    const auto before = storedValues();
+    const std::string autostart = platform::ConfigHome() + "/autostart";
+
+    const auto s = settings::LoadMainWindowSettings(profile);
+    EXPECT_EQ(storedValues(), before);
+    EXPECT_FALSE(std::filesystem::exists(autostart));
+
+    settings::ApplyMainWindowSettings(profile, s);
+    EXPECT_NE(storedValues(), before);
+    EXPECT_TRUE(std::filesystem::exists(autostart));
 }
 
 } // namespace

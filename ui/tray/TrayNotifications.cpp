@@ -1,4 +1,5 @@
 // The custom-alert flash (timer 218) and the forecast notification (timer 232).
+#include "settings/Keys.h"
 #include "ui/tray/TrayNotifier.h"
 
 namespace ui::tray {
@@ -35,7 +36,7 @@ void TrayNotifier::OnCustomAlertTick() {
     if (WarningFlashing() || !alerts_ || alerts_->FirstDueAlert() == 0)
         return;
     const TrayImagePtr icon = customPhase_ ? currentIcon_ : StockIcon(kIconMyAlert);
-    if (profile_.GetProfileInt("Local", "BalloonToolTip", 1) && customBalloonDue_) {
+    if (settings::keys::kBalloonToolTip.Read(profile_) && customBalloonDue_) {
         customBalloonDue_ = false;
         const std::string which = alerts_->DueAlertText();
         Balloon(icon, "Nimbolt MyAlerts Update", which.empty() ? kMyAlertsText : which,
@@ -49,8 +50,7 @@ void TrayNotifier::OnCustomAlertTick() {
 }
 
 void TrayNotifier::ForecastChanged() {
-    if (forecast_ && forecast_->IsNew() &&
-        profile_.GetProfileInt("Options", "FcstIconNotify", 1) != 0) {
+    if (forecast_ && forecast_->IsNew() && settings::keys::kFcstIconNotify.Read(profile_) != 0) {
         if (ForecastNotificationPending() || WarningFlashing())
             return;
         startTimer(kTimerForecastFlash, kForecastTickMs);
@@ -82,7 +82,7 @@ void TrayNotifier::OnForecastTick() {
     const TrayImagePtr icon = forecastPhase_ ? StockIcon(kIconForecast) : currentIcon_;
     if (forecastBalloonDue_) {
         forecastBalloonDue_ = false;
-        if (profile_.GetProfileInt("Options", "FcstToolTip", 1))
+        if (settings::keys::kFcstToolTip.Read(profile_))
             Balloon(icon, "Nimbolt Forecast Update Message!", kForecastText,
                     "Nimbolt Forecast Update: Click for details", 10);
         else

@@ -1,5 +1,6 @@
 // The severe-weather warning flash: timer 201, its balloon rule and its sound.
 #include "platform/Trace.h"
+#include "settings/Keys.h"
 #include "settings/ProcessValues.h"
 #include "ui/tray/TrayNotifier.h"
 
@@ -41,7 +42,7 @@ void TrayNotifier::WarningsChanged() {
             startTimer(kTimerWarningFlash, kFlashTickMs);
             flashSound_.Restart();
             warningBalloonDue_ = true;
-            if (profile_.GetProfileInt("Options", "TaskbarOption", 0) == 1 &&
+            if (settings::keys::kTaskbarOption.Read(profile_) == 1 &&
                 !settings::Process().fullDisplayActive && !owner_.IsWindowVisible())
                 owner_.MinimiseToTaskbar();
         }

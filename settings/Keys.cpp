@@ -1,0 +1,120 @@
+#include "settings/Keys.h"
+
+#include "platform/WindowsVersion.h"
+
+#include <strings.h>
+
+namespace settings {
+
+namespace {
+
+int DefaultTrayColor() {
+    const platform::SystemVersion& v = platform::CurrentSystemVersion();
+    if (v.major == 5 && v.minor == 1)
+        return 0x000000;
+    if (v.major == 6 && v.minor == 0)
+        return 0x000000;
+    if (v.major == 6 && v.minor == 1)
+        return 0xFFFFFF;
+    return 0xFF0000;
+}
+
+int DefaultTaskbarOption() {
+    return platform::CurrentSystemVersion().atLeast(6, 1) ? 0 : 2;
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+    return strcasecmp(a.c_str(), b.c_str()) == 0;
+}
+
+template <class Key> const Key* Find(const std::string& section, const std::string& name) {
+    for (const KeySection& s : KeySections()) {
+        if (!SameName(s.name, section))
+            continue;
+        for (const auto& entry : s.keys)
+            if (const auto* key = std::get_if<const Key*>(&entry);
+                key && SameName((*key)->name, name))
+                return *key;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+namespace keys {
+const IntKey kTaskbarOption{kOptions, "TaskbarOption", 0, DefaultTaskbarOption};
+const IntKey kTrayColor{kSetup, "TrayColor", 0, DefaultTrayColor};
+} // namespace keys
+
+const std::vector<KeySection>& KeySections() {
+    using namespace keys;
+    static const std::vector<KeySection> sections = {
+        {kOptions,
+         {&kAutoStart,
+          &kFullDisplay,
+          &kVisualToolTip,
+          &kTaskbarOption,
+          &kBeep,
+          &kClickSound,
+          &kDefaultSound,
+          &kSoundName,
+          &kEnableAutoDial,
+          &kCheckSerialPort,
+          &kSerialPort,
+          &kSerialDevice,
+          &kCheckProxy,
+          &kProxyAddress,
+          &kProxyPort,
+          &kProxyUserName,
+          &kProxyPassword,
+          &kFcstToolTip,
+          &kFcstIconNotify,
+          &kFcstPriTimeSet,
+          &kFcstAllDayOff,
+          &kFcstOffStartTimeH,
+          &kFcstOffStartTimeM,
+          &kFcstOffStartTimeS,
+          &kFcstOffEndTimeH,
+          &kFcstOffEndTimeM,
+          &kFcstOffEndTimeS,
+          &kCustomLevel,
+          &kPrivateTimeSet,
+          &kAllDayOffPrivate,
+          &kStartTimeHPrivate,
+          &kStartTimeMPrivate,
+          &kStartTimeSPrivate,
+          &kEndTimeHPrivate,
+          &kEndTimeMPrivate,
+          &kEndTimeSPrivate,
+          &kOldVersion,
+          &kClosePrompt,
+          &kFirstMin,
+          &kSpecial,
+          &kComponents,
+          &kStart,
+          &kLocChangeTime,
+          &kWeatherSource,
+          &kNwsContact,
+          &kCheckInstance}},
+        {kSetup, {&kUnits, &kTrayColor, &kWindowX, &kWindowY}},
+        {kLocal, {&kLocalSound, &kLocalDefaultSound, &kLocalSoundName, &kBalloonToolTip}},
+        {kWarning, {&kWarningId, &kWarningInterval, &kSeenWarningCount}},
+        {kForecast, {&kForecastInterval, &kForecastToldAt}},
+        {kDesign, {&kLastSoundId, &kLastPopupId, &kUpgradeCount}},
+        {kCurrentStation,
+         {&kStationId, &kStationName, &kStationCityState, &kAffiliate, &kNationalLink,
+          &kZipCityState}},
+        {kReg, {&kLevel, &kCleanupSessions, &kUpgradedAt}},
+    };
+    return sections;
+}
+
+const IntKey* FindIntKey(const std::string& section, const std::string& name) {
+    return Find<IntKey>(section, name);
+}
+
+const TextKey* FindTextKey(const std::string& section, const std::string& name) {
+    return Find<TextKey>(section, name);
+}
+
+} // namespace settings

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "settings/KeyTable.h"
+
+#include <string>
+#include <variant>
+#include <vector>
+
+// The program's settings keys with their types and defaults, one table per section of the store.
+// Every reader (the main window, the data objects, the preferences sheet, vederiv-reg) takes a
+// key from here, so that a key has one default. The names are the stored ones and never change.
+namespace settings {
+
+namespace keys {
+
+inline const std::string kOptions = "Options";
+inline const std::string kSetup = "Setup";
+inline const std::string kLocal = "Local";
+inline const std::string kWarning = "Warning";
+inline const std::string kDesign = "Design";
+inline const std::string kCurrentStation = "CurrentStation";
+inline const std::string kReg = "Reg";
+inline const std::string kForecast = "Forecast";
+
+constexpr Storage kEncoded = Storage::Encoded;
+
+// "Options": the user's choices.
+inline const IntKey kAutoStart{kOptions, "AutoStart", 1};
+inline const IntKey kFullDisplay{kOptions, "FullDisplay", 1};
+inline const IntKey kVisualToolTip{kOptions, "VisualToolTip", 1};
+// Where the program lives: 0 taskbar and tray, 1 tray only, 2 taskbar only; by system version.
+extern const IntKey kTaskbarOption;
+inline const IntKey kBeep{kOptions, "Beep", 1};
+inline const IntKey kClickSound{kOptions, "ClickSound", 1};
+inline const IntKey kDefaultSound{kOptions, "DefaultSound", 1};
+inline const TextKey kSoundName{kOptions, "SoundName", "", kEncoded};
+inline const IntKey kEnableAutoDial{kOptions, "EnableAutoDial", 0};
+inline const IntKey kCheckSerialPort{kOptions, "CheckSerialPort", 0};
+inline const IntKey kSerialPort{kOptions, "SerialPort", 0};
+// A serial device chosen by its path; goes before the numbered port when set.
+inline const TextKey kSerialDevice{kOptions, "SerialDevice", ""};
+inline const IntKey kCheckProxy{kOptions, "CheckProxy", 0};
+inline const TextKey kProxyAddress{kOptions, "ProxyAddress", "", kEncoded};
+inline const IntKey kProxyPort{kOptions, "ProxyPort", 80};
+inline const TextKey kProxyUserName{kOptions, "ProxyUserName", "", kEncoded};
+inline const TextKey kProxyPassword{kOptions, "ProxyPassword", "", kEncoded};
+// The forecast's notice and its quiet hours (22:00:00 to 07:59:00).
+inline const IntKey kFcstToolTip{kOptions, "FcstToolTip", 1};
+inline const IntKey kFcstIconNotify{kOptions, "FcstIconNotify", 1};
+inline const IntKey kFcstPriTimeSet{kOptions, "FcstPriTimeSet", 0};
+inline const IntKey kFcstAllDayOff{kOptions, "FcstAllDayOff", 0};
+inline const IntKey kFcstOffStartTimeH{kOptions, "FcstOffStartTimeH", 22};
+inline const IntKey kFcstOffStartTimeM{kOptions, "FcstOffStartTimeM", 0};
+inline const IntKey kFcstOffStartTimeS{kOptions, "FcstOffStartTimeS", 0};
+inline const IntKey kFcstOffEndTimeH{kOptions, "FcstOffEndTimeH", 7};
+inline const IntKey kFcstOffEndTimeM{kOptions, "FcstOffEndTimeM", 59};
+inline const IntKey kFcstOffEndTimeS{kOptions, "FcstOffEndTimeS", 0};
+// The warnings' level and their quiet hours (the same hours as the forecast's).
+inline const IntKey kCustomLevel{kOptions, "CustomLevel", 1};
+inline const IntKey kPrivateTimeSet{kOptions, "PrivateTimeSet", 0};
+inline const IntKey kAllDayOffPrivate{kOptions, "AllDayOffPrivate", 0};
+inline const IntKey kStartTimeHPrivate{kOptions, "StartTimeHPrivate", 22};
+inline const IntKey kStartTimeMPrivate{kOptions, "StartTimeMPrivate", 0};
+inline const IntKey kStartTimeSPrivate{kOptions, "StartTimeSPrivate", 0};
+inline const IntKey kEndTimeHPrivate{kOptions, "EndTimeHPrivate", 7};
+inline const IntKey kEndTimeMPrivate{kOptions, "EndTimeMPrivate", 59};
+inline const IntKey kEndTimeSPrivate{kOptions, "EndTimeSPrivate", 0};
+// What the program keeps for itself.
+inline const TextKey kOldVersion{kOptions, "OldVersion", "0", kEncoded};
+inline const IntKey kClosePrompt{kOptions, "ClosePrompt", 0};
+inline const IntKey kFirstMin{kOptions, "FirstMin", 1};
+inline const IntKey kSpecial{kOptions, "Special", 0};
+inline const TextKey kComponents{kOptions, "Components", "", kEncoded};
+inline const IntKey kStart{kOptions, "Start", 0};
+inline const IntKey kLocChangeTime{kOptions, "LocChangeTime", 0};
+inline const TextKey kWeatherSource{kOptions, "WeatherSource", "auto"};
+inline const TextKey kNwsContact{kOptions, "NwsContact", ""};
+inline const IntKey kCheckInstance{kOptions, "CheckInstance", 0}; // 1 while a window runs
+
+// "Setup": units, the tray's colour and the window's place.
+inline const IntKey kUnits{kSetup, "UNIT", 0};
+// The colour of the tray temperature (R | G << 8 | B << 16), by system version.
+extern const IntKey kTrayColor;
+inline const IntKey kWindowX{kSetup, "x", 100};
+inline const IntKey kWindowY{kSetup, "y", 100};
+
+// "Local": a local station program's readings and the sound of its alerts.
+inline const IntKey kLocalSound{kLocal, "Sound", 0};
+inline const IntKey kLocalDefaultSound{kLocal, "DefaultSound", 1};
+inline const TextKey kLocalSoundName{kLocal, "SoundName", "", kEncoded};
+inline const IntKey kBalloonToolTip{kLocal, "BalloonToolTip", 1};
+
+// "Warning", "Forecast", "Design": what was last told, and how often to ask.
+inline const IntKey kWarningId{kWarning, "WarningID", 0};
+inline const IntKey kWarningInterval{kWarning, "WarningInterval", 60};
+inline const IntKey kSeenWarningCount{kWarning, "AlertNum", 0}; // kept as "AlertID%d"
+inline const IntKey kForecastInterval{kForecast, "Interval", 1440};
+inline const IntKey kForecastToldAt{kForecast, "UpdateTime", 0}; // the last forecast notice
+inline const IntKey kLastSoundId{kDesign, "LastSoundID", 0};
+inline const IntKey kLastPopupId{kDesign, "LastPopupID", 0};
+inline const IntKey kUpgradeCount{kDesign, "UpgradeCount", 1}; // offers left to make
+
+// "CurrentStation": the chosen place's station.
+inline const TextKey kStationId{kCurrentStation, "StationID", "", kEncoded};
+inline const TextKey kStationName{kCurrentStation, "StationName", "", kEncoded};
+inline const TextKey kStationCityState{kCurrentStation, "StationCityState", "Orvex Headquarters",
+                                       kEncoded};
+inline const TextKey kAffiliate{kCurrentStation, "Affiliate", "WRC", kEncoded};
+inline const TextKey kNationalLink{kCurrentStation, "NationalLink", "", kEncoded};
+inline const TextKey kZipCityState{kCurrentStation, "ZIPCityState", "", kEncoded};
+
+// "Reg": the installation's values.
+inline const TextKey kLevel{kReg, "LVL", "", kEncoded};
+inline const TextKey kCleanupSessions{kReg, "MBC", "0", kEncoded};
+inline const TextKey kUpgradedAt{kReg, "UA5", "", kEncoded}; // when an upgrade was first run
+
+} // namespace keys
+
+// One section's table: its keys in the order of the store's listing.
+struct KeySection {
+    std::string name;
+    std::vector<std::variant<const IntKey*, const TextKey*>> keys;
+};
+const std::vector<KeySection>& KeySections();
+
+// The key of the tables at section/name (names without regard to case, as the store), or null.
+const IntKey* FindIntKey(const std::string& section, const std::string& name);
+const TextKey* FindTextKey(const std::string& section, const std::string& name);
+
+} // namespace settings
