@@ -83,6 +83,9 @@ isolated_desktop() {
   export NIMBOLT_WEATHER_SOURCE=model
   mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
   unset NIMBOLT_SERVER QT_QPA_PLATFORM WAYLAND_DISPLAY
+  # No session bus unless the script starts one: the user's own desktop (its notification
+  # service, its tray) stays out of the test.
+  export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus"
 }
 
 # Runs "$@" every tenth of a second until it succeeds or the seconds have passed.
@@ -452,4 +455,40 @@ pixel() {
 # How many pixels of a crop (WxH+X+Y) match an -fx condition.
 count_pixels() {
   convert "$1" -crop "$2" +repage -fx "$3" -format '%[fx:round(mean*w*h)]' info:
+}
+
+# --- the session bus ----------------------------------------------------------------------------
+
+# A session bus of this test alone (the services it may start on demand are the system's);
+# exports DBUS_SESSION_BUS_ADDRESS once it takes connections.
+start_session_bus() {
+  dbus-daemon --session --nofork --nopidfile --address="unix:path=$work/session-bus" \
+    >/dev/null 2>>"$work/dbus.err" &
+  _session_pids+=($!)
+  export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/session-bus"
+  wait_until 20 bus_name_owned org.freedesktop.DBus || { echo "no session bus"; return 1; }
+}
+
+# Whether a name on the session bus has an owner now.
+bus_name_owned() {
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner "string:$1" 2>/dev/null | grep -q "boolean true"
+}
+
+# Every call to the notification service, with its arguments, into the file given.
+watch_notification_calls() {
+  dbus-monitor --session "type='method_call',interface='org.freedesktop.Notifications'" \
+    >"$1" 2>/dev/null &
+  _session_pids+=($!)
+  wait_until 10 test -s "$1"
+}
+
+# dunst as the session's notification service (on the X display), with the settings given as
+# lines of its [global] section; waited for until it owns the service's name.
+start_notification_service() {
+  { echo "[global]"; printf '    %s\n' "$@"; } >"$work/dunstrc"
+  dunst -config "$work/dunstrc" >/dev/null 2>>"$work/dunst.err" &
+  _session_pids+=($!)
+  wait_until 30 bus_name_owned org.freedesktop.Notifications ||
+    { echo "dunst did not start: $(tail -n 3 "$work/dunst.err")"; return 1; }
 }
