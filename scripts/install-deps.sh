@@ -44,6 +44,7 @@ tests=(
   libbenchmark-dev         # the micro benchmarks are built with the tests, so they keep compiling
   dbus-daemon dbus-bin     # end-to-end: a session bus of the test's own, and its monitor
   dunst                    # end-to-end: the session's notification service
+  weston qt6-wayland       # end-to-end: a Wayland compositor, and Qt's Wayland platform for the program
 )
 
 packages=("${build[@]}" "${run[@]}")

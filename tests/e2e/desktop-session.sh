@@ -492,3 +492,34 @@ start_notification_service() {
   wait_until 30 bus_name_owned org.freedesktop.Notifications ||
     { echo "dunst did not start: $(tail -n 3 "$work/dunst.err")"; return 1; }
 }
+
+# --- a Wayland compositor -----------------------------------------------------------------------
+
+# Weston on a virtual X server: its output is a window of that server, so the X tools see its
+# pixels and drive its pointer, while the program talks Wayland alone. Exports DISPLAY (for the
+# tools), WAYLAND_DISPLAY and QT_QPA_PLATFORM; start the program with `env -u DISPLAY`.
+start_wayland_desktop() {
+  local size="${1:-1200x900}"
+  start_x_server "1280x1024x24" || return 1
+  weston --backend=x11-backend.so --use-pixman --socket=nimbolt-wayland --idle-time=0 \
+    --width="${size%x*}" --height="${size#*x}" >/dev/null 2>>"$work/weston.err" &
+  _session_pids+=($!)
+  wait_until 60 test -S "$XDG_RUNTIME_DIR/nimbolt-wayland" ||
+    { echo "weston did not start: $(tail -n 3 "$work/weston.err")"; return 1; }
+  # The shell's panel and background are drawn by a client of their own: the desktop is
+  # ready once the background shows.
+  wait_until 60 _weston_background_shown || { echo "weston shows no desktop"; return 1; }
+  export WAYLAND_DISPLAY=nimbolt-wayland QT_QPA_PLATFORM=wayland
+}
+
+_weston_background_shown() {
+  local colours
+  colours="$(convert x:root -crop 200x200+400+400 +repage -unique-colors -format '%w' info: 2>/dev/null)"
+  [ -n "$colours" ] && [ "$colours" -gt 1 ]
+}
+
+# The box (WxH+X+Y) where two screenshots differ.
+changed_box() {
+  convert "$1" "$2" -compose difference -composite -colorspace gray -threshold 4% \
+    -format '%@' info:
+}
