@@ -286,6 +286,12 @@ void SurfaceWidget::keepScreen() {
 
 void QtSurface::show() {
     widget_->keepScreen();
+    // A Wayland compositor gives a program no way to take its window out of the minimised
+    // state, nor tells it that the window is minimised: a window the program minimised is
+    // mapped anew instead.
+    if (minimisedOnWayland_ && widget_->isVisible())
+        widget_->hide();
+    minimisedOnWayland_ = false;
     if (!widget_->isVisible())
         requestNormalState(*widget_);
     widget_->showNormal();
@@ -306,6 +312,7 @@ void QtSurface::minimise() {
         return;
     }
     widget_->showMinimized();
+    minimisedOnWayland_ = onWayland();
 }
 bool QtSurface::isVisible() const {
     return widget_->isVisible();

@@ -80,6 +80,7 @@ public:
 private:
     std::unique_ptr<SurfaceWidget> widget_;
     QImage shownIcon_; // the window's icon: the same picture again is not sent to the server
+    bool minimisedOnWayland_ = false;
 };
 
 } // namespace platform::qt

@@ -521,5 +521,5 @@ _weston_background_shown() {
 # The box (WxH+X+Y) where two screenshots differ.
 changed_box() {
   convert "$1" "$2" -compose difference -composite -colorspace gray -threshold 4% \
-    -format '%@' info:
+    -format '%@' info: 2>/dev/null
 }

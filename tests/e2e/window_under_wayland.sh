@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End to end: the program under a Wayland compositor (weston) shows its skinned window in its
 # shape, gets live data from the service, and is dragged by the compositor from a press on its
-# background; the place it had stored stays (the compositor tells none). Weston runs on a
+# background; the place it had stored stays (the compositor tells none). Without a tray, its
+# close button minimises it and a start of the program shows it again. Weston runs on a
 # virtual X server, whose pointer xdotool drives and whose screen ImageMagick reads; the
 # program itself speaks Wayland only.
 set -euo pipefail
@@ -74,16 +75,23 @@ stored_x="$(get_setting Setup x)"
 stored_y="$(get_setting Setup y)"
 px=$((x + w / 2))
 py=$((y + 12))
-xdotool mousemove "$px" "$py"
-sleep 0.3
-xdotool mousedown 1
-sleep 0.3
-for step in 1 2 3 4 5 6; do
-  xdotool mousemove $((px + step * 25)) $((py + step * 15))
-  sleep 0.1
-done
-sleep 0.3
-xdotool mouseup 1
+drag() {
+  # The pointer enters the window and rests there before the press (through the nested
+  # compositor an entry made by one jump is not always told to the window in time).
+  xdotool mousemove "$((px - 20))" "$((py + 4))"
+  sleep 0.5
+  xdotool mousemove "$px" "$py"
+  sleep 0.5
+  xdotool mousedown 1
+  sleep 0.3
+  for step in 1 2 3 4 5 6; do
+    xdotool mousemove $((px + step * 25)) $((py + step * 15))
+    sleep 0.1
+  done
+  sleep 0.3
+  xdotool mouseup 1
+}
+drag
 wait_trace "surface: the desktop moves the window" 10 || fail "the press did not start the compositor's move"
 park_pointer
 moved_to() { read -r _ _ nx ny < <(window_box) && ((nx == x + 150 && ny == y + 90)); }
@@ -92,5 +100,17 @@ screenshot "$artifacts/wayland-window-dragged.png"
 echo "the drag moved the window to $((x + 150)),$((y + 90))"
 [ "$(get_setting Setup x)" = "$stored_x" ] && [ "$(get_setting Setup y)" = "$stored_y" ] ||
   fail "the stored place changed to $(get_setting Setup x),$(get_setting Setup y)"
+
+# Without a tray (the session has neither kind here) closing keeps the window within reach: it
+# is minimised, and a start of the program brings it back.
+set_setting Options ClosePrompt 1 --dword
+read -r w h x y < <(window_box)
+click_at() { xdotool mousemove "$1" "$2"; sleep 0.3; xdotool click 1; }
+click_at $((x + 756)) $((y + 30)) # the close button
+park_pointer
+wait_until 10 not window_box || fail "the close button left the window on the screen"
+"$bin/Vederiv" 2>>"$work/stderr"
+wait_until 20 window_box >/dev/null || fail "a start did not bring the closed window back"
+screenshot "$artifacts/wayland-window-back.png"
 stop_program
 echo "the window lives under wayland"
