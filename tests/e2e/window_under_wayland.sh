@@ -2,7 +2,8 @@
 # End to end: the program under a Wayland compositor (weston) shows its skinned window in its
 # shape, gets live data from the service, and is dragged by the compositor from a press on its
 # background; the place it had stored stays (the compositor tells none). Without a tray, its
-# close button minimises it and a start of the program shows it again. Weston runs on a
+# close button minimises it and a start of the program shows it again; with a tray of the
+# StatusNotifierItem kind on the session bus the program starts into it, and the icon shows it. Weston runs on a
 # virtual X server, whose pointer xdotool drives and whose screen ImageMagick reads; the
 # program itself speaks Wayland only.
 set -euo pipefail
@@ -112,5 +113,35 @@ wait_until 10 not window_box || fail "the close button left the window on the sc
 "$bin/Vederiv" 2>>"$work/stderr"
 wait_until 20 window_box >/dev/null || fail "a start did not bring the closed window back"
 screenshot "$artifacts/wayland-window-back.png"
+stop_program
+
+# --- a tray of the StatusNotifierItem kind --------------------------------------------------------
+# With a watcher on the session bus the icon registers there; a start into the tray keeps the
+# window hidden, and activating the icon (a click in the panel) shows it.
+start_session_bus
+"$bin/sni-watcher" >"$work/sni" 2>>"$work/sni.err" &
+_session_pids+=($!)
+wait_until 20 grep -q "^watching" "$work/sni" || fail "the watcher did not start"
+item_call() {
+  dbus-send --session --print-reply --dest="$item_service" "$item_path" "$@"
+}
+: >"$NIMBOLT_TRACE"
+unset DISPLAY
+start_program 2
+export DISPLAY="$display_for_tools"
+wait_until 30 grep -q "^item " "$work/sni" || fail "no icon registered with the watcher"
+read -r _ item_service item_path < <(grep "^item " "$work/sni" | head -n 1)
+wait_trace "main window: live data" 60 || fail "no live data in the tray"
+tip_is_live() {
+  item_call org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierItem string:ToolTip |
+    grep -q "Live Nimbolt, Click for Details!"
+}
+wait_until 20 tip_is_live || fail "the icon's tip is not the live one"
+park_pointer
+not window_box || fail "a start into the tray showed the window"
+item_call org.kde.StatusNotifierItem.Activate int32:0 int32:0 >/dev/null
+wait_until 30 window_box >/dev/null || fail "activating the icon did not show the window"
+wait_trace "main window: full display shown" 10 || fail "the window was not shown"
+screenshot "$artifacts/wayland-tray-activated.png"
 stop_program
 echo "the window lives under wayland"
