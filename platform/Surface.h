@@ -66,6 +66,12 @@ public:
 
     virtual void move(Point topLeft) = 0;
     virtual Point position() const = 0;
+    // Whether the program may place the window and learn where it is. Desktops that place
+    // windows themselves (Wayland) ignore move() and report no position; there the window
+    // moves only by startMove().
+    virtual bool positionable() const { return true; }
+    // The desktop moves the window with the pointer, from the press that is under way.
+    virtual void startMove() {}
     virtual Size size() const = 0;
     virtual void resize(Size size) = 0;
 

@@ -42,6 +42,9 @@ tests=(
   python3                  # the soak's store integrity check (its sqlite3 module)
   locales                  # the locale tests build de_DE.UTF-8 (no AM/PM, decimal comma) with localedef
   libbenchmark-dev         # the micro benchmarks are built with the tests, so they keep compiling
+  dbus-daemon dbus-bin     # end-to-end: a session bus of the test's own, and its monitor
+  dunst                    # end-to-end: the session's notification service
+  weston qt6-wayland       # end-to-end: a Wayland compositor, and Qt's Wayland platform for the program
 )
 
 packages=("${build[@]}" "${run[@]}")

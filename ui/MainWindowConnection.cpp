@@ -270,9 +270,9 @@ void CAltoviewDlg::OnLiveData() {
         return;
     ShowLiveDataFresh();
     currentReading_.ReadingArrived(
-        ComposeCurrentReading(weatherData->observation, forecastData->values, warningData->warnings,
-                              settings::Process().units.load(), weatherData->timerPeriodMs / 1000,
-                              loop_.clock().wallSeconds()),
+        ComposeCurrentReading(weatherData->observation(), forecastData->values,
+                              warningData->warnings, settings::Process().units.load(),
+                              weatherData->timerPeriodMs() / 1000, loop_.clock().wallSeconds()),
         loop_.clock().nowMs());
     if (!(activeTab == "_TAB_LIVE_" && centrePane->busy()))
         loadingAnimation->Stop();

@@ -262,6 +262,12 @@ void CAltoviewDlg::leftPressed(const platform::MouseEvent& event) {
         face->hotAreas[area].highlighted = true;
     else
         lastAction = 11; // a press on neither a tab nor a hot area
+    // Where the program cannot place its window, the desktop drags it from the press.
+    if (area < 0 && !LogoAt(event.client) && !surface->positionable()) {
+        dragging_ = false;
+        platform::Trace("main window: the desktop moves the window");
+        surface->startMove();
+    }
 }
 
 void CAltoviewDlg::leftReleased(const platform::MouseEvent& event) {
@@ -368,7 +374,8 @@ void CAltoviewDlg::OpenInBrowser(const std::string& url) {
 }
 
 void CAltoviewDlg::moved(Point topLeft) {
-    if (!startup_.over() || exiting())
+    // A desktop that does not tell where the window is reports no place worth keeping.
+    if (!startup_.over() || exiting() || !surface->positionable())
         return;
     if (topLeft.x >= -939 && topLeft.y >= -714)
         position = topLeft;

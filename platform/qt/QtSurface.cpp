@@ -1,5 +1,6 @@
 #include "platform/qt/QtSurface.h"
 
+#include "platform/Trace.h"
 #include "platform/qt/QtConvert.h"
 
 #include <QCloseEvent>
@@ -126,10 +127,18 @@ void flushToDisplay() {
 #endif
 }
 
+// Wayland: the compositor places windows and takes no shape from the program, only pixels.
+bool onWayland() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 } // namespace
 
 SurfaceWidget::SurfaceWidget(Size size) : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
     setFixedSize(size.width, size.height);
+    shapedByAlpha = onWayland();
+    if (shapedByAlpha)
+        setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(true);
@@ -159,6 +168,13 @@ bool SurfaceWidget::event(QEvent* e) {
 
 void SurfaceWidget::paintEvent(QPaintEvent* e) {
     QPainter painter(this);
+    if (shapedByAlpha) {
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect& r : e->region())
+            painter.fillRect(r, Qt::transparent);
+        if (!mask().isEmpty())
+            painter.setClipRegion(mask());
+    }
     for (const QRect& r : e->region()) {
         if (screen.isNull())
             painter.fillRect(r, Qt::black);
@@ -270,6 +286,12 @@ void SurfaceWidget::keepScreen() {
 
 void QtSurface::show() {
     widget_->keepScreen();
+    // A Wayland compositor gives a program no way to take its window out of the minimised
+    // state, nor tells it that the window is minimised: a window the program minimised is
+    // mapped anew instead.
+    if (minimisedOnWayland_ && widget_->isVisible())
+        widget_->hide();
+    minimisedOnWayland_ = false;
     if (!widget_->isVisible())
         requestNormalState(*widget_);
     widget_->showNormal();
@@ -290,6 +312,7 @@ void QtSurface::minimise() {
         return;
     }
     widget_->showMinimized();
+    minimisedOnWayland_ = onWayland();
 }
 bool QtSurface::isVisible() const {
     return widget_->isVisible();
@@ -303,6 +326,17 @@ void QtSurface::move(Point topLeft) {
 Point QtSurface::position() const {
     return {widget_->x(), widget_->y()};
 }
+bool QtSurface::positionable() const {
+    return !onWayland();
+}
+
+void QtSurface::startMove() {
+    QWindow* window = widget_->windowHandle();
+    const bool started = window && window->startSystemMove();
+    Trace(started ? "surface: the desktop moves the window"
+                  : "surface: the desktop refused a move");
+}
+
 Size QtSurface::size() const {
     return {widget_->width(), widget_->height()};
 }

@@ -22,6 +22,9 @@ public:
     // window is shown, and none again once it is hidden.
     QImage screen;
     bool paintedSinceShown = false; // the window's face has reached the screen
+    // The display server shapes the window by its see-through pixels, not by its mask
+    // (Wayland): the widget paints nothing outside the mask.
+    bool shapedByAlpha = false;
 
     // Makes `screen` the widget's size, keeping what it shows (black where it showed nothing).
     void keepScreen();
@@ -57,6 +60,8 @@ public:
     bool isMinimised() const override;
     void move(Point topLeft) override;
     Point position() const override;
+    bool positionable() const override;
+    void startMove() override;
     Size size() const override;
     void resize(Size size) override;
     void setMask(const Region& region) override;
@@ -75,6 +80,7 @@ public:
 private:
     std::unique_ptr<SurfaceWidget> widget_;
     QImage shownIcon_; // the window's icon: the same picture again is not sent to the server
+    bool minimisedOnWayland_ = false;
 };
 
 } // namespace platform::qt

@@ -9,7 +9,11 @@
 
 namespace platform::qt {
 
-QtTray::QtTray() {
+QtTray::QtTray()
+    : notifications_({[this] { balloonClicked(); },
+                      [this](const QString& title, const QString& text, int timeoutMs) {
+                          showOwnBalloon(title, text, timeoutMs);
+                      }}) {
     QObject::connect(&icon_, &QSystemTrayIcon::activated, [this](auto reason) {
         // Later, from the loop: the program's answer may open a menu or a dialog, whose loop
         // must not run inside the icon's own mouse handler (an exit from that loop removes the
@@ -19,9 +23,19 @@ QtTray::QtTray() {
     });
     QObject::connect(&icon_, &QSystemTrayIcon::messageClicked, [this] {
         Trace("tray: balloon clicked");
-        if (listener_)
-            listener_->balloonClicked();
+        ownBalloonShown_ = false;
+        balloonClicked();
     });
+}
+
+void QtTray::balloonClicked() {
+    QMetaObject::invokeMethod(
+        &icon_,
+        [this] {
+            if (listener_)
+                listener_->balloonClicked();
+        },
+        Qt::QueuedConnection);
 }
 
 void QtTray::activated(QSystemTrayIcon::ActivationReason reason) {
@@ -74,15 +88,26 @@ void QtTray::setTip(const std::string& tip) {
 }
 
 void QtTray::showBalloon(const std::string& title, const std::string& text, int timeoutMs) {
-    // Without a text the balloon that is up goes: Qt takes a message with neither title nor
-    // text as "hide" (any title would show a balloon of its own).
     if (text.empty()) {
         Trace("tray: balloon hidden");
-        icon_.showMessage(QString(), QString(), QSystemTrayIcon::NoIcon, 0);
+        notifications_.close();
+        // Qt takes a message with neither title nor text as "hide" (any title would show a
+        // balloon of its own); only a balloon of the icon's own is hidden that way.
+        if (ownBalloonShown_)
+            icon_.showMessage(QString(), QString(), QSystemTrayIcon::NoIcon, 0);
+        ownBalloonShown_ = false;
         return;
     }
     Trace("tray: balloon " + title + " | " + text); // what the user was shown, for the record
-    icon_.showMessage(toQString(title), toQString(text), QSystemTrayIcon::Warning, timeoutMs);
+    if (notifications_.available())
+        notifications_.show(toQString(title), toQString(text), timeoutMs);
+    else
+        showOwnBalloon(toQString(title), toQString(text), timeoutMs);
+}
+
+void QtTray::showOwnBalloon(const QString& title, const QString& text, int timeoutMs) {
+    icon_.showMessage(title, text, QSystemTrayIcon::Warning, timeoutMs);
+    ownBalloonShown_ = true;
 }
 
 } // namespace platform::qt

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Tray.h"
+#include "platform/qt/DesktopNotifications.h"
 
 #include <QImage>
 #include <QSystemTrayIcon>
@@ -22,10 +23,17 @@ public:
 
 private:
     void activated(QSystemTrayIcon::ActivationReason reason);
+    // The program hears of a click on a balloon later, from the loop, as of a click on the icon.
+    void balloonClicked();
+    void showOwnBalloon(const QString& title, const QString& text, int timeoutMs);
 
     QSystemTrayIcon icon_;
     QImage shownIcon_; // what the icon shows: the same picture again is not sent to the tray
     TrayListener* listener_ = nullptr;
+    // Balloons go to the session's notification service when it has one, else to the icon's
+    // own balloon.
+    DesktopNotifications notifications_;
+    bool ownBalloonShown_ = false;
 };
 
 } // namespace platform::qt

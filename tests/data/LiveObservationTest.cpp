@@ -281,20 +281,20 @@ TEST_F(LiveObjectTest, AWindWithoutADirectionHasNoneInTheSamples) {
     };
     showWindow(true);
     live.GoOnline();
-    ASSERT_TRUE(advanceUntil([&] { return live.samples.count == 2; }));
-    EXPECT_EQ(live.samples.sampleDirections[0], 180.f);
+    ASSERT_TRUE(advanceUntil([&] { return live.samples().count == 2; }));
+    EXPECT_EQ(live.samples().sampleDirections[0], 180.f);
 
     // No samples in the poll: the full observation's wind, which has no direction.
-    ASSERT_TRUE(advanceUntil([&] { return live.samples.count == 1; }))
+    ASSERT_TRUE(advanceUntil([&] { return live.samples().count == 1; }))
         << "an earlier poll's samples stayed";
-    EXPECT_FALSE(live.samples.sampleDirections[0]);
-    EXPECT_EQ(live.samples.sampleSpeeds[0], "7");
-    EXPECT_EQ(live.samples.sampleExtras[0], "64"); // the feels-like
+    EXPECT_FALSE(live.samples().sampleDirections[0]);
+    EXPECT_EQ(live.samples().sampleSpeeds[0], "7");
+    EXPECT_EQ(live.samples().sampleExtras[0], "64"); // the feels-like
 
-    ASSERT_TRUE(advanceUntil([&] { return live.samples.count == 2; }));
-    EXPECT_FALSE(live.samples.sampleDirections[0]);
-    EXPECT_EQ(live.samples.sampleSpeeds[0], "5");
-    EXPECT_EQ(live.samples.sampleDirections[1], 90.f);
+    ASSERT_TRUE(advanceUntil([&] { return live.samples().count == 2; }));
+    EXPECT_FALSE(live.samples().sampleDirections[0]);
+    EXPECT_EQ(live.samples().sampleSpeeds[0], "5");
+    EXPECT_EQ(live.samples().sampleDirections[1], 90.f);
 }
 
 TEST_F(LiveObjectTest, FailedPollEndsTheLoopUntilTheNextRefreshMode) {

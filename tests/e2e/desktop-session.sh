@@ -83,6 +83,9 @@ isolated_desktop() {
   export NIMBOLT_WEATHER_SOURCE=model
   mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
   unset NIMBOLT_SERVER QT_QPA_PLATFORM WAYLAND_DISPLAY
+  # No session bus unless the script starts one: the user's own desktop (its notification
+  # service, its tray) stays out of the test.
+  export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus"
 }
 
 # Runs "$@" every tenth of a second until it succeeds or the seconds have passed.
@@ -452,4 +455,71 @@ pixel() {
 # How many pixels of a crop (WxH+X+Y) match an -fx condition.
 count_pixels() {
   convert "$1" -crop "$2" +repage -fx "$3" -format '%[fx:round(mean*w*h)]' info:
+}
+
+# --- the session bus ----------------------------------------------------------------------------
+
+# A session bus of this test alone (the services it may start on demand are the system's);
+# exports DBUS_SESSION_BUS_ADDRESS once it takes connections.
+start_session_bus() {
+  dbus-daemon --session --nofork --nopidfile --address="unix:path=$work/session-bus" \
+    >/dev/null 2>>"$work/dbus.err" &
+  _session_pids+=($!)
+  export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/session-bus"
+  wait_until 20 bus_name_owned org.freedesktop.DBus || { echo "no session bus"; return 1; }
+}
+
+# Whether a name on the session bus has an owner now.
+bus_name_owned() {
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner "string:$1" 2>/dev/null | grep -q "boolean true"
+}
+
+# Every call to the notification service, with its arguments, into the file given.
+watch_notification_calls() {
+  dbus-monitor --session "type='method_call',interface='org.freedesktop.Notifications'" \
+    >"$1" 2>/dev/null &
+  _session_pids+=($!)
+  wait_until 10 test -s "$1"
+}
+
+# dunst as the session's notification service (on the X display), with the settings given as
+# lines of its [global] section; waited for until it owns the service's name.
+start_notification_service() {
+  { echo "[global]"; printf '    %s\n' "$@"; } >"$work/dunstrc"
+  dunst -config "$work/dunstrc" >/dev/null 2>>"$work/dunst.err" &
+  _session_pids+=($!)
+  wait_until 30 bus_name_owned org.freedesktop.Notifications ||
+    { echo "dunst did not start: $(tail -n 3 "$work/dunst.err")"; return 1; }
+}
+
+# --- a Wayland compositor -----------------------------------------------------------------------
+
+# Weston on a virtual X server: its output is a window of that server, so the X tools see its
+# pixels and drive its pointer, while the program talks Wayland alone. Exports DISPLAY (for the
+# tools), WAYLAND_DISPLAY and QT_QPA_PLATFORM; start the program with `env -u DISPLAY`.
+start_wayland_desktop() {
+  local size="${1:-1200x900}"
+  start_x_server "1280x1024x24" || return 1
+  weston --backend=x11-backend.so --use-pixman --socket=nimbolt-wayland --idle-time=0 \
+    --width="${size%x*}" --height="${size#*x}" >/dev/null 2>>"$work/weston.err" &
+  _session_pids+=($!)
+  wait_until 60 test -S "$XDG_RUNTIME_DIR/nimbolt-wayland" ||
+    { echo "weston did not start: $(tail -n 3 "$work/weston.err")"; return 1; }
+  # The shell's panel and background are drawn by a client of their own: the desktop is
+  # ready once the background shows.
+  wait_until 60 _weston_background_shown || { echo "weston shows no desktop"; return 1; }
+  export WAYLAND_DISPLAY=nimbolt-wayland QT_QPA_PLATFORM=wayland
+}
+
+_weston_background_shown() {
+  local colours
+  colours="$(convert x:root -crop 200x200+400+400 +repage -unique-colors -format '%w' info: 2>/dev/null)"
+  [ -n "$colours" ] && [ "$colours" -gt 1 ]
+}
+
+# The box (WxH+X+Y) where two screenshots differ.
+changed_box() {
+  convert "$1" "$2" -compose difference -composite -colorspace gray -threshold 4% \
+    -format '%@' info: 2>/dev/null
 }

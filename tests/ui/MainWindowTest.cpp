@@ -215,6 +215,32 @@ TEST_F(MainWindowTest, DraggingMovesTheWindowButNotForJitter) {
     EXPECT_EQ(surface().topLeft, (Point{before.x + 60, before.y + 50}));
 }
 
+// A desktop that places windows itself (Wayland) takes the drag from a press on the background,
+// and the places it reports (none it would tell) never replace the stored one.
+TEST_F(MainWindowTest, WhereTheDesktopPlacesWindowsItDragsThemAndTheStoredPlaceStays) {
+    desktop.fakeScreen.area = {0, 0, 1280, 1024};
+    profile.WriteProfileInt("Setup", "x", 300);
+    profile.WriteProfileInt("Setup", "y", 200);
+    start(1);
+    ASSERT_TRUE(env.fastForwardBy(100));
+    surface().placeable = false;
+    const size_t moves = surface().moves.size();
+
+    const platform::Rect area = ui::drawing::MakeHotAreas()[0].rect;
+    surface().pressLeft({(area.left + area.right) / 2, (area.top + area.bottom) / 2});
+    surface().releaseLeft({(area.left + area.right) / 2, (area.top + area.bottom) / 2});
+    EXPECT_EQ(surface().systemMoves, 0); // a control is pressed, not dragged
+
+    surface().pressLeft({500, 30});
+    EXPECT_EQ(surface().systemMoves, 1);
+    surface().moveMouse({560, 80}, true);
+    EXPECT_EQ(surface().moves.size(), moves); // the program places nothing itself
+    surface().listener->moved({0, 0});        // all the desktop says of the new place
+    surface().releaseLeft({560, 80});
+    EXPECT_EQ(profile.GetProfileInt("Setup", "x", -1), 300);
+    EXPECT_EQ(profile.GetProfileInt("Setup", "y", -1), 200);
+}
+
 TEST_F(MainWindowTest, OnlyTheLastDeferredActionRuns) {
     profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
     start(1);

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -193,6 +194,55 @@ TEST_F(NoticesTest, AChangedForecastIsAnnouncedAndAClickShowsTheForecastTab) {
     desktop.tray().click();
     EXPECT_EQ(window->activeTabName(), "_TAB_FORECAST_");
     EXPECT_FALSE(trayFlashes(kForecastFlash));
+}
+
+// A click on a notice's balloon (or on the desktop notification that stands for it) answers
+// the notice as a click on the icon does: the window shows what the notice was about and the
+// balloon goes.
+TEST_F(NoticesTest, AClickOnTheBalloonOpensWhatItTellsOf) {
+    struct Case {
+        const char* notice;
+        const char* balloon;
+        std::function<void()> raise;
+        std::function<void()> beforeClick;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"warning", "Nimbolt Alert Message!",
+         [&] { ASSERT_TRUE(server.control("/_control/warnings", "list=77:181:3600")); }, [] {},
+         [&] {
+             EXPECT_EQ(window->activeTabName(), "_TAB_ALERT_");
+             EXPECT_EQ(profile.GetProfileInt("Warning", "AlertID0", 0), 77);
+         }},
+        {"custom alert", "Nimbolt MyAlerts Update",
+         [&] {
+             profile.WriteProfileInt("Local", "Mon2", 1);
+             profile.WriteProfileString("Local", "Max2", "-100.000000");
+         },
+         [&] {
+             serveDesignWith({{kDesignMoreObs, server.baseUrl() + "/MyAlerts.asp?Zip=10001"}});
+         },
+         [&] {
+             ASSERT_TRUE(env.fastForwardBy(100));
+             EXPECT_EQ(centrePane().location(),
+                       server.baseUrl() + "/MyAlerts.asp?Zip=10001&MyAlert=2");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.notice);
+        window.reset();
+        c.raise();
+        startInTray();
+        ASSERT_TRUE(env.fastForwardBy(1000));
+        ASSERT_EQ(balloons(c.balloon), 1u);
+        ASSERT_FALSE(desktop.surface().visible);
+        c.beforeClick();
+
+        desktop.tray().clickBalloon();
+        EXPECT_TRUE(desktop.surface().visible);
+        c.check();
+        EXPECT_EQ(desktop.tray().balloons.back().text, ""); // the balloon went
+    }
 }
 
 TEST_F(NoticesTest, TheFirstCloseEverShowsWhereTheProgramWent) {

@@ -200,6 +200,12 @@ void TrayNotifier::trayClicked(platform::TrayClick click) {
     }
 }
 
+// A balloon (or the desktop notification standing for it) names the notice it tells of; a
+// click on it answers that notice as a click on the icon does.
+void TrayNotifier::balloonClicked() {
+    OnTrayCallback(kTrayLeftUp);
+}
+
 intptr_t TrayNotifier::handleMessage(uint32_t msg, uintptr_t wParam, intptr_t) {
     if (msg != platform::kMsgTimer)
         return 0;

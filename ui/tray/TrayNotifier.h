@@ -105,6 +105,7 @@ public:
 private:
     intptr_t handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
     void trayClicked(platform::TrayClick click) override;
+    void balloonClicked() override;
 
     // `TrayIconSet` with NIM_MODIFY and `TrayBalloon`.
     void SetIcon(const TrayImagePtr& icon, const std::string& tip);

@@ -26,6 +26,8 @@ public:
     platform::Point position() const override { return topLeft; }
     platform::Size size() const override { return windowSize; }
     void resize(platform::Size size) override;
+    bool positionable() const override { return placeable; }
+    void startMove() override { ++systemMoves; }
     void setMask(const platform::Region& region) override { mask = region; }
     void clearMask() override { mask.reset(); }
     void present(const platform::Canvas& backBuffer, const platform::Rect& rect) override;
@@ -56,6 +58,8 @@ public:
     int shows = 0, hides = 0, minimises = 0;
     platform::Point topLeft;
     std::vector<platform::Point> moves;
+    bool placeable = true; // false: a desktop that places windows itself
+    int systemMoves = 0;   // drags handed to the desktop
     platform::Size windowSize;
     std::optional<platform::Region> mask; // nullopt: no mask
     std::vector<platform::Rect> presented;
