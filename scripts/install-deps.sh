@@ -42,6 +42,7 @@ tests=(
   python3                  # the soak's store integrity check (its sqlite3 module)
   locales                  # the locale tests build de_DE.UTF-8 (no AM/PM, decimal comma) with localedef
   libbenchmark-dev         # the micro benchmarks are built with the tests, so they keep compiling
+  desktop-file-utils appstream # the package test validates the desktop entry and AppStream metadata
 )
 
 packages=("${build[@]}" "${run[@]}")

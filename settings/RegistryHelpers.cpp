@@ -1,6 +1,7 @@
 #include "settings/RegistryHelpers.h"
 
 #include "platform/Paths.h"
+#include "platform/ProgramIcon.h"
 #include "platform/SafeFile.h"
 
 #include <algorithm>
@@ -50,7 +51,9 @@ void writeDesktopEntry(const std::string& dir, const std::string& programPath) {
                               "Exec=" +
                               execArgument(programPath) +
                               " 1\n"
-                              "Icon=nimbolt\n"
+                              "Icon=" +
+                              platform::ProgramIcon(platform::DirName(programPath)) +
+                              "\n"
                               "Terminal=false\n"
                               "X-GNOME-Autostart-enabled=true\n";
     std::string error;

@@ -289,6 +289,35 @@ TEST_F(SettingsStoreTest, AutoStartFollowsTheSettingInBothPlaces) {
     EXPECT_FALSE(platform::FileExists(places.systemAutostartDir + "/Vederiv.desktop"));
 }
 
+// The autostart entry names an icon the desktop can find: the theme's, when the package
+// installed it under the program's prefix, else the program folder's own icon file.
+TEST_F(SettingsStoreTest, TheAutoStartEntryNamesAnIconThatIsInstalled) {
+    testing_support::TempDir prefix;
+    const std::string programDir = prefix.path() + "/lib/nimbolt";
+    const std::string themed = prefix.path() + "/share/icons/hicolor/128x128/apps";
+    const struct {
+        const char* what;
+        bool themeIcon;
+        std::string icon;
+    } cases[] = {
+        {"a build folder", false, programDir + "/res/icon128.png"},
+        {"installed with its theme icon", true, "nimbolt"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(platform::MakeDirs(programDir + "/res", 0755));
+        testing_support::WriteFile(programDir + "/res/icon128.png", "png");
+        if (c.themeIcon) {
+            ASSERT_TRUE(platform::MakeDirs(themed, 0755));
+            testing_support::WriteFile(themed + "/nimbolt.png", "png");
+        }
+        const auto places = settings::AutoStartPlaces::fromEnvironment(programDir + "/Vederiv");
+        settings::SetAutoStart(registry, places, true, false);
+        const std::string entry =
+            testing_support::ReadFile(places.userAutostartDir + "/Vederiv.desktop");
+        EXPECT_NE(entry.find("\nIcon=" + c.icon + "\n"), std::string::npos) << c.what << entry;
+    }
+}
+
 TEST_F(SettingsStoreTest, ReadRegistryValueCopiesAtMostTheAskedBytes) {
     std::string out = "junk";
     EXPECT_FALSE(settings::ReadRegistryValue(registry, Hive::CurrentUser, "No\\Such", "v", out, 4));
