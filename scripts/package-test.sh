@@ -56,13 +56,14 @@ else
   debootstrap --variant=minbase bookworm "$root" "$mirror" >"$artifacts/debootstrap.log" 2>&1 ||
     fail "debootstrap failed (see $artifacts/debootstrap.log)"
 fi
-for fs in proc sys dev dev/pts; do
+for fs in proc sys dev dev/pts dev/shm; do
   mkdir -p "$root/$fs"
   case "$fs" in
   proc) mount -t proc proc "$root/proc" ;;
   sys) mount -t sysfs sys "$root/sys" ;;
   dev) mount --bind /dev "$root/dev" ;;
   dev/pts) mount --bind /dev/pts "$root/dev/pts" ;;
+  dev/shm) mount -t tmpfs -o mode=1777 shm "$root/dev/shm" ;; # the web engine's shared memory
   esac
   mounted+=("$root/$fs")
 done
@@ -109,7 +110,7 @@ done
 status=1
 if grep -q "main window: live data" "$NIMBOLT_TRACE"; then
   status=0
-  sleep 3 # the window paints what came
+  sleep 10 # the window paints what came, the pages load
   xwd -root -silent >/tmp/nimbolt-screen.xwd
 fi
 nimbolt EXIT

@@ -276,6 +276,8 @@ TEST_F(SettingsStoreTest, AutoStartFollowsTheSettingInBothPlaces) {
     EXPECT_FALSE(registry.query(Hive::LocalMachine, settings::kRunKey, settings::kRunValue));
     EXPECT_NE(testing_support::ReadFile(userEntry).find("Exec=\"/opt/nim bolt/Vederiv\" 1\n"),
               std::string::npos);
+    EXPECT_NE(testing_support::ReadFile(userEntry).find("\nTryExec=/opt/nim bolt/Vederiv\n"),
+              std::string::npos);
 
     settings::SetAutoStart(registry, places, true, true); // an all-users install moves it
     EXPECT_FALSE(registry.query(Hive::CurrentUser, settings::kRunKey, settings::kRunValue));
