@@ -139,7 +139,9 @@ void MemoryCanvas::line(Point a, Point b, uint32_t px, int thickness) {
             if (a.x >= 0 && a.y >= 0 && a.x < deviceWidth_ && a.y < deviceHeight_)
                 row(a.y)[a.x] = px;
         } else {
-            fillDevice({a.x, a.y, a.x + thickness, a.y + thickness}, px);
+            // The unit's pixels and one more up and left: the fill, sampled at every device
+            // pixel, then meets the outline on either side of a slanted edge.
+            fillDevice({a.x - 1, a.y - 1, a.x + thickness, a.y + thickness}, px);
         }
         if (a == b)
             break;

@@ -43,7 +43,8 @@ protected:
     uint32_t* bits() { return pixels(); }
 
 private:
-    // A line of device pixels, `thickness` wide and high at every step.
+    // A line of device pixels, at every step `thickness` wide and high (and one pixel more up
+    // and left when thicker than one).
     void line(Point a, Point b, uint32_t px, int thickness);
     // Fills a rectangle given in device pixels, clipped.
     void fillDevice(const Rect& rect, uint32_t px);
