@@ -36,6 +36,7 @@ if ! command -v debootstrap >/dev/null; then
 fi
 
 root="$(mktemp -d /var/tmp/nimbolt-package-test.XXXXXX)"
+chmod 755 "$root" # the root of the new system: every user walks through it
 mounted=()
 cleanup() {
   for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do umount -l "${mounted[i]}" 2>/dev/null || true; done
