@@ -17,6 +17,7 @@
 #include "settings/RegistryHelpers.h"
 #include "ui/AltoviewDlg.h"
 #include "update/OldInstallCleanup.h"
+#include "update/PackagedInstall.h"
 
 #include <chrono>
 #include <cstdio>
@@ -273,8 +274,11 @@ int CAltoviewApp::InitInstance() {
     {
         ui::WindowOptions windowOptions;
         windowOptions.oldInstallCleanup = [this] {
-            update::CleanUpOldInstall(settings::Process().programDir, update::TemporaryFolder(),
-                                      *registry_, loop_.clock().wallSeconds());
+            // A packaged program's folder and its neighbours belong to the package manager.
+            const std::string& programDir = settings::Process().programDir;
+            update::CleanUpOldInstall(update::IsPackagedInstall(programDir) ? "" : programDir,
+                                      update::TemporaryFolder(), *registry_,
+                                      loop_.clock().wallSeconds());
         };
         // The window's values join the start's and land once the window is up.
         windowOptions.landStartWrites = [&startWrites] {

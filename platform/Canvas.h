@@ -43,24 +43,35 @@ struct TextMetrics {
 // A 32-bit picture in memory: the back buffer, skin pictures, icons. Text is always drawn with a
 // transparent background. Pixels are stored as 0xFFRRGGBB words (row()), while the colour
 // arguments and results use Color (0x00BBGGRR).
+//
+// A canvas may hold more than one pixel per unit (scale(), 2 for a screen of twice the density):
+// every drawing call takes units, and draws text, polygons and pictures of a lower scale at the
+// full density, so the result is sharp on such a screen. The pixel words are the device pixels.
 class Canvas {
 public:
     virtual ~Canvas() = default;
 
-    virtual int width() const = 0;
+    virtual int width() const = 0; // in units
     virtual int height() const = 0;
     Rect bounds() const { return {0, 0, width(), height()}; }
 
-    // Row y of the pixel words; y must lie inside the canvas.
+    // Device pixels per unit in each direction.
+    virtual int scale() const { return 1; }
+    int deviceWidth() const { return width() * scale(); }
+    int deviceHeight() const { return height() * scale(); }
+
+    // Row y of the pixel words (deviceWidth() of them); y must lie below deviceHeight().
     virtual const uint32_t* row(int y) const = 0;
     virtual uint32_t* row(int y) = 0;
 
+    // In units: the pixel at the unit's top-left device pixel; setting fills the unit's pixels.
     // kInvalidColor outside the canvas; setting outside does nothing.
     virtual Color pixel(int x, int y) const = 0;
     virtual void setPixel(int x, int y, Color colour) = 0;
     virtual void fillRect(const Rect& rect, Color colour) = 0;
-    // Copies destination.width() × destination.height() pixels from source, starting at
+    // Copies destination.width() × destination.height() units from source, starting at
     // sourceOrigin; both sides are clipped. The source may be this canvas (no overlap handling).
+    // A source of a lower scale is enlarged smoothly.
     virtual void copyFrom(const Canvas& source, Point sourceOrigin, const Rect& destination) = 0;
     // Filled polygon (even-odd), its edges traced in `outline` when that is not kInvalidColor.
     virtual void polygon(std::span<const Point> points, Color fill,

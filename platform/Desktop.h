@@ -28,8 +28,9 @@ public:
 
     // The main window, hidden until shown.
     virtual std::unique_ptr<Surface> createSurface(Size size) = 0;
-    // A canvas of the desktop's own kind (with real text), filled with black.
-    virtual std::unique_ptr<Canvas> createCanvas(Size size) = 0;
+    // A canvas of the desktop's own kind (with real text), filled with black, with `scale`
+    // device pixels per unit (the window's back buffer takes the screen's pixelScale()).
+    virtual std::unique_ptr<Canvas> createCanvas(Size size, int scale = 1) = 0;
     virtual ImageDecoder& images() = 0;
     virtual std::unique_ptr<Tray> createTray() = 0;
     // The notification sounds, the program's own read from `resourceDir`. Never null: a desktop

@@ -103,8 +103,8 @@ public:
     std::unique_ptr<Surface> createSurface(Size size) override {
         return std::make_unique<HeadlessSurface>(size);
     }
-    std::unique_ptr<Canvas> createCanvas(Size size) override {
-        return std::make_unique<MemoryCanvas>(size.width, size.height);
+    std::unique_ptr<Canvas> createCanvas(Size size, int scale = 1) override {
+        return std::make_unique<MemoryCanvas>(size.width, size.height, 0, scale);
     }
     ImageDecoder& images() override { return images_; }
     std::unique_ptr<Tray> createTray() override { return nullptr; }

@@ -91,6 +91,10 @@ std::string JumpListDesktopEntry(const std::string& programPath,
                         "Exec=" +
                         ExecLine(programPath, {}) +
                         "\n"
+                        // Launchers leave the entry out once the program is gone (removed).
+                        "TryExec=" +
+                        EntryValue(OneLine(programPath, std::string::npos)) +
+                        "\n"
                         "Terminal=false\n"
                         "Categories=Utility;\n";
     // X11 launchers match a window to its entry by the window's class, the program's name.

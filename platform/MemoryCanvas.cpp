@@ -4,12 +4,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace platform {
 
-MemoryCanvas::MemoryCanvas(int width, int height, Color fill)
-    : width_(std::max(0, width)), height_(std::max(0, height)), fill_(toPixel(fill)),
-      pixels_(size_t(width_) * height_, fill_) {}
+MemoryCanvas::MemoryCanvas(int width, int height, Color fill, int scale)
+    : width_(std::max(0, width)), height_(std::max(0, height)), scale_(std::clamp(scale, 1, 4)),
+      deviceWidth_(width_ * scale_), deviceHeight_(height_ * scale_), fill_(toPixel(fill)),
+      pixels_(size_t(deviceWidth_) * deviceHeight_, fill_) {}
 
 void MemoryCanvas::releasePixels() {
     std::vector<uint32_t>().swap(pixels_);
@@ -18,20 +20,31 @@ void MemoryCanvas::releasePixels() {
 Color MemoryCanvas::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
         return kInvalidColor;
-    return toColor(row(y)[x]);
+    return toColor(row(y * scale_)[x * scale_]);
 }
 
 void MemoryCanvas::setPixel(int x, int y, Color colour) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
         return;
-    row(y)[x] = toPixel(colour);
+    if (scale_ == 1) {
+        row(y)[x] = toPixel(colour);
+        return;
+    }
+    fillDevice({x * scale_, y * scale_, (x + 1) * scale_, (y + 1) * scale_}, toPixel(colour));
+}
+
+void MemoryCanvas::fillDevice(const Rect& rect, uint32_t px) {
+    const Rect r = rect.intersected({0, 0, deviceWidth_, deviceHeight_});
+    for (int y = r.top; y < r.bottom; ++y)
+        std::fill(row(y) + r.left, row(y) + r.right, px);
 }
 
 void MemoryCanvas::fillRect(const Rect& rect, Color colour) {
     const Rect r = rect.intersected(bounds());
-    const uint32_t px = toPixel(colour);
-    for (int y = r.top; y < r.bottom; ++y)
-        std::fill(row(y) + r.left, row(y) + r.right, px);
+    if (r.empty())
+        return;
+    fillDevice({r.left * scale_, r.top * scale_, r.right * scale_, r.bottom * scale_},
+               toPixel(colour));
 }
 
 void MemoryCanvas::copyFrom(const Canvas& source, Point sourceOrigin, const Rect& destination) {
@@ -50,22 +63,86 @@ void MemoryCanvas::copyFrom(const Canvas& source, Point sourceOrigin, const Rect
     clip(dy, sy, h, height_, source.height());
     if (w <= 0 || h <= 0)
         return;
-    if (&source == this && sy < dy) {
-        for (int i = h - 1; i >= 0; --i)
-            std::memmove(row(dy + i) + dx, source.row(sy + i) + sx, size_t(w) * 4);
+    if (source.scale() != scale_) {
+        resampleFrom(source, {sx, sy}, {dx, dy, dx + w, dy + h});
         return;
     }
-    for (int i = 0; i < h; ++i)
-        std::memmove(row(dy + i) + dx, source.row(sy + i) + sx, size_t(w) * 4);
+    const int s = scale_;
+    const size_t bytes = size_t(w) * s * 4;
+    if (&source == this && sy < dy) {
+        for (int i = h * s - 1; i >= 0; --i)
+            std::memmove(row(dy * s + i) + dx * s, source.row(sy * s + i) + sx * s, bytes);
+        return;
+    }
+    for (int i = 0; i < h * s; ++i)
+        std::memmove(row(dy * s + i) + dx * s, source.row(sy * s + i) + sx * s, bytes);
 }
 
-void MemoryCanvas::line(Point a, Point b, uint32_t px) {
+namespace {
+
+// Where one device pixel of a resampled copy takes its colour from: two neighbouring source
+// pixels and the weight of the second (of 256).
+struct Tap {
+    int first;
+    int second;
+    int weight;
+};
+
+// The taps of `count` device pixels over `span` source pixels starting at `origin`: bilinear,
+// with pixel centres matched, and never reaching outside the part copied (a picture's parts
+// are often pieces of one sheet).
+std::vector<Tap> Taps(int count, int origin, int span, double step) {
+    std::vector<Tap> taps(size_t(std::max(0, count)));
+    for (int i = 0; i < count; ++i) {
+        const double at = std::clamp((i + 0.5) * step - 0.5, 0.0, double(span - 1));
+        const int first = int(at);
+        const int second = std::min(first + 1, span - 1);
+        taps[size_t(i)] = {origin + first, origin + second, int((at - first) * 256 + 0.5)};
+    }
+    return taps;
+}
+
+uint32_t Mix(uint32_t a, uint32_t b, int weight) {
+    const uint32_t w = uint32_t(weight), v = 256 - w;
+    const uint32_t rb = (((a & 0xFF00FF) * v + (b & 0xFF00FF) * w) >> 8) & 0xFF00FF;
+    const uint32_t g = (((a & 0x00FF00) * v + (b & 0x00FF00) * w) >> 8) & 0x00FF00;
+    return 0xFF000000u | rb | g;
+}
+
+} // namespace
+
+void MemoryCanvas::resampleFrom(const Canvas& source, Point sourceOrigin, const Rect& destination) {
+    const int from = source.scale();
+    const double step = double(from) / scale_;
+    const std::vector<Tap> columns =
+        Taps(destination.width() * scale_, sourceOrigin.x * from, destination.width() * from, step);
+    const std::vector<Tap> rows = Taps(destination.height() * scale_, sourceOrigin.y * from,
+                                       destination.height() * from, step);
+    for (size_t j = 0; j < rows.size(); ++j) {
+        const uint32_t* upper = source.row(rows[j].first);
+        const uint32_t* lower = source.row(rows[j].second);
+        uint32_t* out = row(destination.top * scale_ + int(j)) + destination.left * scale_;
+        for (const Tap& column : columns) {
+            const uint32_t top = Mix(upper[column.first], upper[column.second], column.weight);
+            const uint32_t bottom = Mix(lower[column.first], lower[column.second], column.weight);
+            *out++ = Mix(top, bottom, rows[j].weight);
+        }
+    }
+}
+
+void MemoryCanvas::line(Point a, Point b, uint32_t px, int thickness) {
     int dx = std::abs(b.x - a.x), sx = a.x < b.x ? 1 : -1;
     int dy = -std::abs(b.y - a.y), sy = a.y < b.y ? 1 : -1;
     int err = dx + dy;
     for (;;) {
-        if (a.x >= 0 && a.y >= 0 && a.x < width_ && a.y < height_)
-            row(a.y)[a.x] = px;
+        if (thickness == 1) {
+            if (a.x >= 0 && a.y >= 0 && a.x < deviceWidth_ && a.y < deviceHeight_)
+                row(a.y)[a.x] = px;
+        } else {
+            // The unit's pixels and one more up and left: the fill, sampled at every device
+            // pixel, then meets the outline on either side of a slanted edge.
+            fillDevice({a.x - 1, a.y - 1, a.x + thickness, a.y + thickness}, px);
+        }
         if (a == b)
             break;
         const int e2 = 2 * err;
@@ -80,16 +157,20 @@ void MemoryCanvas::line(Point a, Point b, uint32_t px) {
     }
 }
 
-void MemoryCanvas::polygon(std::span<const Point> points, Color fill, Color outline) {
-    if (points.size() < 2)
+void MemoryCanvas::polygon(std::span<const Point> units, Color fill, Color outline) {
+    if (units.size() < 2)
         return;
+    // Corners in device pixels: the same shape, sampled at every device pixel.
+    std::vector<Point> points(units.begin(), units.end());
+    for (Point& p : points)
+        p = {p.x * scale_, p.y * scale_};
     int top = points[0].y, bottom = points[0].y;
     for (const Point& p : points) {
         top = std::min(top, p.y);
         bottom = std::max(bottom, p.y);
     }
     top = std::max(top, 0);
-    bottom = std::min(bottom, height_ - 1);
+    bottom = std::min(bottom, deviceHeight_ - 1);
     const uint32_t fillPx = toPixel(fill);
     std::vector<double> crossings;
     for (int y = top; y <= bottom; ++y) {
@@ -97,8 +178,12 @@ void MemoryCanvas::polygon(std::span<const Point> points, Color fill, Color outl
         const double cy = y + 0.5;
         crossings.clear();
         for (size_t i = 0; i < points.size(); ++i) {
-            const Point& a = points[i];
-            const Point& b = points[(i + 1) % points.size()];
+            // Each edge taken from its upper end: an edge two polygons share crosses a row at
+            // exactly the same place for both, so they meet without a gap.
+            Point a = points[i];
+            Point b = points[(i + 1) % points.size()];
+            if (b.y < a.y)
+                std::swap(a, b);
             if ((a.y <= cy) == (b.y <= cy))
                 continue;
             crossings.push_back(a.x + (cy - a.y) * double(b.x - a.x) / double(b.y - a.y));
@@ -106,15 +191,16 @@ void MemoryCanvas::polygon(std::span<const Point> points, Color fill, Color outl
         std::sort(crossings.begin(), crossings.end());
         for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
             const int from = std::max(0, int(std::ceil(crossings[i] - 0.5)));
-            const int to = std::min(width_, int(std::ceil(crossings[i + 1] - 0.5)));
+            const int to = std::min(deviceWidth_, int(std::ceil(crossings[i + 1] - 0.5)));
             if (from < to)
                 std::fill(row(y) + from, row(y) + to, fillPx);
         }
     }
     if (outline == kInvalidColor)
         return;
+    // The outline one unit wide, as at the plain scale.
     for (size_t i = 0; i < points.size(); ++i)
-        line(points[i], points[(i + 1) % points.size()], toPixel(outline));
+        line(points[i], points[(i + 1) % points.size()], toPixel(outline), scale_);
 }
 
 size_t MemoryCanvas::characterCount(std::string_view utf8) {

@@ -6,18 +6,21 @@
 
 namespace platform {
 
-// A canvas in plain memory, needing no toolkit: pixels, fills, copies and polygons are exact.
+// A canvas in plain memory, needing no toolkit: pixels, fills, copies and polygons are exact (at
+// a scale above 1 they are drawn at the device pixels, and pictures of a lower scale enlarged
+// smoothly).
 // It has no font engine: text is drawn as one solid box per character (ascent high, half the
 // pixel size wide) so that tests can still see where text lands. The desktop backend derives
 // from it and draws real glyphs into the same memory.
 class MemoryCanvas : public Canvas {
 public:
-    MemoryCanvas(int width, int height, Color fill = 0);
+    MemoryCanvas(int width, int height, Color fill = 0, int scale = 1);
 
     int width() const override { return width_; }
     int height() const override { return height_; }
-    const uint32_t* row(int y) const override { return pixels() + size_t(y) * width_; }
-    uint32_t* row(int y) override { return pixels() + size_t(y) * width_; }
+    int scale() const override { return scale_; }
+    const uint32_t* row(int y) const override { return pixels() + size_t(y) * deviceWidth_; }
+    uint32_t* row(int y) override { return pixels() + size_t(y) * deviceWidth_; }
 
     Color pixel(int x, int y) const override;
     void setPixel(int x, int y, Color colour) override;
@@ -40,16 +43,25 @@ protected:
     uint32_t* bits() { return pixels(); }
 
 private:
-    void line(Point a, Point b, uint32_t px);
+    // A line of device pixels, at every step `thickness` wide and high (and one pixel more up
+    // and left when thicker than one).
+    void line(Point a, Point b, uint32_t px, int thickness);
+    // Fills a rectangle given in device pixels, clipped.
+    void fillDevice(const Rect& rect, uint32_t px);
+    // Copies units of a source of another scale, resampled at this canvas's device pixels.
+    void resampleFrom(const Canvas& source, Point sourceOrigin, const Rect& destination);
     // The pixels, made again (in the first colour) after a release.
     uint32_t* pixels() const {
-        if (pixels_.empty() && width_ > 0 && height_ > 0)
-            pixels_.assign(size_t(width_) * height_, fill_);
+        if (pixels_.empty() && deviceWidth_ > 0 && deviceHeight_ > 0)
+            pixels_.assign(size_t(deviceWidth_) * deviceHeight_, fill_);
         return pixels_.data();
     }
 
     int width_;
     int height_;
+    int scale_;
+    int deviceWidth_;
+    int deviceHeight_;
     uint32_t fill_;
     mutable std::vector<uint32_t> pixels_;
 };

@@ -45,6 +45,7 @@ tests=(
   dbus-daemon dbus-bin     # end-to-end: a session bus of the test's own, and its monitor
   dunst                    # end-to-end: the session's notification service
   weston qt6-wayland       # end-to-end: a Wayland compositor, and Qt's Wayland platform for the program
+  desktop-file-utils appstream # the package test validates the desktop entry and AppStream metadata
 )
 
 packages=("${build[@]}" "${run[@]}")

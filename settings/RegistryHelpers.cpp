@@ -1,6 +1,7 @@
 #include "settings/RegistryHelpers.h"
 
 #include "platform/Paths.h"
+#include "platform/ProgramIcon.h"
 #include "platform/SafeFile.h"
 
 #include <algorithm>
@@ -40,6 +41,19 @@ std::string execArgument(const std::string& arg) {
     return quoted + "\"";
 }
 
+// A string value of a desktop entry: on one line, backslashes doubled.
+std::string entryString(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) < 0x20)
+            continue;
+        if (c == '\\')
+            out += '\\';
+        out += c;
+    }
+    return out;
+}
+
 void writeDesktopEntry(const std::string& dir, const std::string& programPath) {
     if (!platform::MakeDirs(dir, 0755))
         return;
@@ -50,7 +64,13 @@ void writeDesktopEntry(const std::string& dir, const std::string& programPath) {
                               "Exec=" +
                               execArgument(programPath) +
                               " 1\n"
-                              "Icon=nimbolt\n"
+                              // The session skips the entry once the program is gone.
+                              "TryExec=" +
+                              entryString(programPath) +
+                              "\n"
+                              "Icon=" +
+                              entryString(platform::ProgramIcon(platform::DirName(programPath))) +
+                              "\n"
                               "Terminal=false\n"
                               "X-GNOME-Autostart-enabled=true\n";
     std::string error;

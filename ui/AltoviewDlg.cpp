@@ -124,7 +124,9 @@ bool CAltoviewDlg::OnInitDialog() {
     }
     PassAddresses();
     DecodeFaceAhead();
-    backBuffer = desktop_.createCanvas({kWindowWidth, kWindowHeight});
+    // At the screen's density: text and drawn parts as sharp as the screen shows them.
+    backBuffer =
+        desktop_.createCanvas({kWindowWidth, kWindowHeight}, desktop_.screen().pixelScale());
     if (!backBuffer || !CreateDrawing()) {
         Fail("No enough memory for drawing objects");
         return false;

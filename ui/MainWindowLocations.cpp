@@ -1,8 +1,8 @@
 // Recent locations and the jump list, the close prompt and the context menu of the main window.
-#include "assets/ResourceNames.h"
 #include "platform/JumpList.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
+#include "platform/ProgramIcon.h"
 #include "platform/Trace.h"
 #include "platform/WindowsVersion.h"
 #include "settings/Keys.h"
@@ -17,7 +17,6 @@ namespace ui {
 
 namespace {
 constexpr uint32_t kMsgMenuDone = 0x0400; // lets a menu left open by a click elsewhere close
-constexpr int kProgramIconId = 128;
 } // namespace
 
 void CAltoviewDlg::SetAppModelID() {
@@ -31,9 +30,7 @@ void CAltoviewDlg::RebuildJumpList(bool afterChange) {
     jumpList = {recentLocations->LoadRecentLocations(), JumpListTasks()};
     if (platform::CurrentSystemVersion().atLeast(6, 1)) {
         std::string error;
-        const std::string icon =
-            settings::Process().programDir + "/" +
-            nimbolt::assets::ResourceFile(nimbolt::assets::ResourceKind::Icon, kProgramIconId);
+        const std::string icon = platform::ProgramIcon(settings::Process().programDir);
         if (!platform::CommitJumpList(kAppModelId, platform::ExecutablePath(), jumpList, icon,
                                       &error))
             std::fprintf(stderr, "Nimbolt: the launcher's list was not written: %s\n",

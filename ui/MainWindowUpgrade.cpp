@@ -7,6 +7,7 @@
 #include "settings/ProcessValues.h"
 #include "settings/RegistryHelpers.h"
 #include "ui/AltoviewDlg.h"
+#include "update/PackagedInstall.h"
 
 #include <cstdio>
 
@@ -14,13 +15,18 @@ namespace ui {
 
 namespace {
 
+// A program the system's package manager installed leaves new versions to it.
+bool IsPackaged() {
+    return update::IsPackagedInstall(settings::Process().programDir);
+}
+
 constexpr const char* kUpgradeBalloonTitle = "Nimbolt Update";
 constexpr int kUpgradeBalloonMs = 10000;
 
 // A build without a publisher key cannot verify an update: it never installs one, so an
 // automatic upgrade becomes an offer, and the offer leads to the download page.
 bool CanInstallUpdates() {
-    return !update::PublisherKey().empty();
+    return !update::PublisherKey().empty() && !IsPackaged();
 }
 
 } // namespace
@@ -139,7 +145,16 @@ void CAltoviewDlg::StartAutomaticUpgrade(bool userAccepted) {
 
 void CAltoviewDlg::ShowUpgradeOffer() {
     update::UpgradeOfferWaiting() = false;
-    if (dialogs_ && !modalOpen) {
+    if (IsPackaged()) {
+        // The offer page leads to an installer: say where the new version comes from instead.
+        const std::string text = update::PackagedUpgradeText(
+            profile_.GetProfileString("Design", "NewVersion", update::kCurrentVersion));
+        if (tray && tray->available() && tray->isShown())
+            TellUpgrade(text);
+        else
+            desktop_.messageBox().show(text, "Nimbolt", platform::MessageButtons::Ok,
+                                       platform::MessageIcon::Information);
+    } else if (dialogs_ && !modalOpen) {
         modalOpen = true;
         std::string address = update::UpgradeOfferAddress(
             profile_,

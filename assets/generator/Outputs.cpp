@@ -1,6 +1,7 @@
 #include "Outputs.h"
 
 #include "Conditions.h"
+#include "Emblem.h"
 #include "Icons.h"
 #include "Illustrations.h"
 #include "LocalPages.h"
@@ -170,6 +171,20 @@ QStringList WriteAll(const QString& dir, QString& error) {
     w.Bytes(Name(ResourceKind::Wave, 1417), CustomAlertTone());
     for (const LocalPage& page : LocalPages())
         w.Bytes(page.file, page.html);
+    error = w.error;
+    return error.isEmpty() ? w.written : QStringList{};
+}
+
+QStringList WriteThemeIcons(const QString& dir, QString& error) {
+    Writer w{QDir(dir), {}, {}};
+    for (int size : kThemeIconSizes) {
+        QImage img = NewImage(size, size);
+        QPainter p(&img);
+        Smooth(p);
+        DrawEmblemTile(p, size, false);
+        p.end();
+        w.Image(QString("%1x%1/apps/nimbolt.png").arg(size), img, "png");
+    }
     error = w.error;
     return error.isEmpty() ? w.written : QStringList{};
 }

@@ -1,5 +1,6 @@
 // nimbolt-assets: draws the program's skin, icons, cursors, forecast pictures and sounds into a
-// program folder. Usage: nimbolt-assets <program folder> | --contact-sheet <file.png>
+// program folder. Usage: nimbolt-assets <program folder> | --contact-sheet <file.png> |
+// --theme-icons <folder> (the program's icon in the sizes of an icon theme)
 #include "Outputs.h"
 #include "Paint.h"
 
@@ -12,8 +13,10 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() < 2 || (args[1] == "--contact-sheet" && args.size() < 3)) {
-        std::fprintf(stderr, "usage: nimbolt-assets <program folder> | --contact-sheet <png>\n");
+    if (args.size() < 2 ||
+        ((args[1] == "--contact-sheet" || args[1] == "--theme-icons") && args.size() < 3)) {
+        std::fprintf(stderr, "usage: nimbolt-assets <program folder> | --contact-sheet <png> | "
+                             "--theme-icons <folder>\n");
         return 2;
     }
     if (!gen::RegisterFonts()) {
@@ -23,12 +26,15 @@ int main(int argc, char** argv) {
     if (args[1] == "--contact-sheet")
         return gen::ContactSheet().save(args[2]) ? 0 : 1;
     QString error;
-    const QStringList written = gen::WriteAll(args[1], error);
+    const bool themeIcons = args[1] == "--theme-icons";
+    const QString dir = themeIcons ? args[2] : args[1];
+    const QStringList written =
+        themeIcons ? gen::WriteThemeIcons(dir, error) : gen::WriteAll(dir, error);
     if (!error.isEmpty()) {
         std::fprintf(stderr, "nimbolt-assets: %s\n", qPrintable(error));
         return 1;
     }
     std::printf("nimbolt-assets: %lld files in %s\n", static_cast<long long>(written.size()),
-                qPrintable(args[1]));
+                qPrintable(dir));
     return 0;
 }

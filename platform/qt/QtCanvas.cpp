@@ -136,9 +136,10 @@ QImage& QtCanvas::paintTarget() {
     // Qt keeps a paint engine with the image it paints on: making one for every text cost more
     // than drawing a short reading, so the image over the pixels lives as long as they stay put.
     const auto* pixels = reinterpret_cast<const uchar*>(bits());
-    if (target_.constBits() != pixels || target_.width() != width() || target_.height() != height())
-        target_ = QImage(reinterpret_cast<uchar*>(bits()), width(), height(),
-                         qsizetype(width()) * 4, QImage::Format_RGB32);
+    if (target_.constBits() != pixels || target_.width() != deviceWidth() ||
+        target_.height() != deviceHeight())
+        target_ = QImage(reinterpret_cast<uchar*>(bits()), deviceWidth(), deviceHeight(),
+                         qsizetype(deviceWidth()) * 4, QImage::Format_RGB32);
     return target_;
 }
 
@@ -155,6 +156,9 @@ void QtCanvas::drawText(Point anchor, std::string_view text, const FontSpec& fon
     const ResolvedFont& cached = resolved(font);
     const QFontMetrics& fm = cached.metrics;
     QPainter painter(&paintTarget());
+    // In units: the glyphs are drawn at the device pixels, as sharp as the screen allows.
+    if (scale() != 1)
+        painter.scale(scale(), scale());
     painter.setFont(cached.font);
     painter.setPen(QColor(redOf(colour), greenOf(colour), blueOf(colour)));
     painter.setRenderHint(QPainter::TextAntialiasing, true);

@@ -50,8 +50,8 @@ public:
     std::unique_ptr<Surface> createSurface(Size size) override {
         return std::make_unique<QtSurface>(size);
     }
-    std::unique_ptr<Canvas> createCanvas(Size size) override {
-        return std::make_unique<QtCanvas>(size.width, size.height);
+    std::unique_ptr<Canvas> createCanvas(Size size, int scale = 1) override {
+        return std::make_unique<QtCanvas>(size.width, size.height, 0, scale);
     }
     ImageDecoder& images() override { return images_; }
     std::unique_ptr<Tray> createTray() override { return std::make_unique<QtTray>(); }

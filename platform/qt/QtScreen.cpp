@@ -5,6 +5,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
+#include <cmath>
+
 namespace platform::qt {
 
 Size QtScreen::size() const {
@@ -20,6 +23,11 @@ Rect QtScreen::workArea() const {
 int QtScreen::dpi() const {
     const QScreen* s = QGuiApplication::primaryScreen();
     return s ? int(s->logicalDotsPerInchY() + 0.5) : 96;
+}
+
+int QtScreen::pixelScale() const {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? std::clamp(int(std::ceil(s->devicePixelRatio() - 0.01)), 1, 4) : 1;
 }
 
 bool QtScreen::visibleToUser() const {

@@ -9,6 +9,7 @@ public:
     Size size() const override;
     Rect workArea() const override;
     int dpi() const override;
+    int pixelScale() const override;
     bool visibleToUser() const override;
 };
 

@@ -168,6 +168,9 @@ bool SurfaceWidget::event(QEvent* e) {
 
 void SurfaceWidget::paintEvent(QPaintEvent* e) {
     QPainter painter(this);
+    // Device pixels one to one when the screen's density is the back buffer's; smoothly
+    // scaled on a screen of another (a fractional one).
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, devicePixelRatioF() != scale);
     if (shapedByAlpha) {
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         for (const QRect& r : e->region())
@@ -179,7 +182,9 @@ void SurfaceWidget::paintEvent(QPaintEvent* e) {
         if (screen.isNull())
             painter.fillRect(r, Qt::black);
         else
-            painter.drawImage(r, screen, r);
+            painter.drawImage(
+                r, screen,
+                QRect(r.x() * scale, r.y() * scale, r.width() * scale, r.height() * scale));
     }
     if (!paintedSinceShown) {
         paintedSinceShown = true;
@@ -274,18 +279,22 @@ QtSurface::QtSurface(Size size) : widget_(std::make_unique<SurfaceWidget>(size))
 
 QtSurface::~QtSurface() = default;
 
-void SurfaceWidget::keepScreen() {
-    if (screen.size() == size())
+void SurfaceWidget::keepScreen(int newScale) {
+    if (screen.size() == size() * newScale && scale == newScale)
         return;
-    QImage sized(size(), QImage::Format_RGB32);
+    QImage sized(size() * newScale, QImage::Format_RGB32);
     sized.fill(Qt::black);
-    if (!screen.isNull())
-        QPainter(&sized).drawImage(0, 0, screen);
+    if (!screen.isNull()) {
+        QPainter painter(&sized);
+        painter.scale(double(newScale) / scale, double(newScale) / scale);
+        painter.drawImage(0, 0, screen);
+    }
     screen = sized;
+    scale = newScale;
 }
 
 void QtSurface::show() {
-    widget_->keepScreen();
+    widget_->keepScreen(widget_->scale);
     // A Wayland compositor gives a program no way to take its window out of the minimised
     // state, nor tells it that the window is minimised: a window the program minimised is
     // mapped anew instead.
@@ -344,7 +353,7 @@ Size QtSurface::size() const {
 void QtSurface::resize(Size size) {
     widget_->setFixedSize(size.width, size.height);
     if (!widget_->screen.isNull())
-        widget_->keepScreen();
+        widget_->keepScreen(widget_->scale);
 }
 
 void QtSurface::setMask(const Region& region) {
@@ -361,8 +370,8 @@ void QtSurface::clearMask() {
 
 namespace {
 
-// The part of `r` where the back buffer differs from what the window shows; empty when nothing
-// does. A replay step or a poll changes a few readings inside a large region.
+// The part of `r` (device pixels) where the back buffer differs from what the window shows;
+// empty when nothing does. A replay step or a poll changes a few readings inside a large region.
 Rect changedPart(const Canvas& backBuffer, const QImage& screen, const Rect& r) {
     const size_t rowBytes = size_t(r.width()) * 4;
     auto shownRow = [&](int y) {
@@ -399,21 +408,27 @@ Rect changedPart(const Canvas& backBuffer, const QImage& screen, const Rect& r) 
 } // namespace
 
 void QtSurface::present(const Canvas& backBuffer, const Rect& rect) {
-    widget_->keepScreen();
+    const int scale = backBuffer.scale();
+    widget_->keepScreen(scale);
     QImage& screen = widget_->screen;
-    const Rect whole =
-        rect.intersected(backBuffer.bounds()).intersected({0, 0, screen.width(), screen.height()});
-    if (whole.empty())
+    const Rect units = rect.intersected(backBuffer.bounds())
+                           .intersected({0, 0, widget_->width(), widget_->height()});
+    if (units.empty())
         return;
     // Only what changed is copied and painted again: the window's paint goes through the
     // display server's shared image, and a smaller one costs less all the way down.
-    const Rect r = changedPart(backBuffer, screen, whole);
+    const Rect r = changedPart(
+        backBuffer, screen,
+        {units.left * scale, units.top * scale, units.right * scale, units.bottom * scale});
     if (r.empty())
         return;
     for (int y = r.top; y < r.bottom; ++y)
         std::memcpy(screen.scanLine(y) + r.left * 4, backBuffer.row(y) + r.left,
                     size_t(r.width()) * 4);
-    widget_->update(toQRect(r));
+    // The units that hold the changed device pixels.
+    widget_->update(
+        QRect(QPoint(r.left / scale, r.top / scale),
+              QPoint((r.right + scale - 1) / scale - 1, (r.bottom + scale - 1) / scale - 1)));
 }
 
 void QtSurface::setStandardCursor(StandardCursor cursor) {

@@ -20,14 +20,16 @@ public:
     bool tooltipsEnabled = true;
     // What was presented, in window coordinates; none until something is presented or the
     // window is shown, and none again once it is hidden.
-    QImage screen;
+    QImage screen;                  // device pixels: scale × the widget's size
+    int scale = 1;                  // of the back buffer presented last
     bool paintedSinceShown = false; // the window's face has reached the screen
     // The display server shapes the window by its see-through pixels, not by its mask
     // (Wayland): the widget paints nothing outside the mask.
     bool shapedByAlpha = false;
 
-    // Makes `screen` the widget's size, keeping what it shows (black where it showed nothing).
-    void keepScreen();
+    // Makes `screen` the widget's size at `scale` device pixels per unit, keeping what it shows
+    // (black where it showed nothing).
+    void keepScreen(int newScale);
 
 signals:
     // The first paint after the window was shown has been done.

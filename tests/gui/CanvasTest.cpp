@@ -11,8 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -26,10 +29,20 @@ constexpr Color kBlack = 0, kWhite = 0xFFFFFF;
 enum class Kind { Memory, Qt };
 class PixelTest : public testing::TestWithParam<Kind> {
 protected:
-    std::unique_ptr<Canvas> make(int w, int h) {
+    std::unique_ptr<Canvas> make(int w, int h, int scale = 1) {
         if (GetParam() == Kind::Memory)
-            return std::make_unique<MemoryCanvas>(w, h);
-        return std::make_unique<qt::QtCanvas>(w, h);
+            return std::make_unique<MemoryCanvas>(w, h, kBlack, scale);
+        return std::make_unique<qt::QtCanvas>(w, h, kBlack, scale);
+    }
+    // The device pixels of a canvas that are not black, as a rectangle.
+    static Rect deviceInk(const Canvas& c) {
+        Rect r{c.deviceWidth(), c.deviceHeight(), 0, 0};
+        for (int y = 0; y < c.deviceHeight(); ++y)
+            for (int x = 0; x < c.deviceWidth(); ++x)
+                if ((c.row(y)[x] & 0xFFFFFF) != 0)
+                    r = {std::min(r.left, x), std::min(r.top, y), std::max(r.right, x + 1),
+                         std::max(r.bottom, y + 1)};
+        return r.empty() ? Rect{} : r;
     }
 };
 
@@ -132,6 +145,73 @@ TEST_P(PixelTest, PolygonFillsPixelsWhoseCentresAreInsideAndTracesItsOutline) {
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x)
             EXPECT_EQ(t->pixel(x, y) == kWhite, x + y + 1 < 16) << x << "," << y;
+}
+
+// A back buffer at twice the density: every call takes units and covers their device pixels;
+// polygons are sampled at the device pixels, pictures of the plain density are enlarged
+// smoothly, and copies between canvases of the same density stay exact.
+TEST_P(PixelTest, AtTwiceTheDensityCallsTakeUnitsAndDrawAtTheDevicePixels) {
+    auto c = make(20, 10, 2);
+    EXPECT_EQ(c->scale(), 2);
+    EXPECT_EQ(c->bounds(), (Rect{0, 0, 20, 10}));
+    EXPECT_EQ((Size{c->deviceWidth(), c->deviceHeight()}), (Size{40, 20}));
+    c->fillRect({2, 3, 5, 6}, kWhite);
+    EXPECT_EQ(deviceInk(*c), (Rect{4, 6, 10, 12}));
+    c->fillRect(c->bounds(), kBlack);
+    c->setPixel(7, 1, rgb(1, 2, 3));
+    EXPECT_EQ(c->pixel(7, 1), rgb(1, 2, 3));
+    EXPECT_EQ(deviceInk(*c), (Rect{14, 2, 16, 4}));
+
+    // The slanted edge of a triangle steps once per device pixel, not once per unit.
+    auto t = make(20, 20, 2);
+    const Point triangle[] = {{0, 0}, {16, 0}, {0, 16}};
+    t->polygon(triangle, kWhite);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            EXPECT_EQ((t->row(y)[x] & 0xFFFFFF) != 0, x + y + 1 < 32) << x << "," << y;
+
+    // A picture of the plain density, black on the left and white on the right: enlarged, the
+    // edge between them passes through greys, and away from it the colours stay as they were.
+    auto picture = make(8, 4);
+    picture->fillRect({4, 0, 8, 4}, kWhite);
+    auto enlarged = make(8, 4, 2);
+    enlarged->copyFrom(*picture, {0, 0}, picture->bounds());
+    const uint32_t* line = enlarged->row(3);
+    EXPECT_EQ(line[0] & 0xFF, 0u);
+    EXPECT_EQ(line[15] & 0xFF, 255u);
+    int greys = 0;
+    for (int x = 1; x < 16; ++x) {
+        EXPECT_GE(line[x] & 0xFF, line[x - 1] & 0xFF) << x; // rises steadily
+        greys += (line[x] & 0xFF) > 0 && (line[x] & 0xFF) < 255;
+    }
+    EXPECT_GE(greys, 2);
+    // Only the part copied is read: a piece of a sheet does not take in its neighbours.
+    auto piece = make(4, 4, 2);
+    piece->copyFrom(*picture, {0, 0}, {0, 0, 4, 4});
+    EXPECT_EQ(deviceInk(*piece), Rect{});
+
+    auto same = make(8, 4, 2);
+    same->copyFrom(*enlarged, {0, 0}, enlarged->bounds());
+    EXPECT_EQ(std::memcmp(same->row(3), enlarged->row(3), 16 * 4), 0);
+}
+
+// Polygons that share an edge (the faces of the compass arrow) meet without a gap between them,
+// whichever way round each one runs, at the plain density and at twice it.
+TEST_P(PixelTest, PolygonsSharingAnEdgeLeaveNoGap) {
+    for (int scale : {1, 2}) {
+        for (const auto& [w, h] : {std::pair{37, 23}, std::pair{29, 41}, std::pair{61, 17}}) {
+            auto c = make(70, 50, scale);
+            const Point upper[] = {{0, 0}, {w, 0}, {0, h}};
+            const Point lower[] = {{w, 0}, {w, h}, {0, h}};
+            c->polygon(upper, kWhite);
+            c->polygon(lower, kWhite);
+            int gaps = 0;
+            for (int y = 0; y < h * scale; ++y)
+                for (int x = 0; x < w * scale; ++x)
+                    gaps += (c->row(y)[x] & 0xFFFFFF) == 0;
+            EXPECT_EQ(gaps, 0) << w << "x" << h << " at " << scale;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Canvases, PixelTest, testing::Values(Kind::Memory, Kind::Qt),
@@ -273,6 +353,35 @@ TEST_F(TextTest, DrawsTheSamePixelsAsQtsOwnTextDrawingEveryTime) {
                 << k.text << " at " << k.font.pixelSize << " px, round " << round;
         }
     }
+}
+
+// Text on a canvas of twice the density lands where it does at the plain density and is drawn
+// with its own detail: no enlargement of the plain text (where each unit is one colour) looks
+// like it.
+TEST_F(TextTest, AtTwiceTheDensityTextLandsInPlaceWithDetailOfItsOwn) {
+    const FontSpec font = FontSpec::fromPoints(9);
+    canvas.drawText({20, 40}, "Humidity 53% Wind W 8", font, kWhite);
+    const Rect plain = inkBounds(canvas, kBlack);
+    qt::QtCanvas sharp(300, 100, kBlack, 2);
+    sharp.drawText({20, 40}, "Humidity 53% Wind W 8", font, kWhite);
+    const Rect units = inkBounds(sharp, kBlack);
+    EXPECT_LE(std::abs(units.left - plain.left), 1);
+    EXPECT_LE(std::abs(units.right - plain.right), 1);
+    EXPECT_LE(std::abs(units.top - plain.top), 1);
+    EXPECT_LE(std::abs(units.bottom - plain.bottom), 1);
+    // Units whose four device pixels differ: the glyphs' own edges inside a unit.
+    int inked = 0, detailed = 0;
+    for (int y = units.top; y < units.bottom; ++y)
+        for (int x = units.left; x < units.right; ++x) {
+            const uint32_t a = sharp.row(2 * y)[2 * x], b = sharp.row(2 * y)[2 * x + 1];
+            const uint32_t c = sharp.row(2 * y + 1)[2 * x], d = sharp.row(2 * y + 1)[2 * x + 1];
+            if (((a | b | c | d) & 0xFFFFFF) == 0)
+                continue;
+            ++inked;
+            detailed += !(a == b && b == c && c == d);
+        }
+    ASSERT_GT(inked, 100);
+    EXPECT_GT(detailed * 2, inked) << detailed << " of " << inked;
 }
 
 TEST_F(TextTest, FixedAdvancesPlaceEachCharacter) {

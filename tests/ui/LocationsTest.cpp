@@ -108,6 +108,7 @@ TEST(JumpListEntryTest, TitlesStayOnOneLineAndArgumentsReachTheProgramUnchanged)
         "/opt/my apps/res/icon128.png");
     EXPECT_NE(entry.find("Icon=/opt/my apps/res/icon128.png\n"), std::string::npos);
     EXPECT_NE(entry.find("StartupWMClass=Vederiv\n"), std::string::npos);
+    EXPECT_NE(entry.find("\nTryExec=/opt/my apps/Vederiv\n"), std::string::npos) << entry;
     EXPECT_NE(entry.find("Actions=Task0;Task1;Task2;Task3;Task4;\n"), std::string::npos) << entry;
     EXPECT_NE(entry.find("Name=EvilExec=rm -rf ~, 10001\n"), std::string::npos) << entry;
     EXPECT_EQ(entry.find("\nExec=rm"), std::string::npos);

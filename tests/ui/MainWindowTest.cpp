@@ -1051,6 +1051,55 @@ TEST_F(MainWindowTest, AnAutomaticUpgradeRunsTheInstallerOnceAndEndsTheProgram) 
     expectInstallerRan(folder);
 }
 
+// A program the package manager installed never replaces its own files: a newer version, offered
+// or automatic, is told as coming through the package manager, and no list, file or installer
+// is fetched or started. The offer page, which leads to an installer, does not open.
+TEST_F(MainWindowTest, APackagedProgramLeavesNewVersionsToThePackageManager) {
+    const struct {
+        const char* mode; // automatic, or an offer
+        int startMode;
+    } cases[] = {{"1", 2}, {"0", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        update::InstallerStarted() = false;
+        update::UpgradeOfferWaiting() = false;
+        testing_support::TempDir programDir;
+        testing_support::WriteFile(programDir.file("packaged"), "deb\n");
+        testing_support::TempDir folder;
+        options.updateFolder = folder.path();
+        profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
+        profile.WriteProfileInt("Design", "UpgradeCount", 1);
+        start(c.startMode);
+        settings::Process().programDir = programDir.path();
+        serveDesignWith({{kDesignNewVersion, "7.1"},
+                         {kDesignNewVersionUrl, server.baseUrl() + "/Updates/list.aspx?"},
+                         {kDesignUpgradeMode, c.mode}});
+        ASSERT_TRUE(env.fastForwardBy(1000));
+        if (c.startMode == 2)
+            desktop.tray().click(); // the window shows: the offer's last chance has come
+        else
+            window->handleMessage(platform::kMsgCommand, ui::kCmdUpgrade, 0);
+        for (int minute = 0; minute < 3 && !window->exiting(); ++minute)
+            ASSERT_TRUE(env.fastForwardBy(60000));
+        const std::string told = "Nimbolt 7.1 is available. It comes through your package manager "
+                                 "with the system's updates; Nimbolt does not replace its own "
+                                 "files.";
+        std::vector<std::string> texts = UpgradeBalloons(desktop.tray());
+        for (const auto& box : desktop.messages.shown)
+            texts.push_back(box.text);
+        EXPECT_EQ(texts, std::vector<std::string>{told});
+        EXPECT_TRUE(dialogs.calls.empty());
+        EXPECT_FALSE(window->exiting());
+        EXPECT_EQ(server.requestsTo("/Updates/"), 0u);
+        EXPECT_EQ(server.requestsTo("/Files/"), 0u);
+        EXPECT_FALSE(update::InstallerStarted());
+        desktop.tray().balloons.clear();
+        desktop.messages.shown.clear();
+        window.reset();
+        settings::Process().programDir = "/opt/nimbolt";
+    }
+}
+
 } // namespace
 
 namespace {

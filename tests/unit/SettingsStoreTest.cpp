@@ -276,6 +276,8 @@ TEST_F(SettingsStoreTest, AutoStartFollowsTheSettingInBothPlaces) {
     EXPECT_FALSE(registry.query(Hive::LocalMachine, settings::kRunKey, settings::kRunValue));
     EXPECT_NE(testing_support::ReadFile(userEntry).find("Exec=\"/opt/nim bolt/Vederiv\" 1\n"),
               std::string::npos);
+    EXPECT_NE(testing_support::ReadFile(userEntry).find("\nTryExec=/opt/nim bolt/Vederiv\n"),
+              std::string::npos);
 
     settings::SetAutoStart(registry, places, true, true); // an all-users install moves it
     EXPECT_FALSE(registry.query(Hive::CurrentUser, settings::kRunKey, settings::kRunValue));
@@ -287,6 +289,35 @@ TEST_F(SettingsStoreTest, AutoStartFollowsTheSettingInBothPlaces) {
     EXPECT_FALSE(registry.query(Hive::CurrentUser, settings::kRunKey, settings::kRunValue));
     EXPECT_FALSE(registry.query(Hive::LocalMachine, settings::kRunKey, settings::kRunValue));
     EXPECT_FALSE(platform::FileExists(places.systemAutostartDir + "/Vederiv.desktop"));
+}
+
+// The autostart entry names an icon the desktop can find: the theme's, when the package
+// installed it under the program's prefix, else the program folder's own icon file.
+TEST_F(SettingsStoreTest, TheAutoStartEntryNamesAnIconThatIsInstalled) {
+    testing_support::TempDir prefix;
+    const std::string programDir = prefix.path() + "/lib/nimbolt";
+    const std::string themed = prefix.path() + "/share/icons/hicolor/128x128/apps";
+    const struct {
+        const char* what;
+        bool themeIcon;
+        std::string icon;
+    } cases[] = {
+        {"a build folder", false, programDir + "/res/icon128.png"},
+        {"installed with its theme icon", true, "nimbolt"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(platform::MakeDirs(programDir + "/res", 0755));
+        testing_support::WriteFile(programDir + "/res/icon128.png", "png");
+        if (c.themeIcon) {
+            ASSERT_TRUE(platform::MakeDirs(themed, 0755));
+            testing_support::WriteFile(themed + "/nimbolt.png", "png");
+        }
+        const auto places = settings::AutoStartPlaces::fromEnvironment(programDir + "/Vederiv");
+        settings::SetAutoStart(registry, places, true, false);
+        const std::string entry =
+            testing_support::ReadFile(places.userAutostartDir + "/Vederiv.desktop");
+        EXPECT_NE(entry.find("\nIcon=" + c.icon + "\n"), std::string::npos) << c.what << entry;
+    }
 }
 
 TEST_F(SettingsStoreTest, ReadRegistryValueCopiesAtMostTheAskedBytes) {

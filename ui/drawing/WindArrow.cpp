@@ -48,10 +48,33 @@ void Blend(platform::Canvas& canvas, int x, int y, platform::Color colour, float
                                   mix(platform::blueOf(back), platform::blueOf(colour))));
 }
 
+// One device pixel of the line on a canvas of more than one pixel per unit.
+void BlendDevice(platform::Canvas& canvas, int x, int y, platform::Color colour, float w) {
+    if (x < 0 || y < 0 || x >= canvas.deviceWidth() || y >= canvas.deviceHeight())
+        return;
+    uint32_t& px = canvas.row(y)[x];
+    const platform::Color back = platform::Canvas::toColor(px);
+    auto mix = [w](int b, int f) {
+        return static_cast<uint8_t>(b - static_cast<int>((b - f) * w));
+    };
+    px = platform::Canvas::toPixel(
+        platform::rgb(mix(platform::redOf(back), platform::redOf(colour)),
+                      mix(platform::greenOf(back), platform::greenOf(colour)),
+                      mix(platform::blueOf(back), platform::blueOf(colour))));
+}
+
+// The line in units, drawn once per device pixel of its width at the device pixels.
+void DrawSmoothDeviceLine(platform::Canvas& canvas, platform::Color colour, int x0, int y0, int x1,
+                          int y1);
+
 } // namespace
 
 void DrawSmoothLine(platform::Canvas& canvas, platform::Color colour, int x0, int y0, int x1,
                     int y1) {
+    if (canvas.scale() > 1) {
+        DrawSmoothDeviceLine(canvas, colour, x0, y0, x1, y1);
+        return;
+    }
     const bool steep = std::abs(y1 - y0) >= std::abs(x1 - x0);
     if (steep) {
         std::swap(x0, y0);
@@ -93,6 +116,47 @@ void DrawSmoothLine(platform::Canvas& canvas, platform::Color colour, int x0, in
         minor += gradient;
     }
 }
+
+namespace {
+
+void DrawSmoothDeviceLine(platform::Canvas& canvas, platform::Color colour, int x0, int y0, int x1,
+                          int y1) {
+    const int scale = canvas.scale();
+    // Device pixels of the units' centres; the line is `scale` pixels wide across its run.
+    const float half = static_cast<float>(scale - 1) / 2.0f;
+    float ax = static_cast<float>(x0 * scale) + half, ay = static_cast<float>(y0 * scale) + half;
+    float bx = static_cast<float>(x1 * scale) + half, by = static_cast<float>(y1 * scale) + half;
+    const bool steep = std::fabs(by - ay) >= std::fabs(bx - ax);
+    if (steep) {
+        std::swap(ax, ay);
+        std::swap(bx, by);
+    }
+    if (ax > bx) {
+        std::swap(ax, bx);
+        std::swap(ay, by);
+    }
+    const float gradient = bx == ax ? 0.0f : (by - ay) / (bx - ax);
+    const int first = static_cast<int>(std::floor(ax - half));
+    const int last = static_cast<int>(std::floor(bx + half));
+    for (int major = first; major <= last; ++major) {
+        const float along = std::clamp(static_cast<float>(major), ax, bx);
+        const float centre = ay + (along - ax) * gradient;
+        for (int offset = 0; offset < scale; ++offset) {
+            const float minor = centre - half + static_cast<float>(offset);
+            const int base = static_cast<int>(std::floor(minor));
+            const float f = Fraction(minor);
+            if (steep) {
+                BlendDevice(canvas, base, major, colour, 1.0f - f);
+                BlendDevice(canvas, base + 1, major, colour, f);
+            } else {
+                BlendDevice(canvas, major, base, colour, 1.0f - f);
+                BlendDevice(canvas, major, base + 1, colour, f);
+            }
+        }
+    }
+}
+
+} // namespace
 
 float DirectionToAngle(float degrees) {
     float a = 450.0f - degrees;

@@ -4,8 +4,8 @@
 
 namespace fakes {
 
-FakeCanvas::FakeCanvas(FakeDesktop* owner, platform::Size size)
-    : MemoryCanvas(size.width, size.height), owner_(owner) {}
+FakeCanvas::FakeCanvas(FakeDesktop* owner, platform::Size size, int scale)
+    : MemoryCanvas(size.width, size.height, 0, scale), owner_(owner) {}
 
 FakeCanvas::~FakeCanvas() {
     if (owner_)

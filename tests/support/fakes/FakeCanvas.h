@@ -18,7 +18,7 @@ public:
         std::string text;
     };
 
-    FakeCanvas(FakeDesktop* owner, platform::Size size);
+    FakeCanvas(FakeDesktop* owner, platform::Size size, int scale = 1);
     ~FakeCanvas() override;
     FakeCanvas(const FakeCanvas&) = delete;
     FakeCanvas& operator=(const FakeCanvas&) = delete;

@@ -29,8 +29,8 @@ std::unique_ptr<Surface> FakeDesktop::createSurface(Size size) {
     return surface;
 }
 
-std::unique_ptr<Canvas> FakeDesktop::createCanvas(Size size) {
-    auto canvas = std::make_unique<FakeCanvas>(this, size);
+std::unique_ptr<Canvas> FakeDesktop::createCanvas(Size size, int scale) {
+    auto canvas = std::make_unique<FakeCanvas>(this, size, scale);
     canvases_.push_back(canvas.get());
     return canvas;
 }

@@ -32,7 +32,7 @@ public:
     FakeDesktop& operator=(const FakeDesktop&) = delete;
 
     std::unique_ptr<platform::Surface> createSurface(platform::Size size) override;
-    std::unique_ptr<platform::Canvas> createCanvas(platform::Size size) override;
+    std::unique_ptr<platform::Canvas> createCanvas(platform::Size size, int scale = 1) override;
     platform::ImageDecoder& images() override { return imageDecoder; }
     std::unique_ptr<platform::Tray> createTray() override;
     std::unique_ptr<platform::Sound> createSound(const std::string&) override {
