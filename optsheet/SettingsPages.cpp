@@ -100,8 +100,7 @@ const KeyTable<ConnectionValues>& ConnectionKeys() {
             .add(keys::kFullDisplay, [](V& v) -> int& { return v.fullDisplay; })
             .add(keys::kCheckSerialPort, [](V& v) -> int& { return v.checkSerialPort; })
             .add(keys::kSerialPort, [](V& v) -> int& { return v.serialPort; })
-            .add(keys::kSerialDevice,
-                 [](V& v) -> std::string& { return v.serialDevice; })
+            .add(keys::kSerialDevice, [](V& v) -> std::string& { return v.serialDevice; })
             .add(keys::kCheckProxy, [](V& v) -> int& { return v.checkProxy; })
             .add(keys::kProxyAddress, [](V& v) -> std::string& { return v.proxyAddress; })
             .add(keys::kProxyPort, [](V& v) -> int& { return v.proxyPort; })
