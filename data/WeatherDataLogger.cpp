@@ -4,6 +4,7 @@
 #include "data/ServerHosts.h"
 #include "platform/Messages.h"
 #include "platform/TimeText.h"
+#include "platform/Trace.h"
 #include "settings/Numbers.h"
 #include "settings/ProcessValues.h"
 
@@ -157,6 +158,7 @@ void CWeatherDataLogger::Fetch() {
     }
     if (idle) {
         watchdogTotalMs = 0;
+        platform::TraceStartPhase("full observation asked");
         startExchange(fetchRequest);
     }
 }
@@ -175,6 +177,7 @@ void CWeatherDataLogger::FetchNow() {
         return;
     }
     watchdogTotalMs = 0;
+    platform::TraceStartPhase("full observation asked");
     startExchange(fetchRequest);
 }
 
@@ -221,6 +224,7 @@ bool CWeatherDataLogger::StartPolling() {
     startWhenEnded_ = false;
     compactLoopUrl = requestUrl(compactRequestUrl);
     loopAddress_ = pollingAddress();
+    platform::TraceStartPhase("compact polls begin");
     const uint64_t generation = ++loopGeneration_;
     PollingOrder order;
     order.url = compactLoopUrl;

@@ -142,8 +142,11 @@ bool CAltoviewDlg::OnInitDialog() {
         navbars->Wake();
     }
     ComposeBackBuffer();
-    if (realtimeEnabled)
+    platform::TraceStartPhase("window made");
+    if (realtimeEnabled) {
         checkConnection->StartChecking();
+        platform::TraceStartPhase("connection check asked");
+    }
     SetTooltips();
     surface->setTooltipsEnabled(settings_.visualToolTip != 0);
     surface->hide();

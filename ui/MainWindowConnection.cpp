@@ -104,6 +104,7 @@ void CAltoviewDlg::OnConnectionStatus() {
     PassAddresses();
     const int status = checkConnection->connectionStatus;
     platform::Trace("main window: connection status " + std::to_string(status));
+    platform::TraceStartPhase("connection answered");
     if (status == 0) {
         if (!directoryFetched && realtimeEnabled)
             commandData->FetchNow();
@@ -204,6 +205,7 @@ void CAltoviewDlg::GoOfflineAll() {
 
 void CAltoviewDlg::OnDirectoryArrived() {
     directoryFetched = true;
+    platform::TraceStartPhase("directory arrived");
     PassAddresses();
     designData->FetchNow();
 }
@@ -264,6 +266,7 @@ void CAltoviewDlg::OnLocationChange() {
 }
 
 void CAltoviewDlg::OnLiveData() {
+    platform::TraceStartPhase("live data");
     connection_.LiveDataArrived();
     if (!realtimeEnabled)
         return;

@@ -34,6 +34,7 @@ void CAltoviewDlg::ShowFullDisplay(bool promptsAllowed) {
     surface->show();
     PresentAll();
     ApplyRegion(false);
+    platform::TraceStartPhase("window shown");
     loadingAnimation->WindowShown();
 
     process.fullDisplayActive = 1;
