@@ -117,6 +117,7 @@ bool CAltoviewDlg::OnInitDialog() {
     }
     surface->setListener(this);
     surface->setTitle("Nimbolt");
+    HoldWebPanesForLiveData();
     if (!CreateDataObjects()) {
         Fail("No enough memory for this program");
         return false;

@@ -297,6 +297,26 @@ void CAltoviewDlg::OnLiveData() {
                          : profile_.GetProfileStringDecoded("CurrentStation", "ZIPCityState", ""));
     platform::Trace("main window: live data " + observation.temperature.text() + " at " +
                     observation.cityState);
+    ReleaseWebPanes();
+}
+
+// A start that shows the window at once, with a place to show: the panes' web engine, which
+// takes the processor for a while, starts once the first live data are shown (or a second
+// later without them), not between the window and its data.
+void CAltoviewDlg::HoldWebPanesForLiveData() {
+    if (!ShowsAtFirstTick() || !realtimeEnabled || settings::Process().zipCode.empty())
+        return;
+    desktop_.holdWebPanes(true);
+    panesHeld_ = true;
+    loop_.setTimer(id_, kTimerPanesHeld, kPanesHeldMs);
+}
+
+void CAltoviewDlg::ReleaseWebPanes() {
+    if (!panesHeld_)
+        return;
+    panesHeld_ = false;
+    loop_.killTimer(id_, kTimerPanesHeld);
+    desktop_.holdWebPanes(false);
 }
 
 void CAltoviewDlg::ShowLiveDataFresh() {
