@@ -820,8 +820,13 @@ round_update() { # case
 
 # --- run ----------------------------------------------------------------------------------------
 
-echo "soak: $rounds rounds of writers and starts, $matrix_rounds pass(es) of the fault matrix" \
-  "(fault $hold s, second start within $answer_limit ms, recovery within $recovery_limit s)"
+if ((long)); then
+  echo "soak: a day of $hours virtual hours, ${SOAK_HOUR_SECONDS:-150} s each" \
+    "(fault $hold s, second start within $answer_limit ms, recovery within $recovery_limit s)"
+else
+  echo "soak: $rounds rounds of writers and starts, $matrix_rounds pass(es) of the fault matrix" \
+    "(fault $hold s, second start within $answer_limit ms, recovery within $recovery_limit s)"
+fi
 # The update rounds take minutes (the upgrade goes at one step a minute): full runs only.
 if ((long)); then only="${SOAK_ONLY:-hostile day}"; elif ((short)); then only="${SOAK_ONLY:-writers starts second-user hostile matrix}"; else only="${SOAK_ONLY:-writers starts second-user hostile matrix updates}"; fi
 if [[ " $only " == *" writers "* ]]; then
