@@ -139,8 +139,8 @@ if [ "$modes" != "${modes#*dialog}" ]; then
 fi
 if [ "$modes" != "${modes#*prefs}" ]; then
   # The window, and a second start opens the preferences over it, which stay open. (The
-  # second start runs below the program until it ends, long before the watch.)
-  measure nimbolt-prefs-open bash -c '( sleep 10; "$0" SP ) & exec "$0"' "$bin/Vederiv"
+  # second start is no child of the program: it is let go before the program starts.)
+  measure nimbolt-prefs-open bash -c '( (sleep 10; "$0" SP) & ); exec "$0"' "$bin/Vederiv"
 fi
 SESSION
 
