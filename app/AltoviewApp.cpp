@@ -168,6 +168,7 @@ int CAltoviewApp::InitInstance() {
         loop_, [this] { return desktop_.get(); }, options_.forceEndAfter);
     if (!openStore())
         return 1;
+    platform::TraceStartPhase("store opened");
     settings::ProcessValues& process = settings::Process();
 
     const StartCommand command = ParseCommandLine(options_.args);
@@ -185,6 +186,7 @@ int CAltoviewApp::InitInstance() {
             handOverToRunningCopy(instance, command, locationStored))
         return *handedOver;
     classRegistered_ = true;
+    platform::TraceStartPhase("the only copy");
 
     // Each write of the store waits for the disk; the values of the start land in one step.
     std::optional<settings::Profile::Batch> startWrites(std::in_place, *profile_);
@@ -206,7 +208,6 @@ int CAltoviewApp::InitInstance() {
     settings::SetAutoStart(
         *registry_, settings::AutoStartPlaces::fromEnvironment(options_.programPath),
         settings::keys::kAutoStart.Read(*profile_) != 0, process.allUsersInstall != 0);
-    startWrites.reset();
 
     if (platform::FileExists("_cache.adm"))
         process.bypassCache = 0;
@@ -224,6 +225,8 @@ int CAltoviewApp::InitInstance() {
         forgotten > 0)
         platform::Trace("settings: forgot " + std::to_string(forgotten) +
                         " addresses of an earlier built-in service");
+    startWrites.reset(); // the start's values and the forgetting land in one step
+    platform::TraceStartPhase("settings written");
     if (hostsError.empty() && !hosts.complete()) {
         // Other local users may neither read nor change what this user is shown.
         vederiv::ReferenceService::Options serviceOptions;
@@ -250,10 +253,16 @@ int CAltoviewApp::InitInstance() {
         }
         hosts.fillMissing(embeddedService_->baseUrl());
         platform::Trace("embedded service: " + embeddedService_->baseUrl());
+        // The place the first requests name is looked up now, beside the window being made.
+        embeddedService_->preparePlace(
+            settings::ReadZipCode(*profile_),
+            profile_->GetProfileStringDecoded("CurrentStation", "StationID", ""));
+        platform::TraceStartPhase("built-in service up");
     }
     data::Hosts() = hosts;
 
     desktop_ = options_.makeDesktop ? options_.makeDesktop() : platform::CreateHeadlessDesktop();
+    platform::TraceStartPhase("desktop made");
     storeNotice_->showIn(desktop_->messageBox());
     if (!hostsError.empty()) {
         desktop_->messageBox().show(

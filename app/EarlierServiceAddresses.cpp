@@ -87,6 +87,7 @@ bool NamesForeignLoopbackAddress(std::string_view text, const std::vector<std::s
 int ForgetEarlierServiceAddresses(platform::Registry& registry,
                                   const std::vector<std::string>& kept) {
     int forgotten = 0;
+    platform::Registry::Batch batch(registry); // one durable step, not one for each address
     forgetIn(registry, settings::kProfileRoot, kept, forgotten);
     return forgotten;
 }

@@ -10,6 +10,7 @@
 #include "platform/HeadlessDesktop.h"
 #include "platform/Paths.h"
 #include "platform/TerminationSignals.h"
+#include "platform/Trace.h"
 
 #include <chrono>
 #include <cstdio>
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    platform::TraceStartPhase("program entered");
     // Pictures (the window's face is 2.6 MB) come from the system and go back to it when freed,
     // so the heap never keeps what a hidden window let go; few threads allocate, so two arenas.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);

@@ -14,15 +14,20 @@
 # paints a little of the window costs on the machine.
 # The settling time lets the start's one-off work pass (the first minute ends with a fetch and
 # a clean-up) so that what is watched is the program at rest.
-# A first start's location dialog left open over the window ("dialog open") is measured too: a
-# dialog waiting for the user costs what the window does, not a processor.
+# The shown window is also measured beside the floor with the program's three web panes showing
+# its local pages ("floor-panes-window", bench/floor built as nimbolt-floor-panes): the window's
+# PSS, USS and threads against their budget, at most 1.1 x that floor's.
+# A first start's location dialog left open over the window ("dialog open") and the preferences
+# sheet opened over it by a second start ("preferences open") are measured too: a dialog waiting
+# for the user costs what the window does, not a processor; each is printed with the window
+# alone and the floors beside it.
 # Usage: bench/idle.sh [seconds watched, default 60] [seconds to settle, default 90]; needs a
-# build. MODES="tray" (or "window", "dialog") measures that mode only.
+# build. MODES="tray" (or "window", "dialog", "prefs") measures that mode only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 watch="${1:-60}"
 settle="${2:-90}"
-modes="${MODES:-tray window dialog}"
+modes="${MODES:-tray window dialog prefs}"
 bin="$PWD/build/bin"
 [ -x "$bin/Vederiv" ] && [ -x "$bin/nimbolt-floor" ] || { echo "build first (scripts/build.sh)"; exit 1; }
 source tests/e2e/desktop-session.sh
@@ -123,24 +128,32 @@ fi
 if [ "$modes" != "${modes#*window}" ]; then
   measure floor-window "$bin/nimbolt-floor"
   measure floor-turning-window "$bin/nimbolt-floor" turning
+  if [ -x "$bin/nimbolt-floor-panes" ]; then measure floor-panes-window "$bin/nimbolt-floor-panes"; fi
   measure nimbolt-window "$bin/Vederiv"
 fi
 if [ "$modes" != "${modes#*dialog}" ]; then
   # No place known: the window shows and the location dialog opens over it, and stays open.
   "$bin/vederiv-reg" delete 'HKCU\Software\Orvex\Vederiv\Setup' ZIPCode
   measure nimbolt-dialog-open "$bin/Vederiv"
+  "$bin/vederiv-reg" set 'HKCU\Software\Orvex\Vederiv\Setup' ZIPCode 10001 --encoded
+fi
+if [ "$modes" != "${modes#*prefs}" ]; then
+  # The window, and a second start opens the preferences over it, which stay open. (The
+  # second start is no child of the program: it is let go before the program starts.)
+  measure nimbolt-prefs-open bash -c '( (sleep 10; "$0" SP) & ); exec "$0"' "$bin/Vederiv"
 fi
 SESSION
 
 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/session.sh" "$bin" "$work" "$watch" "$settle" "$modes" \
   > "$work/results"
 
-echo "idle for ${watch} s after ${settle} s to settle"
+echo "idle for ${watch} s after ${settle} s to settle;" \
+  "load at the end: $(uptime | sed 's/.*load average/load average/') on $(nproc) processors"
 printf '%-20s %12s %14s %8s %9s %9s\n' "" "CPU ms/min" "wake-ups/min" threads "PSS MiB" "USS MiB"
 while read -r label cpu sw th pss uss; do
   printf '%-20s %12s %14s %8s %9s %9s\n' "$label" "$cpu" "$sw" "$th" "$pss" "$uss"
 done < "$work/results"
-awk '{cpu[$1] = $2; sw[$1] = $3; pss[$1] = $5; uss[$1] = $6}
+awk '{cpu[$1] = $2; sw[$1] = $3; th[$1] = $4; pss[$1] = $5; uss[$1] = $6}
   END {
     for (mode in cpu) {}
     split("tray window", modes, " ")
@@ -153,9 +166,22 @@ awk '{cpu[$1] = $2; sw[$1] = $3; pss[$1] = $5; uss[$1] = $6}
     if ("floor-turning-window" in cpu && "nimbolt-window" in cpu)
       printf "window CPU ms/min %d against %d for the floor turning an arrow four times a second\n",
         cpu["nimbolt-window"], cpu["floor-turning-window"]
-    if ("nimbolt-dialog-open" in cpu && "nimbolt-window" in cpu)
-      printf "dialog open CPU ms/min %d against %d for the window alone\n",
-        cpu["nimbolt-dialog-open"], cpu["nimbolt-window"]
+    if ("nimbolt-window" in cpu && "floor-panes-window" in cpu) {
+      f = "floor-panes-window"; n = "nimbolt-window"
+      printf "window against the floor with its web panes: PSS %.1f / %.1f MiB = %.2f x   USS %.1f / %.1f MiB = %.2f x   threads %d / %d = %.2f x   (budget 1.1 x: %s)\n",
+        pss[n], pss[f], pss[n] / pss[f], uss[n], uss[f], uss[n] / uss[f], th[n], th[f], th[n] / th[f],
+        (pss[n] <= 1.1 * pss[f] && uss[n] <= 1.1 * uss[f] && th[n] <= 1.1 * th[f]) ? "within" : "OVER"
+    }
+    split("nimbolt-dialog-open nimbolt-prefs-open", open, " ")
+    split("dialog open|preferences open", openName, "|")
+    for (i = 1; i <= 2; i++) {
+      d = open[i]
+      if (!(d in cpu)) continue
+      printf "%s CPU ms/min %d, wake-ups/s %.1f: window alone %s, floor %s, floor turning %s\n", openName[i],
+        cpu[d], sw[d] / 60, ("nimbolt-window" in cpu) ? cpu["nimbolt-window"] : "-",
+        ("floor-window" in cpu) ? cpu["floor-window"] : "-",
+        ("floor-turning-window" in cpu) ? cpu["floor-turning-window"] : "-"
+    }
     if ("floor-minute-tray" in cpu && "nimbolt-tray" in cpu)
       printf "tray CPU ms/min %d against %d for the floor with a minute timer on this machine\n",
         cpu["nimbolt-tray"], cpu["floor-minute-tray"]

@@ -4,6 +4,7 @@
 #include "data/ServerHosts.h"
 #include "platform/Messages.h"
 #include "platform/TimeText.h"
+#include "platform/Trace.h"
 #include "settings/Keys.h"
 #include "settings/Numbers.h"
 #include "settings/ProcessValues.h"
@@ -161,6 +162,7 @@ void CWeatherDataLogger::Fetch() {
     }
     if (idle_) {
         watchdogTotalMs = 0;
+        platform::TraceStartPhase("full observation asked");
         startExchange(fetchRequest_);
     }
 }
@@ -179,6 +181,7 @@ void CWeatherDataLogger::FetchNow() {
         return;
     }
     watchdogTotalMs = 0;
+    platform::TraceStartPhase("full observation asked");
     startExchange(fetchRequest_);
 }
 
@@ -225,6 +228,7 @@ bool CWeatherDataLogger::StartPolling() {
     startWhenEnded_ = false;
     compactLoopUrl_ = requestUrl(compactRequestUrl_);
     loopAddress_ = pollingAddress();
+    platform::TraceStartPhase("compact polls begin");
     const uint64_t generation = ++loopGeneration_;
     PollingOrder order;
     order.url = compactLoopUrl_;

@@ -38,6 +38,10 @@ public:
     virtual std::unique_ptr<Sound> createSound(const std::string& resourceDir) = 0;
     // A pane inside `parent`, hidden, at `rect`.
     virtual std::unique_ptr<BrowserPane> createBrowserPane(Surface& parent, const Rect& rect) = 0;
+    // While held, shown panes wait to start their web engine (they keep what they are told);
+    // released, they start as they would have. Starting the engine takes the processor for a
+    // while, which a start spends on its first live data first.
+    virtual void holdWebPanes(bool /*held*/) {}
     virtual Menu& menu() = 0;
     virtual MessageBox& messageBox() = 0;
     virtual Screen& screen() = 0;

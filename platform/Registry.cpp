@@ -201,7 +201,10 @@ HiveFile::HiveFile(std::string path, Access access, int busyTimeoutMs)
     // WAL with full sync: a write is on disk when the call returns, readers never block.
     // A store that is ready already is only read here, so that opening it never waits on a
     // writer in another process.
-    if (!exec("PRAGMA synchronous=FULL") || (!schemaReady() && !createSchema())) {
+    // The log of a store the program keeps open all day is folded into the file every 64 pages
+    // and cut back to 256 KiB then: it would otherwise keep the size of its busiest hour.
+    if (!exec("PRAGMA synchronous=FULL") || !exec("PRAGMA wal_autocheckpoint=64") ||
+        !exec("PRAGMA journal_size_limit=262144") || (!schemaReady() && !createSchema())) {
         std::string reason = sqlite3_errmsg(db_);
         sqlite3_close(db_);
         db_ = nullptr;

@@ -7,6 +7,9 @@
 #                                # of the whole network fault matrix (SOAK_MATRIX_ROUNDS passes)
 #   scripts/soak.sh --short      # what CTest runs: two rounds of each kind, each fault once,
 #                                # and a start while the check hangs
+#   scripts/soak.sh --long [HOURS]  # a day in the life of one running program (default 24
+#                                # virtual hours, SOAK_HOUR_SECONDS each, default 150), after one
+#                                # hostile round; see scripts/soak-day.sh
 #
 # Round kinds:
 #   writers  two vederiv-reg processes write numbered values into one store and are killed with
@@ -31,6 +34,10 @@
 #            within one refresh period. Faults of the live data (data, compact) begin while the
 #            program runs; faults of the directory and the check begin before it starts, since
 #            it asks for those at start-up.
+#   day in the life  (--long) one program through place changes, warnings, forecasts, MyAlerts,
+#            dormancy, the fault matrix, the hostile pages and a design change every virtual
+#            hour: a table per hour of its memory, threads, open files and store, and the slopes
+#            after the first hour against their budgets
 #   updates  update tampering (full runs, or SOAK_ONLY=updates): the program runs offscreen in
 #            automatic upgrade mode against lists an attacker could serve: unsigned, an older
 #            signed list replayed for a newer offer, an expired one and one with a traversal name
@@ -55,12 +62,17 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 bin="${SOAK_BIN:-$here/build/bin}"
 # wait_until, start_service, service_log, service_override and set_setting
 source "$here/tests/e2e/desktop-session.sh"
+# The long mode (round_long_day)
+source "$here/scripts/soak-day.sh"
 short=0
+long=0
+hours=24
 rounds=5
 nudge="${SOAK_NUDGE:-0}"
 for arg in "$@"; do
   case "$arg" in
   --short) short=1 ;;
+  --long) long=1 ;;
   -h | --help)
     sed -n '2,/^set -uo/p' "$0" | sed '$d; s/^# \{0,1\}//'
     exit 0
@@ -69,11 +81,17 @@ for arg in "$@"; do
     echo "soak.sh: unknown argument: $arg" >&2
     exit 2
     ;;
-  *) rounds="$arg" ;;
+  *) if ((long)); then hours="$arg"; else rounds="$arg"; fi ;;
 esac
 done
 matrix_rounds="${SOAK_MATRIX_ROUNDS:-1}"
-if ((short)); then
+if ((long)); then
+  rounds=1
+  nudge=1
+  hold="${SOAK_HOLD:-20}"
+  answer_limit=10000 # the machine may be busy with other work
+  recovery_limit=90
+elif ((short)); then
   rounds=2
   nudge=1
   hold=6             # seconds a fault lasts
@@ -802,10 +820,15 @@ round_update() { # case
 
 # --- run ----------------------------------------------------------------------------------------
 
-echo "soak: $rounds rounds of writers and starts, $matrix_rounds pass(es) of the fault matrix" \
-  "(fault $hold s, second start within $answer_limit ms, recovery within $recovery_limit s)"
+if ((long)); then
+  echo "soak: a day of $hours virtual hours, ${SOAK_HOUR_SECONDS:-150} s each" \
+    "(fault $hold s, second start within $answer_limit ms, recovery within $recovery_limit s)"
+else
+  echo "soak: $rounds rounds of writers and starts, $matrix_rounds pass(es) of the fault matrix" \
+    "(fault $hold s, second start within $answer_limit ms, recovery within $recovery_limit s)"
+fi
 # The update rounds take minutes (the upgrade goes at one step a minute): full runs only.
-if ((short)); then only="${SOAK_ONLY:-writers starts second-user hostile matrix}"; else only="${SOAK_ONLY:-writers starts second-user hostile matrix updates}"; fi
+if ((long)); then only="${SOAK_ONLY:-hostile day}"; elif ((short)); then only="${SOAK_ONLY:-writers starts second-user hostile matrix}"; else only="${SOAK_ONLY:-writers starts second-user hostile matrix updates}"; fi
 if [[ " $only " == *" writers "* ]]; then
   for ((round = 1; round <= rounds; round++)); do round_writers; done
 fi
@@ -818,6 +841,9 @@ if [[ " $only " == *" second-user "* ]]; then
 fi
 if [[ " $only " == *" hostile "* ]]; then
   for ((round = 1; round <= rounds; round++)); do round_hostile; done
+fi
+if [[ " $only " == *" day "* ]]; then
+  round_long_day "$hours"
 fi
 [[ " $only " == *" matrix "* ]] || matrix_rounds=0
 for ((pass = 1; pass <= matrix_rounds; pass++)); do

@@ -314,6 +314,13 @@ int ReferenceService::start(const std::string& host, int port) {
     return bound;
 }
 
+void ReferenceService::preparePlace(const std::string& zip, const std::string& stationId) {
+    if (!impl_->workers)
+        return;
+    impl_->workers->enqueue(
+        [places = &impl_->places, zip, stationId] { places->prepare(zip, stationId); });
+}
+
 void ReferenceService::stop() {
     if (!impl_->server)
         return;

@@ -70,6 +70,11 @@ public:
     // Releases hung and delayed requests, then stops listening and joins the workers.
     void stop();
 
+    // Looks up a place ahead of its first request, on a worker (nicer than the caller, as the
+    // requests are): a service for one place, which reads the place tables for each new place,
+    // then answers that place's first requests without reading them.
+    void preparePlace(const std::string& zip, const std::string& stationId);
+
     bool isRunning() const;
     int port() const;
     std::string baseUrl() const; // "http://127.0.0.1:PORT" (a wildcard host shows as 127.0.0.1)

@@ -118,6 +118,7 @@ bool CAltoviewDlg::OnInitDialog() {
     }
     surface->setListener(this);
     surface->setTitle("Nimbolt");
+    HoldWebPanesForLiveData();
     if (!CreateDataObjects()) {
         Fail("No enough memory for this program");
         return false;
@@ -145,8 +146,11 @@ bool CAltoviewDlg::OnInitDialog() {
         navbars->Wake();
     }
     ComposeBackBuffer();
-    if (realtimeEnabled)
+    platform::TraceStartPhase("window made");
+    if (realtimeEnabled) {
         checkConnection->StartChecking();
+        platform::TraceStartPhase("connection check asked");
+    }
     SetTooltips();
     surface->setTooltipsEnabled(settings_.visualToolTip != 0);
     surface->hide();

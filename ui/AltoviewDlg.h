@@ -88,6 +88,10 @@ constexpr uint32_t kTimerBottomAfterWeatherWindow = 235;
 constexpr uint32_t kTimerAlternateDesign = 219;
 constexpr uint32_t kTimerDeferred = 234;
 constexpr uint32_t kTimerLiveOverdue = 237;
+// A start that shows the window holds the web panes back until the first live data are shown,
+// this long at most.
+constexpr uint32_t kTimerPanesHeld = 238;
+constexpr int64_t kPanesHeldMs = 1000;
 constexpr uint32_t kTimerExit = 9999;
 constexpr int64_t kExitTickMs = 3000;
 // The end of the session (a termination signal): the exit ends at its first tick, this soon.
@@ -259,6 +263,8 @@ private:
     void OnLocationChange();
     void OpenLocationDialog();
     void OnLiveData();
+    void HoldWebPanesForLiveData();
+    void ReleaseWebPanes();
     // The live data shown stop being live (a failed exchange, a lost connection, nothing new
     // for the refresh period and a margin): the live mark goes and the tray tip says since
     // when. Live data arriving put both back.
@@ -429,6 +435,7 @@ private:
     platform::Point pressWindow_;
     bool dragging_ = false;
     bool trayAdded_ = false;
+    bool panesHeld_ = false; // the web panes wait for the first live data (kTimerPanesHeld)
     // The session ends (or a termination signal came): the exit does not wait for fetches.
     bool exitHurried_ = false;
     bool locationAsked_ = false; // the location dialog was offered for want of a ZIP code

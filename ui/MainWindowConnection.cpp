@@ -105,6 +105,7 @@ void CAltoviewDlg::OnConnectionStatus() {
     const int status = checkConnection->connectionStatus;
     platform::Trace("main window: connection status " + std::to_string(status));
     currentReading_.ConnectionChecked(status);
+    platform::TraceStartPhase("connection answered");
     if (status == 0) {
         if (!directoryFetched && realtimeEnabled)
             commandData->FetchNow();
@@ -205,6 +206,7 @@ void CAltoviewDlg::GoOfflineAll() {
 
 void CAltoviewDlg::OnDirectoryArrived() {
     directoryFetched = true;
+    platform::TraceStartPhase("directory arrived");
     PassAddresses();
     designData->FetchNow();
 }
@@ -265,6 +267,7 @@ void CAltoviewDlg::OnLocationChange() {
 }
 
 void CAltoviewDlg::OnLiveData() {
+    platform::TraceStartPhase("live data");
     connection_.LiveDataArrived();
     if (!realtimeEnabled)
         return;
@@ -300,6 +303,26 @@ void CAltoviewDlg::OnLiveData() {
                          : settings::keys::kZipCityState.Read(profile_));
     platform::Trace("main window: live data " + observation.temperature.text() + " at " +
                     observation.cityState);
+    ReleaseWebPanes();
+}
+
+// A start that shows the window at once, with a place to show: the panes' web engine, which
+// takes the processor for a while, starts once the first live data are shown (or a second
+// later without them), not between the window and its data.
+void CAltoviewDlg::HoldWebPanesForLiveData() {
+    if (!ShowsAtFirstTick() || !realtimeEnabled || settings::Process().zipCode.empty())
+        return;
+    desktop_.holdWebPanes(true);
+    panesHeld_ = true;
+    loop_.setTimer(id_, kTimerPanesHeld, kPanesHeldMs);
+}
+
+void CAltoviewDlg::ReleaseWebPanes() {
+    if (!panesHeld_)
+        return;
+    panesHeld_ = false;
+    loop_.killTimer(id_, kTimerPanesHeld);
+    desktop_.holdWebPanes(false);
 }
 
 void CAltoviewDlg::ShowLiveDataFresh() {

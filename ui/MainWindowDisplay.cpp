@@ -35,6 +35,7 @@ void CAltoviewDlg::ShowFullDisplay(bool promptsAllowed) {
     surface->show();
     PresentAll();
     ApplyRegion(false);
+    platform::TraceStartPhase("window shown");
     loadingAnimation->WindowShown();
 
     process.fullDisplayActive = 1;

@@ -26,6 +26,9 @@ void CAltoviewDlg::OnTimer(uint32_t timerId) {
     case kTimerNavigationPump:
         paneQueue_->OnPumpTimer();
         break;
+    case kTimerPanesHeld:
+        ReleaseWebPanes();
+        break;
     case kTimerTrim:
         if (!surface->isVisible()) {
             face->Sleep(); // what was drawn into a hidden window's back buffer meanwhile

@@ -7,11 +7,41 @@
 
 namespace platform::qt {
 
+namespace {
+
+// Tells every stand-in when the panes are released.
+class PaneHold : public QObject {
+    Q_OBJECT
+public:
+    static PaneHold& instance() {
+        static PaneHold hold;
+        return hold;
+    }
+    bool held = false;
+
+signals:
+    void released();
+};
+
+} // namespace
+
 PaneStandIn::PaneStandIn(SurfaceWidget* parent, const Rect& rect) : parent_(parent), rect_(rect) {
     QObject::connect(parent, &SurfaceWidget::firstPaintShown, &context_, [this] {
         if (visible_)
             scheduleRealPane();
     });
+    QObject::connect(&PaneHold::instance(), &PaneHold::released, &context_, [this] {
+        if (visible_ && parent_ && parent_->isVisible() && parent_->paintedSinceShown)
+            scheduleRealPane();
+    });
+}
+
+void PaneStandIn::holdAll(bool held) {
+    PaneHold& hold = PaneHold::instance();
+    const bool release = hold.held && !held;
+    hold.held = held;
+    if (release)
+        emit hold.released();
 }
 
 PaneStandIn::~PaneStandIn() = default;
@@ -29,7 +59,7 @@ void PaneStandIn::scheduleRealPane() {
 }
 
 void PaneStandIn::becomeReal() {
-    if (real_ || !parent_ || !parent_->isVisible() || !visible_)
+    if (real_ || !parent_ || !parent_->isVisible() || !visible_ || PaneHold::instance().held)
         return;
     WebPaneFactory* factory = webPaneFactory();
     if (factory)
@@ -128,3 +158,5 @@ void PaneStandIn::setListener(BrowserPaneListener* listener) {
 }
 
 } // namespace platform::qt
+
+#include "PaneStandIn.moc"

@@ -38,6 +38,10 @@ public:
 
     bool isReal() const { return real_ != nullptr; }
 
+    // While held, no stand-in becomes a real pane; released, those that would have become real
+    // meanwhile do.
+    static void holdAll(bool held);
+
 private:
     void scheduleRealPane();
     void becomeReal();

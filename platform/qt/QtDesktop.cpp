@@ -75,6 +75,7 @@ public:
     void setSessionEndHandler(std::function<void()> handler) override {
         sessionEnd_ = std::move(handler);
     }
+    void holdWebPanes(bool held) override { PaneStandIn::holdAll(held); }
     void closeModalDialogs() override {
         // Pop-up menus first (a menu's loop would go on), then the dialogs, innermost first; a
         // widget that refuses to close is left alone.

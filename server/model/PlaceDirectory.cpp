@@ -301,9 +301,17 @@ Place PlaceDirectory::resolve(std::string_view zip, std::string_view stationId) 
     return resolveIn(tables(), zip, stationId);
 }
 
+namespace {
+
+std::string placeKey(std::string_view zip, std::string_view stationId) {
+    return std::string(zip) + "|" + std::string(stationId);
+}
+
+} // namespace
+
 Place PlaceDirectory::resolveAndRelease(std::string_view zip, std::string_view stationId) const {
     std::lock_guard lock(resolvedMutex_);
-    const std::string key = std::string(zip) + "|" + std::string(stationId);
+    const std::string key = placeKey(zip, stationId);
     for (const auto& [known, place] : resolved_)
         if (known == key)
             return place;
@@ -316,11 +324,41 @@ Place PlaceDirectory::resolveAndRelease(std::string_view zip, std::string_view s
     }
     // The tables and the text they were read from are gone: hand the pages back.
     malloc_trim(0);
+    rememberLocked(key, place);
+    return place;
+}
+
+void PlaceDirectory::prepare(std::string_view zip, std::string_view stationId) const {
+    if (keepTables_) {
+        tables();
+        return;
+    }
+    std::lock_guard lock(resolvedMutex_);
+    {
+        std::shared_ptr<const PlaceTables> loaded = readInstalledTables(folder_);
+        if (!loaded)
+            loaded = builtInTables();
+        const Place asked = resolveIn(*loaded, zip, stationId);
+        rememberLocked(placeKey(zip, stationId), asked);
+        for (const std::string& station : {std::string(), asked.stationId}) {
+            if (station != stationId)
+                rememberLocked(placeKey(zip, station), resolveIn(*loaded, zip, station));
+        }
+    }
+    malloc_trim(0);
+}
+
+void PlaceDirectory::rememberLocked(std::string key, Place place) const {
+    for (auto& [known, kept] : resolved_) {
+        if (known == key) {
+            kept = std::move(place);
+            return;
+        }
+    }
     constexpr size_t kKept = 16; // one user's places: the ZIP code, with and without station
     if (resolved_.size() == kKept)
         resolved_.erase(resolved_.begin());
-    resolved_.emplace_back(key, place);
-    return place;
+    resolved_.emplace_back(std::move(key), std::move(place));
 }
 
 Place PlaceDirectory::resolveIn(const PlaceTables& all, std::string_view zip,

@@ -57,6 +57,11 @@ public:
     // neither a ZIP code nor a usable station, New York City.
     Place resolve(std::string_view zip, std::string_view stationId) const;
 
+    // Resolves a place ahead of its requests, reading the tables once: with the station given,
+    // without one and with the one the tables give it, as a program asks before and after it
+    // learnt its station. (With the tables kept, only reads them.)
+    void prepare(std::string_view zip, std::string_view stationId) const;
+
     // Places whose name starts with `text` (a word of it, without regard to case), or the ZIP
     // code `text`: at most `limit`, each with the ZIP code nearest to it. Reads the tables of
     // places for each search; without them the built-in cities are searched.
@@ -68,6 +73,7 @@ private:
     const PlaceTables& tables() const;
     std::shared_ptr<const PlaceTables> tablesForSearch() const;
     Place resolveAndRelease(std::string_view zip, std::string_view stationId) const;
+    void rememberLocked(std::string key, Place place) const; // with resolvedMutex_ held
     static Place resolveIn(const PlaceTables& all, std::string_view zip,
                            std::string_view stationId);
 

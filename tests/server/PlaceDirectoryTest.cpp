@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <unistd.h>
+
 namespace vederiv {
 namespace {
 
@@ -25,6 +28,33 @@ TEST(PlaceDirectory, ReleasingTheTablesAnswersAsKeepingThem) {
         EXPECT_EQ(released.position.longitude, kept.position.longitude) << zip << "/" << station;
     }
     EXPECT_FALSE(keeping.resolve("10001", "").stationId.empty());
+}
+
+// A place prepared ahead (the service's first requests name it) is answered, with the station
+// given, without one and with the one the tables give, though the tables are gone by then.
+TEST(PlaceDirectory, APreparedPlaceIsAnsweredWithoutReadingTheTablesAgain) {
+    namespace fs = std::filesystem;
+    const fs::path installed = "/usr/share/weather-util";
+    if (!fs::exists(installed / "zctas.gz"))
+        GTEST_SKIP() << "no place tables on this machine";
+    const fs::path folder = fs::temp_directory_path() / ("places-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    for (const char* name : {"zctas.gz", "stations.gz", "zones.gz"})
+        fs::copy_file(installed / name, folder / name, fs::copy_options::overwrite_existing);
+    PlaceDirectory keeping(installed.string()), releasing(folder.string(), false);
+    releasing.prepare("05401", "");
+    fs::remove_all(folder);
+
+    const Place kept = keeping.resolve("05401", "");
+    // Burlington is none of the built-in cities: only the tables know its station.
+    ASSERT_NE(PlaceDirectory("/nonexistent").resolve("05401", "").stationId, kept.stationId);
+    for (const std::string& station : {std::string(), kept.stationId}) {
+        const Place released = releasing.resolve("05401", station);
+        const Place expected = keeping.resolve("05401", station);
+        EXPECT_EQ(released.stationId, expected.stationId) << station;
+        EXPECT_EQ(released.stationDescription, expected.stationDescription) << station;
+        EXPECT_EQ(released.zoneDescription, expected.zoneDescription) << station;
+    }
 }
 
 } // namespace

@@ -148,6 +148,39 @@ TEST_F(MainWindowTest, TheStartsValuesLandWhenTheStartPhaseOrTheProgramEndsBefor
     }
 }
 
+// A start that shows the window holds its web panes back until the first live data came, a
+// second at most; a start into the tray holds nothing.
+TEST_F(MainWindowTest, AStartThatShowsTheWindowHoldsTheWebPanesUntilLiveDataCame) {
+    profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
+    const struct {
+        int mode;
+        bool serverGone;
+        int holds;
+        bool liveDataWhenReleased;
+    } cases[] = {{1, false, 1, true}, {2, false, 0, false}, {1, true, 1, false}};
+    for (const auto& c : cases) {
+        if (c.serverGone)
+            server.stop();
+        bool released = false, liveDataWhenReleased = false;
+        desktop.onWebPanesReleased = [&] {
+            released = true;
+            liveDataWhenReleased = window && window->shownObservation().receivedAt > 0;
+        };
+        desktop.webPaneHolds = 0;
+        start(c.mode);
+        if (c.serverGone) {
+            ASSERT_TRUE(env.fastForwardBy(900));
+            EXPECT_TRUE(desktop.webPanesHeld);
+        }
+        ASSERT_TRUE(env.fastForwardBy(3000));
+        EXPECT_EQ(desktop.webPaneHolds, c.holds) << c.mode << c.serverGone;
+        EXPECT_FALSE(desktop.webPanesHeld) << c.mode << c.serverGone;
+        EXPECT_EQ(released, c.holds > 0) << c.mode << c.serverGone;
+        EXPECT_EQ(liveDataWhenReleased, c.liveDataWhenReleased) << c.mode << c.serverGone;
+        window.reset();
+    }
+}
+
 TEST_F(MainWindowTest, TrayStartNeverShowsTheWindow) {
     start(2);
     ASSERT_TRUE(env.fastForwardBy(5000));

@@ -465,3 +465,16 @@ TEST_F(SettingsStoreTest, AValueWrittenAgainUnchangedNeedsNoWrite) {
 }
 
 } // namespace
+
+// A store open for a whole day takes many small writes: its files on disk stay small.
+TEST_F(SettingsStoreTest, AStoreKeptOpenStaysSmallOnDisk) {
+    const std::string key = "Software\\Orvex\\Vederiv\\Test";
+    for (int i = 0; i < 1200; ++i)
+        ASSERT_TRUE(registry.setValue(Hive::CurrentUser, key, "n", RegValue::dword(i)));
+    const std::string file = registry.locations().currentUserFile;
+    struct stat db {
+    }, log{};
+    ASSERT_EQ(::stat(file.c_str(), &db), 0);
+    const off_t logSize = ::stat((file + "-wal").c_str(), &log) == 0 ? log.st_size : 0;
+    EXPECT_LT(db.st_size + logSize, 1024 * 1024) << "file " << db.st_size << ", log " << logSize;
+}

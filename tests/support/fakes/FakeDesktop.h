@@ -46,6 +46,16 @@ public:
     void setSessionEndHandler(std::function<void()> handler) override {
         sessionEnd = std::move(handler);
     }
+    void holdWebPanes(bool held) override {
+        const bool release = webPanesHeld && !held;
+        webPanesHeld = held;
+        webPaneHolds += held ? 1 : 0;
+        if (release && onWebPanesReleased)
+            onWebPanesReleased();
+    }
+    bool webPanesHeld = false;
+    int webPaneHolds = 0; // how often the panes were held
+    std::function<void()> onWebPanesReleased;
 
     // Live objects, in creation order.
     const std::vector<FakeSurface*>& surfaces() const { return surfaces_; }
