@@ -15,6 +15,7 @@ QtTray::QtTray()
                           showOwnBalloon(title, text, timeoutMs);
                       }}) {
     QObject::connect(&icon_, &QSystemTrayIcon::activated, [this](auto reason) {
+        iconActivated_ = true;
         // Later, from the loop: the program's answer may open a menu or a dialog, whose loop
         // must not run inside the icon's own mouse handler (an exit from that loop removes the
         // icon under it, and Qt crashes once the handler goes on).
@@ -24,7 +25,19 @@ QtTray::QtTray()
     QObject::connect(&icon_, &QSystemTrayIcon::messageClicked, [this] {
         Trace("tray: balloon clicked");
         ownBalloonShown_ = false;
-        balloonClicked();
+        // A click on the icon while its balloon shows is reported as a click on the balloon
+        // as well, just before the icon's own; the icon's click answers the notice, so the
+        // balloon's is dropped then and one click is answered once.
+        iconActivated_ = false;
+        QMetaObject::invokeMethod(
+            &icon_,
+            [this] {
+                if (iconActivated_)
+                    Trace("tray: the balloon went with a click on the icon");
+                else
+                    balloonClicked();
+            },
+            Qt::QueuedConnection);
     });
 }
 

@@ -34,6 +34,7 @@ private:
     // own balloon.
     DesktopNotifications notifications_;
     bool ownBalloonShown_ = false;
+    bool iconActivated_ = false; // since the last click reported on the balloon
 };
 
 } // namespace platform::qt
