@@ -15,6 +15,7 @@ build=(
   libssl-dev # update lists are checked with Ed25519 signatures (libcrypto)
   qt6-base-dev qt6-declarative-dev qt6-webengine-dev libgl-dev libcanberra-dev
   libxcb1-dev # the window's X properties, set back to normal before a hidden window shows
+  file # the Debian package: CPack finds the programs whose libraries dpkg-shlibdeps reads with it
 )
 run=(
   qt6-qpa-plugins   # Qt's X11 and offscreen platforms
