@@ -16,6 +16,7 @@ set_setting Setup ZIPCode 10001 --encoded
 fail() {
   screenshot "$artifacts/wayland-failure.png" || true
   cp "$NIMBOLT_TRACE" "$artifacts/wayland-trace.txt" || true
+  cp "$work/weston.err" "$artifacts/wayland-weston.txt" 2>/dev/null || true
   echo "FAIL: $*"
   exit 1
 }
@@ -77,8 +78,12 @@ stored_y="$(get_setting Setup y)"
 px=$((x + w / 2))
 py=$((y + 12))
 drag() {
-  # The pointer enters the window and rests there before the press (through the nested
-  # compositor an entry made by one jump is not always told to the window in time).
+  # The pointer enters the compositor's output from outside (an output the X pointer was
+  # already in when it appeared is never told of an entry, and takes no motion), then the window,
+  # and rests there before the press (through the nested compositor an entry made by one jump is
+  # not always told to the window in time).
+  xdotool mousemove 1270 1015
+  sleep 0.3
   xdotool mousemove "$((px - 20))" "$((py + 4))"
   sleep 0.5
   xdotool mousemove "$px" "$py"
@@ -92,8 +97,19 @@ drag() {
   sleep 0.3
   xdotool mouseup 1
 }
-drag
-wait_trace "surface: the desktop moves the window" 10 || fail "the press did not start the compositor's move"
+# On a busy machine the nested compositor may take the press before it told the window of the
+# pointer's entry; the window then never sees it, and the drag is made again as a user would.
+moving=0
+for attempt in 1 2 3; do
+  drag
+  if wait_trace "surface: the desktop moves the window" 10; then
+    moving=1
+    break
+  fi
+  echo "drag $attempt: the press did not reach the window"
+  park_pointer
+done
+((moving)) || fail "the press did not start the compositor's move"
 park_pointer
 moved_to() { read -r _ _ nx ny < <(window_box) && ((nx == x + 150 && ny == y + 90)); }
 wait_until 10 moved_to || fail "the window did not follow the drag: $(window_box)"
