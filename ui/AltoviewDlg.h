@@ -406,6 +406,7 @@ private:
     std::string temperatureText = "0";
     std::string trayTip = "Live Nimbolt";
     std::string urlAfterDesign;
+    bool placePagesDue_ = false; // the place changed: its pages come with the next design
     int popupState = -1;
     bool cleanupDone = false;
 

@@ -78,7 +78,15 @@ void CAltoviewDlg::Disable() {
 }
 
 void CAltoviewDlg::ReloadAndRestart() {
+    const auto place = [] {
+        return settings::Process().zipCode + "/" + settings::Process().stationId;
+    };
+    const std::string placeBefore = place();
     LoadSettings();
+    // The design's pages name the place: a new place asks for them anew, and the weather
+    // window shows the new place's page once they came (not the old place's for up to an hour).
+    if (place() != placeBefore)
+        placePagesDue_ = true;
     Enable();
     weatherData->GoOnline();
     forecastData->GoOnline();
@@ -89,7 +97,10 @@ void CAltoviewDlg::ReloadAndRestart() {
         weatherData->FetchNow();
         forecastData->Fetch();
         warningData->Fetch();
-        designData->Fetch();
+        if (placePagesDue_)
+            designData->FetchNow();
+        else
+            designData->Fetch();
     }
     weatherData->ApplyRefreshMode();
     weatherData->Fetch();
@@ -239,6 +250,12 @@ void CAltoviewDlg::OnDesignArrived() {
         trayNotifier->DesignChanged();
     UpdateAnnouncement();
     ReselectActiveTab();
+    if (placePagesDue_) {
+        placePagesDue_ = false;
+        // The live view's weather window follows the place; other tabs take it when shown.
+        if (activeTab == "_TAB_LIVE_" && !designData->tdUrl6.empty())
+            QueueWeatherWindow(designData->tdUrl6);
+    }
     // A page asked for before the design changed opens now.
     if (urlAfterDesign.size() > 10) {
         QueueCentre(urlAfterDesign);
