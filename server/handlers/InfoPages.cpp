@@ -143,16 +143,6 @@ ServiceReply replyMapPage(const ServiceRequest& request, const ServiceContext& c
 
 namespace {
 
-// How long ago an observation was made: "12 min ago", "2 h 5 min ago".
-std::string ageText(std::int64_t seconds) {
-    const std::int64_t minutes = std::max<std::int64_t>(seconds, 0) / 60;
-    if (minutes < 1)
-        return "just now";
-    if (minutes < 60)
-        return std::to_string(minutes) + " min ago";
-    return std::to_string(minutes / 60) + " h " + std::to_string(minutes % 60) + " min ago";
-}
-
 // "Rising +0.02 inHg/h", "Falling -0.6 hPa/h", "Steady".
 std::string pressureTrendText(const Reading& hpaPerHour, Units u) {
     if (!hpaPerHour)

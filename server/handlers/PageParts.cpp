@@ -5,6 +5,7 @@
 #include "server/handlers/PageText.h"
 #include "server/model/PlaceText.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vederiv {
@@ -49,6 +50,15 @@ std::string windText(const WindReading& wind, Units units) {
     if (!text.empty())
         text += ' ';
     return text + speedText(*wind.speedKmh, units) + " " + speedUnit(units);
+}
+
+std::string ageText(std::int64_t seconds) {
+    const std::int64_t minutes = std::max<std::int64_t>(seconds, 0) / 60;
+    if (minutes < 1)
+        return "just now";
+    if (minutes < 60)
+        return std::to_string(minutes) + " min ago";
+    return std::to_string(minutes / 60) + " h " + std::to_string(minutes % 60) + " min ago";
 }
 
 std::string hourText(std::int64_t time, int utcOffsetSeconds) {

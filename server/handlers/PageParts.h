@@ -24,6 +24,8 @@ const char* pressureUnit(Units units);
 // "NNE 12 mph", "Calm", or a dash when the speed is missing.
 std::string windText(const WindReading& wind, Units units);
 // The local clock hour of an instant, "3 PM".
+// How long ago something was made: "just now", "12 min ago", "2 h 5 min ago".
+std::string ageText(std::int64_t seconds);
 std::string hourText(std::int64_t time, int utcOffsetSeconds);
 // A reading with its unit, or a dash when it is missing.
 std::string readingText(const Reading& value, std::string (*text)(double, Units), Units units,

@@ -23,15 +23,6 @@ std::string loopAddress(const PagePlace& where) {
     return address;
 }
 
-std::string ageText(std::int64_t seconds) {
-    const std::int64_t minutes = std::max<std::int64_t>(seconds, 0) / 60;
-    if (minutes < 1)
-        return "just now";
-    if (minutes < 60)
-        return std::to_string(minutes) + " min ago";
-    return std::to_string(minutes / 60) + " h " + std::to_string(minutes % 60) + " min ago";
-}
-
 } // namespace
 
 ServiceReply replyRadarPage(const ServiceRequest& request, const ServiceContext& context) {
