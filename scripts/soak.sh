@@ -654,8 +654,8 @@ round_fault() {
   cleared="$(now_ms)"
   clear_fault "$fault"
   recovered() {
-    tail -n +"$((marks + 1))" "$NIMBOLT_TRACE" | grep -q "main window: live data" &&
-      service_log | grep -q "GetC\?Data60&"
+    tail -n +"$((marks + 1))" "$NIMBOLT_TRACE" | matches "main window: live data" &&
+      service_log | matches "GetC\?Data60&"
   }
   # An online program whose window is in use has live data within a few seconds. Otherwise its
   # state, read from the trace once it has taken the clearing in, sets the wait:

@@ -18,7 +18,7 @@ fail() {
   cp "$NIMBOLT_TRACE" "$artifacts/announcement-trace.txt" || true
   exit 1
 }
-requested() { service_log | grep -q "GET $1"; }
+requested() { service_log | matches "GET $1"; }
 
 start_program
 wait_trace "main window: live data" 30 || fail "no live data"

@@ -16,14 +16,14 @@ fail() {
   service_log >"$artifacts/bottom-strip-requests.txt" || true
   exit 1
 }
-requested() { service_log | grep -q "GET $1"; }
+requested() { service_log | matches "GET $1"; }
 
 start_program
 wait_trace "main window: live data" 30 || fail "no live data"
 win="$(program_window)"
 wait_until 10 window_is_shown "$win" || fail "the window is not shown"
 wait_until 20 requested /Pages/bottom.html || fail "the bottom strip never asked for its page"
-if service_log | grep -q "GET /tabs/"; then
+if service_log | matches "GET /tabs/"; then
   fail "a centre page was opened although the user stayed on the live view"
 fi
 sleep 1

@@ -52,7 +52,7 @@ echo "tray menu: $items items"
 
 # Whether the trace has a line matching $2 after its first $1 lines.
 trace_since_has() {
-  tail -n +"$(($1 + 1))" "$NIMBOLT_TRACE" | grep -q -- "$2"
+  tail -n +"$(($1 + 1))" "$NIMBOLT_TRACE" | matches -- "$2"
 }
 
 # From the bottom: Exit, Help, Change Location, Recent Locations; its second entry is 10001.
@@ -65,7 +65,7 @@ xdotool key Down Return
 wait_until 20 trace_since_has "$lines" "main window: live data .* at New York" ||
   fail "the recent location was not shown"
 [ "$(get_setting Setup ZIPCode)" = 10001 ] || fail "ZIP code stored: $(get_setting Setup ZIPCode)"
-service_log_since "$mark" | grep -q "GetC\?Data60&.*ZipCode=10001" ||
+service_log_since "$mark" | matches "GetC\?Data60&.*ZipCode=10001" ||
   fail "the service was not asked for 10001"
 echo "recent location: the service was asked for 10001"
 

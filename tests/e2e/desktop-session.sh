@@ -144,7 +144,7 @@ _wm_running() {
   local check
   check="$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # //p')"
   [ -n "$check" ] &&
-    xprop -id "$check" _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id # $check"
+    xprop -id "$check" _NET_SUPPORTING_WM_CHECK 2>/dev/null | matches "window id # $check"
 }
 
 # trayer docked at the top right (extra arguments are trayer's), waited for until it holds the
@@ -188,6 +188,14 @@ start_service() {
 }
 
 # The requests the service received, oldest first ("GET /path?query").
+# grep -q for a pipe: reads all of its input before it answers, so under pipefail the writer never
+# meets a closed pipe (a writer killed by SIGPIPE would turn a match into a failure).
+matches() {
+  local count
+  count="$(grep -c "$@")" || true
+  [ "${count:-0}" -gt 0 ]
+}
+
 service_log() {
   curl -fsS "$service/_control/log"
 }
@@ -268,8 +276,8 @@ program_window() {
   local id i
   for ((i = 0; i < 100; i++)); do
     for id in $(xdotool search --pid "$program" 2>/dev/null); do
-      if xwininfo -id "$id" 2>/dev/null | grep -q "Width: 940" &&
-        xwininfo -id "$id" 2>/dev/null | grep -q "Height: 715"; then
+      if xwininfo -id "$id" 2>/dev/null | matches "Width: 940" &&
+        xwininfo -id "$id" 2>/dev/null | matches "Height: 715"; then
         echo "$id"
         return 0
       fi
@@ -292,13 +300,13 @@ window_net_state() {
 }
 
 window_viewable_id() {
-  xwininfo -id "$1" 2>/dev/null | grep -q "IsViewable"
+  xwininfo -id "$1" 2>/dev/null | matches "IsViewable"
 }
 
 # Shown as a user sees it: mapped, in the normal state and not hidden by the window manager.
 window_is_shown() {
   window_viewable_id "$1" && [ "$(window_wm_state "$1")" = Normal ] &&
-    ! window_net_state "$1" | grep -q _NET_WM_STATE_HIDDEN
+    ! window_net_state "$1" | matches _NET_WM_STATE_HIDDEN
 }
 
 window_is_iconic() {
@@ -320,7 +328,7 @@ window_is_on_top() {
   local id
   for id in $(xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | sed 's/.*# //; s/,//g' |
     tr ' ' '\n' | tac); do
-    xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_DOCK && continue
+    xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | matches _NET_WM_WINDOW_TYPE_DOCK && continue
     [ "$(( id ))" = "$(( $1 ))" ]
     return
   done
@@ -346,7 +354,7 @@ window_position() {
 window_viewable() {
   local id
   for id in $(xwininfo -root -tree 2>/dev/null | awk '/940x715/ {print $1}'); do
-    xwininfo -id "$id" 2>/dev/null | grep -q "IsViewable" && return 0
+    xwininfo -id "$id" 2>/dev/null | matches "IsViewable" && return 0
   done
   return 1
 }
@@ -366,9 +374,9 @@ titled_window() {
 popup_menu() {
   local id
   for id in $(xwininfo -root -children 2>/dev/null | awk '$1 ~ /^0x/ {print $1}'); do
-    xwininfo -id "$id" 2>/dev/null | grep -q "Override Redirect State: yes" || continue
-    xwininfo -id "$id" 2>/dev/null | grep -q "IsViewable" || continue
-    xprop -id "$id" _NET_WM_PID 2>/dev/null | grep -q "= $program\$" || continue
+    xwininfo -id "$id" 2>/dev/null | matches "Override Redirect State: yes" || continue
+    xwininfo -id "$id" 2>/dev/null | matches "IsViewable" || continue
+    xprop -id "$id" _NET_WM_PID 2>/dev/null | matches "= $program\$" || continue
     echo "$id"
     return 0
   done
@@ -472,7 +480,7 @@ start_session_bus() {
 # Whether a name on the session bus has an owner now.
 bus_name_owned() {
   dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-    org.freedesktop.DBus.NameHasOwner "string:$1" 2>/dev/null | grep -q "boolean true"
+    org.freedesktop.DBus.NameHasOwner "string:$1" 2>/dev/null | matches "boolean true"
 }
 
 # Every call to the notification service, with its arguments, into the file given.

@@ -32,7 +32,7 @@ zip="$(get_setting Setup ZIPCode --decoded)"
 [ "$zip" = 60601 ] || fail "ZIP code stored: $zip"
 
 wait_trace "main window: live data .* at Chicago" 15 || fail "no weather for the new place"
-service_log_since "$mark" | grep -q "GetData60&.*ZipCode=60601" ||
+service_log_since "$mark" | matches "GetData60&.*ZipCode=60601" ||
   fail "the service was not asked for 60601"
 win="$(program_window)"
 window_is_shown "$win" || fail "the window is not shown"

@@ -77,7 +77,7 @@ status=0
 fill_up
 "$bin/Vederiv" ZS 90210 2>>"$work/second.err" || status=$?
 [ "$status" != 0 ] || fail "the next second start ended 0 on a full disk"
-wait_until 60 eval 'service_log_since "$mark" | grep -q "GetData60&"' ||
+wait_until 60 eval 'service_log_since "$mark" | matches "GetData60&"' ||
   fail "no full observation was asked for after the box"
 sleep 2
 if titled_window "Nimbolt" >/dev/null; then fail "the user was told twice"; fi

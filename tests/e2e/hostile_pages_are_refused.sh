@@ -78,13 +78,13 @@ click_window "$win" 90 "$(tab_at 2)"
 wait_trace "main window: tab _TAB_FILE_" 5 || fail "the file tab did not run"
 wait_trace "main window: page refused file://$work/evil.html" 10 || fail "the file was not refused"
 sleep 2
-! service_log | grep -q "leak.html" || fail "the planted file was loaded"
+! service_log | matches "leak.html" || fail "the planted file was loaded"
 echo "file tab: refused, the file never loaded"
 
 # The foreign page.
 click_window "$win" 90 "$(tab_at 1)"
 wait_trace "main window: tab _TAB_FOREIGN_" 5 || fail "the foreign tab did not run"
-wait_until 20 eval 'foreign_log | grep -q "GET /Pages/foreign.html"' || fail "no foreign page"
+wait_until 20 eval 'foreign_log | matches "GET /Pages/foreign.html"' || fail "no foreign page"
 wait_trace "refused to open outside (not a web address) ssh://host.example/x" 20 ||
   fail "the ssh window was not refused"
 wait_trace "refused to open outside (no click) $foreign/Pages/popup-ad.html" 20 ||
@@ -119,7 +119,7 @@ mark="$(service_log_mark)"
 lives="$(trace_count "main window: tab _TAB_LIVE_")"
 click_window "$win" 90 "$(tab_at 3)"
 wait_trace "main window: tab _TAB_OWN_" 5 || fail "the own tab did not run"
-wait_until 20 eval 'service_log_since "$mark" | grep -q "GET /Pages/own.html"' || fail "no own page"
+wait_until 20 eval 'service_log_since "$mark" | matches "GET /Pages/own.html"' || fail "no own page"
 wait_trace "keyword agent: an address of 2000" 20 || fail "the oversized value was not refused"
 wait_trace "keyword agent: an address past 8192 characters refused" 20 ||
   fail "the repeated placeholder was not refused"
@@ -129,7 +129,7 @@ sleep 1
 [ "$(get_setting Web B 2>/dev/null)" = "" ] || fail "the oversized value was stored"
 [ "$(get_setting Setup ZIPCode --decoded)" = 10001 ] || fail "the ZIP code changed"
 [ "$(get_setting Reg A1)" = default ] || fail "the skin code changed to $(get_setting Reg A1)"
-! service_log_since "$mark" | grep -q "%27" || fail "a request carried the false ZIP code"
+! service_log_since "$mark" | matches "%27" || fail "a request carried the false ZIP code"
 rss="$(ps -o rss= -p "$program" | tr -d ' ')"
 echo "own page: oversized value, long address, false ZIP code and skin code refused; ${rss} KiB"
 

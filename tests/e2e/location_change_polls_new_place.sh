@@ -62,7 +62,7 @@ sleep 8 # several compact polls
 check_polls "$mark" 33101 10001
 check_shown_temperature "$from" 33101
 # The weather window beside the live view shows the new place's page, not the old one's.
-outlook_for() { service_log_since "$mark" | grep "weather-window" | grep -q "$1"; }
+outlook_for() { service_log_since "$mark" | grep "weather-window" | matches "$1"; }
 wait_until 20 outlook_for 33101 || fail "the weather window kept the old place's page"
 
 # Second change: the location dialog.

@@ -70,7 +70,7 @@ wait_trace "main window: live data .* at Miami" 30 || fail "no weather for 33101
 wait_until 30 test "$(readings)" -gt "$before" || fail "--follow printed: $(cat "$work/follow")"
 wait_until 30 test "$(tail -n 1 "$work/follow")" = "$("$bin/nimbolt-now" --format '{temp}{unit} {wind}')" ||
   fail "--follow's last line '$(tail -n 1 "$work/follow")' is not the stored reading"
-"$bin/nimbolt-now" --json | waybar_fields | grep -q Miami || fail "the tooltip does not name Miami"
+"$bin/nimbolt-now" --json | waybar_fields | matches Miami || fail "the tooltip does not name Miami"
 echo "follow: $(readings) readings so far, the last for Miami '$(tail -n 1 "$work/follow")'"
 
 # The service goes: the program's next poll fails, and the feed says the reading is not live.

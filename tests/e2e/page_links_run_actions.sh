@@ -41,7 +41,7 @@ wait_until 10 window_is_shown "$win" || fail "the window is not shown"
 sleep 1
 
 mark=0
-requested() { service_log_since "$mark" | grep -q "GET $1"; }
+requested() { service_log_since "$mark" | matches "GET $1"; }
 # The help page's link blocks: 190 x 86 at x 10 + 200 col, y 30 + 96 row inside the centre
 # pane, which starts at (154, 125) in the window.
 click_link() { # column row
@@ -62,7 +62,7 @@ screenshot "$artifacts/links-help-page.png"
 click_link 0 0
 wait_until 10 requested /Pages/tab1.html || fail "the forecast tab's page was not asked for"
 wait_trace "main window: tab _TAB_FORECAST_" 5 || fail "the link did not select the tab"
-! service_log | grep -q "_BOLT_ACTION_SET_TAB_" || fail "the clicked link was loaded"
+! service_log | matches "_BOLT_ACTION_SET_TAB_" || fail "the clicked link was loaded"
 echo "set-tab link: the forecast tab is shown"
 
 # The alerts preferences link: the sheet opens at its alerts page, which (shown) writes the
@@ -85,7 +85,7 @@ open_help
 click_link 2 0
 wait_until 10 grep -q "/Pages/outside.html?from=help" "$work/opened" ||
   fail "the browser was not started"
-! service_log | grep -q "outside.html" || fail "the outside link was loaded in the pane"
+! service_log | matches "outside.html" || fail "the outside link was loaded in the pane"
 echo "outside link: opened in the browser: $(cat "$work/opened")"
 
 # The page's print link: the print dialog (cancelled here).
@@ -139,7 +139,7 @@ echo "no web engine: download page opened, program ended"
 small_nimbolt_window() {
   local id
   for id in $(xdotool search --onlyvisible --name "^Nimbolt\$" 2>/dev/null); do
-    xwininfo -id "$id" 2>/dev/null | grep -q "Width: 940" && continue
+    xwininfo -id "$id" 2>/dev/null | matches "Width: 940" && continue
     echo "$id"
     return 0
   done

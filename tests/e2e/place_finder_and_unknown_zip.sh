@@ -33,7 +33,7 @@ wait_until 10 window_is_active "$box" || fail "the finder does not have the keyb
 sleep 2 # the page is drawn, its search box has the focus
 screenshot "$artifacts/place-finder-empty.png"
 type_keys "Beverly Hills" Return
-searched() { service_log_since "$mark" | grep -q "GET /LocationManager/Location.aspx?q=Beverly"; }
+searched() { service_log_since "$mark" | matches "GET /LocationManager/Location.aspx?q=Beverly"; }
 wait_until 20 searched || fail "the search was not sent"
 sleep 2 # the answers are drawn
 screenshot "$artifacts/place-finder-answers.png"
@@ -45,7 +45,7 @@ wait_until 10 not titled_window "Nimbolt Location" || fail "the dialog did not t
 # The first answer: Beverly Hills, CA.
 zip="$(get_setting Setup ZIPCode --decoded)"
 [ "$zip" = 90212 ] || fail "the stored ZIP code is \"$zip\", not Beverly Hills'"
-polled() { service_log_since "$mark" | grep -q "GetData60&.*ZipCode=90212"; }
+polled() { service_log_since "$mark" | matches "GetData60&.*ZipCode=90212"; }
 wait_until 20 polled || fail "the program does not ask for 90212"
 more_live() { [ "$(trace_count "main window: live data")" -gt "$live_before" ]; }
 wait_until 30 more_live || fail "no weather for 90212"
@@ -57,7 +57,7 @@ window_is_shown "$win" || click_tray
 wait_until 10 window_is_shown "$win" || fail "the window is not shown"
 mark="$(service_log_mark)"
 click_window "$win" 248 430
-station_asked() { service_log_since "$mark" | grep -q "GET /Pages/station.html"; }
+station_asked() { service_log_since "$mark" | matches "GET /Pages/station.html"; }
 wait_until 20 station_asked || fail "the station page was not asked for"
 sleep 3 # the page is drawn
 screenshot "$artifacts/station-page.png"

@@ -52,7 +52,7 @@ wait_until 10 not titled_window "Nimbolt Preferences" || fail "Enter left the sh
 echo "general: Celsius stored"
 
 asked_for_celsius() {
-  service_log_since "$mark" | grep -q "GetC\?Data60&.*ZipCode=10001.*Units=1"
+  service_log_since "$mark" | matches "GetC\?Data60&.*ZipCode=10001.*Units=1"
 }
 wait_until 20 asked_for_celsius ||
   fail "the service was not asked for Celsius: $(service_log_since "$mark" | tail -n 5)"

@@ -89,7 +89,7 @@ types="$(curl -fsS "$service$asked_warnings" | cut -d'|' -f 3- | awk -F'|' '{for
 # The Alerts tab (the third left tab) shows them by name, each with its end to the minute.
 mark="$(service_log_mark)"
 click_window "$win" 90 175
-alerts_asked() { service_log_since "$mark" | grep -q "GET /Pages/tab2.html"; }
+alerts_asked() { service_log_since "$mark" | matches "GET /Pages/tab2.html"; }
 wait_until 20 alerts_asked || fail "the Alerts tab's page was not asked for"
 sleep 3 # the page is drawn
 screenshot "$artifacts/real-weather-alerts.png"
@@ -108,7 +108,7 @@ echo "warning types $types; the Alerts tab names them: $artifacts/real-weather-a
 # seen in the centre pane (154..767 x 125..447) while it plays.
 mark="$(service_log_mark)"
 click_window "$win" 90 215
-loop_asked() { service_log_since "$mark" | grep -q "GET /Radar/loop.gif"; }
+loop_asked() { service_log_since "$mark" | matches "GET /Radar/loop.gif"; }
 wait_until 20 loop_asked || fail "the Radar tab's loop was not asked for"
 page="$(service_log_since "$mark" | grep -m 1 "GET /Pages/tab4.html" | cut -d' ' -f 2)"
 shown="$(curl -fsS "$service$page")"
@@ -137,7 +137,7 @@ echo "the Radar tab plays radar KDIX's loop: $artifacts/real-weather-radar.png"
 # hourly forecast, its table drawn in the pane (its row lines, #c9d8ec, in 468..768 x 148..448 of
 # the window).
 click_window "$win" 90 135
-outlook_asked() { service_log | grep -q "GET /Pages/weather-window.html"; }
+outlook_asked() { service_log | matches "GET /Pages/weather-window.html"; }
 wait_until 20 outlook_asked || fail "the outlook pane was not asked for"
 page="$(service_log | grep -m 1 "GET /Pages/weather-window.html" | cut -d' ' -f 2)"
 shown="$(curl -fsS "$service$page")"

@@ -65,7 +65,7 @@ sleep 11 # the design object asks at most once in ten seconds
 mark="$(service_log_mark)"
 "$bin/Vederiv" ZS 10001 2>>"$work/stderr"
 wait_until 30 designs_ready 2 || fail "no second design"
-service_log_since "$mark" | grep -q "GET /Skins/dusk/dusk_mask.bmp" || fail "the dusk mask was not fetched"
+service_log_since "$mark" | matches "GET /Skins/dusk/dusk_mask.bmp" || fail "the dusk mask was not fetched"
 sleep 2
 screenshot "$work/screen.png"
 cp "$work/screen.png" "$artifacts/skin-dusk.png"

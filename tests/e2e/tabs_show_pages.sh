@@ -51,7 +51,7 @@ look() {
   screenshot "$shot"
   convert "$shot" -crop "$1x$2+$((wx + $3))+$((wy + $4))" +repage txt:- | tail -n +2 | md5sum
 }
-requested() { service_log | grep -q "GET $1"; }
+requested() { service_log | matches "GET $1"; }
 
 # The mouse over a tab draws its hover look; moving on over the window's plain face puts the
 # tab's plain look back on the screen.

@@ -70,7 +70,7 @@ hung_fetch() {
 }
 
 _asked_for_data() {
-  service_log_since "$1" | grep -q "GetData60&"
+  service_log_since "$1" | matches "GetData60&"
 }
 
 exit_waiting_for_a_fetch() {

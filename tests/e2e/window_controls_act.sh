@@ -70,7 +70,7 @@ echo "location link: the location dialog opened"
 # The station link shows the station's page inside the window.
 mark="$(service_log_mark)"
 click_window "$win" 248 430
-station_page_asked() { service_log_since "$mark" | grep -q "^GET /station/details.aspx?id=KNYC"; }
+station_page_asked() { service_log_since "$mark" | matches "^GET /station/details.aspx?id=KNYC"; }
 wait_until 15 station_page_asked || fail "the station link loaded no page"
 echo "station link: the window loaded the station page"
 

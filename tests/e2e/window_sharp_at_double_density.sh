@@ -20,8 +20,8 @@ fail() {
 sized_window() {
   local id
   for id in $(xdotool search --pid "$program" 2>/dev/null); do
-    xwininfo -id "$id" 2>/dev/null | grep -q "Width: $1\$" &&
-      xwininfo -id "$id" 2>/dev/null | grep -q "Height: $2\$" && echo "$id" && return 0
+    xwininfo -id "$id" 2>/dev/null | matches "Width: $1\$" &&
+      xwininfo -id "$id" 2>/dev/null | matches "Height: $2\$" && echo "$id" && return 0
   done
   return 1
 }

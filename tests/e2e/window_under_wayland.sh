@@ -53,7 +53,7 @@ export DISPLAY="$display_for_tools"
 
 wait_trace "main window: full display shown" 60 || fail "the window was not shown"
 wait_trace "main window: live data" 60 || fail "no live data"
-service_log | grep -q "ZipCode=10001" || fail "the service was not asked for 10001"
+service_log | matches "ZipCode=10001" || fail "the service was not asked for 10001"
 wait_until 30 window_box >/dev/null || fail "the window is not on the screen"
 sleep 1
 read -r w h x y < <(window_box)
@@ -150,7 +150,7 @@ read -r _ item_service item_path < <(grep "^item " "$work/sni" | head -n 1)
 wait_trace "main window: live data" 60 || fail "no live data in the tray"
 tip_is_live() {
   item_call org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierItem string:ToolTip |
-    grep -q "Live Nimbolt, Click for Details!"
+    matches "Live Nimbolt, Click for Details!"
 }
 wait_until 20 tip_is_live || fail "the icon's tip is not the live one"
 park_pointer
