@@ -12,12 +12,6 @@ fake_browser
 curl -fsS --data "announcement=7" "$service/_control/design" >/dev/null
 set_setting Setup ZIPCode 10001 --encoded
 
-fail() {
-  echo "FAIL: $*"
-  screenshot "$artifacts/announcement-failure.png" || true
-  cp "$NIMBOLT_TRACE" "$artifacts/announcement-trace.txt" || true
-  exit 1
-}
 requested() { service_log | matches "GET $1"; }
 
 start_program

@@ -10,12 +10,6 @@ start_service
 curl -fsS --data "announcement=8&trigger=0&closes=1" "$service/_control/design" >/dev/null
 set_setting Setup ZIPCode 10001 --encoded
 
-fail() {
-  echo "FAIL: $*"
-  screenshot "$artifacts/announcement-title-failure.png" || true
-  cp "$NIMBOLT_TRACE" "$artifacts/announcement-title-trace.txt" || true
-  exit 1
-}
 designs() { service_log | grep -c "GetDesign60.aspx" || true; }
 
 start_program

@@ -12,12 +12,6 @@ set_setting Setup ZIPCode 10001 --encoded
 set_setting Local Mon2 1 --dword
 set_setting Local Max2 "-100.000000" # every temperature is above it
 
-fail() {
-  screenshot "$artifacts/balloon-failure.png" || true
-  cp "$NIMBOLT_TRACE" "$artifacts/balloon-trace.txt" || true
-  echo "FAIL: $*"
-  exit 1
-}
 # The balloon: a window of the program over the others that the window manager does not manage
 # (the same test as for a pop-up menu; no menu is open here).
 balloon() { popup_menu; }

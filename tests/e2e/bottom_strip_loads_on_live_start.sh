@@ -9,13 +9,6 @@ start_desktop
 start_service
 set_setting Setup ZIPCode 10001 --encoded
 
-fail() {
-  echo "FAIL: $*"
-  screenshot "$artifacts/bottom-strip-failure.png" || true
-  cp "$NIMBOLT_TRACE" "$artifacts/bottom-strip-trace.txt" || true
-  service_log >"$artifacts/bottom-strip-requests.txt" || true
-  exit 1
-}
 requested() { service_log | matches "GET $1"; }
 
 start_program

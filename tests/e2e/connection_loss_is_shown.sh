@@ -11,13 +11,6 @@ start_desktop
 start_service
 set_setting Setup ZIPCode 10001 --encoded
 
-fail() {
-  screenshot "$artifacts/connection-failure.png" || true
-  cp "$NIMBOLT_TRACE" "$artifacts/connection-trace.txt" || true
-  echo "FAIL: $*"
-  exit 1
-}
-
 start_program
 wait_trace "main window: live data" 30 || fail "no live data"
 win="$(program_window)"

@@ -10,13 +10,6 @@ start_desktop
 start_service
 set_setting Options TaskbarOption 2 --dword
 
-fail() {
-  echo "FAIL: $*"
-  tail -n 8 "$NIMBOLT_TRACE" || true
-  screenshot "$artifacts/context-menu-failure.png" || true
-  exit 1
-}
-
 start_program ZS 10001
 wait_trace "main window: live data .* at New York" 30 || fail "no weather for 10001"
 "$bin/Vederiv" ZS 33101 2>>"$work/stderr"

@@ -455,6 +455,24 @@ screenshot() {
   import -window root "$1"
 }
 
+# Ends a test that failed: says what failed, prints the end of the program's trace and error
+# output, and keeps a screenshot, the trace and the service's request log in the artifacts, named
+# after the script. A script with more to keep or say defines fail_keep, which runs first.
+fail() {
+  local name
+  name="$(basename "$0" .sh)"
+  echo "FAIL: $*"
+  if declare -F fail_keep >/dev/null; then fail_keep || true; fi
+  [ -n "${NIMBOLT_TRACE:-}" ] && tail -n 12 "$NIMBOLT_TRACE" 2>/dev/null || true
+  [ -n "${work:-}" ] && tail -n 20 "$work/stderr" 2>/dev/null || true
+  if [ -n "${artifacts:-}" ]; then
+    [ -n "${DISPLAY:-}" ] && screenshot "$artifacts/$name-failure.png" 2>/dev/null || true
+    [ -n "${NIMBOLT_TRACE:-}" ] && cp "$NIMBOLT_TRACE" "$artifacts/$name-trace.txt" 2>/dev/null || true
+    [ -n "${service:-}" ] && service_log >"$artifacts/$name-requests.txt" 2>/dev/null || true
+  fi
+  exit 1
+}
+
 # The colour of one pixel of a picture, as ImageMagick names it ("srgb(12,34,56)").
 pixel() {
   convert "$1" -format "%[pixel:p{$2,$3}]" info:

@@ -11,12 +11,6 @@ start_desktop
 start_service
 set_setting Setup TrayColor 255 --dword
 
-fail() {
-  echo "FAIL: $*"
-  screenshot "$artifacts/first-start-failure.png" || true
-  exit 1
-}
-
 start_program
 wait_trace "main window: full display shown" 20
 dialog="$(wait_until 15 titled_window "Nimbolt Location")" || fail "no location dialog"

@@ -22,11 +22,8 @@ _full_disk_end() {
 }
 trap _full_disk_end EXIT
 
-fail() {
-  echo "FAIL: $*"
+fail_keep() {
   [ -z "${NIMBOLT_KEEP_TRACE:-}" ] || cp "$NIMBOLT_TRACE" "$NIMBOLT_KEEP_TRACE" 2>/dev/null || true
-  screenshot "$artifacts/full-disk-failure.png" || true
-  exit 1
 }
 
 start_desktop 1280x1024x24 notray

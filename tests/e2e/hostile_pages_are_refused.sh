@@ -59,13 +59,6 @@ left_tab 1 _TAB_FOREIGN_ _BOLT_ACTION_GUTS_ "${foreign/127.0.0.1/0x7f000001}/Pag
 left_tab 2 _TAB_FILE_ _BOLT_ACTION_GUTS_ "file://$work/evil.html"
 left_tab 3 _TAB_OWN_ _BOLT_ACTION_GUTS_ "$service/Pages/own.html"
 
-fail() {
-  echo "FAIL: $*"
-  screenshot "$artifacts/hostile-failure.png" || true
-  cp "$NIMBOLT_TRACE" "$artifacts/hostile-trace.txt" || true
-  exit 1
-}
-
 start_program
 wait_trace "main window: live data" 30 || fail "no live data"
 win="$(program_window)"

@@ -9,12 +9,6 @@ e2e_begin "$@"
 start_desktop
 start_service
 
-fail() {
-  echo "FAIL: $*"
-  screenshot "$artifacts/location-change-failure.png" || true
-  exit 1
-}
-
 # Polls (full and compact observations) from the first one that names the new ZIP code on;
 # none of them may name an old one.
 check_polls() {

@@ -17,12 +17,6 @@ service_override kind=design body=-
 set_setting Setup ZIPCode 10001 --encoded
 
 control() { curl -fsS -d "$2" "$service/_control/$1" >/dev/null; }
-fail() {
-  screenshot "$artifacts/notices-failure.png" || true
-  cp "$NIMBOLT_TRACE" "$artifacts/notices-trace.txt" || true
-  echo "FAIL: $*"
-  exit 1
-}
 # The docked icon's pixels, as one line of text.
 tray_pixels() {
   convert x:root -crop "$(tray_panel_geometry)" +repage -scale 8x8\! txt:- | md5sum

@@ -9,11 +9,8 @@ e2e_begin "$@"
 start_desktop
 start_service
 
-fail() {
-  echo "FAIL: $*"
-  tail -n 8 "$NIMBOLT_TRACE" || true
-  cat "$work/stderr" "$work/follow.err" 2>/dev/null || true
-  exit 1
+fail_keep() {
+  cat "$work/follow.err" 2>/dev/null || true
 }
 
 # Reads one JSON object from standard input and prints its text, tooltip and class, each on a

@@ -27,13 +27,6 @@ left_tab 0 _TAB_LIVE_ _BOLT_ACTION_LIVE_ ""
 left_tab 1 _TAB_FORECAST_ _BOLT_ACTION_GUTS_ "$service/Pages/tab1.html"
 left_tab 2 _TAB_HELP_ _BOLT_ACTION_GUTS_ "$service/Pages/help.html"
 
-fail() {
-  echo "FAIL: $*"
-  screenshot "$artifacts/links-failure.png" || true
-  cp "$NIMBOLT_TRACE" "$artifacts/links-trace.txt" || true
-  exit 1
-}
-
 start_program
 wait_trace "main window: live data" 30 || fail "no live data"
 win="$(program_window)"

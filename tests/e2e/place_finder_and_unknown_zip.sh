@@ -11,12 +11,8 @@ e2e_begin "$@"
 start_desktop
 start_service
 
-fail() {
-  echo "FAIL: $*"
-  screenshot "$artifacts/place-finder-failure.png" || true
-  cp "$NIMBOLT_TRACE" "$artifacts/place-finder-trace.txt" || true
+fail_keep() {
   service_log | tail -n 20 || true
-  exit 1
 }
 
 start_program ZS 10001

@@ -15,14 +15,10 @@ source "$(dirname "$0")/desktop-session.sh"
 e2e_begin "$@"
 start_desktop
 
-fail() {
-  echo "FAIL: $*"
-  screenshot "$artifacts/real-weather-failure.png" || true
-  cp "$NIMBOLT_TRACE" "$artifacts/real-weather-trace.txt" || true
-  cat "$work/service.err" "$work/stderr" 2>/dev/null || true
+fail_keep() {
+  cat "$work/service.err" 2>/dev/null || true
   [ -n "${service:-}" ] && { echo "service log:"; service_log | tail -n 40; } || true
   [ -n "${upstream:-}" ] && { echo "upstream log:"; curl -fsS "$upstream/_requests"; } || true
-  exit 1
 }
 
 "$bin/fake-nws-upstream" alerts-10001-floods.json >"$work/upstream.out" 2>"$work/upstream.err" &

@@ -8,12 +8,9 @@ source "$(dirname "$0")/desktop-session.sh"
 e2e_begin "$@"
 start_desktop
 
-fail() {
-  echo "FAIL: $*"
-  screenshot "$artifacts/real-weather-no-wind-failure.png" || true
-  cat "$work/service.err" "$work/stderr" 2>/dev/null || true
+fail_keep() {
+  cat "$work/service.err" 2>/dev/null || true
   [ -n "${service:-}" ] && { echo "service log:"; service_log | tail -n 40; } || true
-  exit 1
 }
 
 "$bin/fake-nws-upstream" alerts-10001.json observation-knyc-stale.json \

@@ -9,14 +9,6 @@ e2e_begin "$@"
 start_desktop
 start_service
 
-fail() {
-  echo "FAIL: $*"
-  tail -n 8 "$NIMBOLT_TRACE" || true
-  cat "$work/stderr" || true
-  screenshot "$artifacts/serial-devices-failure.png" || true
-  exit 1
-}
-
 # The display's end of the line: a pseudo-terminal whose other side is copied to a file, linked
 # into the folder of further devices.
 python3 - "$work/device" "$work/received" <<'PY' &

@@ -13,12 +13,8 @@ start_service
 fake_browser
 cover_screen # a known colour behind the window
 
-fail() {
+fail_keep() {
   cat "$NIMBOLT_TRACE" | grep -v "message 32913" | tail -n 30 || true
-  tail -n 20 "$work/stderr" || true
-  echo "FAIL: $*"
-  screenshot "$artifacts/skin-failure.png" || true
-  exit 1
 }
 
 # The colour at a point of the window (x y relative to its corner) as "r g b".

@@ -8,12 +8,6 @@ e2e_begin "$@"
 start_desktop 1280x1024x24 notray
 store="$XDG_CONFIG_HOME/Nimbolt/user.db"
 
-fail() {
-  echo "FAIL: $*"
-  screenshot "$artifacts/store-problem-failure.png" || true
-  exit 1
-}
-
 for damage in garbage folder; do
   rm -rf "$XDG_CONFIG_HOME/Nimbolt"
   mkdir -p "$XDG_CONFIG_HOME/Nimbolt"

@@ -29,13 +29,6 @@ set_setting Design TopTabURL0 "$service/tabs/help.html"
 set_setting Design TopTabLeft0 0 --dword
 set_setting Design TopTabRight0 80 --dword
 
-fail() {
-  echo "FAIL: $*"
-  screenshot "$artifacts/tabs-failure.png" || true
-  cp "$NIMBOLT_TRACE" "$artifacts/tabs-trace.txt" || true
-  exit 1
-}
-
 start_program
 wait_trace "main window: live data" 30 || fail "no live data"
 win="$(program_window)"

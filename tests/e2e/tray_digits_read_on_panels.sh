@@ -11,12 +11,6 @@ start_desktop 1280x1024x24 notray
 start_service
 set_setting Setup ZIPCode 10001 --encoded
 
-fail() {
-  echo "FAIL: $*"
-  screenshot "$artifacts/tray-panels-failure.png" || true
-  exit 1
-}
-
 # One panel: trayer tinted with `tint` (0xRRGGBB, opaque), the program started into the tray,
 # the panel's picture saved as `name`; sets $standing_out to how many pixels stand out (the -fx
 # `test` on their luma).

@@ -10,12 +10,6 @@ start_desktop
 start_service
 set_setting Setup ZIPCode 10001 --encoded
 
-fail() {
-  echo "FAIL: $*"
-  screenshot "$artifacts/tray-warning-flash-failure.png" || true
-  exit 1
-}
-
 curl -fsS -X POST "$service/_control/design" \
   -d "warning_level=5&warning_icon=/Skins/default/default_brand.png" >/dev/null
 curl -fsS -X POST "$service/_control/warnings" -d "list=91:181:3600" >/dev/null

@@ -17,12 +17,6 @@ set_setting Design UpgradeCount 3 --dword
 curl -fsS -d version=7.1 "$service/_control/design" >/dev/null
 marker="$XDG_DATA_HOME/nimbolt-update/installer-ran.txt"
 
-fail() {
-  screenshot "$artifacts/upgrade-failure.png" || true
-  cp "$NIMBOLT_TRACE" "$artifacts/upgrade-trace.txt" || true
-  echo "FAIL: $*"
-  exit 1
-}
 setting_is() { [ "$(get_setting "$1" "$2" 2>/dev/null)" = "$3" ]; }
 offer_page() { titled_window "Nimbolt upgrade offer"; }
 requests_to() { service_log | grep -c -- "$1" || true; }

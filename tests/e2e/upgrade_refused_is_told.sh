@@ -16,12 +16,6 @@ set_setting Design UpgradeCount 1 --dword
 marker="$XDG_DATA_HOME/nimbolt-update/installer-ran.txt"
 refused="tray: balloon Nimbolt Update | The update to Nimbolt 9.9 could not be verified and was not installed. Nimbolt goes on as it is."
 
-fail() {
-  screenshot "$artifacts/upgrade-refused-failure.png" || true
-  cp "$NIMBOLT_TRACE" "$artifacts/upgrade-refused-trace.txt" || true
-  echo "FAIL: $*"
-  exit 1
-}
 setting_is() { [ "$(get_setting "$1" "$2" 2>/dev/null)" = "$3" ]; }
 offer_page() { titled_window "Nimbolt upgrade offer"; }
 requests_to() { service_log | grep -c -- "$1" || true; }

@@ -26,12 +26,6 @@ win="$(program_window)"
 wait_until 10 window_is_shown "$win" || { echo "the window is not shown"; exit 1; }
 screenshot "$artifacts/controls-start.png"
 
-fail() {
-  echo "FAIL: $*"
-  screenshot "$artifacts/controls-failure.png" || true
-  exit 1
-}
-
 # The menu button: a click and a right press each open the menu; Escape closes it.
 for button in 1 3; do
   click_window "$win" 737 45 "$button"

@@ -9,13 +9,6 @@ e2e_begin "$@"
 start_desktop 2600x2000x24 notray
 set_setting Setup ZIPCode 10001 --encoded
 
-fail() {
-  screenshot "$artifacts/double-density-failure.png" || true
-  cp "$NIMBOLT_TRACE" "$artifacts/double-density-trace.txt" 2>/dev/null || true
-  echo "FAIL: $*"
-  exit 1
-}
-
 # The program's main window of this size in device pixels, printed as its id.
 sized_window() {
   local id

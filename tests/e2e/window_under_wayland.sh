@@ -13,12 +13,8 @@ start_wayland_desktop 1200x900
 start_service
 set_setting Setup ZIPCode 10001 --encoded
 
-fail() {
-  screenshot "$artifacts/wayland-failure.png" || true
-  cp "$NIMBOLT_TRACE" "$artifacts/wayland-trace.txt" || true
+fail_keep() {
   cp "$work/weston.err" "$artifacts/wayland-weston.txt" 2>/dev/null || true
-  echo "FAIL: $*"
-  exit 1
 }
 # The pointer rests in the desktop's bottom-right corner while the screen is read, and the
 # shell's panel (with its clock) is left out.
