@@ -137,4 +137,27 @@ inline std::string Numbered(const std::string& name, int i) {
     return name + std::to_string(i);
 }
 
+// A family of keys told apart by a number in the name ("File3Done" is prefix "File", suffix
+// "Done"); `At(i)` is the key of number i, with the family's default and storage.
+struct NumberedIntKey {
+    std::string section;
+    std::string prefix;
+    std::string suffix;
+    int fallback = 0;
+
+    IntKey At(int i) const { return IntKey(section, Numbered(prefix, i) + suffix, fallback); }
+};
+
+struct NumberedTextKey {
+    std::string section;
+    std::string prefix;
+    std::string suffix;
+    std::string fallback;
+    Storage storage = Storage::Plain;
+
+    TextKey At(int i) const {
+        return TextKey(section, Numbered(prefix, i) + suffix, fallback, storage);
+    }
+};
+
 } // namespace settings

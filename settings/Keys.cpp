@@ -100,11 +100,14 @@ const std::vector<KeySection>& KeySections() {
         {kLocal, {&kLocalSound, &kLocalDefaultSound, &kLocalSoundName, &kBalloonToolTip}},
         {kWarning, {&kWarningId, &kWarningInterval, &kSeenWarningCount}},
         {kForecast, {&kForecastInterval, &kForecastToldAt}},
-        {kDesign, {&kLastSoundId, &kLastPopupId, &kUpgradeCount}},
+        {kDesign, {&kLastSoundId, &kLastPopupId, &kUpgradeCount, &kOfferedVersion, &kOfferedPage}},
         {kCurrentStation,
          {&kStationId, &kStationName, &kStationCityState, &kAffiliate, &kNationalLink,
           &kZipCityState}},
         {kReg, {&kLevel, &kCleanupSessions, &kUpgradedAt}},
+        {kDownload,
+         {&kDownloadFileCount, &kDownloadProgram, &kDownloadRunMode, &kDownloadTotalBytes,
+          &kDownloadAllDone, &kDownloadListKept, &kDownloadFailedChecks, &kInstallerVersion}},
     };
     return sections;
 }

@@ -21,6 +21,7 @@ inline const std::string kDesign = "Design";
 inline const std::string kCurrentStation = "CurrentStation";
 inline const std::string kReg = "Reg";
 inline const std::string kForecast = "Forecast";
+inline const std::string kDownload = "Download";
 
 constexpr Storage kEncoded = Storage::Encoded;
 
@@ -99,6 +100,25 @@ inline const IntKey kForecastToldAt{kForecast, "UpdateTime", 0}; // the last for
 inline const IntKey kLastSoundId{kDesign, "LastSoundID", 0};
 inline const IntKey kLastPopupId{kDesign, "LastPopupID", 0};
 inline const IntKey kUpgradeCount{kDesign, "UpgradeCount", 1}; // offers left to make
+// The upgrade offer the program waits to make: its version and the page that offers it (plain;
+// an empty page means the configured upgrade page).
+inline const TextKey kOfferedVersion{kDesign, "NewVersion", NIMBOLT_VERSION};
+inline const TextKey kOfferedPage{kDesign, "NewManuVersionURL", ""};
+
+// "Download": the update list being fetched and each of its files, numbered from 0.
+inline const IntKey kDownloadFileCount{kDownload, "TotalFileNum", 0};
+inline const TextKey kDownloadProgram{kDownload, "FileToRun", "", kEncoded};
+inline const IntKey kDownloadRunMode{kDownload, "RunMode", 0};
+inline const IntKey kDownloadTotalBytes{kDownload, "TotalBytes", 0};
+inline const IntKey kDownloadAllDone{kDownload, "AllDownloaded", 0};
+inline const IntKey kDownloadListKept{kDownload, "FileInfo", 0}; // read, never trusted
+inline const IntKey kDownloadFailedChecks{kDownload, "FileDoneFailed", 0};
+inline const TextKey kInstallerVersion{kDownload, "InstallerVersion", ""}; // the one installed
+inline const NumberedTextKey kDownloadFileAddress{kDownload, "FileUrl", "", "", kEncoded};
+inline const NumberedIntKey kDownloadFileSize{kDownload, "FileSize", "", 0};
+inline const NumberedIntKey kDownloadFileChecksum{kDownload, "FileFlag", "", 0};
+inline const NumberedIntKey kDownloadFileDone{kDownload, "File", "Done", 0};
+inline const NumberedIntKey kDownloadFileHave{kDownload, "FileLoc", "", 0}; // bytes fetched
 
 // "CurrentStation": the chosen place's station.
 inline const TextKey kStationId{kCurrentStation, "StationID", "", kEncoded};

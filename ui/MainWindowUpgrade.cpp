@@ -88,8 +88,7 @@ void CAltoviewDlg::OnUpgradeGaveUp() {
 }
 
 void CAltoviewDlg::OpenDownloadPage() {
-    const std::string version =
-        profile_.GetProfileString("Design", "NewVersion", update::kCurrentVersion);
+    const std::string version = settings::keys::kOfferedVersion.Read(profile_);
     const std::string url = data::Hosts().website +
                             "/Download/?CurVersion=" + update::kCurrentVersion +
                             "&NewVersion=" + version;
@@ -130,8 +129,7 @@ void CAltoviewDlg::StartAutomaticUpgrade(bool userAccepted) {
     }
     if (userAccepted) {
         // The offer's own version; its files come from the upgrade server's update list.
-        const std::string version =
-            profile_.GetProfileString("Design", "NewVersion", update::kCurrentVersion);
+        const std::string version = settings::keys::kOfferedVersion.Read(profile_);
         platform::Trace("main window: upgrade to " + version + " accepted");
         if (surface)
             surface->setTitle("Nimbolt - downloading the new version");
@@ -147,8 +145,8 @@ void CAltoviewDlg::ShowUpgradeOffer() {
     update::UpgradeOfferWaiting() = false;
     if (IsPackaged()) {
         // The offer page leads to an installer: say where the new version comes from instead.
-        const std::string text = update::PackagedUpgradeText(
-            profile_.GetProfileString("Design", "NewVersion", update::kCurrentVersion));
+        const std::string text =
+            update::PackagedUpgradeText(settings::keys::kOfferedVersion.Read(profile_));
         if (tray && tray->available() && tray->isShown())
             TellUpgrade(text);
         else

@@ -3,21 +3,14 @@
 #include "data/FetchThread.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
+#include "settings/Keys.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace update {
 
-namespace {
-
-std::string Numbered(const char* pattern, int i) {
-    char key[32];
-    std::snprintf(key, sizeof key, pattern, i);
-    return key;
-}
-
-} // namespace
+namespace keys = settings::keys;
 
 CDownLoadInfo::CDownLoadInfo(platform::EventLoop& loop, platform::TargetId owner,
                              settings::Profile& profile, std::string downloadFolder,
@@ -26,14 +19,14 @@ CDownLoadInfo::CDownLoadInfo(platform::EventLoop& loop, platform::TargetId owner
       folder(std::move(downloadFolder)), profile_(profile) {
     // A stored "FileInfo" is read but no longer trusted: the files' addresses, sizes and
     // checksums are never restored from the store, so only a list of this run can name them.
-    (void)profile_.GetProfileInt("DownLoad", "FileInfo", 0);
-    allDownloaded = profile_.GetProfileInt("Download", "AllDownloaded", 0) != 0;
-    runMode = profile_.GetProfileInt("Download", "RunMode", 0);
-    fileCount = profile_.GetProfileInt("DownLoad", "TotalFileNum", 0);
+    (void)keys::kDownloadListKept.Read(profile_);
+    allDownloaded = keys::kDownloadAllDone.Read(profile_) != 0;
+    runMode = keys::kDownloadRunMode.Read(profile_);
+    fileCount = keys::kDownloadFileCount.Read(profile_);
     if (fileCount < 0 || fileCount > kMaxListedFiles)
         fileCount = 0;
-    programToRun = profile_.GetProfileStringDecoded("Download", "FileToRun", "").substr(0, 80);
-    totalBytes = profile_.GetProfileInt("DownLoad", "TotalBytes", 0);
+    programToRun = keys::kDownloadProgram.Read(profile_).substr(0, 80);
+    totalBytes = keys::kDownloadTotalBytes.Read(profile_);
 }
 
 int CDownLoadInfo::CreateDataWindow() {
@@ -161,23 +154,23 @@ void CDownLoadInfo::OnListReply() {
     fileCount = static_cast<int>(parsed->files.size());
     platform::MakeDirs(folder);
     settings::Profile::Batch batch(profile_);
-    profile_.WriteProfileInt("DownLoad", "TotalFileNum", fileCount);
-    profile_.WriteProfileStringEncoded("Download", "FileToRun", programToRun);
-    profile_.WriteProfileInt("Download", "RunMode", runMode);
+    keys::kDownloadFileCount.Write(profile_, fileCount);
+    keys::kDownloadProgram.Write(profile_, programToRun);
+    keys::kDownloadRunMode.Write(profile_, runMode);
     totalBytes = 0;
     for (int i = 0; i < fileCount; ++i) {
         FileSlot& slot = files[static_cast<size_t>(i)];
         slot = FileSlot{parsed->files[static_cast<size_t>(i)], 0, 0};
         const UpdateFile& file = slot.listed;
-        const std::string urlKey = Numbered("FileUrl%d", i);
-        if (profile_.GetProfileStringDecoded("Download", urlKey, "") != file.address) {
+        const settings::TextKey addressKey = keys::kDownloadFileAddress.At(i);
+        if (addressKey.Read(profile_) != file.address) {
             slot.refetch = 1;
-            profile_.WriteProfileStringEncoded("Download", urlKey, file.address);
+            addressKey.Write(profile_, file.address);
         }
-        const std::string sizeKey = Numbered("FileSize%d", i);
-        const std::string doneKey = Numbered("File%dDone", i);
-        slot.done = profile_.GetProfileInt("Download", doneKey, 0);
-        if (profile_.GetProfileInt("Download", sizeKey, 0) == file.size) {
+        const settings::IntKey sizeKey = keys::kDownloadFileSize.At(i);
+        const settings::IntKey doneKey = keys::kDownloadFileDone.At(i);
+        slot.done = doneKey.Read(profile_);
+        if (sizeKey.Read(profile_) == file.size) {
             struct stat st {};
             const std::string path = PathOf(file.localName);
             if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -190,12 +183,12 @@ void CDownLoadInfo::OnListReply() {
             }
         } else {
             slot.refetch = 1;
-            profile_.WriteProfileInt("Download", sizeKey, file.size);
+            sizeKey.Write(profile_, file.size);
         }
-        const std::string flagKey = Numbered("FileFlag%d", i);
-        if (profile_.GetProfileInt("Download", flagKey, 0) != file.checksum) {
+        const settings::IntKey checksumKey = keys::kDownloadFileChecksum.At(i);
+        if (checksumKey.Read(profile_) != file.checksum) {
             slot.refetch = 1;
-            profile_.WriteProfileInt("Download", flagKey, file.checksum);
+            checksumKey.Write(profile_, file.checksum);
         }
         // A file kept from an earlier run counts only while it is still the signed one: a
         // forgery that once passed the CRC would otherwise block every later update.
@@ -205,13 +198,13 @@ void CDownLoadInfo::OnListReply() {
         }
         if (slot.refetch) {
             slot.done = 0;
-            profile_.WriteProfileInt("Download", doneKey, 0);
-            profile_.WriteProfileInt("Download", Numbered("FileLoc%d", i), 0);
+            doneKey.Write(profile_, 0);
+            keys::kDownloadFileHave.At(i).Write(profile_, 0);
         }
         totalBytes += file.size;
         allDownloaded = allDownloaded && slot.done;
     }
-    profile_.WriteProfileInt("DownLoad", "TotalBytes", static_cast<int>(totalBytes));
+    keys::kDownloadTotalBytes.Write(profile_, static_cast<int>(totalBytes));
     TellProgress();
     if (allDownloaded)
         loop().post(hwndParent, kMsgAllFilesReady, 1, 0);
@@ -233,7 +226,7 @@ void CDownLoadInfo::DownloadStep() {
         return;
     if (allDownloaded) {
         StopTimer(downloadTimer);
-        profile_.WriteProfileInt("Download", "AllDownloaded", 1);
+        keys::kDownloadAllDone.Write(profile_, 1);
         loop().post(hwndParent, kMsgAllFilesReady, 1, 0);
         return;
     }
@@ -251,7 +244,7 @@ void CDownLoadInfo::FetchFile(int i) {
         return;
     fetching = 1;
     const UpdateFile& file = files[static_cast<size_t>(i)].listed;
-    const int stored = profile_.GetProfileInt("Download", Numbered("FileLoc%d", i), 0);
+    const int stored = keys::kDownloadFileHave.At(i).Read(profile_);
     request_->notifyParam = i;
     request_->bufferSize = -1;
     request_->msgDone = kMsgFileDone;
@@ -281,14 +274,14 @@ void CDownLoadInfo::CheckFile(int i) {
         if (crc && size == slot.listed.size && *crc == slot.listed.checksum &&
             MatchesSignedDigest(slot)) {
             slot.done = 1;
-            profile_.WriteProfileInt("Download", Numbered("File%dDone", i), 1);
+            keys::kDownloadFileDone.At(i).Write(profile_, 1);
             TellProgress();
             return;
         }
     }
     if (exists)
         ::unlink(path.c_str());
-    profile_.WriteProfileInt("DownLoad", "FileDoneFailed", verificationFailures);
+    keys::kDownloadFailedChecks.Write(profile_, verificationFailures);
     ++verificationFailures;
 }
 

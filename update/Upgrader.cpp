@@ -31,8 +31,8 @@ VersionCheck CheckForNewVersion(settings::Profile& profile, const std::string& o
     if (upgradeMode == 1)
         return VersionCheck::Automatic;
     UpgradeOfferWaiting() = true;
-    profile.WriteProfileString("Design", "NewVersion", offeredVersion);
-    profile.WriteProfileString("Design", "NewManuVersionURL", offeredAddress);
+    settings::keys::kOfferedVersion.Write(profile, offeredVersion);
+    settings::keys::kOfferedPage.Write(profile, offeredAddress);
     return VersionCheck::OfferRecorded;
 }
 
@@ -48,9 +48,11 @@ bool TakeOfferChance(settings::Profile& profile) {
 
 std::string UpgradeOfferAddress(settings::Profile& profile, const std::string& clientNumber,
                                 const std::string& defaultBase) {
-    const std::string version = profile.GetProfileString("Design", "NewVersion", kCurrentVersion);
+    const std::string version = settings::keys::kOfferedVersion.Read(profile);
     // Read as it was written (plain): a decoded read would garble a plainly stored address.
-    const std::string base = profile.GetProfileString("Design", "NewManuVersionURL", defaultBase);
+    std::string base = settings::keys::kOfferedPage.Read(profile);
+    if (base.empty())
+        base = defaultBase;
     return base + "RegID=" + clientNumber + "&CurVersion=" + kCurrentVersion +
            "&NewVersion=" + version + "&_cy=400";
 }
@@ -118,8 +120,7 @@ void CUpgrader::OnAllFilesReady() {
         // This program still is the old version although the installer of this version ran in
         // an earlier run: it did not take. Running it again by itself would end the program
         // at every start; the user may still take the offer.
-        if (!userAccepted_ &&
-            profile_.GetProfileString("Download", kInstallerVersionKey, "") == version_) {
+        if (!userAccepted_ && settings::keys::kInstallerVersion.Read(profile_) == version_) {
             if (environment_.report)
                 environment_.report("the installer of " + version_ +
                                     " ran before and did not replace this version; it is not "
@@ -147,7 +148,7 @@ void CUpgrader::OnAllFilesReady() {
             return;
         }
         InstallerStarted() = true;
-        profile_.WriteProfileString("Download", kInstallerVersionKey, version_);
+        settings::keys::kInstallerVersion.Write(profile_, version_);
     }
     loop_.post(mainWindow_, kMsgUpgradeExit, 0, 0);
 }

@@ -79,9 +79,6 @@ public:
     CDownLoadInfo* downloader() const { return downloader_.get(); }
     int installerPid() const { return installerPid_; }
 
-    // "Download"/"InstallerVersion" (plain): the version whose installer was started last.
-    static constexpr const char* kInstallerVersionKey = "InstallerVersion";
-
     static constexpr const char* kRunNotice =
         "Nimbolt has new features! Your Nimbolt will now be updated automatically.";
 

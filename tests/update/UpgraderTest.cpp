@@ -48,6 +48,10 @@ TEST_F(UpgraderTest, VersionCheckComparesTextAndRecordsManualOffers) {
     EXPECT_EQ(profile.GetProfileString("Design", "NewManuVersionURL", ""), address);
     EXPECT_EQ(update::UpgradeOfferAddress(profile, "77", "unused"),
               address + "RegID=77&CurVersion=6.07&NewVersion=6.1&_cy=400");
+    // An offer stored without its page goes to the configured page, not to a bare query.
+    profile.WriteProfileString("Design", "NewManuVersionURL", "");
+    EXPECT_EQ(update::UpgradeOfferAddress(profile, "77", "https://base/Upgrade.aspx?"),
+              "https://base/Upgrade.aspx?RegID=77&CurVersion=6.07&NewVersion=6.1&_cy=400");
 
     // Automatic mode with 6.5: newer than 6.07, yet not above 7.0, so the upgrader stays idle.
     CUpgrader upgrader(env.loop, owner.id, profile, {folder.path(), "1", {}, {}, {}});
