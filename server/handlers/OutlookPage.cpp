@@ -19,20 +19,6 @@ std::string conditionOf(const ForecastDayRecord& day) {
     return day.text2.empty() ? day.text1 : day.text1 + " " + day.text2;
 }
 
-// The source's next hours, as the model's are shown: the hour on the clock the source wrote it
-// on, temperature, wind and the chance of rain.
-std::string hoursTable(const HourlyRecord& hourly, Units u) {
-    std::string table =
-        "<table id=\"hours\">" +
-        row({"Hour", std::string("Temp ") + temperatureUnit(u), "Wind", "Rain"}, "th");
-    for (const HourRecord& hour : hourly.hours)
-        table += row(
-            {hourText(hour.time, hour.utcOffsetSeconds),
-             hour.temperatureC ? whole(*hour.temperatureC, u) : "&ndash;", windText(hour.wind, u),
-             hour.rainChancePercent ? wholeText(*hour.rainChancePercent) + "%" : "&ndash;"});
-    return table + "</table>";
-}
-
 // Without hours: the source's next periods after the first.
 std::string periodsTable(const ForecastRecord& forecast, Units u) {
     const char* t = temperatureUnit(u);
@@ -96,7 +82,7 @@ std::string outlookBlocks(const ServiceRequest& request, const ServiceContext& c
         }
         const HourlyRecord hourly = context.source.hourly(where.place, request.now, kOutlookHours);
         if (!hourly.hours.empty())
-            body += hoursTable(hourly, u);
+            body += hoursTable(hourly, u, "hours");
         else
             body += periodsTable(forecast, u);
     }

@@ -128,6 +128,18 @@ std::string row(std::initializer_list<std::string> cells, const char* tag) {
     return out + "</tr>";
 }
 
+std::string hoursTable(const HourlyRecord& hourly, Units u, const char* id) {
+    std::string table =
+        std::string("<table id=\"") + id + "\">" +
+        row({"Hour", std::string("Temp ") + temperatureUnit(u), "Wind", "Rain"}, "th");
+    for (const HourRecord& hour : hourly.hours)
+        table += row(
+            {hourText(hour.time, hour.utcOffsetSeconds),
+             hour.temperatureC ? whole(*hour.temperatureC, u) : "&ndash;", windText(hour.wind, u),
+             hour.rainChancePercent ? wholeText(*hour.rainChancePercent) + "%" : "&ndash;"});
+    return table + "</table>";
+}
+
 ServiceReply htmlReply(const std::string& body) {
     return ServiceReply{200, body + "</body></html>\n", "text/html; charset=utf-8"};
 }

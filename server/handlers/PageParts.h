@@ -56,6 +56,10 @@ std::string pageTop(const std::string& what, const PagePlace& where);
 // A table row; the first cell is left-aligned. Cells are HTML already.
 std::string row(std::initializer_list<std::string> cells, const char* tag = "td");
 
+// A source's coming hours as a table with the given id: the hour on the clock the source wrote it
+// on, temperature, wind and the chance of rain; a missing value as a dash.
+std::string hoursTable(const HourlyRecord& hourly, Units units, const char* id);
+
 // The page reply for a body that starts with pageHead.
 ServiceReply htmlReply(const std::string& body);
 

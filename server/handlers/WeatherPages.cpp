@@ -66,7 +66,7 @@ ServiceReply replyLivePage(const ServiceRequest& request, const ServiceContext& 
 }
 
 // The Forecast tab's page: the next hours and days. The model's days are the forecast reply's
-// (a test's forecast change moves them alike); a real source gives its days and no hours.
+// (a test's forecast change moves them alike); a real source gives its own hours and days.
 ServiceReply replyForecastPage(const ServiceRequest& request, const ServiceContext& context) {
     PagePlace where = pagePlace(request, context);
     const Units u = where.units;
@@ -75,16 +75,23 @@ ServiceReply replyForecastPage(const ServiceRequest& request, const ServiceConte
     where.demo = record.demo;
     std::string body = pageTop("Forecast", where);
     if (!record.demo) {
+        const HourlyRecord hourly = context.source.hourly(where.place, request.now, kHourlyHours);
+        if (!hourly.hours.empty())
+            body += (hourly.hours.size() == 1
+                         ? std::string("<h2>Next hour</h2>")
+                         : "<h2>Next " + std::to_string(hourly.hours.size()) + " hours</h2>") +
+                    hoursTable(hourly, u, "hourly");
+        else
+            body += "<div class=\"note\">Hourly detail is not available for this place.</div>";
         if (!record.problem.empty())
             body += "<div class=\"note\">" + escapeHtml(record.problem) + "</div>";
-        body += "<table id=\"daily\">" +
+        body += "<h2>Next days</h2><table id=\"daily\">" +
                 row({"Day", "Conditions", std::string("High ") + t, std::string("Low ") + t}, "th");
         for (const ForecastDayRecord& day : record.days)
             body += row({escapeHtml(day.title), escapeHtml(day.text1 + " " + day.text2),
                          day.highC ? whole(*day.highC, u) : "&ndash;",
                          day.lowC ? whole(*day.lowC, u) : "&ndash;"});
-        body += "</table><div class=\"note\">Hourly detail is not available for this place."
-                "</div>";
+        body += "</table>";
         return ServiceReply{200, pageReply(body), "text/html; charset=utf-8"};
     }
     const WeatherSite site = siteOf(where.place);

@@ -537,6 +537,18 @@ TEST_F(NwsSourceTest, TheOutlookShowsTheNextHoursOfTheHourlyForecast) {
     EXPECT_EQ(imperial.find("id=\"periods\""), std::string::npos);
     EXPECT_EQ(imperial.find("(demo)"), std::string::npos);
 
+    // The Forecast tab shows the same hours (as many as the API has, up to a day), then the days.
+    const std::string tab = get("/Pages/tab1.html?ZipCode=10001&Units=0");
+    EXPECT_EQ(tab.find("Hourly detail is not available"), std::string::npos) << tab;
+    const std::size_t hourly = tab.find("<table id=\"hourly\">");
+    ASSERT_NE(hourly, std::string::npos) << tab;
+    EXPECT_NE(tab.find("<tr><td class=\"l\">8 AM</td><td>68</td><td>SW 5 mph</td><td>10%</td></tr>",
+                       hourly),
+              std::string::npos)
+        << tab;
+    EXPECT_GT(tab.find("<table id=\"daily\">"), hourly);
+    EXPECT_EQ(tab.find("(demo)"), std::string::npos);
+
     const auto metric = hoursOf(get("/Pages/weather-window.html?ZipCode=10001&Units=1"));
     ASSERT_EQ(metric.size(), 7u);
     EXPECT_EQ(metric[1], "<tr><td class=\"l\">8 AM</td><td>20</td><td>SW 8 km/h</td>"
