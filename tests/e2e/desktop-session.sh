@@ -480,7 +480,18 @@ pixel() {
 
 # How many pixels of a crop (WxH+X+Y) match an -fx condition.
 count_pixels() {
-  convert "$1" -crop "$2" +repage -fx "$3" -format '%[fx:round(mean*w*h)]' info:
+  convert "$1" -crop "$2" +repage -depth 8 ppm:- | python3 -c '
+import re, sys
+# The test as ImageMagick -fx writes it ("r>0.5 && g<0.2", "(...) ? 1 : 0"), channels 0..1;
+# counted here because -fx takes seconds a picture on a busy machine.
+test = re.sub(r"\?\s*1\s*:\s*0\s*$", "", sys.argv[1]).replace("&&", " and ").replace("||", " or ")
+passes = eval("lambda r, g, b: bool(" + test + ")", {"abs": abs, "min": min, "max": max})
+data = sys.stdin.buffer.read()
+head = re.match(rb"P6\s+\d+\s+\d+\s+255\s", data)
+assert head, data[:20]
+pixels = data[head.end():]
+print(sum(1 for i in range(0, len(pixels) - 2, 3)
+          if passes(pixels[i] / 255, pixels[i + 1] / 255, pixels[i + 2] / 255)))' "$3"
 }
 
 # --- the session bus ----------------------------------------------------------------------------
