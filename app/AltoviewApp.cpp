@@ -235,6 +235,9 @@ int CAltoviewApp::InitInstance() {
         // The program asks every minute (warnings): a worker that waits for the next request
         // costs nothing, one started anew for each costs a thread's start and end.
         serviceOptions.workerIdleTime = std::chrono::minutes(5);
+        // The window's panes load their pages together: the workers they start beside it go
+        // two seconds after, so that an idle program holds one.
+        serviceOptions.workerSpareIdleTime = std::chrono::seconds(2);
         serviceOptions.workerNiceness = 10; // the window's first frame comes first
         serviceOptions.source = ChosenWeatherSource(*profile_);
         serviceOptions.nws.contact = settings::keys::kNwsContact.Read(*profile_);

@@ -23,10 +23,15 @@ ProgramTermination::ProgramTermination(platform::EventLoop& loop,
 ProgramTermination::~ProgramTermination() = default;
 
 void ProgramTermination::setWindow(platform::TargetId window) {
-    std::lock_guard lock(mutex_);
-    window_ = window;
-    if (window_ && requested_)
-        postEndSession();
+    {
+        std::lock_guard lock(mutex_);
+        window_ = window;
+        if (window_ && requested_)
+            postEndSession();
+    }
+    // While the window runs, its loop reads the signals: it serves them whatever is open, and
+    // the program needs no thread to wait for them. Before and after, a thread does.
+    signals_.watchOn(window ? &loop_ : nullptr);
 }
 
 void ProgramTermination::terminate(int signal) {
@@ -52,6 +57,7 @@ void ProgramTermination::forceEndLater(int signal) {
     forcing_ = true;
     // Detached: it outlives this object, and the process ends before it wakes unless stuck.
     std::thread([after = forceEndAfter_, signal] {
+        platform::NameCurrentThread("force-end");
         std::this_thread::sleep_for(after);
         std::fprintf(stderr, "Nimbolt: still running %lld ms after signal %d; ending now\n",
                      static_cast<long long>(after.count()), signal);

@@ -27,13 +27,14 @@ public:
     ProgramTermination& operator=(const ProgramTermination&) = delete;
 
     // The main window that runs the exit sequence on a signal; 0 when there is none (any more).
-    // A signal that came before the window was set is passed on to it at once.
+    // A signal that came before the window was set is passed on to it at once. From the loop's
+    // thread, which runs the window's loop meanwhile.
     void setWindow(platform::TargetId window);
     // A signal arrived: the start stops where it is.
     bool requested() const { return requested_.load(); }
 
 private:
-    void terminate(int signal); // on the signal thread
+    void terminate(int signal); // on the signal thread, or the loop's
     intptr_t handleMessage(uint32_t msg, uintptr_t, intptr_t) override;
     void postEndSession();
     void forceEndLater(int signal);
@@ -46,7 +47,7 @@ private:
     platform::TargetId window_ = 0;
     std::atomic<bool> requested_{false};
     bool forcing_ = false;
-    platform::TerminationSignals signals_; // last: its thread calls into the members above
+    platform::TerminationSignals signals_; // last: it calls into the members above
 };
 
 } // namespace app

@@ -16,19 +16,21 @@
 # a clean-up) so that what is watched is the program at rest.
 # The shown window is also measured beside the floor with the program's three web panes showing
 # its local pages ("floor-panes-window", bench/floor built as nimbolt-floor-panes): the window's
-# PSS, USS and threads against their budget, at most 1.1 x that floor's.
+# PSS, USS and threads against their budget, at most 1.1 x that floor's, and the window's
+# threads by name beside the floor's: the ones beyond it are the program's own.
 # A first start's location dialog left open over the window ("dialog open") and the preferences
 # sheet opened over it by a second start ("preferences open") are measured too: a dialog waiting
 # for the user costs what the window does, not a processor; each is printed with the window
 # alone and the floors beside it.
 # Usage: bench/idle.sh [seconds watched, default 60] [seconds to settle, default 90]; needs a
-# build. MODES="tray" (or "window", "dialog", "prefs") measures that mode only.
+# build (BENCH_BIN: its bin folder, build/bin by default). MODES="tray" (or "window",
+# "dialog", "prefs") measures that mode only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 watch="${1:-60}"
 settle="${2:-90}"
 modes="${MODES:-tray window dialog prefs}"
-bin="$PWD/build/bin"
+bin="${BENCH_BIN:-$PWD/build/bin}" # another build's bin folder to compare
 [ -x "$bin/Vederiv" ] && [ -x "$bin/nimbolt-floor" ] || { echo "build first (scripts/build.sh)"; exit 1; }
 source tests/e2e/desktop-session.sh
 isolated_desktop
@@ -70,6 +72,20 @@ switch_delta() {
   awk 'NR == FNR {before[$1] = $2; next} {d += ($1 in before) ? $2 - before[$1] : $2} END {print d + 0}' "$1" "$2"
 }
 threads() { local pid n=0; for pid in $(tree "$1"); do n=$(( n + $(ls /proc/"$pid"/task | wc -l) )); done; echo "$n"; }
+# "name count" for the threads of the tree by name; a thread that kept its process's name (the
+# main thread, and any that was never named) counts as "(unnamed)".
+thread_names() {
+  local pid own task name
+  for pid in $(tree "$1"); do
+    own=$(cat /proc/"$pid"/comm 2>/dev/null) || continue
+    for task in /proc/"$pid"/task/*; do
+      name=$(cat "$task/comm" 2>/dev/null) || continue
+      [ "$name" = "$own" ] && name="(unnamed)"
+      name="${name// /_}"
+      echo "${name/#*:disk\$/disk\$}" # the web engine's cache threads: "<program>:disk$N"
+    done
+  done | sort | uniq -c | awk '{print $2, $1}'
+}
 memory() { # PSS and USS of the tree in MiB
   local pid
   for pid in $(tree "$1"); do cat /proc/"$pid"/smaps_rollup 2>/dev/null; done |
@@ -101,6 +117,7 @@ measure() { # label, command...
   sleep "$watch"
   cpu1=$(cpu_ns "$program"); switches "$program" > "$work/switches1"
   local mem; mem=$(memory "$program")
+  thread_names "$program" > "$work/names.$label"
   echo "$label $(( (cpu1 - cpu0) * 60 / 1000000 / watch )) $(( $(switch_delta "$work/switches0" "$work/switches1") * 60 / watch )) $(threads "$program") $mem"
   if [ "$label" != "${label#nimbolt}" ]; then
     "$bin/Vederiv" EXIT
@@ -147,6 +164,22 @@ SESSION
 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/session.sh" "$bin" "$work" "$watch" "$settle" "$modes" \
   > "$work/results"
 
+# The window's threads by name beside the floor with the web panes: which are the program's own.
+thread_rows() {
+  local ours="$work/names.nimbolt-window" floor="$work/names.floor-panes-window"
+  [ -f "$ours" ] && [ -f "$floor" ] || return 0
+  awk 'NR == FNR {f[$1] = $2; next} {n[$1] = $2}
+    END {
+      for (k in n) { on += n[k]; if (n[k] > f[k]) more = more sprintf(" %s +%d", k, n[k] - f[k]) }
+      for (k in f) { of += f[k]; if (f[k] > n[k]) less = less sprintf(" %s -%d", k, f[k] - n[k]) }
+      printf "window threads %d / floor with web panes %d = %.2f x (budget 1.1 x: at most %d, %s)\n",
+        on, of, on / of, int(1.1 * of + 1e-9), on <= 1.1 * of ? "within" : "OVER"
+      printf "  beyond the floor'"'"'s:%s\n", more == "" ? " none" : more
+      if (less != "") printf "  the floor'"'"'s, not the window'"'"'s:%s\n", less
+    }' "$floor" "$ours"
+  printf '  the window'"'"'s, by name:'; awk '{printf " %s %d", $1, $2}' "$ours"; echo
+}
+
 echo "idle for ${watch} s after ${settle} s to settle;" \
   "load at the end: $(uptime | sed 's/.*load average/load average/') on $(nproc) processors"
 printf '%-20s %12s %14s %8s %9s %9s\n' "" "CPU ms/min" "wake-ups/min" threads "PSS MiB" "USS MiB"
@@ -186,3 +219,4 @@ awk '{cpu[$1] = $2; sw[$1] = $3; th[$1] = $4; pss[$1] = $5; uss[$1] = $6}
       printf "tray CPU ms/min %d against %d for the floor with a minute timer on this machine\n",
         cpu["nimbolt-tray"], cpu["floor-minute-tray"]
   }' "$work/results"
+thread_rows

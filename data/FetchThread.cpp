@@ -78,7 +78,7 @@ platform::Worker StartFetch(const std::shared_ptr<CFetchRequest>& request,
             if (request)
                 --request->exchangesRunning;
         },
-        priority);
+        priority, "fetch");
 }
 
 } // namespace data

@@ -61,7 +61,7 @@ platform::Worker StartPollingLoop(PollingOrder order, std::shared_ptr<PollingFla
     flags->finished.store(0);
     return loop.startWorker(
         [order = std::move(order), flags, &loop] { RunPollingLoop(order, flags, loop); },
-        platform::ThreadPriority::Normal);
+        platform::ThreadPriority::Normal, "live-poll");
 }
 
 } // namespace data

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <poll.h>
+#include <pthread.h>
 #include <stdexcept>
+#include <sys/eventfd.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -37,7 +40,13 @@ void setCurrentThreadPriority(ThreadPriority priority) {
     (void)setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), nice);
 }
 
-EventLoop::EventLoop(Clock& clock) : clock_(clock), loopThread_(std::this_thread::get_id()) {}
+void NameCurrentThread(const char* name) {
+    (void)pthread_setname_np(pthread_self(), name);
+}
+
+EventLoop::EventLoop(Clock& clock)
+    : clock_(clock), loopThread_(std::this_thread::get_id()),
+      wakeFd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
 EventLoop::~EventLoop() {
     std::unique_lock lock(mutex_);
@@ -56,13 +65,47 @@ EventLoop::~EventLoop() {
     // Workers borrow the loop; give them a bounded time to finish.
     cv_.wait_for(lock, std::chrono::seconds(5),
                  [this] { return busyWorkers_.load() == 0 && wakersInside_ == 0; });
+    if (wakeFd_ >= 0)
+        close(wakeFd_);
 }
 
 void EventLoop::setIdleWaiter(IdleWaiter* waiter) {
-    std::unique_lock lock(mutex_);
-    waiter_ = waiter;
-    // The old waiter may be destroyed once this returns: wait for threads still waking it.
-    cv_.wait(lock, [this] { return wakersInside_ == 0; });
+    {
+        std::unique_lock lock(mutex_);
+        waiter_ = waiter;
+        // The old waiter may be destroyed once this returns: wait for threads still waking it.
+        cv_.wait(lock, [this] { return wakersInside_ == 0; });
+    }
+    announceWatches();
+}
+
+EventLoop::WatchId EventLoop::watchReadable(int fd, std::function<void()> onReadable) {
+    if (fd < 0 || !onReadable)
+        return 0;
+    const WatchId id = nextWatch_++;
+    watches_.push_back({id, fd, std::move(onReadable)});
+    announceWatches();
+    wakeWaiter(); // a wait under way learns of it
+    return id;
+}
+
+void EventLoop::unwatch(WatchId id) {
+    if (std::erase_if(watches_, [id](const Watch& w) { return w.id == id; }) != 0)
+        announceWatches();
+}
+
+void EventLoop::announceWatches() {
+    IdleWaiter* waiter;
+    {
+        std::lock_guard lock(mutex_);
+        waiter = waiter_;
+    }
+    if (!waiter)
+        return;
+    std::vector<int> fds;
+    for (const Watch& w : watches_)
+        fds.push_back(w.fd);
+    waiter->watchDescriptors(fds);
 }
 
 TargetId EventLoop::addTarget(MessageTarget* target) {
@@ -110,6 +153,11 @@ void EventLoop::wakeWaiter(bool finishingWorker) {
         if (waiter)
             ++wakersInside_;
         cv_.notify_all();
+        if (pollWaiting_) {
+            const uint64_t one = 1;
+            // Fails only when the counter is full: the wait is ending anyway.
+            (void)!write(wakeFd_, &one, sizeof one);
+        }
     }
     if (!waiter)
         return;
@@ -176,10 +224,11 @@ int64_t EventLoop::timerPeriod(TargetId id, uint32_t timerId) const {
     return it == timers_.end() ? -1 : it->second.periodMs;
 }
 
-Worker EventLoop::startWorker(std::function<void()> fn, ThreadPriority priority) {
+Worker EventLoop::startWorker(std::function<void()> fn, ThreadPriority priority, const char* name) {
     auto handle = std::make_shared<WorkerHandle>();
     ++busyWorkers_;
-    std::thread thread([this, handle, fn = std::move(fn), priority] {
+    std::thread thread([this, handle, fn = std::move(fn), priority, name] {
+        NameCurrentThread(name);
         setCurrentThreadPriority(priority);
         fn();
         handle->done_ = true;
@@ -310,12 +359,45 @@ bool EventLoop::dispatchDueTimer() {
     return true;
 }
 
+// Descriptors take turns, so that one that stays readable holds up none of the others.
+bool EventLoop::dispatchReadable() {
+    if (watches_.empty())
+        return false;
+    std::vector<pollfd> fds;
+    fds.reserve(watches_.size());
+    for (const Watch& w : watches_)
+        fds.push_back({w.fd, POLLIN, 0});
+    const int ready = poll(fds.data(), fds.size(), 0);
+    IdleWaiter* waiter;
+    {
+        std::lock_guard lock(mutex_);
+        waiter = waiter_; // set on this thread only
+    }
+    if (waiter)
+        waiter->descriptorsPolled();
+    if (ready <= 0)
+        return false;
+    for (size_t n = 0; n < fds.size(); ++n) {
+        const size_t i = (nextReadable_ + n) % fds.size();
+        if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
+            continue;
+        nextReadable_ = i + 1;
+        // The handler may unwatch (itself or others): it runs from a copy.
+        const std::function<void()> onReadable = watches_[i].onReadable;
+        onReadable();
+        return true;
+    }
+    return false;
+}
+
 bool EventLoop::dispatchOnce() {
     if (dispatchSent())
         return true;
     if (dispatchPosted())
         return true;
-    return dispatchDueTimer();
+    if (dispatchDueTimer())
+        return true;
+    return dispatchReadable();
 }
 
 int64_t EventLoop::nextDeadlineLocked() const {
@@ -356,12 +438,34 @@ void EventLoop::idleWait() {
         waiter->wait(waitMs);
         return;
     }
+    if (!watches_.empty()) {
+        pollWaiting_ = true;
+        lock.unlock();
+        pollWait(waitMs);
+        return;
+    }
     const uint64_t seen = wakeCount_;
     auto woken = [&] { return wakeCount_ != seen || !posted_.empty() || !sent_.empty(); };
     if (waitMs < 0)
         cv_.wait(lock, woken);
     else
         cv_.wait_for(lock, std::chrono::milliseconds(waitMs), woken);
+}
+
+// The default wait while descriptors are watched: until one of them can be read, a wake-up or
+// the next deadline.
+void EventLoop::pollWait(int64_t waitMs) {
+    std::vector<pollfd> fds;
+    fds.reserve(watches_.size() + 1);
+    fds.push_back({wakeFd_, POLLIN, 0});
+    for (const Watch& w : watches_)
+        fds.push_back({w.fd, POLLIN, 0});
+    const int timeout = waitMs < 0 ? -1 : static_cast<int>(std::min<int64_t>(waitMs, INT32_MAX));
+    (void)poll(fds.data(), fds.size(), timeout);
+    std::lock_guard lock(mutex_);
+    pollWaiting_ = false;
+    uint64_t count = 0;
+    (void)!read(wakeFd_, &count, sizeof count);
 }
 
 intptr_t EventLoop::runModal(ModalRun& run) {

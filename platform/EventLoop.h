@@ -13,6 +13,7 @@
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 namespace platform {
 
@@ -49,6 +50,12 @@ public:
     virtual void wait(int64_t ms) = 0;
     // Called from any thread when a message is posted or a worker ends.
     virtual void wake() = 0;
+    // The descriptors the loop watches (on the loop's thread, whenever they change): a waiter
+    // that sleeps elsewhere wakes when one of them can be read. The loop reads them itself.
+    virtual void watchDescriptors(const std::vector<int>& fds) { (void)fds; }
+    // The loop has just looked at its descriptors (on its thread): a waiter that stopped
+    // listening for one that fired may listen again.
+    virtual void descriptorsPolled() {}
 };
 
 // Nested run state for modal loops (the main window's DoModal, dialogs).
@@ -87,18 +94,28 @@ public:
     bool hasTimer(TargetId id, uint32_t timerId) const;
     int64_t timerPeriod(TargetId id, uint32_t timerId) const; // -1 when not set
 
-    // Start a worker thread; the loop counts it until fn returns.
-    Worker startWorker(std::function<void()> fn, ThreadPriority priority = ThreadPriority::Normal);
+    // Start a worker thread; the loop counts it until fn returns. `name` (at most 15
+    // characters) is what the system shows for the thread.
+    Worker startWorker(std::function<void()> fn, ThreadPriority priority = ThreadPriority::Normal,
+                       const char* name = "worker");
     int workersInFlight() const { return busyWorkers_.load(); }
     // Sleep inside a worker for `ms` on the loop's clock, in 5 ms steps, returning early once
     // keepGoing() is false. On a manual clock the sleep follows virtual time.
     void workerSleep(int64_t ms, const std::function<bool()>& keepGoing);
 
+    // Descriptors (loop thread): `onReadable` runs from the loop's dispatch while `fd` can be
+    // read (or has hung up), so it must read what is there. An idle loop also wakes for them,
+    // and so a file descriptor needs no thread of its own to wait on it. 0 is no watch.
+    using WatchId = uint32_t;
+    WatchId watchReadable(int fd, std::function<void()> onReadable);
+    void unwatch(WatchId id);
+
     // Run until `run.ended`; re-entrant (a handler may run a nested modal loop).
     intptr_t runModal(ModalRun& run);
     void endModal(ModalRun& run, intptr_t result);
 
-    // One pass: sent messages, then posted messages, then at most one due timer.
+    // One pass: sent messages, then posted messages, then at most one due timer, then at most
+    // one readable descriptor.
     // Returns true when something was dispatched.
     bool dispatchOnce();
 
@@ -138,6 +155,9 @@ private:
     bool dispatchSent();
     bool dispatchPosted();
     bool dispatchDueTimer();
+    bool dispatchReadable();
+    void announceWatches();
+    void pollWait(int64_t waitMs);
     // Wakes the idle wait; with `finishingWorker` also counts a worker out in the same step,
     // so that nothing of the loop is touched once the destructor may run.
     void wakeWaiter(bool finishingWorker = false);
@@ -167,12 +187,24 @@ private:
     std::list<Sleeper> sleepers_; // workers sleeping on a manual clock
     bool shuttingDown_ = false;
     IdleWaiter* waiter_ = nullptr;
+    struct Watch {
+        WatchId id;
+        int fd;
+        std::function<void()> onReadable;
+    };
+    std::vector<Watch> watches_; // loop thread only
+    WatchId nextWatch_ = 1;
+    size_t nextReadable_ = 0; // where the next readable descriptor is looked for, round robin
+    int wakeFd_ = -1;         // wakes a default wait that polls the watched descriptors
+    bool pollWaiting_ = false;
     uint64_t wakeCount_ = 0;
     int wakersInside_ = 0; // threads inside IdleWaiter::wake()
 };
 
 // Thread priority for the calling thread (best effort).
 void setCurrentThreadPriority(ThreadPriority priority);
+// The calling thread's name as the system shows it (at most 15 characters; best effort).
+void NameCurrentThread(const char* name);
 
 // A target's registration with the loop: made by `add` (or the constructor), removed when the
 // handle goes or on `reset`, so that no target stays registered past its life. It reads as the

@@ -1,5 +1,7 @@
 #include "platform/Shell.h"
 
+#include "platform/EventLoop.h"
+
 #include <cerrno>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -18,6 +20,7 @@ bool OpenInBrowser(const std::string& url) {
         return false;
     // The opener ends by itself soon; someone has to collect it.
     std::thread([pid] {
+        NameCurrentThread("opener-wait");
         int status = 0;
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }

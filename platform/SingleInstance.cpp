@@ -1,5 +1,7 @@
 #include "platform/SingleInstance.h"
 
+#include "platform/EventLoop.h"
+
 #include "platform/Paths.h"
 
 #include <algorithm>
@@ -242,7 +244,10 @@ void SingleInstance::serve(Deliver deliver, Dropped dropped) {
     dropped_ = std::move(dropped);
     if (pipe2(wakePipe_, O_CLOEXEC) != 0)
         return;
-    server_ = std::thread([this] { serveLoop(); });
+    server_ = std::thread([this] {
+        NameCurrentThread("instance");
+        serveLoop();
+    });
 }
 
 void SingleInstance::stopServing() {

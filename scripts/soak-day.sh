@@ -23,8 +23,10 @@
 # its children (the web engine's) and how many they are, the size of the store on disk and of
 # the data folder. The table prints one row per hour (the second starts' worst time, the live
 # data that came, what was seen in the trace), then the slopes from the second hour on against
-# their budgets: RSS and PSS under 1 MiB per hour, threads and open files under 0.25 per hour
-# (none gained over a day), the store under 16 KiB per hour and 1 MiB in all.
+# their budgets: RSS, PSS and its anonymous part under 1 MiB per hour (PSS follows the other
+# processes of the machine too, see day_sample; its anonymous part is the program's alone),
+# threads and open files under 0.25 per hour (none gained over a day), the store under 16 KiB
+# per hour and 1 MiB in all.
 
 day_places=(10001 60601 90012 30303 80202 33131)
 day_hour_seconds="${SOAK_HOUR_SECONDS:-150}"
@@ -37,18 +39,22 @@ day_tree() {
   for child in $(cat /proc/"$pid"/task/*/children 2>/dev/null); do day_tree "$child"; done
 }
 
-# "rss_kib threads files pss_kib processes": RSS, threads and open files of the program, the PSS
-# of it and its children (the web engine's) and how many they are.
+# "rss_kib threads files pss_kib processes anon_kib": RSS, threads and open files of the program,
+# the PSS of it and its children (the web engine's), how many they are, and the part of that PSS
+# that is anonymous memory. The rest maps files (the web engine's libraries, 150 MiB and more)
+# whose pages are shared with every other process that maps them: on a machine where other
+# programs start and end it moves by tens of MiB within minutes while the program does nothing.
 day_sample() {
-  local pid="$1" p rss threads files pss=0 procs=0
+  local pid="$1" p rss threads files pss=0 procs=0 anon=0
   rss="$(awk '/^VmRSS:/ {print $2 + 0}' "/proc/$pid/status" 2>/dev/null)"
   threads="$(ls "/proc/$pid/task" 2>/dev/null | wc -l)"
   files="$(ls "/proc/$pid/fd" 2>/dev/null | wc -l)"
   for p in $(day_tree "$pid"); do
     pss=$((pss + $(awk '/^Pss:/ {s += $2} END {print s + 0}' "/proc/$p/smaps_rollup" 2>/dev/null || echo 0)))
+    anon=$((anon + $(awk '/^Pss_Anon:/ {s += $2} END {print s + 0}' "/proc/$p/smaps_rollup" 2>/dev/null || echo 0)))
     procs=$((procs + 1))
   done
-  echo "${rss:-0} $threads $files $pss $procs"
+  echo "${rss:-0} $threads $files $pss $procs $anon"
 }
 
 # The store's files on disk (the database and its log), KiB.
@@ -88,8 +94,8 @@ round_long_day() {
     record "day in the life" 0 0 "no live data at the start"
     return
   fi
-  printf '\n%4s %7s %7s %5s %7s %5s %7s %7s %8s %5s  %s\n' hour "RSS MiB" threads files \
-    "PSS MiB" procs "store K" "data K" "answer" live notes
+  printf '\n%4s %7s %7s %5s %7s %9s %5s %7s %7s %8s %5s  %s\n' hour "RSS MiB" threads files \
+    "PSS MiB" "anon MiB" procs "store K" "data K" "answer" live notes
   for ((h = 1; h <= hours; h++)); do
     local began=$SECONDS ok=1 note="" worst=0 ms zip mark kind fault cell
     zip="${day_places[(h - 1) % ${#day_places[@]}]}"
@@ -156,8 +162,8 @@ round_long_day() {
     [ "$(get_setting Setup ZIPCode --decoded)" = "$zip" ] || { ok=0 note="$note; the ZIP code is not $zip"; }
     [ -z "$("$bin/vederiv-reg" query 'HKCU\Software\Orvex\Vederiv\Web' B 2>/dev/null)" ] ||
       { ok=0 note="$note; a page's oversized value was stored"; }
-    local rss pss threads files procs store data_kib live
-    read -r rss threads files pss procs < <(day_sample "$pid")
+    local rss pss threads files procs anon store data_kib live
+    read -r rss threads files pss procs anon < <(day_sample "$pid")
     store="$(day_store_kib)"
     data_kib="$(du -sk "$XDG_DATA_HOME" 2>/dev/null | cut -f1)"
     live="$(day_trace_since "$mark" "main window: live data")"
@@ -169,10 +175,10 @@ round_long_day() {
     [ "$(day_trace_since "$mark" "MyAlerts")" -gt 0 ] && seen="$seen MyAlerts,"
     [ "$(day_trace_since "$mark" "refused")" -gt 0 ] && seen="$seen pages refused,"
     seen="${seen%,}"
-    printf '%4s %7s %7s %5s %7s %5s %7s %7s %6sms %5s  %s\n' "$h" "$((rss / 1024))" "$threads" \
-      "$files" "$((pss / 1024))" "$procs" "$store" "${data_kib:-0}" "$worst" "$live" \
+    printf '%4s %7s %7s %5s %7s %9s %5s %7s %7s %6sms %5s  %s\n' "$h" "$((rss / 1024))" "$threads" \
+      "$files" "$((pss / 1024))" "$((anon / 1024))" "$procs" "$store" "${data_kib:-0}" "$worst" "$live" \
       "$zip $cell (asked $asked);$seen${note:+; FAILED:$note}"
-    samples+=("$h $rss $threads $files $pss $store")
+    samples+=("$h $rss $threads $files $pss $store $anon")
     ((ok)) || ok_all=0
     ((worst > worst_all)) && worst_all=$worst
   done
@@ -207,7 +213,7 @@ day_kind_pattern() {
 day_slopes() {
   awk '$1 >= 2 {
       n++; x = $1; sx += x; sxx += x * x
-      for (c = 2; c <= 6; c++) { sy[c] += $c; sxy[c] += x * $c }
+      for (c = 2; c <= 7; c++) { sy[c] += $c; sxy[c] += x * $c }
       if ($6 > store_max) store_max = $6
     }
     function slope(c) { return (n * sxy[c] - sx * sy[c]) / (n * sxx - sx * sx) }
@@ -221,6 +227,7 @@ day_slopes() {
       line("threads", slope(3), "", 0.25)
       line("files", slope(4), "", 0.25)
       line("PSS", slope(5) / 1024, "MiB", 1)
+      line("PSS anon", slope(7) / 1024, "MiB", 1)
       line("store", slope(6), "KiB", 16)
       printf "store at most %d KiB   budget < 1024: %s\n", store_max, (store_max < 1024 ? "within" : "OVER")
     }' "$1"

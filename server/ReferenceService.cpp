@@ -17,6 +17,7 @@
 #include <condition_variable>
 #include <ctime>
 #include <mutex>
+#include <pthread.h>
 #include <thread>
 
 #include <sys/socket.h>
@@ -278,9 +279,9 @@ int ReferenceService::start(const std::string& host, int port) {
     ::listen(server->listeningSocket(), kListenQueue);
 
     const int threads = impl_->options.workerThreads > 0 ? impl_->options.workerThreads : 1;
-    impl_->workers = std::make_unique<OnDemandPool>(static_cast<std::size_t>(threads),
-                                                    impl_->options.workerIdleTime,
-                                                    impl_->options.workerNiceness);
+    impl_->workers = std::make_unique<OnDemandPool>(
+        static_cast<std::size_t>(threads), impl_->options.workerIdleTime,
+        impl_->options.workerNiceness, impl_->options.workerSpareIdleTime);
     ConnectionGate::Admit admit;
     if (impl_->options.sameUserOnly) {
         // Other local users may neither read nor change what this user is shown: their
@@ -310,7 +311,10 @@ int ReferenceService::start(const std::string& host, int port) {
     impl_->server = std::move(server);
     // The socket listens already: connections wait in its queue until the gate runs, so the
     // caller (the program's start) goes on at once.
-    impl_->listener = std::thread([gate = impl_->gate.get()] { gate->run(); });
+    impl_->listener = std::thread([gate = impl_->gate.get()] {
+        (void)pthread_setname_np(pthread_self(), "service-gate");
+        gate->run();
+    });
     return bound;
 }
 

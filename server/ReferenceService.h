@@ -29,6 +29,9 @@ public:
         int workerThreads = 32;
         // How long a worker waits for work before it ends.
         std::chrono::milliseconds workerIdleTime = std::chrono::seconds(30);
+        // How long a free worker waits while others run: the workers a burst of requests started
+        // end this soon after it, all but one. At most workerIdleTime.
+        std::chrono::milliseconds workerSpareIdleTime = std::chrono::seconds(30);
         // Above 0, the workers run at this niceness: the service inside the program gives way
         // to the program's window, whose first frame must not wait for the place tables.
         int workerNiceness = 0;

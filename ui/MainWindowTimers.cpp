@@ -148,10 +148,12 @@ void CAltoviewDlg::StartReachabilityCheck() {
     const std::string site = data::Hosts().website + "/";
     platform::EventLoop& loop = loop_;
     const platform::TargetId window = id_;
-    reachabilityCheck_ = loop_.startWorker([&loop, window, site] {
-        const bool reachable = data::CheckInternetReachable(site);
-        loop.post(window, kMsgReachabilityChecked, reachable ? 1 : 0, 0);
-    });
+    reachabilityCheck_ = loop_.startWorker(
+        [&loop, window, site] {
+            const bool reachable = data::CheckInternetReachable(site);
+            loop.post(window, kMsgReachabilityChecked, reachable ? 1 : 0, 0);
+        },
+        platform::ThreadPriority::Normal, "reach-check");
 }
 
 void CAltoviewDlg::OnReachabilityChecked(bool reachable) {

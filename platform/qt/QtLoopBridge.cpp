@@ -3,7 +3,10 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QSocketNotifier>
 #include <QThread>
+
+#include <algorithm>
 
 namespace platform::qt {
 
@@ -25,7 +28,38 @@ QtLoopBridge::~QtLoopBridge() {
     loop_.setIdleWaiter(nullptr);
 }
 
+void QtLoopBridge::watchDescriptors(const std::vector<int>& fds) {
+    for (auto it = notifiers_.begin(); it != notifiers_.end();) {
+        if (std::find(fds.begin(), fds.end(), it->first) == fds.end())
+            it = notifiers_.erase(it);
+        else
+            ++it;
+    }
+    for (int fd : fds) {
+        if (notifiers_.count(fd))
+            continue;
+        auto notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+        QSocketNotifier* raw = notifier.get();
+        connect(raw, &QSocketNotifier::activated, this, [this, raw] {
+            raw->setEnabled(false);
+            wake();
+        });
+        notifiers_.emplace(fd, std::move(notifier));
+    }
+}
+
+void QtLoopBridge::descriptorsPolled() {
+    rearmNotifiers();
+}
+
+// The program's loop has read its descriptors (or is about to wait): they may wake it again.
+void QtLoopBridge::rearmNotifiers() {
+    for (auto& [fd, notifier] : notifiers_)
+        notifier->setEnabled(true);
+}
+
 void QtLoopBridge::wait(int64_t ms) {
+    rearmNotifiers();
     // Qt's own events first: they may be what the program is waiting for.
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     if (pending_.exchange(false) || ms == 0)
@@ -91,6 +125,7 @@ void QtLoopBridge::dispatchFromForeignLoop() {
     while (loop_.dispatchOnce()) {
     }
     dispatchLevels_.pop_back();
+    rearmNotifiers();
     armDeadline();
 }
 

@@ -6,9 +6,12 @@
 #include <QTimer>
 
 #include <atomic>
+#include <map>
+#include <memory>
 #include <vector>
 
 class QEventLoop;
+class QSocketNotifier;
 
 namespace platform::qt {
 
@@ -23,6 +26,8 @@ public:
 
     void wait(int64_t ms) override;
     void wake() override; // any thread
+    void watchDescriptors(const std::vector<int>& fds) override;
+    void descriptorsPolled() override;
 
 private:
     bool insideOwnWait() const;
@@ -30,6 +35,7 @@ private:
     void poke();
     void dispatchFromForeignLoop();
     void armDeadline();
+    void rearmNotifiers();
 
     EventLoop& loop_;
     struct Waiting {
@@ -41,6 +47,9 @@ private:
     std::atomic<bool> pokeQueued_{false};
     QTimer deadline_;                 // next program timer while a foreign loop runs
     std::vector<int> dispatchLevels_; // Qt's loop level of each dispatch in progress
+    // One per descriptor the program's loop watches. A notifier that fired rests until the loop
+    // had its turn to read, so that a descriptor nobody may read yet does not spin Qt's loop.
+    std::map<int, std::unique_ptr<QSocketNotifier>> notifiers_;
 };
 
 } // namespace platform::qt

@@ -1,13 +1,16 @@
 #include "server/http/OnDemandPool.h"
 
 #include <algorithm>
+#include <pthread.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 namespace vederiv {
 
-OnDemandPool::OnDemandPool(std::size_t limit, std::chrono::milliseconds idleTime, int niceness)
-    : limit_(std::max<std::size_t>(limit, 1)), idleTime_(idleTime), niceness_(niceness) {}
+OnDemandPool::OnDemandPool(std::size_t limit, std::chrono::milliseconds idleTime, int niceness,
+                           std::chrono::milliseconds spareIdleTime)
+    : limit_(std::max<std::size_t>(limit, 1)), idleTime_(idleTime),
+      spareIdleTime_(std::min(spareIdleTime, idleTime)), niceness_(niceness) {}
 
 OnDemandPool::~OnDemandPool() {
     shutdown();
@@ -32,6 +35,7 @@ void OnDemandPool::enqueue(std::function<void()> job) {
 }
 
 void OnDemandPool::work(Worker& self) {
+    (void)pthread_setname_np(pthread_self(), "service-worker");
     // On Linux a thread's niceness is its own; a failure leaves it where it was.
     if (niceness_ > 0) {
         const auto self = static_cast<id_t>(gettid());
@@ -52,8 +56,16 @@ void OnDemandPool::work(Worker& self) {
             break;
         self.called = false;
         free_.push_back(&self);
-        const bool woken =
-            self.wake.wait_for(lock, idleTime_, [this, &self] { return stopping_ || self.called; });
+        const auto since = std::chrono::steady_clock::now();
+        bool woken = false;
+        for (;;) {
+            // A spare worker's time ends sooner; one left alone waits the whole idle time.
+            const auto allowed = running_ > 1 ? spareIdleTime_ : idleTime_;
+            woken = self.wake.wait_until(lock, since + allowed,
+                                         [this, &self] { return stopping_ || self.called; });
+            if (woken || running_ > 1 || allowed == idleTime_)
+                break;
+        }
         if (!self.called)
             std::erase(free_, &self);
         if (!woken && jobs_.empty())

@@ -15,15 +15,18 @@
 namespace vederiv {
 
 // Workers for the HTTP server, started when requests arrive and none is free (up to `limit`),
-// and ended after `idleTime` without work: an idle service holds no worker threads. Workers run
+// and ended after `idleTime` without work: an idle service holds no worker threads. While more
+// than one worker runs, a free one ends after `spareIdleTime` (at most `idleTime`) instead: a
+// burst's extra workers go soon after it, and one stays for the next request. Workers run
 // `niceness` steps nicer than the thread that starts them (0: the same), to give way to it.
 // A job goes to the worker that became free last: requests one after the other run on one warm
 // thread, and the workers a burst started end once it is over.
 class OnDemandPool final : public httplib::TaskQueue {
 public:
-    explicit OnDemandPool(std::size_t limit,
-                          std::chrono::milliseconds idleTime = std::chrono::seconds(30),
-                          int niceness = 0);
+    explicit OnDemandPool(
+        std::size_t limit, std::chrono::milliseconds idleTime = std::chrono::seconds(30),
+        int niceness = 0,
+        std::chrono::milliseconds spareIdleTime = std::chrono::milliseconds::max());
     ~OnDemandPool() override;
     OnDemandPool(const OnDemandPool&) = delete;
     OnDemandPool& operator=(const OnDemandPool&) = delete;
@@ -46,6 +49,7 @@ private:
 
     const std::size_t limit_;
     const std::chrono::milliseconds idleTime_;
+    const std::chrono::milliseconds spareIdleTime_;
     const int niceness_;
     mutable std::mutex mutex_;
     std::deque<std::function<void()>> jobs_;

@@ -12,6 +12,9 @@
 #include <QTimer>
 
 #include <future>
+#include <string>
+#include <thread>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -129,6 +132,42 @@ TEST_F(LoopBridgeTest, ProgramTimersAndPostsKeepRunningInsideAQtModalDialog) {
     EXPECT_EQ(run.result, 42);
     EXPECT_EQ(ticksWhileOpen, 3);
     EXPECT_TRUE(workerMessageSeen);
+}
+
+// A descriptor the program's loop watches wakes it while it waits inside Qt, and is read while
+// a Qt dialog that a handler opened runs its own loop.
+TEST_F(LoopBridgeTest, AWatchedDescriptorIsReadWhileIdleAndInsideAQtModalDialog) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    ModalRun run;
+    QDialog* open = nullptr;
+    std::string read_;
+    const auto watch = loop.watchReadable(fds[0], [&] {
+        char c = 0;
+        ASSERT_EQ(read(fds[0], &c, 1), 1);
+        read_ += c;
+        if (c == 'a') {
+            // A handler opens a dialog; the next byte comes while it is open.
+            QDialog dialog;
+            open = &dialog;
+            std::thread([fd = fds[1]] { (void)!write(fd, "b", 1); }).detach();
+            const int result = dialog.exec();
+            open = nullptr;
+            loop.endModal(run, result);
+        } else if (c == 'b' && open) {
+            open->done(5);
+        }
+    });
+    std::thread([fd = fds[1]] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the loop waits in Qt
+        (void)!write(fd, "a", 1);
+    }).detach();
+    ASSERT_TRUE(runFor(run, kGuardMs));
+    EXPECT_EQ(run.result, 5);
+    EXPECT_EQ(read_, "ab");
+    loop.unwatch(watch);
+    close(fds[0]);
+    close(fds[1]);
 }
 
 TEST_F(LoopBridgeTest, AProgramModalLoopStartedFromAQtEventKeepsBothSidesRunning) {

@@ -70,6 +70,27 @@ TEST(OnDemandPool, JobsOneAfterTheOtherRunOnTheWorkerFreeLastWhileTheOthersEnd) 
     EXPECT_TRUE(eventually([&] { return pool.threadCount() == 1; }));
 }
 
+// A burst's extra workers end soon after it, whichever of them became free last; the one left
+// waits the whole idle time and takes the next job.
+TEST(OnDemandPool, ABurstsSpareWorkersEndSoonAfterItAndOneStays) {
+    OnDemandPool pool(3, std::chrono::hours(1), 0, milliseconds(30));
+    std::latch started(3), release(1);
+    for (int i = 0; i < 3; ++i)
+        pool.enqueue([&] {
+            started.count_down();
+            release.wait();
+        });
+    started.wait();
+    release.count_down();
+    EXPECT_TRUE(eventually([&] { return pool.threadCount() == 1; }));
+    std::this_thread::sleep_for(milliseconds(150)); // five spare times
+    EXPECT_EQ(pool.threadCount(), 1u);
+    std::atomic<bool> done{false};
+    pool.enqueue([&] { done = true; });
+    EXPECT_TRUE(eventually([&] { return done.load(); }));
+    EXPECT_EQ(pool.threadCount(), 1u);
+}
+
 TEST(OnDemandPool, ShutdownRunsTheQueuedJobsAndRefusesNewOnes) {
     std::atomic<int> done{0};
     {

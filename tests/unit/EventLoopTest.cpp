@@ -8,7 +8,9 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -214,6 +216,61 @@ TEST_F(EventLoopTest, WorkerSleepFollowsVirtualTime) {
     ASSERT_TRUE(testing_support::WaitUntil([&] { return worker->finished(); }, 5000));
     ASSERT_TRUE(env.runUntilIdle());
     EXPECT_EQ(target.log.size(), 3u);
+}
+
+// On the real clock with nothing else to do, the loop sleeps until a watched descriptor can be
+// read, and reads it from its own thread; two descriptors that stay readable take turns; an
+// unwatched one wakes nobody.
+TEST(EventLoopWatchTest, WatchedDescriptorsWakeTheIdleLoopAndTakeTurns) {
+    platform::SystemClock clock;
+    platform::EventLoop loop(clock);
+    int first[2], second[2];
+    ASSERT_EQ(pipe(first), 0);
+    ASSERT_EQ(pipe(second), 0);
+    std::vector<char> seen;
+    platform::ModalRun run;
+    // The second pipe is never read: it stays readable and must not starve the first.
+    const auto stuck = loop.watchReadable(second[0], [&] {
+        seen.push_back('s');
+        if (seen.size() > 100)
+            loop.endModal(run, -1);
+    });
+    const auto reader = loop.watchReadable(first[0], [&] {
+        char c = 0;
+        ASSERT_EQ(read(first[0], &c, 1), 1);
+        EXPECT_TRUE(loop.isLoopThread());
+        seen.push_back(c);
+        if (c == 'a') { // both readable from now on
+            ASSERT_EQ(write(second[1], "x", 1), 1);
+            ASSERT_EQ(write(first[1], "b", 1), 1);
+        }
+        if (c == 'b')
+            loop.endModal(run, 1);
+    });
+    std::thread writer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the loop sleeps by then
+        ASSERT_EQ(write(first[1], "a", 1), 1);
+    });
+    EXPECT_EQ(loop.runModal(run), 1);
+    writer.join();
+    EXPECT_EQ(std::string(seen.begin(), seen.end()), "asb");
+
+    // Unwatched, neither wakes the loop any more: only the timer ends the run.
+    loop.unwatch(stuck);
+    loop.unwatch(reader);
+    ASSERT_EQ(write(first[1], "c", 1), 1);
+    RecordingTarget target(loop);
+    platform::ModalRun quiet;
+    target.onMessage = [&](uint32_t msg, uintptr_t) {
+        if (msg == kMsgTimer)
+            loop.endModal(quiet, 2);
+    };
+    seen.clear();
+    loop.setTimer(target.id, 1, 30);
+    EXPECT_EQ(loop.runModal(quiet), 2);
+    EXPECT_TRUE(seen.empty());
+    for (int fd : {first[0], first[1], second[0], second[1]})
+        close(fd);
 }
 
 TEST(ManualClockTest, LocalTimeHonoursTimeZone) {
