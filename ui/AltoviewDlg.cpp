@@ -237,12 +237,12 @@ bool CAltoviewDlg::CreatePanes() {
     weatherWindowPane = MakePane(kWeatherWindowRect);
     if (!centrePane || !bottomPane || !weatherWindowPane)
         return false;
-    pageActions = std::make_unique<PageActionRunner>(*this);
-    using Pane = PaneListener::Pane;
-    centreListener = std::make_unique<PaneListener>(*pageActions, *this, Pane::Centre);
-    bottomListener = std::make_unique<PaneListener>(*pageActions, *this, Pane::Bottom);
+    PageActionHost& host = *this;
+    pageActions = std::make_unique<PageActionRunner>(host);
+    centreListener = std::make_unique<PaneListener>(*pageActions, host, PaneId::Centre);
+    bottomListener = std::make_unique<PaneListener>(*pageActions, host, PaneId::Bottom);
     weatherWindowListener =
-        std::make_unique<PaneListener>(*pageActions, *this, Pane::WeatherWindow);
+        std::make_unique<PaneListener>(*pageActions, host, PaneId::WeatherWindow);
     centrePane->setListener(centreListener.get());
     bottomPane->setListener(bottomListener.get());
     weatherWindowPane->setListener(weatherWindowListener.get());

@@ -21,6 +21,7 @@
 #include "ui/LoadingAnimation.h"
 #include "ui/Locations.h"
 #include "ui/NoticeSources.h"
+#include "ui/PageActionHost.h"
 #include "ui/PageActionRunner.h"
 #include "ui/PageOrigins.h"
 #include "ui/PaneQueue.h"
@@ -127,7 +128,9 @@ struct WindowOptions {
 // The main window. Owns the program's objects and runs the program's only message loop.
 class CAltoviewDlg : public platform::MessageTarget,
                      public tray::TrayOwner,
-                     private platform::SurfaceListener {
+                     private platform::SurfaceListener,
+                     private PageActionHost,
+                     private tabs::TabHost {
 public:
     static constexpr platform::Rect kCentrePaneRect{154, 125, 767, 447};
     static constexpr platform::Rect kBottomPaneRect{50, 465, 777, 554};
@@ -152,7 +155,7 @@ public:
 
     platform::TargetId id() const { return id_; }
     const settings::MainWindowSettings& settings() const { return settings_; }
-    bool exiting() const;
+    bool exiting() const override;
     // Whether the first display is decided yet.
     const StartupDecision& startup() const { return startup_; }
 
@@ -218,15 +221,59 @@ public:
     // an announcement's trigger is compared with: 0 a hot area, 1 minimised, 11 a press on the
     // background, -1 nothing yet).
     const std::string& activeTabName() const { return activeTab; }
-    bool modalDialogOpen() const { return modalOpen; }
+    bool modalDialogOpen() const override { return modalOpen; }
     int lastUserAction() const { return lastAction; }
     // The live observation as the window shows it (its readings, the place in its title).
     const data::Observation& shownObservation() const { return weatherData->observation(); }
 
 private:
-    friend class PageActionRunner;
-    friend class tabs::NavigationBars;
-    friend class PaneListener;
+    // What page actions and the panes ask of the window (ui/MainWindowPageHost.cpp).
+    bool windowVisible() const override { return IsWindowVisible(); }
+    void bringToFront() override;
+    settings::Profile& profile() override { return profile_; }
+    platform::Desktop& desktop() override { return desktop_; }
+    int64_t wallSeconds() const override;
+    void reloadSettings() override { LoadSettings(); }
+    void locationChanged() override { OnLocationChange(); }
+    bool hasPlace() const override { return !settings_.zipCode.empty(); }
+    void fetchDesignNow() override;
+    void setModalDialogOpen(bool open) override { modalOpen = open; }
+    bool runInstallWizard() override;
+    void openLocationDialogSoon() override { ArmDeferredAction(DeferredAction::Locations); }
+    void openPreferencesSoon(int page) override;
+    void openWebPopupSoon() override { ArmDeferredAction(DeferredAction::WebPopup); }
+    void openContextMenuSoon() override;
+    void selectTab(const std::string& name) override { SelectTab(name); }
+    const std::string& currentTab() const override { return activeTab; }
+    void setActiveTab(const std::string& name) override { activeTab = name; }
+    bool tabsRebuilding() const override { return navbars && navbars->rebuilding(); }
+    void presentTabs() override;
+    void clearHotAreaHighlights() override;
+    void endWarningFlash() override;
+    void endForecastNotification() override;
+    void showPage(const std::string& url) override { ShowPage(url); }
+    void showLiveView() override { ShowLiveView(); }
+    void openExternal(const std::string& url) override { OpenExternal(url); }
+    void openInBrowser(const std::string& url) override { OpenInBrowser(url); }
+    platform::BrowserPane* pane(PaneId which) override;
+    void queuePage(PaneId which, const std::string& url) override;
+    std::string bottomPage() const override { return BottomPage(); }
+    void holdBottomAfterWeatherWindow(bool hold) override;
+    OwnHosts ownPageHosts() const override { return OwnPageHosts(); }
+    bool substituteKeywords(std::string& address) override;
+    void playLoadingAnimation() override;
+    void stopLoadingAnimation() override;
+    void checkConnectionAfterPageFailure() override;
+    bool warningsHeld() const override;
+    void failWithoutWebEngine() override;
+
+    // What the tab bars ask of the window.
+    platform::Canvas* tabsDrawTarget() override;
+    void presentTabs(const platform::Canvas& backBuffer, const platform::Rect& rect) override;
+    void runTabAction(tabs::CTab& tab) override;
+
+    // The live view: the centre pane collapsed on its loading page, the weather window shown.
+    void ShowLiveView();
 
     bool OnInitDialog();
     void CreateTrayIcon(); // once
@@ -377,7 +424,6 @@ private:
     int lastAction = -1;
     int prefsStartPage = 0;
     bool modalOpen = false;
-    bool navbarsRebuilding = false; // tabs ignore the mouse while the bars reload
     platform::Point position{100, 100};
     std::string activeTab = "_TAB_LIVE_";
     bool userActive = false;

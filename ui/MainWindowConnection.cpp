@@ -200,7 +200,7 @@ void CAltoviewDlg::RestoreConnectionPages() {
         SelectTab(activeTab);
     } else {
         activeTab = "_TAB_LIVE_";
-        pageActions->ShowLive();
+        ShowLiveView();
     }
     if (settings::Process().fullDisplayActive)
         QueueBottom(BottomPage());

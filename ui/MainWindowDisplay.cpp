@@ -126,7 +126,8 @@ bool CAltoviewDlg::CreateDrawing() {
     skin::ReloadLogos(*brandLogo, *affiliateLogo, *designData, face->drawTarget());
     FeedForecastTiles();
     face->RepaintData(false);
-    navbars = std::make_unique<tabs::NavigationBars>(*this, desktop_.images());
+    tabs::TabHost& tabHost = *this;
+    navbars = std::make_unique<tabs::NavigationBars>(tabHost, *designData, desktop_.images());
     navbars->Sleep(); // as the face: nothing to draw before the window is shown
     navbars->Load(true, true);
     loadingAnimation = std::make_unique<LoadingAnimation>(loop_, *backBuffer, *surface,
