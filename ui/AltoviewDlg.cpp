@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <initializer_list>
+#include <optional>
 
 namespace ui {
 
@@ -48,7 +49,7 @@ CAltoviewDlg::~CAltoviewDlg() {
     centrePane.reset();
     bottomPane.reset();
     weatherWindowPane.reset();
-    upgrader.reset();
+    upgrade_.reset();
     checkConnection.reset();
     warningData.reset();
     designData.reset();
@@ -258,6 +259,11 @@ bool CAltoviewDlg::CreatePanes() {
     return true;
 }
 
+void CAltoviewDlg::AddPart(FeaturePart& part) {
+    if (!router_.add(part))
+        std::fprintf(stderr, "Nimbolt: a part of the window takes a message another one takes\n");
+}
+
 bool CAltoviewDlg::CreateDataObjects() {
     commandData = std::make_unique<data::CCommandData>(loop_, id_, profile_);
     weatherData = std::make_unique<data::CWeatherDataLogger>(loop_, id_, profile_);
@@ -284,9 +290,12 @@ bool CAltoviewDlg::CreateDataObjects() {
     alertNotices = std::make_unique<AlertNotices>(*weatherData, loop_.clock());
     forecastNotices = std::make_unique<ForecastNotices>(*forecastData);
     addExitWaitSource([this] { return reachabilityCheck_ && !reachabilityCheck_->finished(); });
-    addExitWaitSource([this] {
-        return upgrader && upgrader->downloader() && upgrader->downloader()->WorkersRunning();
-    });
+    upgrade_ = std::make_unique<UpgradePart>(loop_, id_, profile_, desktop_, dialogs_, options_,
+                                             *designData, static_cast<UpgradeHost&>(*this));
+    addExitWaitSource([this] { return upgrade_->DownloadsRunning(); });
+    serial_ =
+        std::make_unique<SerialPart>(profile_, loop_, *weatherData, [this] { return tray.get(); });
+    AddPart(*upgrade_);
     return true;
 }
 
@@ -294,6 +303,8 @@ intptr_t CAltoviewDlg::handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lP
     if (msg != platform::kMsgTimer)
         platform::Trace("main window: message " + std::to_string(msg) + " " +
                         std::to_string(wParam) + " " + std::to_string(lParam));
+    if (const std::optional<intptr_t> answer = router_.routeMessage(msg, wParam, lParam))
+        return *answer;
     switch (msg) {
     case platform::kMsgCommand:
         OnCommand(static_cast<uint32_t>(wParam & 0xFFFF));
@@ -334,16 +345,10 @@ intptr_t CAltoviewDlg::handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lP
         prefsStartPage = 0;
         ArmDeferredAction(DeferredAction::Preferences);
         return 0;
-    case update::kMsgForcedUpgrade:
-        StartAutomaticUpgrade();
-        return 0;
-    case update::kMsgGiveUp:
-        OnUpgradeGaveUp();
-        return 0;
     case kMsgExitProgram:
     case update::kMsgUpgradeExit:
-    case 32907:
-    case 33000:
+    case kMsgExitAsked:
+    case kMsgExitAskedAlt:
         RunExitSequence();
         return 0;
     case kMsgShowFullDisplay:
@@ -356,16 +361,6 @@ intptr_t CAltoviewDlg::handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lP
     case drawing::kMsgRepaintRegion:
         if (!face || !face->asleep()) // a hidden window has nothing to show
             drawing::CopyScreenRegion(*surface, *backBuffer, static_cast<int>(wParam));
-        return 0;
-    case kMsgAnnouncementText:
-        // The popup sends no text: the stored skin code stays.
-        if (lParam) {
-            profile_.WriteProfileStringEncoded("Reg", "A1", reinterpret_cast<const char*>(lParam));
-            profile_.WriteProfileStringEncoded("Reg", "A2",
-                                               std::to_string(loop_.clock().wallSeconds()));
-        }
-        PassAddresses();
-        designData->FetchNow();
         return 0;
     case kMsgAlternateDesign:
         alternateDesignUrl = true;
@@ -395,13 +390,6 @@ intptr_t CAltoviewDlg::handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lP
         if (trayNotifier)
             trayNotifier->RestartSoundAccounting();
         return 0;
-    case kMsgPopupClosed:
-        popupState = -1;
-        return 0;
-    case kMsgPopupDeleted:
-        DeleteAnnouncement();
-        popupState = -1;
-        return 0;
     case data::kMsgDesignReady:
         OnDesignArrived();
         return 0;
@@ -418,13 +406,13 @@ intptr_t CAltoviewDlg::handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lP
     case kMsgReachabilityChecked:
         OnReachabilityChecked(wParam != 0);
         return 0;
-    case 32882:
-    case 32884:
+    case kMsgQuietMinusOne:
+    case kMsgAdFirstLoad:
         return -1;
-    case 32894:
-    case 32912:
+    case kMsgQuiet:
+    case kMsgQuietAlt:
         return 0;
-    case 32911:
+    case kMsgQuietOne:
         return 1;
     default:
         return 0;

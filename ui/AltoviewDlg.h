@@ -20,19 +20,23 @@
 #include "ui/LiveFreshness.h"
 #include "ui/LoadingAnimation.h"
 #include "ui/Locations.h"
+#include "ui/MainWindowIds.h"
+#include "ui/MessageRouter.h"
 #include "ui/NoticeSources.h"
 #include "ui/PageActionHost.h"
 #include "ui/PageActionRunner.h"
 #include "ui/PageOrigins.h"
 #include "ui/PaneQueue.h"
+#include "ui/SerialPart.h"
 #include "ui/StartupDecision.h"
+#include "ui/UpgradePart.h"
+#include "ui/WindowOptions.h"
 #include "ui/drawing/WindowFace.h"
 #include "ui/skin/SkinPicture.h"
 #include "ui/tabs/NavigationBars.h"
 #include "ui/tray/IconLibrary.h"
 #include "ui/tray/TrayNotifier.h"
 #include "ui/tray/TrayOwner.h"
-#include "update/Upgrader.h"
 
 #include <functional>
 #include <memory>
@@ -43,62 +47,8 @@ namespace ui {
 
 class Announcements;
 
-// Commands.
-constexpr uint32_t kCmdExitProgram = 8005;
-constexpr uint32_t kCmdMinimise = 32783;
-constexpr uint32_t kCmdClose = 8010;
-constexpr uint32_t kCmdChangeLocation = 8002;
-constexpr uint32_t kCmdChangeLocationAlt = 1002;
-constexpr uint32_t kCmdHelp = 8013;
-constexpr uint32_t kCmdHelpKey = 57670;
-constexpr uint32_t kCmdDisable = 8003;
-constexpr uint32_t kCmdEnable = 8004;
-constexpr uint32_t kCmdAbout = 7001;
-constexpr uint32_t kCmdUpgrade = 7002;
-
-// Private messages the main window handles besides those its objects declare beside themselves
-// (the data objects' notices in data/*.h, the tray's in ui/tray/TrayNotifier.h, the drawing's
-// region repaint in ui/drawing/ScreenRegions.h).
-constexpr uint32_t kMsgTrayCallback = 32868; // lParam tray::kTrayContextMenu opens the menu
-constexpr uint32_t kMsgRedrawData = 32871;
-constexpr uint32_t kMsgLoadingAnimation = 32901;
-constexpr uint32_t kMsgPreferencesClosed = 32902;
-constexpr uint32_t kMsgShowFullDisplay = 33001;
-constexpr uint32_t kMsgAlternateDesign = 32905;
-constexpr uint32_t kMsgSelectHelp = 32908;
-// The start phase's last reachability check ended on its worker; wParam 1: the site answered.
-constexpr uint32_t kMsgReachabilityChecked = 33010;
-constexpr uint32_t kMsgAnnouncementText = 32910;
-constexpr uint32_t kMsgOpenInCentre = 32916;
-// The warnings changed, as data::kMsgWarningsArrived, but answered -1.
-constexpr uint32_t kMsgWarningsChangedAlt = 32886;
-constexpr uint32_t kMsgPopupClosed = 32897;
-constexpr uint32_t kMsgPopupDeleted = 32898;
-
 // Version texts compared as texts ("6.07" < "6.1" < "7.0"), letters without regard to case.
 bool TextBelowIgnoringCase(const std::string& a, const std::string& b);
-
-// Timers.
-constexpr uint32_t kTimerStartup = 208;
-constexpr uint32_t kTimerTrim = 236;
-constexpr int64_t kFirstTrimMs = 60000;
-constexpr int64_t kTrimPeriodMs = 600000;
-constexpr uint32_t kTimerMinute = 203;
-constexpr uint32_t kTimerBottomRefresh = 214;
-constexpr uint32_t kTimerBottomAfterWeatherWindow = 235;
-constexpr uint32_t kTimerAlternateDesign = 219;
-constexpr uint32_t kTimerDeferred = 234;
-constexpr uint32_t kTimerLiveOverdue = 237;
-// A start that shows the window holds the web panes back until the first live data are shown,
-// this long at most.
-constexpr uint32_t kTimerPanesHeld = 238;
-constexpr int64_t kPanesHeldMs = 1000;
-constexpr uint32_t kTimerExit = 9999;
-constexpr int64_t kExitTickMs = 3000;
-// The end of the session (a termination signal): the exit ends at its first tick, this soon.
-constexpr int64_t kHurriedExitTickMs = 1000;
-constexpr int kMaxExitTicks = 10;
-constexpr intptr_t kEndSessionCloseApp = 1;
 
 // Deferred actions run by timer 234.
 enum class DeferredAction {
@@ -110,27 +60,13 @@ enum class DeferredAction {
     Announcement = 8
 };
 
-// What the program gives the main window besides its loop, store, desktop and dialogs.
-struct WindowOptions {
-    std::function<void()> oldInstallCleanup; // the clean-up of an older installation
-    std::function<void()> onExitBegins;      // told once, when the exit sequence starts
-    // Where an upgrade puts the files it downloads ("nimbolt-update" in the user's data folder
-    // when empty; not the picture cache, whose clean-up would reach into it).
-    std::string updateFolder;
-    // Starts the user's web browser on an address (xdg-open when empty).
-    std::function<bool(const std::string&)> openInBrowser;
-    // Lands the settings written while the window was made (told once, at the end of the first
-    // tick of the start-up timer, or when the start phase or the program ends before it): their
-    // wait for the disk comes after the window is shown.
-    std::function<void()> landStartWrites;
-};
-
 // The main window. Owns the program's objects and runs the program's only message loop.
 class CAltoviewDlg : public platform::MessageTarget,
                      public tray::TrayOwner,
                      private platform::SurfaceListener,
                      private PageActionHost,
-                     private tabs::TabHost {
+                     private tabs::TabHost,
+                     private UpgradeHost {
 public:
     static constexpr platform::Rect kCentrePaneRect{154, 125, 767, 447};
     static constexpr platform::Rect kBottomPaneRect{50, 465, 777, 554};
@@ -272,6 +208,11 @@ private:
     void presentTabs(const platform::Canvas& backBuffer, const platform::Rect& rect) override;
     void runTabAction(tabs::CTab& tab) override;
 
+    // What upgrades ask of the window.
+    platform::Tray* trayIcon() override { return tray.get(); }
+    void setTitle(const std::string& title) override;
+    void restoreTitle() override;
+
     // The live view: the centre pane collapsed on its loading page, the weather window shown.
     void ShowLiveView();
 
@@ -280,6 +221,8 @@ private:
     void LoadSettings();
     bool CreatePanes();
     bool CreateDataObjects();
+    // The part's messages and timers come to it from now on.
+    void AddPart(FeaturePart& part);
     void DecodeFaceAhead();
     // Lands the settings written while the window was made, once: at the end of the first tick
     // of the start-up timer, or when the start phase or the program ends before it.
@@ -325,8 +268,6 @@ private:
     // connection is back, RestoreConnectionPages shows the pages of the tab again.
     void ShowConnectionFailurePages(bool bottom);
     void RestoreConnectionPages();
-    // A new observation to the display on the serial port ("Options", "SerialPort" + 1).
-    void SendObservation();
     // The three forecast tiles take the forecast object's days.
     void FeedForecastTiles();
     void OnForecastArrived();
@@ -336,14 +277,6 @@ private:
     // Whoever shows the alert tab, custom-alert page or forecast tab until the web panes do.
     void OpenCustomAlertPage();
     void OnDesignArrived();
-    void StartAutomaticUpgrade(bool userAccepted = false);
-    void CheckDesignVersion();
-    void ShowUpgradeOffer();
-    void OpenDownloadPage(); // a taken offer in a build that installs no update
-    // How an upgrade the user asked for goes: a tray balloon (and the window's title).
-    void TellUpgrade(const std::string& text);
-    void ShowUpgradeProgress(int done, int total);
-    void OnUpgradeGaveUp(); // message 32927: the upgrader goes
     void ReselectActiveTab();
     void RestartBottomRefresh();
     void WakeUp();
@@ -356,7 +289,6 @@ private:
     void UpdateAnnouncement();
     bool AnnouncementDue();
     void ShowAnnouncement(); // deferred action 8
-    void DeleteAnnouncement();
 
     void RunExitSequence();
     void OnExitTick();
@@ -416,7 +348,6 @@ private:
     std::unique_ptr<platform::BrowserPane> centrePane;
     std::unique_ptr<platform::BrowserPane> bottomPane;
     std::unique_ptr<platform::BrowserPane> weatherWindowPane;
-    std::unique_ptr<update::CUpgrader> upgrader; // while an automatic upgrade runs
     std::unique_ptr<tabs::NavigationBars> navbars;
 
     // State, and further owned objects.
@@ -453,7 +384,6 @@ private:
     std::string trayTip = "Live Nimbolt";
     std::string urlAfterDesign;
     bool placePagesDue_ = false; // the place changed: its pages come with the next design
-    int popupState = -1;
     bool cleanupDone = false;
 
     platform::EventLoop& loop_;
@@ -462,9 +392,12 @@ private:
     DialogLauncher* dialogs_;
     WindowOptions options_;
     platform::TargetHandle id_;
-    std::unique_ptr<data::CSerialLink> serialLink_;   // made on first use
     std::unique_ptr<data::CTargetAgent> targetAgent_; // made on first use
+    // The parts, and which messages and timers go to which.
     std::unique_ptr<Announcements> announcements_;
+    std::unique_ptr<UpgradePart> upgrade_;
+    std::unique_ptr<SerialPart> serial_;
+    MessageRouter router_;
     platform::ModalRun modal_;
     settings::MainWindowSettings settings_;
     std::vector<FetchThreadSource> exitWaitSources_;

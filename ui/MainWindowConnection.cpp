@@ -245,7 +245,7 @@ void CAltoviewDlg::OnDesignArrived() {
     BuildContextMenu(); // the design's custom links
     ComposeBackBuffer();
     PresentAll();
-    CheckDesignVersion();
+    upgrade_->CheckDesignVersion();
     if (trayNotifier)
         trayNotifier->DesignChanged();
     UpdateAnnouncement();
@@ -302,7 +302,7 @@ void CAltoviewDlg::OnLiveData() {
     // line is drawn again only when the place it names changed.
     face->RepaintLiveValues(true);
     if (settings::keys::kCheckSerialPort.Read(profile_) == 1)
-        SendObservation();
+        serial_->SendObservation();
     const data::Observation& observation = weatherData->observation();
     temperatureText = observation.temperature.text();
     trayTip = "Live Nimbolt, Click for Details!";

@@ -1,4 +1,4 @@
-// The main window as page actions, the panes' listeners and the tab bars see it.
+// The main window as page actions, the panes' listeners, the tab bars and upgrades see it.
 #include "platform/Messages.h"
 #include "ui/AltoviewDlg.h"
 
@@ -127,6 +127,16 @@ void CAltoviewDlg::presentTabs(const platform::Canvas& canvas, const platform::R
 
 void CAltoviewDlg::runTabAction(tabs::CTab& tab) {
     pageActions->RunTabAction(tab);
+}
+
+void CAltoviewDlg::setTitle(const std::string& title) {
+    if (surface)
+        surface->setTitle(title);
+}
+
+void CAltoviewDlg::restoreTitle() {
+    if (face && surface)
+        face->RepaintTextLine(surface->isVisible());
 }
 
 void CAltoviewDlg::ShowLiveView() {

@@ -280,7 +280,7 @@ void CAltoviewDlg::OnDeferredAction() {
     const DeferredAction action = deferredAction;
     deferredAction = DeferredAction::None;
     if (action == DeferredAction::UpgradeOffer && !exiting()) {
-        ShowUpgradeOffer(); // counts as shown even while another dialog keeps it away
+        upgrade_->ShowUpgradeOffer(); // counts as shown even while another dialog keeps it away
         return;
     }
     if (modalOpen || exiting())
