@@ -34,12 +34,7 @@ CAltoviewDlg::CAltoviewDlg(platform::EventLoop& loop, settings::Profile& profile
 
 CAltoviewDlg::~CAltoviewDlg() {
     closePrompt.reset();
-    if (trayNotifier)
-        trayNotifier->RemoveIcon();
-    trayNotifier.reset();
-    warningNotices.reset();
-    alertNotices.reset();
-    forecastNotices.reset();
+    notices_.reset();
     announcements_.reset();
     loadingAnimation.reset();
     face.reset();
@@ -187,26 +182,8 @@ void CAltoviewDlg::DecodeFaceAhead() {
 }
 
 void CAltoviewDlg::CreateTrayIcon() {
-    if (trayAdded_)
-        return;
-    trayAdded_ = true;
-    tray = desktop_.createTray();
-    if (!tray)
-        return;
-    if (!sound)
-        sound = desktop_.createSound(settings::Process().programDir + "/res");
-    trayNotifier = std::make_unique<tray::TrayNotifier>(loop_, profile_, desktop_, *tray, *this,
-                                                        *sound, *trayIcons);
-    trayNotifier->SetTrayColor(static_cast<platform::Color>(settings_.trayColor));
-    trayNotifier->SetLargeFonts(desktop_.screen().dpi() > 96);
-    trayNotifier->SetSources(warningNotices.get(), alertNotices.get(), forecastNotices.get());
-    trayNotifier->AddIcon(trayTip);
-    // A user start shows the window before the icon: what arrived meanwhile is told now, not
-    // one refresh period later.
-    if (warningData && warningData->hasData())
-        trayNotifier->WarningsChanged();
-    if (forecastData && forecastData->hasData())
-        trayNotifier->ForecastChanged();
+    notices_->CreateTrayIcon(*trayIcons, static_cast<platform::Color>(settings_.trayColor),
+                             trayTip);
 }
 
 void CAltoviewDlg::LoadSettings() {
@@ -215,8 +192,8 @@ void CAltoviewDlg::LoadSettings() {
     data::allowAutodial = settings_.enableAutoDial;
     data::autodialActive = data::DetectAutodial(profile_.registry());
     data::LoadProxySettings(profile_);
-    if (trayNotifier)
-        trayNotifier->SetTrayColor(static_cast<platform::Color>(settings_.trayColor));
+    if (Notifier())
+        Notifier()->SetTrayColor(static_cast<platform::Color>(settings_.trayColor));
     if (surface)
         surface->setTooltipsEnabled(settings_.visualToolTip != 0);
     position = ClampStoredPosition({settings_.x, settings_.y}, screen);
@@ -286,179 +263,20 @@ bool CAltoviewDlg::CreateDataObjects() {
              commandData.get(), weatherData.get(), forecastData.get(), designData.get(),
              warningData.get(), checkConnection.get()})
         addExitWaitSource([object] { return object->WorkersRunning(); });
-    warningNotices = std::make_unique<WarningNotices>(*warningData);
-    alertNotices = std::make_unique<AlertNotices>(*weatherData, loop_.clock());
-    forecastNotices = std::make_unique<ForecastNotices>(*forecastData);
+    NoticesPart::Host notices{loop_,        profile_,     desktop_,     *this,
+                              *weatherData, *warningData, *forecastData};
+    notices.selectTab = [this](const std::string& name) { SelectTab(name); };
+    notices.openCustomAlertPage = [this] { OpenCustomAlertPage(); };
+    notices_ = std::make_unique<NoticesPart>(std::move(notices));
+    AddPart(*notices_);
     addExitWaitSource([this] { return reachabilityCheck_ && !reachabilityCheck_->finished(); });
     upgrade_ = std::make_unique<UpgradePart>(loop_, id_, profile_, desktop_, dialogs_, options_,
                                              *designData, static_cast<UpgradeHost&>(*this));
     addExitWaitSource([this] { return upgrade_->DownloadsRunning(); });
     serial_ =
-        std::make_unique<SerialPart>(profile_, loop_, *weatherData, [this] { return tray.get(); });
+        std::make_unique<SerialPart>(profile_, loop_, *weatherData, [this] { return trayIcon(); });
     AddPart(*upgrade_);
     return true;
-}
-
-intptr_t CAltoviewDlg::handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) {
-    if (msg != platform::kMsgTimer)
-        platform::Trace("main window: message " + std::to_string(msg) + " " +
-                        std::to_string(wParam) + " " + std::to_string(lParam));
-    if (const std::optional<intptr_t> answer = router_.routeMessage(msg, wParam, lParam))
-        return *answer;
-    switch (msg) {
-    case platform::kMsgCommand:
-        OnCommand(static_cast<uint32_t>(wParam & 0xFFFF));
-        return 0;
-    case platform::kMsgTimer:
-        OnTimer(static_cast<uint32_t>(wParam));
-        return 0;
-    case platform::kMsgEndSession:
-        if (lParam == kEndSessionCloseApp) {
-            exitHurried_ = true;
-            RunExitSequence();
-            // An exit already on its way (waiting for fetches) ends soon as well.
-            if (loop_.hasTimer(id_, kTimerExit))
-                loop_.setTimer(id_, kTimerExit, kHurriedExitTickMs);
-        }
-        return 0;
-    case data::kMsgLiveData:
-        OnLiveData();
-        return 0;
-    case data::kMsgLiveDataFailed:
-        ShowLiveDataStale();
-        return 0;
-    case data::kMsgCheckDone:
-        OnConnectionStatus();
-        return 0;
-    case data::kMsgCheckFailed:
-        return 1;
-    case data::kMsgDirectoryArrived:
-        OnDirectoryArrived();
-        return 0;
-    case kMsgLocationChange:
-        OnLocationChange();
-        return 0;
-    case kMsgOpenLocationDialog:
-        ArmDeferredAction(DeferredAction::Locations);
-        return 0;
-    case kMsgOpenPreferences:
-        prefsStartPage = 0;
-        ArmDeferredAction(DeferredAction::Preferences);
-        return 0;
-    case kMsgExitProgram:
-    case update::kMsgUpgradeExit:
-    case kMsgExitAsked:
-    case kMsgExitAskedAlt:
-        RunExitSequence();
-        return 0;
-    case kMsgShowFullDisplay:
-        ShowFullDisplay(true);
-        return 0;
-    case kMsgTrayCallback:
-        if (trayNotifier)
-            trayNotifier->OnTrayCallback(lParam);
-        return 0;
-    case drawing::kMsgRepaintRegion:
-        if (!face || !face->asleep()) // a hidden window has nothing to show
-            drawing::CopyScreenRegion(*surface, *backBuffer, static_cast<int>(wParam));
-        return 0;
-    case kMsgAlternateDesign:
-        alternateDesignUrl = true;
-        if (wParam && lParam)
-            urlAfterDesign = reinterpret_cast<const char*>(lParam);
-        directoryFetched = false;
-        commandData->FetchNow();
-        return 0;
-    case kMsgLoadingAnimation: {
-        const int status = settings::Process().connectionStatus;
-        if (wParam == 0)
-            loadingAnimation->Stop();
-        else if (status != data::kStatusUnknown && status != -2)
-            loadingAnimation->Play();
-        return 0;
-    }
-    case data::kMsgForecastArrived:
-        OnForecastArrived();
-        return 0;
-    case data::kMsgWarningsArrived:
-    case kMsgWarningsChangedAlt:
-        if (trayNotifier)
-            trayNotifier->WarningsChanged();
-        return msg == kMsgWarningsChangedAlt ? -1 : 0;
-    case kMsgPreferencesClosed:
-        weatherData->alerts().LoadAlertSettings();
-        if (trayNotifier)
-            trayNotifier->RestartSoundAccounting();
-        return 0;
-    case data::kMsgDesignReady:
-        OnDesignArrived();
-        return 0;
-    case kMsgOpenInCentre:
-        if (lParam)
-            QueueCentre(reinterpret_cast<const char*>(lParam));
-        return 0;
-    case kMsgRedrawData:
-        face->RepaintData(true);
-        return -1;
-    case kMsgSelectHelp:
-        SelectTab("_TAB_HELP_");
-        return 0;
-    case kMsgReachabilityChecked:
-        OnReachabilityChecked(wParam != 0);
-        return 0;
-    case kMsgQuietMinusOne:
-    case kMsgAdFirstLoad:
-        return -1;
-    case kMsgQuiet:
-    case kMsgQuietAlt:
-        return 0;
-    case kMsgQuietOne:
-        return 1;
-    default:
-        return 0;
-    }
-}
-
-void CAltoviewDlg::OnCommand(uint32_t command) {
-    switch (command) {
-    case kCmdShowFullDisplay:
-        ShowFullDisplay(true);
-        break;
-    case kCmdMinimise:
-        Minimise();
-        break;
-    case kCmdClose:
-        CloseToTray();
-        break;
-    case kCmdExitProgram:
-        RunExitSequence();
-        break;
-    case kCmdChangeLocation:
-    case kCmdChangeLocationAlt:
-        ArmDeferredAction(DeferredAction::Locations);
-        break;
-    case kCmdHelp:
-    case kCmdHelpKey:
-        SelectTab("_TAB_HELP_");
-        break;
-    case kCmdDisable:
-        Disable();
-        break;
-    case kCmdEnable:
-        if (!exiting())
-            Enable();
-        break;
-    case kCmdAbout:
-        prefsStartPage = 5;
-        ArmDeferredAction(DeferredAction::Preferences);
-        break;
-    case kCmdUpgrade:
-        ArmDeferredAction(DeferredAction::UpgradeOffer);
-        break;
-    default:
-        OnMenuCommand(command); // Enter and Escape (1, 2) are swallowed: the window never ends
-        break;
-    }
 }
 
 void CAltoviewDlg::RunExitSequence() {
@@ -476,8 +294,8 @@ void CAltoviewDlg::RunExitSequence() {
         loop_.killTimer(weatherData->hwnd(), data::kTimerLiveRefresh);
     if (designData)
         loop_.killTimer(designData->hwnd(), data::kTimerDesignRefresh);
-    if (trayNotifier)
-        trayNotifier->RemoveIcon();
+    if (Notifier())
+        Notifier()->RemoveIcon();
     loop_.setTimer(id_, kTimerExit, kExitTickMs);
     if (surface) {
         surface->minimise();

@@ -4,13 +4,11 @@
 #include "data/CommandData.h"
 #include "data/DesignData.h"
 #include "data/ForecastData.h"
-#include "data/SerialLink.h"
 #include "data/TargetAgent.h"
 #include "data/WarningData.h"
 #include "data/WeatherDataLogger.h"
 #include "platform/Desktop.h"
 #include "platform/EventLoop.h"
-#include "platform/Sound.h"
 #include "settings/MainWindowSettings.h"
 #include "settings/Profile.h"
 #include "ui/ConnectionMonitor.h"
@@ -22,7 +20,7 @@
 #include "ui/Locations.h"
 #include "ui/MainWindowIds.h"
 #include "ui/MessageRouter.h"
-#include "ui/NoticeSources.h"
+#include "ui/NoticesPart.h"
 #include "ui/PageActionHost.h"
 #include "ui/PageActionRunner.h"
 #include "ui/PageOrigins.h"
@@ -35,7 +33,6 @@
 #include "ui/skin/SkinPicture.h"
 #include "ui/tabs/NavigationBars.h"
 #include "ui/tray/IconLibrary.h"
-#include "ui/tray/TrayNotifier.h"
 #include "ui/tray/TrayOwner.h"
 
 #include <functional>
@@ -46,19 +43,6 @@
 namespace ui {
 
 class Announcements;
-
-// Version texts compared as texts ("6.07" < "6.1" < "7.0"), letters without regard to case.
-bool TextBelowIgnoringCase(const std::string& a, const std::string& b);
-
-// Deferred actions run by timer 234.
-enum class DeferredAction {
-    None = 0,
-    WebPopup = 1,
-    UpgradeOffer = 4,
-    Preferences = 6,
-    Locations = 7,
-    Announcement = 8
-};
 
 // The main window. Owns the program's objects and runs the program's only message loop.
 class CAltoviewDlg : public platform::MessageTarget,
@@ -209,7 +193,7 @@ private:
     void runTabAction(tabs::CTab& tab) override;
 
     // What upgrades ask of the window.
-    platform::Tray* trayIcon() override { return tray.get(); }
+    platform::Tray* trayIcon() override { return notices_ ? notices_->trayIcon() : nullptr; }
     void setTitle(const std::string& title) override;
     void restoreTitle() override;
 
@@ -218,6 +202,8 @@ private:
 
     bool OnInitDialog();
     void CreateTrayIcon(); // once
+    // The tray icon's notices, once the icon is there.
+    tray::TrayNotifier* Notifier() const { return notices_ ? notices_->notifier() : nullptr; }
     void LoadSettings();
     bool CreatePanes();
     bool CreateDataObjects();
@@ -271,9 +257,6 @@ private:
     // The three forecast tiles take the forecast object's days.
     void FeedForecastTiles();
     void OnForecastArrived();
-    // Step 5 of showing the full display: a flashing warning, a custom alert or a new forecast
-    // is shown instead of a prompt. True when one was.
-    bool ShowPendingNotice();
     // Whoever shows the alert tab, custom-alert page or forecast tab until the web panes do.
     void OpenCustomAlertPage();
     void OnDesignArrived();
@@ -313,10 +296,7 @@ private:
     bool IsWindowVisible() const override { return surface && surface->isVisible(); }
     void MinimiseToTaskbar() override { surface->minimise(); }
     tray::WarningLook DesignWarningLook() const override;
-    void BlinkAlertTab(bool on) override {
-        if (navbars)
-            navbars->HighlightAlertTab(on);
-    }
+    void BlinkAlertTab(bool on) override;
     void SetAlertOverlay(bool) override {}
     void FetchLiveData() override { weatherData->Fetch(); }
     void SetWindowIcon(const tray::TrayImage& icon) override;
@@ -344,7 +324,6 @@ private:
     std::unique_ptr<platform::Canvas> backBuffer;
     std::unique_ptr<drawing::CWindowFace> face;
     std::unique_ptr<LoadingAnimation> loadingAnimation;
-    std::unique_ptr<tray::TrayNotifier> trayNotifier; // goes before the tray and the notices
     std::unique_ptr<platform::BrowserPane> centrePane;
     std::unique_ptr<platform::BrowserPane> bottomPane;
     std::unique_ptr<platform::BrowserPane> weatherWindowPane;
@@ -366,12 +345,7 @@ private:
     std::unique_ptr<skin::CSkinPicture> backgroundPicture;
     std::unique_ptr<skin::CSkinPicture> brandLogo;
     std::unique_ptr<skin::CSkinPicture> affiliateLogo;
-    std::unique_ptr<platform::Tray> tray;
-    std::unique_ptr<platform::Sound> sound;
     std::unique_ptr<tray::IconLibrary> trayIcons;
-    std::unique_ptr<WarningNotices> warningNotices;
-    std::unique_ptr<AlertNotices> alertNotices;
-    std::unique_ptr<ForecastNotices> forecastNotices;
     std::unique_ptr<PageActionRunner> pageActions;
     std::unique_ptr<PaneListener> centreListener;
     std::unique_ptr<PaneListener> bottomListener;
@@ -394,6 +368,7 @@ private:
     platform::TargetHandle id_;
     std::unique_ptr<data::CTargetAgent> targetAgent_; // made on first use
     // The parts, and which messages and timers go to which.
+    std::unique_ptr<NoticesPart> notices_; // goes before the tray's icon library
     std::unique_ptr<Announcements> announcements_;
     std::unique_ptr<UpgradePart> upgrade_;
     std::unique_ptr<SerialPart> serial_;
@@ -414,7 +389,6 @@ private:
     platform::Point pressPoint_;
     platform::Point pressWindow_;
     bool dragging_ = false;
-    bool trayAdded_ = false;
     bool panesHeld_ = false; // the web panes wait for the first live data (kTimerPanesHeld)
     // The session ends (or a termination signal came): the exit does not wait for fetches.
     bool exitHurried_ = false;

@@ -66,4 +66,14 @@ constexpr int64_t kHurriedExitTickMs = 1000;
 constexpr int kMaxExitTicks = 10;
 constexpr intptr_t kEndSessionCloseApp = 1;
 
+// Deferred actions run by timer 234.
+enum class DeferredAction {
+    None = 0,
+    WebPopup = 1,
+    UpgradeOffer = 4,
+    Preferences = 6,
+    Locations = 7,
+    Announcement = 8
+};
+
 } // namespace ui

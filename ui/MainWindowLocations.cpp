@@ -141,8 +141,8 @@ void CAltoviewDlg::ShowClosePrompt() {
             platform::Trace("main window: close prompt shown");
         }
     }
-    if (trayNotifier && settings::keys::kFirstMin.Read(profile_) == 1) {
-        trayNotifier->ShowMinimiseTip(); // once ever: where the program went
+    if (Notifier() && settings::keys::kFirstMin.Read(profile_) == 1) {
+        Notifier()->ShowMinimiseTip(); // once ever: where the program went
         settings::keys::kFirstMin.Write(profile_, 0);
     }
 }

@@ -46,13 +46,13 @@ void CAltoviewDlg::clearHotAreaHighlights() {
 }
 
 void CAltoviewDlg::endWarningFlash() {
-    if (trayNotifier)
-        trayNotifier->EndWarningFlash();
+    if (Notifier())
+        Notifier()->EndWarningFlash();
 }
 
 void CAltoviewDlg::endForecastNotification() {
-    if (trayNotifier)
-        trayNotifier->EndForecastNotification();
+    if (Notifier())
+        Notifier()->EndForecastNotification();
 }
 
 platform::BrowserPane* CAltoviewDlg::pane(PaneId which) {

@@ -1,5 +1,7 @@
 // The main window's routing: each message and timer goes to the one part that declared it.
 #include "ui/MessageRouter.h"
+#include "tests/support/MainWindowFixture.h"
+#include "tests/support/fakes/RecordingDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +54,31 @@ TEST(MessageRouterTest, EachIdReachesTheOnePartThatDeclaredIt) {
     EXPECT_FALSE(router.routeTimer(32903));
     EXPECT_EQ(log, (std::vector<std::string>{"upgrade message 32927 1 2", "popup message 32898 0 5",
                                              "popup timer 234"}));
+}
+
+// The window's answer to a message is its owner's: a part the window forgot to route to would
+// leave its messages to the window's default answer.
+class WindowRoutingTest : public testing_support::MainWindowFixture {
+protected:
+    fakes::RecordingDialogs dialogs;
+};
+
+TEST_F(WindowRoutingTest, TheWindowAnswersEachMessageAsItsOwnerDoes) {
+    startWindow(1, dialogs);
+    struct Case {
+        uint32_t msg;
+        intptr_t answer;
+    };
+    const Case cases[] = {
+        {ui::kMsgWarningsChangedAlt, -1}, // the notices
+        {data::kMsgWarningsArrived, 0},   // the notices
+        {data::kMsgCheckFailed, 1},       {ui::kMsgRedrawData, -1}, {ui::kMsgQuietMinusOne, -1},
+        {ui::kMsgAdFirstLoad, -1},        {ui::kMsgQuietOne, 1},    {ui::kMsgQuiet, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.msg);
+        EXPECT_EQ(window->handleMessage(c.msg, 0, 0), c.answer);
+    }
 }
 
 } // namespace
