@@ -33,7 +33,7 @@ CAltoviewDlg::CAltoviewDlg(platform::EventLoop& loop, settings::Profile& profile
       options_(std::move(options)) {}
 
 CAltoviewDlg::~CAltoviewDlg() {
-    closePrompt.reset();
+    locations_.reset();
     notices_.reset();
     announcements_.reset();
     loadingAnimation.reset();
@@ -129,8 +129,8 @@ bool CAltoviewDlg::OnInitDialog() {
         return false;
     }
     CreateAnnouncements();
-    RebuildJumpList(false);
-    BuildContextMenu();
+    locations_->RebuildJumpList(false);
+    locations_->BuildContextMenu();
 
     settings::keys::kCheckInstance.Write(profile_, 1);
     surface->move(position);
@@ -276,6 +276,11 @@ bool CAltoviewDlg::CreateDataObjects() {
     serial_ =
         std::make_unique<SerialPart>(profile_, loop_, *weatherData, [this] { return trayIcon(); });
     AddPart(*upgrade_);
+    LocationsPart::Host places{loop_, id_, profile_, desktop_, *designData};
+    places.windowVisible = [this] { return IsWindowVisible(); };
+    places.openExternal = [this](const std::string& url) { OpenExternal(url); };
+    places.notifier = [this] { return Notifier(); };
+    locations_ = std::make_unique<LocationsPart>(std::move(places));
     return true;
 }
 

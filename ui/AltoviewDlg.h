@@ -17,7 +17,7 @@
 #include "ui/HandOverMessages.h"
 #include "ui/LiveFreshness.h"
 #include "ui/LoadingAnimation.h"
-#include "ui/Locations.h"
+#include "ui/LocationsPart.h"
 #include "ui/MainWindowIds.h"
 #include "ui/MessageRouter.h"
 #include "ui/NoticesPart.h"
@@ -119,17 +119,10 @@ public:
 
     // Locations, the launcher's list and the context menu.
     void SetAppModelID();
-    // Reloads the recent locations and writes the launcher's list; after a change of the list
-    // also rebuilds the context menu.
-    void RebuildJumpList(bool afterChange);
-    void RememberLocation(const std::string& place);
     // "_BOLT_ACTION_ENTER_ZIP_=12345": a five-character ZIP code with no station.
     void EnterZip(const std::string& action);
     void SetLocationAndOpenDialog(const std::string& zip, const std::string& stationId);
-    void BuildContextMenu();
     void TrackContextMenu(platform::Point at);
-    // The close prompt (unless turned off) and, once ever, the minimise balloon.
-    void ShowClosePrompt();
     // The install wizard of the design ("InsWiz"); refused while another dialog is open.
     void OpenInstallWizard();
 
@@ -220,8 +213,6 @@ private:
     void NoWebEngine();
 
     void OnCommand(uint32_t command);
-    // Custom links (6000..6009) and recent locations (6020 + n); false for other commands.
-    bool OnMenuCommand(uint32_t command);
     void OnTimer(uint32_t timerId);
     void OnStartupTick();
     void FinishStartPhase(bool shownNow);
@@ -337,10 +328,6 @@ private:
     platform::Point position{100, 100};
     std::string activeTab = "_TAB_LIVE_";
     bool userActive = false;
-    std::unique_ptr<RecentLocations> recentLocations;
-    std::vector<platform::JumpListCategory> jumpList;
-    std::vector<platform::MenuItem> contextMenu;
-    std::unique_ptr<platform::NoteDialog> closePrompt;
     std::unique_ptr<data::CCommandData> commandData;
     std::unique_ptr<skin::CSkinPicture> backgroundPicture;
     std::unique_ptr<skin::CSkinPicture> brandLogo;
@@ -372,6 +359,7 @@ private:
     std::unique_ptr<Announcements> announcements_;
     std::unique_ptr<UpgradePart> upgrade_;
     std::unique_ptr<SerialPart> serial_;
+    std::unique_ptr<LocationsPart> locations_;
     MessageRouter router_;
     platform::ModalRun modal_;
     settings::MainWindowSettings settings_;

@@ -233,7 +233,7 @@ void CAltoviewDlg::OnDesignArrived() {
         navbars->Load(designData->leftBarChanged, designData->topBarChanged);
         SetTooltips();
     }
-    BuildContextMenu(); // the design's custom links
+    locations_->BuildContextMenu(); // the design's custom links
     ComposeBackBuffer();
     PresentAll();
     upgrade_->CheckDesignVersion();
@@ -306,9 +306,9 @@ void CAltoviewDlg::OnLiveData() {
     if (Notifier())
         Notifier()->CustomAlertCheck();
     // The place of this reply; the stored one is kept only for registered users.
-    RememberLocation(!observation.zipCityState.empty()
-                         ? observation.zipCityState
-                         : settings::keys::kZipCityState.Read(profile_));
+    locations_->RememberLocation(!observation.zipCityState.empty()
+                                     ? observation.zipCityState
+                                     : settings::keys::kZipCityState.Read(profile_));
     platform::Trace("main window: live data " + observation.temperature.text() + " at " +
                     observation.cityState);
     ReleaseWebPanes();

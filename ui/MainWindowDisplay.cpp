@@ -24,7 +24,7 @@ void CAltoviewDlg::ShowFullDisplay(bool promptsAllowed) {
         {desktop_.screen().workArea().width(), desktop_.screen().workArea().height()});
     position = KeepReachable(position, screen);
     lastAction = 0;
-    closePrompt.reset();
+    locations_->DismissClosePrompt();
 
     face->Wake();
     navbars->Wake();
@@ -91,7 +91,7 @@ void CAltoviewDlg::Minimise() {
 
 void CAltoviewDlg::CloseToTray() {
     Minimise();
-    ShowClosePrompt();
+    locations_->ShowClosePrompt();
     settings::Process().fullDisplayActive = 0;
     lastAction = 1;
     SelectTab("_TAB_LIVE_");

@@ -154,7 +154,8 @@ void CAltoviewDlg::OnCommand(uint32_t command) {
         ArmDeferredAction(DeferredAction::UpgradeOffer);
         break;
     default:
-        OnMenuCommand(command); // Enter and Escape (1, 2) are swallowed: the window never ends
+        locations_->OnMenuCommand(
+            command); // Enter and Escape (1, 2) are swallowed: the window never ends
         break;
     }
 }
