@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <initializer_list>
+#include <optional>
 
 namespace ui {
 
@@ -32,13 +33,8 @@ CAltoviewDlg::CAltoviewDlg(platform::EventLoop& loop, settings::Profile& profile
       options_(std::move(options)) {}
 
 CAltoviewDlg::~CAltoviewDlg() {
-    closePrompt.reset();
-    if (trayNotifier)
-        trayNotifier->RemoveIcon();
-    trayNotifier.reset();
-    warningNotices.reset();
-    alertNotices.reset();
-    forecastNotices.reset();
+    locations_.reset();
+    notices_.reset();
     announcements_.reset();
     loadingAnimation.reset();
     face.reset();
@@ -48,7 +44,7 @@ CAltoviewDlg::~CAltoviewDlg() {
     centrePane.reset();
     bottomPane.reset();
     weatherWindowPane.reset();
-    upgrader.reset();
+    upgrade_.reset();
     checkConnection.reset();
     warningData.reset();
     designData.reset();
@@ -133,8 +129,8 @@ bool CAltoviewDlg::OnInitDialog() {
         return false;
     }
     CreateAnnouncements();
-    RebuildJumpList(false);
-    BuildContextMenu();
+    locations_->RebuildJumpList(false);
+    locations_->BuildContextMenu();
 
     settings::keys::kCheckInstance.Write(profile_, 1);
     surface->move(position);
@@ -186,26 +182,8 @@ void CAltoviewDlg::DecodeFaceAhead() {
 }
 
 void CAltoviewDlg::CreateTrayIcon() {
-    if (trayAdded_)
-        return;
-    trayAdded_ = true;
-    tray = desktop_.createTray();
-    if (!tray)
-        return;
-    if (!sound)
-        sound = desktop_.createSound(settings::Process().programDir + "/res");
-    trayNotifier = std::make_unique<tray::TrayNotifier>(loop_, profile_, desktop_, *tray, *this,
-                                                        *sound, *trayIcons);
-    trayNotifier->SetTrayColor(static_cast<platform::Color>(settings_.trayColor));
-    trayNotifier->SetLargeFonts(desktop_.screen().dpi() > 96);
-    trayNotifier->SetSources(warningNotices.get(), alertNotices.get(), forecastNotices.get());
-    trayNotifier->AddIcon(trayTip);
-    // A user start shows the window before the icon: what arrived meanwhile is told now, not
-    // one refresh period later.
-    if (warningData && warningData->hasData())
-        trayNotifier->WarningsChanged();
-    if (forecastData && forecastData->hasData())
-        trayNotifier->ForecastChanged();
+    notices_->CreateTrayIcon(*trayIcons, static_cast<platform::Color>(settings_.trayColor),
+                             trayTip);
 }
 
 void CAltoviewDlg::LoadSettings() {
@@ -214,8 +192,8 @@ void CAltoviewDlg::LoadSettings() {
     data::allowAutodial = settings_.enableAutoDial;
     data::autodialActive = data::DetectAutodial(profile_.registry());
     data::LoadProxySettings(profile_);
-    if (trayNotifier)
-        trayNotifier->SetTrayColor(static_cast<platform::Color>(settings_.trayColor));
+    if (Notifier())
+        Notifier()->SetTrayColor(static_cast<platform::Color>(settings_.trayColor));
     if (surface)
         surface->setTooltipsEnabled(settings_.visualToolTip != 0);
     position = ClampStoredPosition({settings_.x, settings_.y}, screen);
@@ -237,12 +215,12 @@ bool CAltoviewDlg::CreatePanes() {
     weatherWindowPane = MakePane(kWeatherWindowRect);
     if (!centrePane || !bottomPane || !weatherWindowPane)
         return false;
-    pageActions = std::make_unique<PageActionRunner>(*this);
-    using Pane = PaneListener::Pane;
-    centreListener = std::make_unique<PaneListener>(*pageActions, *this, Pane::Centre);
-    bottomListener = std::make_unique<PaneListener>(*pageActions, *this, Pane::Bottom);
+    PageActionHost& host = *this;
+    pageActions = std::make_unique<PageActionRunner>(host);
+    centreListener = std::make_unique<PaneListener>(*pageActions, host, PaneId::Centre);
+    bottomListener = std::make_unique<PaneListener>(*pageActions, host, PaneId::Bottom);
     weatherWindowListener =
-        std::make_unique<PaneListener>(*pageActions, *this, Pane::WeatherWindow);
+        std::make_unique<PaneListener>(*pageActions, host, PaneId::WeatherWindow);
     centrePane->setListener(centreListener.get());
     bottomPane->setListener(bottomListener.get());
     weatherWindowPane->setListener(weatherWindowListener.get());
@@ -256,6 +234,11 @@ bool CAltoviewDlg::CreatePanes() {
             return pane;
         });
     return true;
+}
+
+void CAltoviewDlg::AddPart(FeaturePart& part) {
+    if (!router_.add(part))
+        std::fprintf(stderr, "Nimbolt: a part of the window takes a message another one takes\n");
 }
 
 bool CAltoviewDlg::CreateDataObjects() {
@@ -280,197 +263,25 @@ bool CAltoviewDlg::CreateDataObjects() {
              commandData.get(), weatherData.get(), forecastData.get(), designData.get(),
              warningData.get(), checkConnection.get()})
         addExitWaitSource([object] { return object->WorkersRunning(); });
-    warningNotices = std::make_unique<WarningNotices>(*warningData);
-    alertNotices = std::make_unique<AlertNotices>(*weatherData, loop_.clock());
-    forecastNotices = std::make_unique<ForecastNotices>(*forecastData);
+    NoticesPart::Host notices{loop_,        profile_,     desktop_,     *this,
+                              *weatherData, *warningData, *forecastData};
+    notices.selectTab = [this](const std::string& name) { SelectTab(name); };
+    notices.openCustomAlertPage = [this] { OpenCustomAlertPage(); };
+    notices_ = std::make_unique<NoticesPart>(std::move(notices));
+    AddPart(*notices_);
     addExitWaitSource([this] { return reachabilityCheck_ && !reachabilityCheck_->finished(); });
-    addExitWaitSource([this] {
-        return upgrader && upgrader->downloader() && upgrader->downloader()->WorkersRunning();
-    });
+    upgrade_ = std::make_unique<UpgradePart>(loop_, id_, profile_, desktop_, dialogs_, options_,
+                                             *designData, static_cast<UpgradeHost&>(*this));
+    addExitWaitSource([this] { return upgrade_->DownloadsRunning(); });
+    serial_ =
+        std::make_unique<SerialPart>(profile_, loop_, *weatherData, [this] { return trayIcon(); });
+    AddPart(*upgrade_);
+    LocationsPart::Host places{loop_, id_, profile_, desktop_, *designData};
+    places.windowVisible = [this] { return IsWindowVisible(); };
+    places.openExternal = [this](const std::string& url) { OpenExternal(url); };
+    places.notifier = [this] { return Notifier(); };
+    locations_ = std::make_unique<LocationsPart>(std::move(places));
     return true;
-}
-
-intptr_t CAltoviewDlg::handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) {
-    if (msg != platform::kMsgTimer)
-        platform::Trace("main window: message " + std::to_string(msg) + " " +
-                        std::to_string(wParam) + " " + std::to_string(lParam));
-    switch (msg) {
-    case platform::kMsgCommand:
-        OnCommand(static_cast<uint32_t>(wParam & 0xFFFF));
-        return 0;
-    case platform::kMsgTimer:
-        OnTimer(static_cast<uint32_t>(wParam));
-        return 0;
-    case platform::kMsgEndSession:
-        if (lParam == kEndSessionCloseApp) {
-            exitHurried_ = true;
-            RunExitSequence();
-            // An exit already on its way (waiting for fetches) ends soon as well.
-            if (loop_.hasTimer(id_, kTimerExit))
-                loop_.setTimer(id_, kTimerExit, kHurriedExitTickMs);
-        }
-        return 0;
-    case data::kMsgLiveData:
-        OnLiveData();
-        return 0;
-    case data::kMsgLiveDataFailed:
-        ShowLiveDataStale();
-        return 0;
-    case data::kMsgCheckDone:
-        OnConnectionStatus();
-        return 0;
-    case data::kMsgCheckFailed:
-        return 1;
-    case data::kMsgDirectoryArrived:
-        OnDirectoryArrived();
-        return 0;
-    case kMsgLocationChange:
-        OnLocationChange();
-        return 0;
-    case kMsgOpenLocationDialog:
-        ArmDeferredAction(DeferredAction::Locations);
-        return 0;
-    case kMsgOpenPreferences:
-        prefsStartPage = 0;
-        ArmDeferredAction(DeferredAction::Preferences);
-        return 0;
-    case update::kMsgForcedUpgrade:
-        StartAutomaticUpgrade();
-        return 0;
-    case update::kMsgGiveUp:
-        OnUpgradeGaveUp();
-        return 0;
-    case kMsgExitProgram:
-    case update::kMsgUpgradeExit:
-    case 32907:
-    case 33000:
-        RunExitSequence();
-        return 0;
-    case kMsgShowFullDisplay:
-        ShowFullDisplay(true);
-        return 0;
-    case kMsgTrayCallback:
-        if (trayNotifier)
-            trayNotifier->OnTrayCallback(lParam);
-        return 0;
-    case drawing::kMsgRepaintRegion:
-        if (!face || !face->asleep()) // a hidden window has nothing to show
-            drawing::CopyScreenRegion(*surface, *backBuffer, static_cast<int>(wParam));
-        return 0;
-    case kMsgAnnouncementText:
-        // The popup sends no text: the stored skin code stays.
-        if (lParam) {
-            profile_.WriteProfileStringEncoded("Reg", "A1", reinterpret_cast<const char*>(lParam));
-            profile_.WriteProfileStringEncoded("Reg", "A2",
-                                               std::to_string(loop_.clock().wallSeconds()));
-        }
-        PassAddresses();
-        designData->FetchNow();
-        return 0;
-    case kMsgAlternateDesign:
-        alternateDesignUrl = true;
-        if (wParam && lParam)
-            urlAfterDesign = reinterpret_cast<const char*>(lParam);
-        directoryFetched = false;
-        commandData->FetchNow();
-        return 0;
-    case kMsgLoadingAnimation: {
-        const int status = settings::Process().connectionStatus;
-        if (wParam == 0)
-            loadingAnimation->Stop();
-        else if (status != data::kStatusUnknown && status != -2)
-            loadingAnimation->Play();
-        return 0;
-    }
-    case data::kMsgForecastArrived:
-        OnForecastArrived();
-        return 0;
-    case data::kMsgWarningsArrived:
-    case kMsgWarningsChangedAlt:
-        if (trayNotifier)
-            trayNotifier->WarningsChanged();
-        return msg == kMsgWarningsChangedAlt ? -1 : 0;
-    case kMsgPreferencesClosed:
-        weatherData->alerts().LoadAlertSettings();
-        if (trayNotifier)
-            trayNotifier->RestartSoundAccounting();
-        return 0;
-    case kMsgPopupClosed:
-        popupState = -1;
-        return 0;
-    case kMsgPopupDeleted:
-        DeleteAnnouncement();
-        popupState = -1;
-        return 0;
-    case data::kMsgDesignReady:
-        OnDesignArrived();
-        return 0;
-    case kMsgOpenInCentre:
-        if (lParam)
-            QueueCentre(reinterpret_cast<const char*>(lParam));
-        return 0;
-    case kMsgRedrawData:
-        face->RepaintData(true);
-        return -1;
-    case kMsgSelectHelp:
-        SelectTab("_TAB_HELP_");
-        return 0;
-    case kMsgReachabilityChecked:
-        OnReachabilityChecked(wParam != 0);
-        return 0;
-    case 32882:
-    case 32884:
-        return -1;
-    case 32894:
-    case 32912:
-        return 0;
-    case 32911:
-        return 1;
-    default:
-        return 0;
-    }
-}
-
-void CAltoviewDlg::OnCommand(uint32_t command) {
-    switch (command) {
-    case kCmdShowFullDisplay:
-        ShowFullDisplay(true);
-        break;
-    case kCmdMinimise:
-        Minimise();
-        break;
-    case kCmdClose:
-        CloseToTray();
-        break;
-    case kCmdExitProgram:
-        RunExitSequence();
-        break;
-    case kCmdChangeLocation:
-    case kCmdChangeLocationAlt:
-        ArmDeferredAction(DeferredAction::Locations);
-        break;
-    case kCmdHelp:
-    case kCmdHelpKey:
-        SelectTab("_TAB_HELP_");
-        break;
-    case kCmdDisable:
-        Disable();
-        break;
-    case kCmdEnable:
-        if (!exiting())
-            Enable();
-        break;
-    case kCmdAbout:
-        prefsStartPage = 5;
-        ArmDeferredAction(DeferredAction::Preferences);
-        break;
-    case kCmdUpgrade:
-        ArmDeferredAction(DeferredAction::UpgradeOffer);
-        break;
-    default:
-        OnMenuCommand(command); // Enter and Escape (1, 2) are swallowed: the window never ends
-        break;
-    }
 }
 
 void CAltoviewDlg::RunExitSequence() {
@@ -488,8 +299,8 @@ void CAltoviewDlg::RunExitSequence() {
         loop_.killTimer(weatherData->hwnd(), data::kTimerLiveRefresh);
     if (designData)
         loop_.killTimer(designData->hwnd(), data::kTimerDesignRefresh);
-    if (trayNotifier)
-        trayNotifier->RemoveIcon();
+    if (Notifier())
+        Notifier()->RemoveIcon();
     loop_.setTimer(id_, kTimerExit, kExitTickMs);
     if (surface) {
         surface->minimise();

@@ -4,13 +4,11 @@
 #include "data/CommandData.h"
 #include "data/DesignData.h"
 #include "data/ForecastData.h"
-#include "data/SerialLink.h"
 #include "data/TargetAgent.h"
 #include "data/WarningData.h"
 #include "data/WeatherDataLogger.h"
 #include "platform/Desktop.h"
 #include "platform/EventLoop.h"
-#include "platform/Sound.h"
 #include "settings/MainWindowSettings.h"
 #include "settings/Profile.h"
 #include "ui/ConnectionMonitor.h"
@@ -19,19 +17,23 @@
 #include "ui/HandOverMessages.h"
 #include "ui/LiveFreshness.h"
 #include "ui/LoadingAnimation.h"
-#include "ui/Locations.h"
-#include "ui/NoticeSources.h"
+#include "ui/LocationsPart.h"
+#include "ui/MainWindowIds.h"
+#include "ui/MessageRouter.h"
+#include "ui/NoticesPart.h"
+#include "ui/PageActionHost.h"
 #include "ui/PageActionRunner.h"
 #include "ui/PageOrigins.h"
 #include "ui/PaneQueue.h"
+#include "ui/SerialPart.h"
 #include "ui/StartupDecision.h"
+#include "ui/UpgradePart.h"
+#include "ui/WindowOptions.h"
 #include "ui/drawing/WindowFace.h"
 #include "ui/skin/SkinPicture.h"
 #include "ui/tabs/NavigationBars.h"
 #include "ui/tray/IconLibrary.h"
-#include "ui/tray/TrayNotifier.h"
 #include "ui/tray/TrayOwner.h"
-#include "update/Upgrader.h"
 
 #include <functional>
 #include <memory>
@@ -42,92 +44,13 @@ namespace ui {
 
 class Announcements;
 
-// Commands.
-constexpr uint32_t kCmdExitProgram = 8005;
-constexpr uint32_t kCmdMinimise = 32783;
-constexpr uint32_t kCmdClose = 8010;
-constexpr uint32_t kCmdChangeLocation = 8002;
-constexpr uint32_t kCmdChangeLocationAlt = 1002;
-constexpr uint32_t kCmdHelp = 8013;
-constexpr uint32_t kCmdHelpKey = 57670;
-constexpr uint32_t kCmdDisable = 8003;
-constexpr uint32_t kCmdEnable = 8004;
-constexpr uint32_t kCmdAbout = 7001;
-constexpr uint32_t kCmdUpgrade = 7002;
-
-// Private messages the main window handles besides those its objects declare beside themselves
-// (the data objects' notices in data/*.h, the tray's in ui/tray/TrayNotifier.h, the drawing's
-// region repaint in ui/drawing/ScreenRegions.h).
-constexpr uint32_t kMsgTrayCallback = 32868; // lParam tray::kTrayContextMenu opens the menu
-constexpr uint32_t kMsgRedrawData = 32871;
-constexpr uint32_t kMsgLoadingAnimation = 32901;
-constexpr uint32_t kMsgPreferencesClosed = 32902;
-constexpr uint32_t kMsgShowFullDisplay = 33001;
-constexpr uint32_t kMsgAlternateDesign = 32905;
-constexpr uint32_t kMsgSelectHelp = 32908;
-// The start phase's last reachability check ended on its worker; wParam 1: the site answered.
-constexpr uint32_t kMsgReachabilityChecked = 33010;
-constexpr uint32_t kMsgAnnouncementText = 32910;
-constexpr uint32_t kMsgOpenInCentre = 32916;
-// The warnings changed, as data::kMsgWarningsArrived, but answered -1.
-constexpr uint32_t kMsgWarningsChangedAlt = 32886;
-constexpr uint32_t kMsgPopupClosed = 32897;
-constexpr uint32_t kMsgPopupDeleted = 32898;
-
-// Version texts compared as texts ("6.07" < "6.1" < "7.0"), letters without regard to case.
-bool TextBelowIgnoringCase(const std::string& a, const std::string& b);
-
-// Timers.
-constexpr uint32_t kTimerStartup = 208;
-constexpr uint32_t kTimerTrim = 236;
-constexpr int64_t kFirstTrimMs = 60000;
-constexpr int64_t kTrimPeriodMs = 600000;
-constexpr uint32_t kTimerMinute = 203;
-constexpr uint32_t kTimerBottomRefresh = 214;
-constexpr uint32_t kTimerBottomAfterWeatherWindow = 235;
-constexpr uint32_t kTimerAlternateDesign = 219;
-constexpr uint32_t kTimerDeferred = 234;
-constexpr uint32_t kTimerLiveOverdue = 237;
-// A start that shows the window holds the web panes back until the first live data are shown,
-// this long at most.
-constexpr uint32_t kTimerPanesHeld = 238;
-constexpr int64_t kPanesHeldMs = 1000;
-constexpr uint32_t kTimerExit = 9999;
-constexpr int64_t kExitTickMs = 3000;
-// The end of the session (a termination signal): the exit ends at its first tick, this soon.
-constexpr int64_t kHurriedExitTickMs = 1000;
-constexpr int kMaxExitTicks = 10;
-constexpr intptr_t kEndSessionCloseApp = 1;
-
-// Deferred actions run by timer 234.
-enum class DeferredAction {
-    None = 0,
-    WebPopup = 1,
-    UpgradeOffer = 4,
-    Preferences = 6,
-    Locations = 7,
-    Announcement = 8
-};
-
-// What the program gives the main window besides its loop, store, desktop and dialogs.
-struct WindowOptions {
-    std::function<void()> oldInstallCleanup; // the clean-up of an older installation
-    std::function<void()> onExitBegins;      // told once, when the exit sequence starts
-    // Where an upgrade puts the files it downloads ("nimbolt-update" in the user's data folder
-    // when empty; not the picture cache, whose clean-up would reach into it).
-    std::string updateFolder;
-    // Starts the user's web browser on an address (xdg-open when empty).
-    std::function<bool(const std::string&)> openInBrowser;
-    // Lands the settings written while the window was made (told once, at the end of the first
-    // tick of the start-up timer, or when the start phase or the program ends before it): their
-    // wait for the disk comes after the window is shown.
-    std::function<void()> landStartWrites;
-};
-
 // The main window. Owns the program's objects and runs the program's only message loop.
 class CAltoviewDlg : public platform::MessageTarget,
                      public tray::TrayOwner,
-                     private platform::SurfaceListener {
+                     private platform::SurfaceListener,
+                     private PageActionHost,
+                     private tabs::TabHost,
+                     private UpgradeHost {
 public:
     static constexpr platform::Rect kCentrePaneRect{154, 125, 767, 447};
     static constexpr platform::Rect kBottomPaneRect{50, 465, 777, 554};
@@ -152,7 +75,7 @@ public:
 
     platform::TargetId id() const { return id_; }
     const settings::MainWindowSettings& settings() const { return settings_; }
-    bool exiting() const;
+    bool exiting() const override;
     // Whether the first display is decided yet.
     const StartupDecision& startup() const { return startup_; }
 
@@ -196,17 +119,10 @@ public:
 
     // Locations, the launcher's list and the context menu.
     void SetAppModelID();
-    // Reloads the recent locations and writes the launcher's list; after a change of the list
-    // also rebuilds the context menu.
-    void RebuildJumpList(bool afterChange);
-    void RememberLocation(const std::string& place);
     // "_BOLT_ACTION_ENTER_ZIP_=12345": a five-character ZIP code with no station.
     void EnterZip(const std::string& action);
     void SetLocationAndOpenDialog(const std::string& zip, const std::string& stationId);
-    void BuildContextMenu();
     void TrackContextMenu(platform::Point at);
-    // The close prompt (unless turned off) and, once ever, the minimise balloon.
-    void ShowClosePrompt();
     // The install wizard of the design ("InsWiz"); refused while another dialog is open.
     void OpenInstallWizard();
 
@@ -218,21 +134,74 @@ public:
     // an announcement's trigger is compared with: 0 a hot area, 1 minimised, 11 a press on the
     // background, -1 nothing yet).
     const std::string& activeTabName() const { return activeTab; }
-    bool modalDialogOpen() const { return modalOpen; }
+    bool modalDialogOpen() const override { return modalOpen; }
     int lastUserAction() const { return lastAction; }
     // The live observation as the window shows it (its readings, the place in its title).
     const data::Observation& shownObservation() const { return weatherData->observation(); }
 
 private:
-    friend class PageActionRunner;
-    friend class tabs::NavigationBars;
-    friend class PaneListener;
+    // What page actions and the panes ask of the window (ui/MainWindowPageHost.cpp).
+    bool windowVisible() const override { return IsWindowVisible(); }
+    void bringToFront() override;
+    settings::Profile& profile() override { return profile_; }
+    platform::Desktop& desktop() override { return desktop_; }
+    int64_t wallSeconds() const override;
+    void reloadSettings() override { LoadSettings(); }
+    void locationChanged() override { OnLocationChange(); }
+    bool hasPlace() const override { return !settings_.zipCode.empty(); }
+    void fetchDesignNow() override;
+    void setModalDialogOpen(bool open) override { modalOpen = open; }
+    bool runInstallWizard() override;
+    void openLocationDialogSoon() override { ArmDeferredAction(DeferredAction::Locations); }
+    void openPreferencesSoon(int page) override;
+    void openWebPopupSoon() override { ArmDeferredAction(DeferredAction::WebPopup); }
+    void openContextMenuSoon() override;
+    void selectTab(const std::string& name) override { SelectTab(name); }
+    const std::string& currentTab() const override { return activeTab; }
+    void setActiveTab(const std::string& name) override { activeTab = name; }
+    bool tabsRebuilding() const override { return navbars && navbars->rebuilding(); }
+    void presentTabs() override;
+    void clearHotAreaHighlights() override;
+    void endWarningFlash() override;
+    void endForecastNotification() override;
+    void showPage(const std::string& url) override { ShowPage(url); }
+    void showLiveView() override { ShowLiveView(); }
+    void openExternal(const std::string& url) override { OpenExternal(url); }
+    void openInBrowser(const std::string& url) override { OpenInBrowser(url); }
+    platform::BrowserPane* pane(PaneId which) override;
+    void queuePage(PaneId which, const std::string& url) override;
+    std::string bottomPage() const override { return BottomPage(); }
+    void holdBottomAfterWeatherWindow(bool hold) override;
+    OwnHosts ownPageHosts() const override { return OwnPageHosts(); }
+    bool substituteKeywords(std::string& address) override;
+    void playLoadingAnimation() override;
+    void stopLoadingAnimation() override;
+    void checkConnectionAfterPageFailure() override;
+    bool warningsHeld() const override;
+    void failWithoutWebEngine() override;
+
+    // What the tab bars ask of the window.
+    platform::Canvas* tabsDrawTarget() override;
+    void presentTabs(const platform::Canvas& backBuffer, const platform::Rect& rect) override;
+    void runTabAction(tabs::CTab& tab) override;
+
+    // What upgrades ask of the window.
+    platform::Tray* trayIcon() override { return notices_ ? notices_->trayIcon() : nullptr; }
+    void setTitle(const std::string& title) override;
+    void restoreTitle() override;
+
+    // The live view: the centre pane collapsed on its loading page, the weather window shown.
+    void ShowLiveView();
 
     bool OnInitDialog();
     void CreateTrayIcon(); // once
+    // The tray icon's notices, once the icon is there.
+    tray::TrayNotifier* Notifier() const { return notices_ ? notices_->notifier() : nullptr; }
     void LoadSettings();
     bool CreatePanes();
     bool CreateDataObjects();
+    // The part's messages and timers come to it from now on.
+    void AddPart(FeaturePart& part);
     void DecodeFaceAhead();
     // Lands the settings written while the window was made, once: at the end of the first tick
     // of the start-up timer, or when the start phase or the program ends before it.
@@ -244,8 +213,6 @@ private:
     void NoWebEngine();
 
     void OnCommand(uint32_t command);
-    // Custom links (6000..6009) and recent locations (6020 + n); false for other commands.
-    bool OnMenuCommand(uint32_t command);
     void OnTimer(uint32_t timerId);
     void OnStartupTick();
     void FinishStartPhase(bool shownNow);
@@ -278,25 +245,12 @@ private:
     // connection is back, RestoreConnectionPages shows the pages of the tab again.
     void ShowConnectionFailurePages(bool bottom);
     void RestoreConnectionPages();
-    // A new observation to the display on the serial port ("Options", "SerialPort" + 1).
-    void SendObservation();
     // The three forecast tiles take the forecast object's days.
     void FeedForecastTiles();
     void OnForecastArrived();
-    // Step 5 of showing the full display: a flashing warning, a custom alert or a new forecast
-    // is shown instead of a prompt. True when one was.
-    bool ShowPendingNotice();
     // Whoever shows the alert tab, custom-alert page or forecast tab until the web panes do.
     void OpenCustomAlertPage();
     void OnDesignArrived();
-    void StartAutomaticUpgrade(bool userAccepted = false);
-    void CheckDesignVersion();
-    void ShowUpgradeOffer();
-    void OpenDownloadPage(); // a taken offer in a build that installs no update
-    // How an upgrade the user asked for goes: a tray balloon (and the window's title).
-    void TellUpgrade(const std::string& text);
-    void ShowUpgradeProgress(int done, int total);
-    void OnUpgradeGaveUp(); // message 32927: the upgrader goes
     void ReselectActiveTab();
     void RestartBottomRefresh();
     void WakeUp();
@@ -309,7 +263,6 @@ private:
     void UpdateAnnouncement();
     bool AnnouncementDue();
     void ShowAnnouncement(); // deferred action 8
-    void DeleteAnnouncement();
 
     void RunExitSequence();
     void OnExitTick();
@@ -334,10 +287,7 @@ private:
     bool IsWindowVisible() const override { return surface && surface->isVisible(); }
     void MinimiseToTaskbar() override { surface->minimise(); }
     tray::WarningLook DesignWarningLook() const override;
-    void BlinkAlertTab(bool on) override {
-        if (navbars)
-            navbars->HighlightAlertTab(on);
-    }
+    void BlinkAlertTab(bool on) override;
     void SetAlertOverlay(bool) override {}
     void FetchLiveData() override { weatherData->Fetch(); }
     void SetWindowIcon(const tray::TrayImage& icon) override;
@@ -365,11 +315,9 @@ private:
     std::unique_ptr<platform::Canvas> backBuffer;
     std::unique_ptr<drawing::CWindowFace> face;
     std::unique_ptr<LoadingAnimation> loadingAnimation;
-    std::unique_ptr<tray::TrayNotifier> trayNotifier; // goes before the tray and the notices
     std::unique_ptr<platform::BrowserPane> centrePane;
     std::unique_ptr<platform::BrowserPane> bottomPane;
     std::unique_ptr<platform::BrowserPane> weatherWindowPane;
-    std::unique_ptr<update::CUpgrader> upgrader; // while an automatic upgrade runs
     std::unique_ptr<tabs::NavigationBars> navbars;
 
     // State, and further owned objects.
@@ -377,24 +325,14 @@ private:
     int lastAction = -1;
     int prefsStartPage = 0;
     bool modalOpen = false;
-    bool navbarsRebuilding = false; // tabs ignore the mouse while the bars reload
     platform::Point position{100, 100};
     std::string activeTab = "_TAB_LIVE_";
     bool userActive = false;
-    std::unique_ptr<RecentLocations> recentLocations;
-    std::vector<platform::JumpListCategory> jumpList;
-    std::vector<platform::MenuItem> contextMenu;
-    std::unique_ptr<platform::NoteDialog> closePrompt;
     std::unique_ptr<data::CCommandData> commandData;
     std::unique_ptr<skin::CSkinPicture> backgroundPicture;
     std::unique_ptr<skin::CSkinPicture> brandLogo;
     std::unique_ptr<skin::CSkinPicture> affiliateLogo;
-    std::unique_ptr<platform::Tray> tray;
-    std::unique_ptr<platform::Sound> sound;
     std::unique_ptr<tray::IconLibrary> trayIcons;
-    std::unique_ptr<WarningNotices> warningNotices;
-    std::unique_ptr<AlertNotices> alertNotices;
-    std::unique_ptr<ForecastNotices> forecastNotices;
     std::unique_ptr<PageActionRunner> pageActions;
     std::unique_ptr<PaneListener> centreListener;
     std::unique_ptr<PaneListener> bottomListener;
@@ -407,7 +345,6 @@ private:
     std::string trayTip = "Live Nimbolt";
     std::string urlAfterDesign;
     bool placePagesDue_ = false; // the place changed: its pages come with the next design
-    int popupState = -1;
     bool cleanupDone = false;
 
     platform::EventLoop& loop_;
@@ -416,9 +353,14 @@ private:
     DialogLauncher* dialogs_;
     WindowOptions options_;
     platform::TargetHandle id_;
-    std::unique_ptr<data::CSerialLink> serialLink_;   // made on first use
     std::unique_ptr<data::CTargetAgent> targetAgent_; // made on first use
+    // The parts, and which messages and timers go to which.
+    std::unique_ptr<NoticesPart> notices_; // goes before the tray's icon library
     std::unique_ptr<Announcements> announcements_;
+    std::unique_ptr<UpgradePart> upgrade_;
+    std::unique_ptr<SerialPart> serial_;
+    std::unique_ptr<LocationsPart> locations_;
+    MessageRouter router_;
     platform::ModalRun modal_;
     settings::MainWindowSettings settings_;
     std::vector<FetchThreadSource> exitWaitSources_;
@@ -435,7 +377,6 @@ private:
     platform::Point pressPoint_;
     platform::Point pressWindow_;
     bool dragging_ = false;
-    bool trayAdded_ = false;
     bool panesHeld_ = false; // the web panes wait for the first live data (kTimerPanesHeld)
     // The session ends (or a termination signal came): the exit does not wait for fetches.
     bool exitHurried_ = false;

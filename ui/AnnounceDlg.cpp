@@ -3,7 +3,6 @@
 #include "platform/Messages.h"
 #include "platform/Trace.h"
 #include "settings/ProcessValues.h"
-#include "ui/AltoviewDlg.h"
 #include "ui/PageActions.h"
 #include "ui/PageOrigins.h"
 

@@ -15,6 +15,12 @@ namespace ui {
 constexpr uint32_t kTimerAnnounceClose = 101;
 constexpr uint32_t kTimerAnnounceNewWindow = 102;
 
+// What the popup tells the main window: it starts closing (wParam 1: for good), it is to be
+// deleted, and (sent) lParam a new skin code or 0, after which the design is asked for again.
+constexpr uint32_t kMsgPopupClosed = 32897;
+constexpr uint32_t kMsgPopupDeleted = 32898;
+constexpr uint32_t kMsgAnnouncementText = 32910;
+
 // What a link in the announcement page asks of the popup ("target=..." in its address).
 enum class AnnounceLink { Navigate, OpenKeepOpen, OpenAndClose, Close, Print, ChangeSkin };
 AnnounceLink ReadAnnounceLink(const std::string& address);

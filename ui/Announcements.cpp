@@ -50,6 +50,32 @@ AnnouncementPlace PlaceAnnouncement(Point window, const data::Announcement& reco
     return place;
 }
 
+intptr_t Announcements::onMessage(uint32_t msg, uintptr_t /*wParam*/, intptr_t lParam) {
+    switch (msg) {
+    case kMsgPopupClosed:
+        popupState_ = -1;
+        break;
+    case kMsgPopupDeleted:
+        DeletePopup();
+        popupState_ = -1;
+        break;
+    case kMsgAnnouncementText:
+        // The popup sends no text: the stored skin code stays.
+        if (lParam && host_.profile) {
+            host_.profile->WriteProfileStringEncoded("Reg", "A1",
+                                                     reinterpret_cast<const char*>(lParam));
+            host_.profile->WriteProfileStringEncoded(
+                "Reg", "A2", std::to_string(host_.loop.clock().wallSeconds()));
+        }
+        if (host_.fetchDesign)
+            host_.fetchDesign();
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
 void Announcements::UpdateAnnouncement(int id, data::Announcement& record) {
     // An announcement without a page has nothing to show.
     if (id == 0 || id == lastShownId_ || record.pageUrl.empty()) {

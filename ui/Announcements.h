@@ -3,8 +3,11 @@
 #include "data/DesignReplies.h"
 #include "platform/Desktop.h"
 #include "platform/EventLoop.h"
+#include "settings/Profile.h"
 #include "ui/AnnounceDlg.h"
+#include "ui/FeaturePart.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,8 +31,9 @@ AnnouncementPlace PlaceAnnouncement(platform::Point window, const data::Announce
                                     platform::Size screen);
 
 // The main window's side of the announcements: one popup at most, made when a design brings a
-// new announcement, shown when its trigger comes, never twice in a run.
-class Announcements {
+// new announcement, shown when its trigger comes, never twice in a run. Takes the popup's
+// messages to the window.
+class Announcements : public FeaturePart {
 public:
     // What the main window lends.
     struct Host {
@@ -42,7 +46,15 @@ public:
         std::function<platform::Point()> windowPosition = {};
         std::function<platform::Size()> screen = {};
         std::function<void(platform::Point)> moveWindow = {};
+        // Where the popup's skin code is kept, and who asks for the design again after it.
+        settings::Profile* profile = nullptr;
+        std::function<void()> fetchDesign = {};
     };
+
+    static constexpr std::array<uint32_t, 3> kMessages{kMsgPopupClosed, kMsgPopupDeleted,
+                                                       kMsgAnnouncementText};
+    std::span<const uint32_t> messages() const override { return kMessages; }
+    intptr_t onMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
 
     explicit Announcements(Host host) : host_(std::move(host)) {}
 
@@ -59,6 +71,8 @@ public:
 
     CAnnounceDlg* popup() const { return popup_.get(); }
     int lastShownId() const { return lastShownId_; }
+    // -1 once the popup closed or went.
+    int popupState() const { return popupState_; }
 
 private:
     void NavigatePopup(data::Announcement& record);
@@ -66,6 +80,7 @@ private:
     Host host_;
     std::unique_ptr<CAnnounceDlg> popup_;
     int lastShownId_ = 0;
+    int popupState_ = -1;
 };
 
 } // namespace ui

@@ -25,7 +25,13 @@ void CAltoviewDlg::CreateAnnouncements() {
         position = to;
         surface->move(to);
     };
+    host.profile = &profile_;
+    host.fetchDesign = [this] {
+        PassAddresses();
+        designData->FetchNow();
+    };
     announcements_ = std::make_unique<Announcements>(std::move(host));
+    AddPart(*announcements_);
 }
 
 void CAltoviewDlg::UpdateAnnouncement() {
@@ -41,11 +47,6 @@ bool CAltoviewDlg::AnnouncementDue() {
 void CAltoviewDlg::ShowAnnouncement() {
     if (announcements_)
         announcements_->ShowAnnouncement(designData->lastPopupId, designData->announcement);
-}
-
-void CAltoviewDlg::DeleteAnnouncement() {
-    if (announcements_)
-        announcements_->DeletePopup();
 }
 
 } // namespace ui

@@ -9,18 +9,9 @@
 #include "ui/skin/SkinLoader.h"
 
 #include <algorithm>
-#include <cctype>
 #include <ctime>
 
 namespace ui {
-
-// "a" sorts below "b" when both are compared letter by letter without regard to case.
-bool TextBelowIgnoringCase(const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) <
-               std::tolower(static_cast<unsigned char>(y));
-    });
-}
 
 void CAltoviewDlg::StartTimerIfStopped(uint32_t timerId, int64_t periodMs) {
     if (!loop_.hasTimer(id_, timerId))
@@ -58,8 +49,8 @@ void CAltoviewDlg::Enable() {
 }
 
 void CAltoviewDlg::SetTrayDisabled(const std::string& suffix) {
-    if (trayNotifier)
-        trayNotifier->ShowDisabled(suffix);
+    if (Notifier())
+        Notifier()->ShowDisabled(suffix);
 }
 
 void CAltoviewDlg::Disable() {
@@ -67,9 +58,9 @@ void CAltoviewDlg::Disable() {
     GoOfflineAll();
     loop_.killTimer(id_, kTimerMinute);
     loop_.killTimer(id_, kTimerBottomRefresh);
-    if (trayNotifier) {
-        trayNotifier->StopWarningFlash();
-        trayNotifier->StopCustomAlertFlash();
+    if (Notifier()) {
+        Notifier()->StopWarningFlash();
+        Notifier()->StopCustomAlertFlash();
     }
     SetTrayDisabled(" Disabled: Click to Enable!");
     realtimeEnabled = 0;
@@ -200,7 +191,7 @@ void CAltoviewDlg::RestoreConnectionPages() {
         SelectTab(activeTab);
     } else {
         activeTab = "_TAB_LIVE_";
-        pageActions->ShowLive();
+        ShowLiveView();
     }
     if (settings::Process().fullDisplayActive)
         QueueBottom(BottomPage());
@@ -242,12 +233,12 @@ void CAltoviewDlg::OnDesignArrived() {
         navbars->Load(designData->leftBarChanged, designData->topBarChanged);
         SetTooltips();
     }
-    BuildContextMenu(); // the design's custom links
+    locations_->BuildContextMenu(); // the design's custom links
     ComposeBackBuffer();
     PresentAll();
-    CheckDesignVersion();
-    if (trayNotifier)
-        trayNotifier->DesignChanged();
+    upgrade_->CheckDesignVersion();
+    if (Notifier())
+        Notifier()->DesignChanged();
     UpdateAnnouncement();
     ReselectActiveTab();
     if (placePagesDue_) {
@@ -302,22 +293,22 @@ void CAltoviewDlg::OnLiveData() {
     // line is drawn again only when the place it names changed.
     face->RepaintLiveValues(true);
     if (settings::keys::kCheckSerialPort.Read(profile_) == 1)
-        SendObservation();
+        serial_->SendObservation();
     const data::Observation& observation = weatherData->observation();
     temperatureText = observation.temperature.text();
     trayTip = "Live Nimbolt, Click for Details!";
-    if (trayNotifier)
-        trayNotifier->UpdateTemperatureIcon(observation.temperature.value(), trayTip);
+    if (Notifier())
+        Notifier()->UpdateTemperatureIcon(observation.temperature.value(), trayTip);
     if (face->TitleText() != drawnTitle_) {
         face->RepaintTextLine(true); // the title line, and the place as the window's title
         drawnTitle_ = face->TitleText();
     }
-    if (trayNotifier)
-        trayNotifier->CustomAlertCheck();
+    if (Notifier())
+        Notifier()->CustomAlertCheck();
     // The place of this reply; the stored one is kept only for registered users.
-    RememberLocation(!observation.zipCityState.empty()
-                         ? observation.zipCityState
-                         : settings::keys::kZipCityState.Read(profile_));
+    locations_->RememberLocation(!observation.zipCityState.empty()
+                                     ? observation.zipCityState
+                                     : settings::keys::kZipCityState.Read(profile_));
     platform::Trace("main window: live data " + observation.temperature.text() + " at " +
                     observation.cityState);
     ReleaseWebPanes();
@@ -365,8 +356,8 @@ void CAltoviewDlg::ShowLiveDataStale() {
         since = observation.dateText + " " + since;
     trayTip = "Nimbolt: no live data since " + since;
     platform::Trace("main window: live data stale since " + since);
-    if (trayNotifier)
-        trayNotifier->SetTip(trayTip);
+    if (Notifier())
+        Notifier()->SetTip(trayTip);
     face->liveStale = true;
     face->RepaintLiveValues(true); // without the live mark
 }

@@ -1,5 +1,5 @@
-// What the forecast, the warnings and the custom alerts bring to the window: the forecast
-// tiles, and the notice shown when the user answers a flashing tray icon.
+// What the forecast and the custom alerts bring to the window: the forecast tiles and the
+// custom alert's page.
 #include "platform/Trace.h"
 #include "ui/AltoviewDlg.h"
 
@@ -24,8 +24,8 @@ void CAltoviewDlg::OnForecastArrived() {
     face->RepaintData(true);
     platform::Trace("main window: forecast " + forecastData->period(0).title + " " +
                     forecastData->period(0).high + "/" + forecastData->period(0).low);
-    if (trayNotifier)
-        trayNotifier->ForecastChanged();
+    if (Notifier())
+        Notifier()->ForecastChanged();
 }
 
 void CAltoviewDlg::OpenCustomAlertPage() {
@@ -39,24 +39,6 @@ void CAltoviewDlg::OpenCustomAlertPage() {
             navbars->MarkPageShown(page);
     }
     weatherData->alerts().MarkAlertsShown(loop_.clock().wallSeconds());
-}
-
-bool CAltoviewDlg::ShowPendingNotice() {
-    if (!trayNotifier)
-        return false;
-    if (trayNotifier->WarningFlashing()) {
-        SelectTab("_TAB_ALERT_");
-    } else if (trayNotifier->CustomAlertFlashing()) {
-        trayNotifier->StopCustomAlertFlash();
-        OpenCustomAlertPage();
-    } else if (trayNotifier->ForecastNotificationPending()) {
-        SelectTab("_TAB_FORECAST_");
-    } else {
-        return false;
-    }
-    trayNotifier->EndWarningFlash();
-    trayNotifier->EndForecastNotification();
-    return true;
 }
 
 } // namespace ui

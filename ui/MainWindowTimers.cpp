@@ -18,58 +18,6 @@ namespace {
 constexpr int64_t kMinuteMs = 60000;
 } // namespace
 
-void CAltoviewDlg::OnTimer(uint32_t timerId) {
-    switch (timerId) {
-    case kTimerStartup:
-        OnStartupTick();
-        break;
-    case kTimerNavigationPump:
-        paneQueue_->OnPumpTimer();
-        break;
-    case kTimerPanesHeld:
-        ReleaseWebPanes();
-        break;
-    case kTimerTrim:
-        if (!surface->isVisible()) {
-            face->Sleep(); // what was drawn into a hidden window's back buffer meanwhile
-            navbars->Sleep();
-        }
-        malloc_trim(0); // give freed memory back to the system
-        // The start's garbage went at the first minute; after that, rarely: trimming walks
-        // the whole heap.
-        loop_.setTimer(id_, kTimerTrim, kTrimPeriodMs);
-        break;
-    case kTimerMinute:
-        OnMinuteTimer();
-        break;
-    case kTimerLiveOverdue:
-        OnLiveOverdueTimer();
-        break;
-    case kTimerBottomRefresh:
-        if (realtimeEnabled && surface->isVisible() &&
-            (settings::Process().fullDisplayActive || settings::Process().dormant))
-            QueueBottom(BottomPage());
-        break;
-    case kTimerBottomAfterWeatherWindow:
-        loop_.killTimer(id_, timerId);
-        QueueBottom(BottomPage());
-        break;
-    case kTimerAlternateDesign:
-        loop_.killTimer(id_, timerId);
-        alternateDesignUrl = false;
-        PassAddresses();
-        break;
-    case kTimerDeferred:
-        OnDeferredAction();
-        break;
-    case kTimerExit:
-        OnExitTick();
-        break;
-    default:
-        break;
-    }
-}
-
 void CAltoviewDlg::OnStartupTick() {
     settings::ProcessValues& process = settings::Process();
     StartInputs in;
@@ -175,8 +123,8 @@ void CAltoviewDlg::FinishStartPhase(bool shownNow) {
     startup_.Finish();
     LandStartWrites(); // a tray click or a hand-over may decide before the first tick
     desktop_.images().dropDecodedAhead(); // what the first display did not use
-    if (trayNotifier)
-        trayNotifier->StartRefreshTimer();
+    if (Notifier())
+        Notifier()->StartRefreshTimer();
     loop_.setTimer(id_, kTimerMinute, kMinuteMs);
     if (bottomPane->location().empty())
         bottomPane->navigate(LocalPage("bot_loading.html"), 0);
@@ -282,7 +230,7 @@ void CAltoviewDlg::OnDeferredAction() {
     const DeferredAction action = deferredAction;
     deferredAction = DeferredAction::None;
     if (action == DeferredAction::UpgradeOffer && !exiting()) {
-        ShowUpgradeOffer(); // counts as shown even while another dialog keeps it away
+        upgrade_->ShowUpgradeOffer(); // counts as shown even while another dialog keeps it away
         return;
     }
     if (modalOpen || exiting())

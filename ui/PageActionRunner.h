@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/BrowserPane.h"
+#include "ui/PageActionHost.h"
 #include "ui/PageActions.h"
 #include "ui/tabs/Navbar.h"
 
@@ -8,12 +9,10 @@
 
 namespace ui {
 
-class CAltoviewDlg;
-
 // Runs the actions that links in the panes carry, on the main window.
 class PageActionRunner {
 public:
-    explicit PageActionRunner(CAltoviewDlg& window) : window_(window) {}
+    explicit PageActionRunner(PageActionHost& host) : host_(host) {}
 
     // The link check every navigation of the centre and weather-window panes passes: sets
     // `cancel` when the address carried an action (which then ran) and while the window is
@@ -27,24 +26,21 @@ public:
 
     // A tab was clicked or selected by name: its action runs.
     void RunTabAction(tabs::CTab& tab);
-    // The live view: the centre pane collapsed on its loading page, the weather window shown.
-    void ShowLive();
-
     // The popup web window's last address (deferred action 1).
     const std::string& popupAddress() const { return popupAddress_; }
     void OpenPopup();
 
 private:
-    CAltoviewDlg& window_;
+    PageActionHost& host_;
     std::string popupAddress_;
 };
 
 // What a pane reports to the main window.
 class PaneListener : public platform::BrowserPaneListener {
 public:
-    enum class Pane { Centre, Bottom, WeatherWindow };
-    PaneListener(PageActionRunner& actions, CAltoviewDlg& window, Pane pane)
-        : actions_(actions), window_(window), pane_(pane) {}
+    using Pane = PaneId;
+    PaneListener(PageActionRunner& actions, PageActionHost& host, Pane pane)
+        : actions_(actions), host_(host), pane_(pane) {}
 
     void beforeNavigate(const std::string& url, bool mainFrame, platform::NavigationCause cause,
                         bool& cancel) override;
@@ -62,7 +58,7 @@ private:
     std::string CurrentPage() const;
 
     PageActionRunner& actions_;
-    CAltoviewDlg& window_;
+    PageActionHost& host_;
     Pane pane_;
     std::string requested_;        // the page the pane was last allowed to open
     bool servicePageSeen_ = false; // the weather window showed a service page since start-up

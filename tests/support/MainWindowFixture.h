@@ -9,6 +9,7 @@
 #include "tests/support/TestServer.h"
 #include "tests/support/fakes/FakeDesktop.h"
 #include "ui/AltoviewDlg.h"
+#include "ui/AnnounceDlg.h"
 #include "ui/DialogLauncher.h"
 
 #include <gtest/gtest.h>

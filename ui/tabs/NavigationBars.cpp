@@ -1,20 +1,19 @@
 #include "ui/tabs/NavigationBars.h"
 
-#include "ui/AltoviewDlg.h"
-
 namespace ui::tabs {
 
-NavigationBars::NavigationBars(CAltoviewDlg& window, platform::ImageDecoder& decoder)
+NavigationBars::NavigationBars(TabHost& host, const data::CDesignData& design,
+                               platform::ImageDecoder& decoder)
     : left(CNavbar::kLeft, decoder, kFirstLeftTooltip),
-      top(CNavbar::kTop, decoder, kFirstTopTooltip), window_(window) {}
+      top(CNavbar::kTop, decoder, kFirstTopTooltip), host_(host), design_(design) {}
 
 void NavigationBars::Load(bool loadLeft, bool loadTop) {
-    window_.navbarsRebuilding = true;
+    rebuilding_ = true;
     if (loadLeft)
-        left.Load(*window_.designData);
+        left.Load(design_);
     if (loadTop)
-        top.Load(*window_.designData);
-    window_.navbarsRebuilding = false;
+        top.Load(design_);
+    rebuilding_ = false;
     if (asleep_)
         Sleep();
 }
@@ -38,16 +37,16 @@ void NavigationBars::Draw(platform::Canvas& backBuffer) const {
 
 platform::Canvas* NavigationBars::drawTarget() const {
     // A hidden window's face sleeps: the bars are drawn with the rest when it is shown.
-    return window_.face ? window_.face->drawTarget() : nullptr;
+    return host_.tabsDrawTarget();
 }
 
 void NavigationBars::Present() {
     platform::Canvas* backBuffer = drawTarget();
-    if (!backBuffer || !window_.surface)
+    if (!backBuffer)
         return;
     Draw(*backBuffer);
-    window_.surface->present(*backBuffer, top.rect());
-    window_.surface->present(*backBuffer, left.rect());
+    host_.presentTabs(*backBuffer, top.rect());
+    host_.presentTabs(*backBuffer, left.rect());
     left.dirty = top.dirty = false;
 }
 
@@ -59,7 +58,7 @@ std::vector<platform::Tooltip> NavigationBars::Tooltips() const {
 }
 
 CTab* NavigationBars::TabAt(platform::Point point) {
-    if (window_.navbarsRebuilding)
+    if (rebuilding_)
         return nullptr;
     for (CNavbar* bar : {&left, &top})
         if (bar->rect().contains(point))
@@ -78,13 +77,13 @@ bool NavigationBars::SelectTabByName(const std::string& name) {
     CTab* tab = TabByName(name);
     if (!tab)
         return false;
-    window_.pageActions->RunTabAction(*tab);
+    host_.runTabAction(*tab);
     MarkSelected(*tab);
     return true;
 }
 
 void NavigationBars::MarkSelected(CTab& tab) {
-    window_.activeTab = tab.name;
+    host_.setActiveTab(tab.name);
     ResetStates(kResetAll);
     tab.state = kTabSelected;
     Present();
@@ -96,7 +95,7 @@ void NavigationBars::MarkPageShown(const std::string& url) {
             MarkSelected(*tab);
             return;
         }
-    window_.activeTab = "_TAB_UNKOWN_";
+    host_.setActiveTab("_TAB_UNKOWN_");
     ResetStates(kResetAll);
     Present();
 }
@@ -105,7 +104,7 @@ bool NavigationBars::ClickTabByName(const std::string& name) {
     CTab* tab = TabByName(name);
     if (!tab)
         return false;
-    window_.pageActions->RunTabAction(*tab);
+    host_.runTabAction(*tab);
     return true;
 }
 
@@ -124,7 +123,7 @@ void NavigationBars::ResetStates(int key) {
 }
 
 bool NavigationBars::HoverUpdate(platform::Point point, int state) {
-    if (window_.navbarsRebuilding)
+    if (rebuilding_)
         return false;
     CTab* tab = TabAt(point);
     if (tab) {

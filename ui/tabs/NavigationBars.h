@@ -5,11 +5,23 @@
 #include <functional>
 #include <string>
 
-namespace ui {
-class CAltoviewDlg;
-}
-
 namespace ui::tabs {
+
+// What the bars ask of the window they sit in.
+class TabHost {
+public:
+    // Where the bars draw: the window's back buffer, none while the window's face sleeps.
+    virtual platform::Canvas* tabsDrawTarget() = 0;
+    // Part of the back buffer copied to the window.
+    virtual void presentTabs(const platform::Canvas& backBuffer, const platform::Rect& rect) = 0;
+    // A tab was clicked or selected by name: its action runs.
+    virtual void runTabAction(CTab& tab) = 0;
+    // The window's current tab ("_TAB_UNKOWN_" for a page of no tab).
+    virtual void setActiveTab(const std::string& name) = 0;
+
+protected:
+    ~TabHost() = default;
+};
 
 // The main window's two bars: the left bar is searched first, then the top bar. Clicks go to
 // the window's tab action; the bars keep the looks.
@@ -18,11 +30,12 @@ public:
     static constexpr int kFirstLeftTooltip = 300;
     static constexpr int kFirstTopTooltip = 320;
 
-    NavigationBars(CAltoviewDlg& window, platform::ImageDecoder& decoder);
+    NavigationBars(TabHost& host, const data::CDesignData& design, platform::ImageDecoder& decoder);
 
     // Pictures and tabs from the design (each bar only when asked); tabs ignore the mouse while
     // this runs.
     void Load(bool left, bool top);
+    bool rebuilding() const { return rebuilding_; }
     // While the window is hidden the bars keep their tabs but not their pictures; a design
     // that arrives meanwhile is read and its pictures let go again.
     void Sleep();
@@ -57,8 +70,10 @@ private:
     platform::Canvas* drawTarget() const;
 
     bool asleep_ = false;
+    bool rebuilding_ = false;
 
-    CAltoviewDlg& window_;
+    TabHost& host_;
+    const data::CDesignData& design_;
 };
 
 } // namespace ui::tabs

@@ -1,4 +1,5 @@
-// Newer versions: the offer in manual mode, the upgrader in automatic mode.
+#include "ui/UpgradePart.h"
+
 #include "data/ServerHosts.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
@@ -6,7 +7,6 @@
 #include "settings/Keys.h"
 #include "settings/ProcessValues.h"
 #include "settings/RegistryHelpers.h"
-#include "ui/AltoviewDlg.h"
 #include "update/PackagedInstall.h"
 
 #include <cstdio>
@@ -31,7 +31,24 @@ bool CanInstallUpdates() {
 
 } // namespace
 
-void CAltoviewDlg::CheckDesignVersion() {
+intptr_t UpgradePart::onMessage(uint32_t msg, uintptr_t, intptr_t) {
+    if (msg == update::kMsgForcedUpgrade)
+        StartAutomaticUpgrade();
+    else if (msg == update::kMsgGiveUp)
+        OnUpgradeGaveUp();
+    return 0;
+}
+
+bool UpgradePart::DownloadsRunning() const {
+    return upgrader && upgrader->downloader() && upgrader->downloader()->WorkersRunning();
+}
+
+bool UpgradePart::TrayShown() {
+    const platform::Tray* tray = host_.trayIcon();
+    return tray && tray->available() && tray->isShown();
+}
+
+void UpgradePart::CheckDesignVersion() {
     const update::VersionCheck check =
         update::CheckForNewVersion(profile_, designData->newVersion, designData->newVersionUrl,
                                    CanInstallUpdates() ? designData->upgradeMode : 0);
@@ -41,17 +58,16 @@ void CAltoviewDlg::CheckDesignVersion() {
         platform::Trace("main window: upgrade offer recorded: " + designData->newVersion);
 }
 
-void CAltoviewDlg::TellUpgrade(const std::string& text) {
+void UpgradePart::TellUpgrade(const std::string& text) {
     platform::Trace("main window: upgrade: " + text);
-    if (tray && tray->available() && tray->isShown())
-        tray->showBalloon(kUpgradeBalloonTitle, text, kUpgradeBalloonMs);
+    if (TrayShown())
+        host_.trayIcon()->showBalloon(kUpgradeBalloonTitle, text, kUpgradeBalloonMs);
 }
 
-void CAltoviewDlg::ShowUpgradeProgress(int done, int total) {
+void UpgradePart::ShowUpgradeProgress(int done, int total) {
     const std::string version = upgrader ? upgrader->version() : std::string();
-    if (surface)
-        surface->setTitle("Nimbolt - downloading the new version: " + std::to_string(done) +
-                          " of " + std::to_string(total) + " files");
+    host_.setTitle("Nimbolt - downloading the new version: " + std::to_string(done) + " of " +
+                   std::to_string(total) + " files");
     // An automatic upgrade goes on quietly; one the user asked for tells how far it is.
     if (!upgrader || !upgrader->userAccepted())
         return;
@@ -62,15 +78,14 @@ void CAltoviewDlg::ShowUpgradeProgress(int done, int total) {
         TellUpgrade("Nimbolt " + version + " is downloaded. Nimbolt closes to install it.");
 }
 
-void CAltoviewDlg::OnUpgradeGaveUp() {
+void UpgradePart::OnUpgradeGaveUp() {
     const bool told = upgrader && upgrader->userAccepted();
     const bool unverified = upgrader && upgrader->unverified();
     const std::string version = upgrader ? upgrader->version() : std::string();
     upgrader.reset();
     if (exiting())
         return;
-    if (face && surface)
-        face->RepaintTextLine(surface->isVisible()); // the place as the title again
+    host_.restoreTitle(); // the place as the title again
     if (!told)
         return;
     // The user asked for it and waits: say once that it did not happen, why in plain words,
@@ -80,14 +95,14 @@ void CAltoviewDlg::OnUpgradeGaveUp() {
                          " could not be verified and was not installed. Nimbolt goes on as it is."
                    : "Nimbolt " + version +
                          " could not be downloaded and installed. Nimbolt goes on as it is.";
-    if (tray && tray->available() && tray->isShown())
+    if (TrayShown())
         TellUpgrade(text);
     else
         desktop_.messageBox().show(text, "Nimbolt", platform::MessageButtons::Ok,
                                    platform::MessageIcon::Information);
 }
 
-void CAltoviewDlg::OpenDownloadPage() {
+void UpgradePart::OpenDownloadPage() {
     const std::string version = settings::keys::kOfferedVersion.Read(profile_);
     const std::string url = data::Hosts().website +
                             "/Download/?CurVersion=" + update::kCurrentVersion +
@@ -102,7 +117,7 @@ void CAltoviewDlg::OpenDownloadPage() {
         platform::OpenInBrowser(url);
 }
 
-void CAltoviewDlg::StartAutomaticUpgrade(bool userAccepted) {
+void UpgradePart::StartAutomaticUpgrade(bool userAccepted) {
     if (!userAccepted && !CanInstallUpdates())
         return; // the version check offers it instead
     if (!upgrader) {
@@ -131,8 +146,7 @@ void CAltoviewDlg::StartAutomaticUpgrade(bool userAccepted) {
         // The offer's own version; its files come from the upgrade server's update list.
         const std::string version = settings::keys::kOfferedVersion.Read(profile_);
         platform::Trace("main window: upgrade to " + version + " accepted");
-        if (surface)
-            surface->setTitle("Nimbolt - downloading the new version");
+        host_.setTitle("Nimbolt - downloading the new version");
         upgrader->Start(version, data::Hosts().pages + "/Updates/list.aspx?", true);
         TellUpgrade("Downloading Nimbolt " + version + " ...");
         return;
@@ -141,28 +155,28 @@ void CAltoviewDlg::StartAutomaticUpgrade(bool userAccepted) {
     upgrader->Start(designData->newVersion, designData->newVersionUrl);
 }
 
-void CAltoviewDlg::ShowUpgradeOffer() {
+void UpgradePart::ShowUpgradeOffer() {
     update::UpgradeOfferWaiting() = false;
     if (IsPackaged()) {
         // The offer page leads to an installer: say where the new version comes from instead.
         const std::string text =
             update::PackagedUpgradeText(settings::keys::kOfferedVersion.Read(profile_));
-        if (tray && tray->available() && tray->isShown())
+        if (TrayShown())
             TellUpgrade(text);
         else
             desktop_.messageBox().show(text, "Nimbolt", platform::MessageButtons::Ok,
                                        platform::MessageIcon::Information);
-    } else if (dialogs_ && !modalOpen) {
-        modalOpen = true;
+    } else if (dialogs_ && !host_.modalDialogOpen()) {
+        host_.setModalDialogOpen(true);
         std::string address = update::UpgradeOfferAddress(
             profile_,
             settings::ReadClientNumber(profile_, settings::Process().allUsersInstall != 0),
             data::Hosts().pages + "/Upgrade/Upgrade.aspx?");
         // The stored base may carry keyword markers and placeholders, as every address opened.
-        TargetAgent().SubstituteKeywords(address);
+        host_.substituteKeywords(address);
         platform::Trace("main window: upgrade offer " + address);
         const bool accepted = dialogs_->UpgradeOffer(address);
-        modalOpen = false;
+        host_.setModalDialogOpen(false);
         if (accepted && !exiting()) {
             if (CanInstallUpdates())
                 StartAutomaticUpgrade(true);

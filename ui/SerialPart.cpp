@@ -1,7 +1,8 @@
+#include "ui/SerialPart.h"
+
 #include "platform/Trace.h"
 #include "settings/Keys.h"
 #include "settings/ProcessValues.h"
-#include "ui/AltoviewDlg.h"
 
 namespace ui {
 
@@ -12,7 +13,7 @@ constexpr int kStalledBalloonMs = 10000;
 
 } // namespace
 
-void CAltoviewDlg::SendObservation() {
+void SerialPart::SendObservation() {
     if (!serialLink_) {
         serialLink_ = std::make_unique<data::CSerialLink>();
         // A device chosen by its path ("Options", "SerialDevice") goes before the numbered
@@ -31,6 +32,7 @@ void CAltoviewDlg::SendObservation() {
                                  loop_.clock().wallSeconds(), loop_.clock().nowMs());
     // A display that stopped taking data is told about once, in a balloon of the tray icon
     // (the notice waits while the icon is not there yet); the link tries it again later.
+    platform::Tray* tray = trayIcon_();
     if (!serialLink_->stalled() || !tray || (tray->available() && !tray->isShown()))
         return;
     if (!serialLink_->TakeStallNotice())

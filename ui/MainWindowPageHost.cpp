@@ -1,0 +1,155 @@
+// The main window as page actions, the panes' listeners, the tab bars and upgrades see it.
+#include "platform/Messages.h"
+#include "ui/AltoviewDlg.h"
+
+namespace ui {
+
+void CAltoviewDlg::bringToFront() {
+    if (surface)
+        surface->show();
+}
+
+int64_t CAltoviewDlg::wallSeconds() const {
+    return loop_.clock().wallSeconds();
+}
+
+void CAltoviewDlg::fetchDesignNow() {
+    designData->FetchNow();
+}
+
+bool CAltoviewDlg::runInstallWizard() {
+    if (!dialogs_)
+        return false;
+    std::string wizard = designData->insWiz;
+    TargetAgent().SubstituteKeywords(wizard);
+    dialogs_->InstallWizard(wizard);
+    return true;
+}
+
+void CAltoviewDlg::openPreferencesSoon(int page) {
+    prefsStartPage = page;
+    ArmDeferredAction(DeferredAction::Preferences);
+}
+
+void CAltoviewDlg::openContextMenuSoon() {
+    loop_.post(id_, kMsgTrayCallback, 0, tray::kTrayContextMenu);
+}
+
+void CAltoviewDlg::presentTabs() {
+    if (navbars)
+        navbars->Present();
+}
+
+void CAltoviewDlg::clearHotAreaHighlights() {
+    for (auto& area : face->hotAreas)
+        area.highlighted = false;
+}
+
+void CAltoviewDlg::endWarningFlash() {
+    if (Notifier())
+        Notifier()->EndWarningFlash();
+}
+
+void CAltoviewDlg::endForecastNotification() {
+    if (Notifier())
+        Notifier()->EndForecastNotification();
+}
+
+platform::BrowserPane* CAltoviewDlg::pane(PaneId which) {
+    switch (which) {
+    case PaneId::Centre:
+        return centrePane.get();
+    case PaneId::Bottom:
+        return bottomPane.get();
+    case PaneId::WeatherWindow:
+        return weatherWindowPane.get();
+    }
+    return nullptr;
+}
+
+void CAltoviewDlg::queuePage(PaneId which, const std::string& url) {
+    switch (which) {
+    case PaneId::Centre:
+        QueueCentre(url);
+        break;
+    case PaneId::Bottom:
+        QueueBottom(url);
+        break;
+    case PaneId::WeatherWindow:
+        QueueWeatherWindow(url);
+        break;
+    }
+}
+
+void CAltoviewDlg::holdBottomAfterWeatherWindow(bool hold) {
+    if (hold)
+        loop_.setTimer(id_, kTimerBottomAfterWeatherWindow, 5000);
+    else
+        loop_.killTimer(id_, kTimerBottomAfterWeatherWindow);
+}
+
+bool CAltoviewDlg::substituteKeywords(std::string& address) {
+    return TargetAgent().SubstituteKeywords(address);
+}
+
+void CAltoviewDlg::playLoadingAnimation() {
+    if (loadingAnimation)
+        loadingAnimation->Play();
+}
+
+void CAltoviewDlg::stopLoadingAnimation() {
+    if (loadingAnimation)
+        loadingAnimation->Stop();
+}
+
+void CAltoviewDlg::checkConnectionAfterPageFailure() {
+    if (checkConnection->connectionStatus == 0)
+        checkConnection->StartChecking();
+}
+
+bool CAltoviewDlg::warningsHeld() const {
+    return warningData->warnings.count > 0;
+}
+
+void CAltoviewDlg::failWithoutWebEngine() {
+    NoWebEngine();
+    RunExitSequence();
+}
+
+platform::Canvas* CAltoviewDlg::tabsDrawTarget() {
+    return face ? face->drawTarget() : nullptr;
+}
+
+void CAltoviewDlg::presentTabs(const platform::Canvas& canvas, const platform::Rect& rect) {
+    if (surface)
+        surface->present(canvas, rect);
+}
+
+void CAltoviewDlg::runTabAction(tabs::CTab& tab) {
+    pageActions->RunTabAction(tab);
+}
+
+void CAltoviewDlg::setTitle(const std::string& title) {
+    if (surface)
+        surface->setTitle(title);
+}
+
+void CAltoviewDlg::restoreTitle() {
+    if (face && surface)
+        face->RepaintTextLine(surface->isVisible());
+}
+
+void CAltoviewDlg::ShowLiveView() {
+    const platform::Rect& centre = kCentrePaneRect;
+    centrePane->setGeometry({centre.left, centre.top, centre.left, centre.top});
+    centrePane->show();
+    centrePane->stop();
+    weatherWindowPane->setGeometry(kWeatherWindowRect);
+    weatherWindowPane->show();
+    paneQueue_->ShowOwnCentrePage(LocalPage("center_loading.html"));
+    weatherData->GoOnline();
+    if (!designData->tdUrl6.empty())
+        QueueWeatherWindow(designData->tdUrl6);
+}
+
+} // namespace ui
