@@ -1,10 +1,10 @@
 #include "data/CheckConnection.h"
 
+#include "data/ConnectionStatus.h"
 #include "data/DirectoryReplies.h"
 #include "data/FetchThread.h"
 #include "data/ServerHosts.h"
 #include "platform/Messages.h"
-#include "settings/ProcessValues.h"
 
 #include <cstdlib>
 
@@ -65,7 +65,6 @@ void CCheckConnection::ApplyServerInterval() {
 }
 
 intptr_t CCheckConnection::handleMessage(uint32_t msg, uintptr_t, intptr_t) {
-    settings::ProcessValues& process = settings::Process();
     switch (msg) {
     case platform::kMsgTimer:
         if (idle_)
@@ -73,7 +72,7 @@ intptr_t CCheckConnection::handleMessage(uint32_t msg, uintptr_t, intptr_t) {
         return 0;
     case kMsgCheckDone: {
         exchangeEnded();
-        process.connectionStatus = connectionStatus;
+        PublishConnectionStatus(connectionStatus);
         if (checkTimerId == 0)
             return 0; // checking stopped meanwhile: the reply is dropped
         int status = 0;
@@ -82,14 +81,14 @@ intptr_t CCheckConnection::handleMessage(uint32_t msg, uintptr_t, intptr_t) {
         connectionStatus = status;
         ApplyServerInterval();
         MarkSuccess();
-        process.connectionStatus = connectionStatus;
+        PublishConnectionStatus(connectionStatus);
         loop().post(hwndParent, kMsgCheckDone, 1, 0);
         return 0;
     }
     case kMsgCheckFailed:
         exchangeEnded();
         connectionStatus = kStatusUnknown;
-        process.connectionStatus = connectionStatus;
+        PublishConnectionStatus(connectionStatus);
         loop().post(hwndParent, kMsgCheckDone, 1, 0);
         return 0;
     default:

@@ -2,7 +2,6 @@
 
 #include "data/FetchThread.h"
 #include "data/ServerHosts.h"
-#include "settings/ProcessValues.h"
 
 #include <cstdlib>
 
@@ -68,7 +67,7 @@ void CCommandData::SaveDirectory() {
 }
 
 void CCommandData::SetCommandUrl() {
-    const std::string key = settings::Process().clientNumber.substr(0, kClientKeyChars);
+    const std::string key = requestContext().clientNumber.substr(0, kClientKeyChars);
     request->setUrl(Hosts().command + "/command/Commandv" + kVersion + ".asp?Key=" + key +
                     "&t=" + std::to_string(std::rand() % 32768));
 }

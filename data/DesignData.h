@@ -69,7 +69,9 @@ public:
     static constexpr int64_t kMinSecondsBetweenRequests = 10;
     static constexpr int kSizeTolerance = 5;
 
-    CDesignData(platform::EventLoop& loop, platform::TargetId parent, settings::Profile& profile);
+    // `downloadId`: the number of the download the program was installed from (0 for none).
+    CDesignData(platform::EventLoop& loop, platform::TargetId parent, settings::Profile& profile,
+                int downloadId = 0);
 
     int CreateDataWindow() override;
     void Fetch() override;
@@ -90,6 +92,8 @@ public:
     std::string folder;
     // Fills in the $$name$$ keywords of the request's address and form body (the keyword agent).
     std::function<void(std::string&)> substituteKeywords;
+    // Told the level of every accepted reply, for the other objects' requests (the main window).
+    std::function<void(int)> levelChanged;
 
     int idle = 1;
     int ready = 0;
@@ -117,6 +121,7 @@ private:
     void FetchAgainIfAsked();
 
     settings::Profile& profile_;
+    const int downloadId_;
     std::shared_ptr<CFetchRequest> request_;
     std::array<std::shared_ptr<CFetchRequest>, kDesignJobCount> jobs_;
     std::shared_ptr<CFetchRequest> announcement_;

@@ -5,7 +5,6 @@
 #include "data/ServerHosts.h"
 #include "platform/Messages.h"
 #include "settings/Keys.h"
-#include "settings/ProcessValues.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -69,7 +68,7 @@ void CForecastData::LoadForecast() {
     intervalSeconds_ =
         std::max(settings::keys::kForecastInterval.Read(profile_), kLoadedIntervalFloor);
     values.intervalSeconds = intervalSeconds_;
-    heldUnits_ = settings::Process().units; // kept in the units the program used
+    heldUnits_ = requestContext().units; // kept in the units the program used
 }
 
 void CForecastData::SaveForecast() {
@@ -87,15 +86,19 @@ void CForecastData::SaveForecast() {
     profile_.WriteProfileStringEncoded("Reg", "FC4", std::to_string(now()));
 }
 
-std::string CForecastData::requestUrl() const {
-    const settings::ProcessValues& process = settings::Process();
+std::string ForecastRequestUrl(const std::string& prefix, const RequestContext& context,
+                               int64_t now) {
     char query[512];
     std::snprintf(query, sizeof query,
                   "Magic=%s&RegNum=%s&ZipCode=%s&StationID=%s&Version=%s&Units=%d&t=%d&lv=%d",
-                  kForecastMagic, process.clientNumber.c_str(), process.zipCode.c_str(),
-                  process.stationId.c_str(), NIMBOLT_VERSION, process.units.load(),
-                  static_cast<int>(now()), process.level.load());
-    return prefix_ + query;
+                  kForecastMagic, context.clientNumber.c_str(), context.zipCode.c_str(),
+                  context.stationId.c_str(), NIMBOLT_VERSION, context.units, static_cast<int>(now),
+                  context.level);
+    return prefix + query;
+}
+
+std::string CForecastData::requestUrl() const {
+    return ForecastRequestUrl(prefix_, requestContext(), now());
 }
 
 void CForecastData::SetForecastUrl(const std::string& prefix) {
@@ -112,22 +115,20 @@ void CForecastData::StartRefreshTimer() {
 }
 
 void CForecastData::start() {
-    askedUnits_ = settings::Process().units;
+    askedUnits_ = requestContext().units;
     forecastRequest->setUrl(requestUrl()); // a fresh time stamp
     startExchange(forecastRequest);
 }
 
 void CForecastData::Fetch() {
-    const settings::ProcessValues& process = settings::Process();
-    if (!online_ || (process.zipCode.empty() && process.stationId.empty()) || prefix_.empty())
+    if (!online_ || !requestContext().hasLocation() || prefix_.empty())
         return;
     if (RefreshTickStarts(watchdogTotalMs, int64_t{intervalSeconds_} * 1000, kWatchdogLimitMs))
         start();
 }
 
 void CForecastData::FetchNow() {
-    const settings::ProcessValues& process = settings::Process();
-    if ((process.zipCode.empty() && process.stationId.empty()) || prefix_.empty())
+    if (!requestContext().hasLocation() || prefix_.empty())
         return;
     start();
 }

@@ -16,6 +16,11 @@ constexpr uint32_t kMsgIconFailed = 32873;
 constexpr uint32_t kTimerForecastRefresh = 207;
 constexpr const char* kForecastMagic = "63529";
 
+// The address of a forecast request: the directory's prefix and the query for `context` at the
+// wall-clock second `now`.
+std::string ForecastRequestUrl(const std::string& prefix, const RequestContext& context,
+                               int64_t now);
+
 // The three-period forecast of the selected place: fetched on timer 207, kept in the settings
 // ("Forecast"), the pictures of condition codes above 157 downloaded into the data folder. The
 // main window hears 32881 once the forecast and its pictures are in place.

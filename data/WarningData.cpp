@@ -3,7 +3,6 @@
 #include "data/FetchThread.h"
 #include "platform/Messages.h"
 #include "settings/Keys.h"
-#include "settings/ProcessValues.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -46,15 +45,19 @@ int CWarningData::CreateDataWindow() {
     return 1;
 }
 
-std::string CWarningData::requestUrl() const {
-    const settings::ProcessValues& process = settings::Process();
+std::string WarningRequestUrl(const std::string& prefix, const RequestContext& context,
+                              int64_t now) {
     char query[512];
     std::snprintf(query, sizeof query,
                   "Magic=%s&ZipCode=%s&StationID=%s&Units=%d&RegNum=%s&Version=%s&t=%d&lv=%d",
-                  kWarningMagic, process.zipCode.c_str(), process.stationId.c_str(),
-                  process.units.load(), process.clientNumber.c_str(), NIMBOLT_VERSION,
-                  static_cast<int>(now()), process.level.load());
-    return prefix_ + query;
+                  kWarningMagic, context.zipCode.c_str(), context.stationId.c_str(), context.units,
+                  context.clientNumber.c_str(), NIMBOLT_VERSION, static_cast<int>(now),
+                  context.level);
+    return prefix + query;
+}
+
+std::string CWarningData::requestUrl() const {
+    return WarningRequestUrl(prefix_, requestContext(), now());
 }
 
 void CWarningData::SetWarningUrl(const std::string& prefix) {
@@ -76,8 +79,7 @@ void CWarningData::start() {
 }
 
 void CWarningData::Fetch() {
-    const settings::ProcessValues& process = settings::Process();
-    if (!online_ || (process.zipCode.empty() && process.stationId.empty()) || prefix_.empty())
+    if (!online_ || !requestContext().hasLocation() || prefix_.empty())
         return;
     if (RefreshTickStarts(watchdogTotalMs, int64_t{warningIntervalSeconds} * 1000,
                           kWatchdogLimitMs))
@@ -85,8 +87,7 @@ void CWarningData::Fetch() {
 }
 
 void CWarningData::FetchNow() {
-    const settings::ProcessValues& process = settings::Process();
-    if ((process.zipCode.empty() && process.stationId.empty()) || prefix_.empty())
+    if (!requestContext().hasLocation() || prefix_.empty())
         return;
     start();
 }

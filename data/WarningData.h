@@ -13,6 +13,11 @@ namespace data {
 constexpr uint32_t kMsgWarningsArrived = 32885; // to the main window, wParam 1
 constexpr uint32_t kTimerWarningRefresh = 210;
 
+// The address of a warning request: the directory's prefix and the query for `context` at the
+// wall-clock second `now`.
+std::string WarningRequestUrl(const std::string& prefix, const RequestContext& context,
+                              int64_t now);
+
 // A warning id the user knows of.
 struct CAlertItem {
     int alertId = 0;

@@ -19,6 +19,10 @@ constexpr uint32_t kMsgLiveData = 32870; // to the main window, wParam 1
 constexpr uint32_t kMsgLiveDataFailed = 32917; // 0x8095
 constexpr uint32_t kTimerLiveRefresh = 200;
 
+// The address of a full live request or of the compact polls: the prefix and the query for
+// `context` at the wall-clock second `now`.
+std::string LiveRequestUrl(const std::string& prefix, const RequestContext& context, int64_t now);
+
 // The live observation of the selected station: full requests on timer 200, compact polls on a
 // long-running loop while the window is shown and in use, or readings that a local station
 // program leaves in the settings store.

@@ -4,6 +4,7 @@
 #include "data/CommandData.h"
 #include "data/DesignData.h"
 #include "data/ForecastData.h"
+#include "data/InstallValues.h"
 #include "data/SerialLink.h"
 #include "data/TargetAgent.h"
 #include "data/WarningData.h"
@@ -24,6 +25,7 @@
 #include "ui/PageActionRunner.h"
 #include "ui/PageOrigins.h"
 #include "ui/PaneQueue.h"
+#include "ui/RequestContextSource.h"
 #include "ui/StartupDecision.h"
 #include "ui/drawing/WindowFace.h"
 #include "ui/skin/SkinPicture.h"
@@ -122,6 +124,12 @@ struct WindowOptions {
     // tick of the start-up timer, or when the start phase or the program ends before it): their
     // wait for the disk comes after the window is shown.
     std::function<void()> landStartWrites;
+
+    // What the program learnt at its start.
+    int startMode = 1;       // 0 logon start, 2 tray only, 1 started by the user
+    std::string programPath; // the program file (its autostart entry names it)
+    data::InstallValues install;
+    bool bypassCache = true; // pages load past the cache ("_cache.adm" beside the program: not)
 };
 
 // The main window. Owns the program's objects and runs the program's only message loop.
@@ -153,6 +161,10 @@ public:
     platform::TargetId id() const { return id_; }
     const settings::MainWindowSettings& settings() const { return settings_; }
     bool exiting() const;
+    // The exit sequence's ticks so far (0 until it starts).
+    int exitTicks() const { return exitTicks_; }
+    // What the requests of the data objects send (the place, units, level, display flags).
+    const data::RequestContext& requestContext() const { return requestContext_.current(); }
     // Whether the first display is decided yet.
     const StartupDecision& startup() const { return startup_; }
 
@@ -332,6 +344,7 @@ private:
     void SetUserActive() override { userActive = true; }
     void OpenContextMenu() override;
     bool IsWindowVisible() const override { return surface && surface->isVisible(); }
+    bool FullDisplayActive() const override { return requestContext_.current().fullDisplayActive; }
     void MinimiseToTaskbar() override { surface->minimise(); }
     tray::WarningLook DesignWarningLook() const override;
     void BlinkAlertTab(bool on) override {
@@ -421,6 +434,9 @@ private:
     std::unique_ptr<Announcements> announcements_;
     platform::ModalRun modal_;
     settings::MainWindowSettings settings_;
+    // The request values, handed to every data object whenever they change.
+    RequestContextSource requestContext_;
+    int exitTicks_ = 0;
     std::vector<FetchThreadSource> exitWaitSources_;
     platform::Worker reachabilityCheck_; // the start phase's last check, while it runs
     std::unique_ptr<PaneQueue> paneQueue_;

@@ -4,7 +4,6 @@
 #include "platform/Clock.h"
 #include "platform/Trace.h"
 #include "settings/Keys.h"
-#include "settings/ProcessValues.h"
 #include "ui/AltoviewDlg.h"
 #include "ui/skin/SkinLoader.h"
 
@@ -28,8 +27,8 @@ void CAltoviewDlg::StartTimerIfStopped(uint32_t timerId, int64_t periodMs) {
 }
 
 void CAltoviewDlg::RestartBottomRefresh() {
-    const int seconds = settings::Process().dormant ? designData->adDormantFreshInterval
-                                                    : designData->adFreshInterval;
+    const int seconds = requestContext_.current().dormant ? designData->adDormantFreshInterval
+                                                          : designData->adFreshInterval;
     loop_.setTimer(id_, kTimerBottomRefresh, static_cast<int64_t>(std::max(seconds, 60)) * 1000);
 }
 
@@ -78,8 +77,9 @@ void CAltoviewDlg::Disable() {
 }
 
 void CAltoviewDlg::ReloadAndRestart() {
-    const auto place = [] {
-        return settings::Process().zipCode + "/" + settings::Process().stationId;
+    const auto place = [this] {
+        const data::RequestContext& request = requestContext_.current();
+        return request.zipCode + "/" + request.stationId;
     };
     const std::string placeBefore = place();
     LoadSettings();
@@ -180,7 +180,7 @@ void CAltoviewDlg::ShowConnectionFailurePages(bool bottom) {
     platform::Trace(std::string("main window: connection failure pages") +
                     (bottom ? " with the strip's" : ""));
     failurePagesShown_ = true;
-    const int flags = settings::Process().bypassCache ? 14 : 0;
+    const int flags = options_.bypassCache ? 14 : 0;
     const bool alerts = activeTab == "_TAB_ALERT_" && warningData->warnings.count > 0;
     ShowPage(""); // the centre pane in its place, over the live view
     paneQueue_->ShowOwnCentrePage(LocalPage(alerts ? "alert_failed.html" : "center_failed.html"));
@@ -202,7 +202,7 @@ void CAltoviewDlg::RestoreConnectionPages() {
         activeTab = "_TAB_LIVE_";
         pageActions->ShowLive();
     }
-    if (settings::Process().fullDisplayActive)
+    if (requestContext_.current().fullDisplayActive)
         QueueBottom(BottomPage());
     else
         bottomPane->navigate(LocalPage("bot_default.html"), 0);
@@ -232,7 +232,7 @@ void CAltoviewDlg::OnDesignArrived() {
     // A strip still on its loading page (the window showed before the design came) takes the
     // design's page now, not at the next refresh or once some centre page finished.
     const std::string strip = bottomPane->location();
-    if (settings::Process().fullDisplayActive && !designData->bottomUrl.empty() &&
+    if (requestContext_.current().fullDisplayActive && !designData->bottomUrl.empty() &&
         (strip.empty() || strip.ends_with("/Local/bot_loading.html")))
         QueueBottom(BottomPage());
     skin::ReloadLogos(*brandLogo, *affiliateLogo, *designData, face->drawTarget());
@@ -291,7 +291,7 @@ void CAltoviewDlg::OnLiveData() {
     ShowLiveDataFresh();
     currentReading_.ReadingArrived(
         ComposeCurrentReading(weatherData->observation(), forecastData->values,
-                              warningData->warnings, settings::Process().units.load(),
+                              warningData->warnings, requestContext_.current().units,
                               weatherData->timerPeriodMs() / 1000, loop_.clock().wallSeconds()),
         loop_.clock().nowMs());
     if (!(activeTab == "_TAB_LIVE_" && centrePane->busy()))
@@ -327,7 +327,7 @@ void CAltoviewDlg::OnLiveData() {
 // takes the processor for a while, starts once the first live data are shown (or a second
 // later without them), not between the window and its data.
 void CAltoviewDlg::HoldWebPanesForLiveData() {
-    if (!ShowsAtFirstTick() || !realtimeEnabled || settings::Process().zipCode.empty())
+    if (!ShowsAtFirstTick() || !realtimeEnabled || requestContext_.current().zipCode.empty())
         return;
     desktop_.holdWebPanes(true);
     panesHeld_ = true;

@@ -6,7 +6,7 @@
 #include "platform/Trace.h"
 #include "platform/WindowsVersion.h"
 #include "settings/Keys.h"
-#include "settings/ProcessValues.h"
+#include "settings/ProgramFolder.h"
 #include "ui/AltoviewDlg.h"
 #include "ui/ContextMenu.h"
 #include "ui/Locations.h"
@@ -30,7 +30,7 @@ void CAltoviewDlg::RebuildJumpList(bool afterChange) {
     jumpList = {recentLocations->LoadRecentLocations(), JumpListTasks()};
     if (platform::CurrentSystemVersion().atLeast(6, 1)) {
         std::string error;
-        const std::string icon = platform::ProgramIcon(settings::Process().programDir);
+        const std::string icon = platform::ProgramIcon(settings::ProgramFolder());
         if (!platform::CommitJumpList(kAppModelId, platform::ExecutablePath(), jumpList, icon,
                                       &error))
             std::fprintf(stderr, "Nimbolt: the launcher's list was not written: %s\n",
@@ -41,10 +41,10 @@ void CAltoviewDlg::RebuildJumpList(bool afterChange) {
 }
 
 void CAltoviewDlg::RememberLocation(const std::string& place) {
-    const settings::ProcessValues& process = settings::Process();
-    if (!recentLocations || process.zipCode.empty())
+    const data::RequestContext& request = requestContext_.current();
+    if (!recentLocations || request.zipCode.empty())
         return;
-    if (recentLocations->RememberLocation(place, process.zipCode, process.stationId))
+    if (recentLocations->RememberLocation(place, request.zipCode, request.stationId))
         RebuildJumpList(true);
 }
 
@@ -58,11 +58,10 @@ void CAltoviewDlg::EnterZip(const std::string& action) {
 }
 
 void CAltoviewDlg::SetLocationAndOpenDialog(const std::string& zip, const std::string& stationId) {
-    settings::ProcessValues& process = settings::Process();
-    process.zipCode = zip.substr(0, 9);
-    process.stationId = stationId.substr(0, 19);
-    profile_.WriteProfileStringEncoded("Setup", "ZIPCode", process.zipCode);
-    settings::keys::kStationId.Write(profile_, process.stationId);
+    requestContext_.SetPlace(zip, stationId); // cut to 9 and 19 characters
+    const data::RequestContext& request = requestContext_.current();
+    profile_.WriteProfileStringEncoded("Setup", "ZIPCode", request.zipCode);
+    settings::keys::kStationId.Write(profile_, request.stationId);
     PassAddresses();
     ArmDeferredAction(DeferredAction::Locations);
 }
@@ -131,7 +130,7 @@ void CAltoviewDlg::ShowClosePrompt() {
             closePrompt.reset();
             closePrompt = desktop_.createNoteDialog(
                 ClosePromptContent(platform::CurrentSystemVersion().atLeast(6, 1),
-                                   settings::Process().programDir),
+                                   settings::ProgramFolder()),
                 [this](bool dontShow) {
                     settings::keys::kClosePrompt.Write(profile_, dontShow ? 1 : 0);
                 });

@@ -1,6 +1,5 @@
 #include "platform/Trace.h"
 #include "settings/Keys.h"
-#include "settings/ProcessValues.h"
 #include "ui/AltoviewDlg.h"
 
 namespace ui {
@@ -27,7 +26,7 @@ void CAltoviewDlg::SendObservation() {
         };
     }
     int port = settings::keys::kSerialPort.Read(profile_) + 1;
-    serialLink_->SendObservation(weatherData->observation(), settings::Process().units.load(), port,
+    serialLink_->SendObservation(weatherData->observation(), requestContext_.current().units, port,
                                  loop_.clock().wallSeconds(), loop_.clock().nowMs());
     // A display that stopped taking data is told about once, in a balloon of the tray icon
     // (the notice waits while the icon is not there yet); the link tries it again later.

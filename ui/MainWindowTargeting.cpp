@@ -6,8 +6,12 @@ namespace ui {
 
 data::CTargetAgent& CAltoviewDlg::TargetAgent() {
     if (!targetAgent_) {
-        targetAgent_ = std::make_unique<data::CTargetAgent>(profile_, loop_.clock());
+        targetAgent_ =
+            std::make_unique<data::CTargetAgent>(profile_, loop_.clock(), options_.install);
         targetAgent_->userActive = [this] { return userActive ? 1 : 0; };
+        requestContext_.Attach([agent = targetAgent_.get()](const data::RequestContext& context) {
+            agent->SetRequestContext(context);
+        });
     }
     // The data objects are made with the window; the screen size is the full screen's as last
     // measured.

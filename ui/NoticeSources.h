@@ -25,8 +25,9 @@ public:
     AlertNotices(data::CWeatherDataLogger& live, const platform::Clock& clock)
         : live_(live), clock_(clock) {}
     bool EvaluateAlerts() override {
-        return live_.alerts().EvaluateAlerts(data::ReadingsOf(live_.observation()),
-                                             clock_.wallSeconds());
+        return live_.alerts().EvaluateAlerts(
+            data::ReadingsOf(live_.observation(), live_.requestContext().units),
+            clock_.wallSeconds());
     }
     int FirstDueAlert() override { return live_.alerts().FirstDueAlert(); }
     std::string DueAlertText() override { return live_.alerts().DueDescriptions(); }

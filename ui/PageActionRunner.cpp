@@ -1,8 +1,9 @@
 #include "ui/PageActionRunner.h"
 
+#include "data/ConnectionStatus.h"
 #include "platform/Trace.h"
 #include "settings/Keys.h"
-#include "settings/ProcessValues.h"
+#include "settings/ProgramFolder.h"
 #include "ui/AltoviewDlg.h"
 #include "ui/PageActionPopup.h"
 #include "ui/PageOrigins.h"
@@ -190,7 +191,7 @@ void PageActionRunner::OpenPopup() {
         w.loadingAnimation->Stop();
     w.modalOpen = true;
     const PopupOutcome outcome =
-        RunWebPopup(w.desktop_, popupAddress_, settings::Process().bypassCache ? 14 : 0,
+        RunWebPopup(w.desktop_, popupAddress_, w.options_.bypassCache ? 14 : 0,
                     [&w](const std::string& url) { w.OpenExternal(url); });
     w.modalOpen = false;
     if (!outcome.shown || w.exiting())
@@ -212,7 +213,7 @@ std::string PaneListener::CurrentPage() const {
 
 void PaneListener::beforeNavigate(const std::string& url, bool mainFrame,
                                   platform::NavigationCause cause, bool& cancel) {
-    const std::string& programDir = settings::Process().programDir;
+    const std::string& programDir = settings::ProgramFolder();
     // Panes show web pages and the program's own pages; no other file is ever opened in them.
     if (!MayLoadInPane(url, mainFrame, programDir)) {
         cancel = true;
@@ -268,7 +269,7 @@ void PaneListener::loadStarted() {
     CAltoviewDlg& w = window_;
     if (pane_ == Pane::Bottom || !w.loadingAnimation)
         return;
-    const int status = settings::Process().connectionStatus;
+    const int status = data::ConnectionStatus();
     if (status != data::kStatusUnknown && status != -2)
         w.loadingAnimation->Play();
 }
@@ -310,7 +311,7 @@ void PaneListener::documentComplete(const std::string& url) {
     }
     if (w.loadingAnimation && pane_ == Pane::Centre)
         w.loadingAnimation->Stop();
-    if (pane_ != Pane::Centre || !settings::Process().fullDisplayActive)
+    if (pane_ != Pane::Centre || !w.requestContext().fullDisplayActive)
         return;
     if (w.activeTab == "_TAB_LIVE_")
         for (const char* local : {"center_loading.html", "center_failed.html", "alert_failed.html"})
@@ -327,7 +328,7 @@ void PaneListener::navigateError(const std::string& url, int /*status*/) {
     CAltoviewDlg& w = window_;
     if (pane_ == Pane::WeatherWindow)
         return;
-    const int flags = settings::Process().bypassCache ? 14 : 0;
+    const int flags = w.options_.bypassCache ? 14 : 0;
     if (pane_ == Pane::Bottom) {
         const std::string fallback = w.LocalPage("bot_default.html");
         if (url == fallback)

@@ -1,9 +1,9 @@
 // The server directory and the connection check, against a real reference service.
 #include "data/CheckConnection.h"
 #include "data/CommandData.h"
+#include "data/ConnectionStatus.h"
 #include "data/ServerHosts.h"
 #include "platform/Messages.h"
-#include "settings/ProcessValues.h"
 #include "tests/support/RecordingTarget.h"
 #include "tests/support/StoreFixture.h"
 #include "tests/support/TaskEnvironment.h"
@@ -153,7 +153,7 @@ TEST(ServerHostsTest, OnlyHttpAddressesWithAHostAreTaken) {
 class DirectoryObjectsTest : public testing_support::StoreFixture {
 protected:
     void SetUp() override {
-        settings::ResetProcessValues();
+        data::PublishConnectionStatus(data::kStatusUnknown);
         data::Hosts() = {};
         data::Hosts().fillMissing(server.baseUrl());
     }
@@ -226,7 +226,7 @@ TEST_F(DirectoryObjectsTest, CheckRunsAtOnceThenByTheHourOrTheServersPause) {
     check.StartChecking();
     ASSERT_TRUE(env.runUntilIdle());
     EXPECT_EQ(check.connectionStatus, 0);
-    EXPECT_EQ(settings::Process().connectionStatus.load(), 0);
+    EXPECT_EQ(data::ConnectionStatus(), 0);
     EXPECT_EQ(main.count(data::kMsgCheckDone, 1), 1u);
     EXPECT_EQ(server.requestsTo("/connection/connectionv6.07.htm?t="), 1u);
 

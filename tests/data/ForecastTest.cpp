@@ -4,7 +4,6 @@
 #include "data/ForecastIcons.h"
 #include "data/SafeName.h"
 #include "data/ServerHosts.h"
-#include "settings/ProcessValues.h"
 #include "tests/data/DataObjectFixture.h"
 #include "tests/support/ProgramProcess.h"
 #include "tests/support/RecordingTarget.h"
@@ -154,14 +153,16 @@ TEST_F(ForecastObjectTest, ChangeMarkOnlyWhenThePlaceAndTheStartAreOldNews) {
 
     // The user switches to °C: every figure differs, yet the forecast is the same; after that,
     // a real change is news again.
-    settings::Process().units = 1;
+    request.units = 1;
+    handRequest();
     fetch();
     ASSERT_NE(profile.GetProfileString("Forecast", "Hi0"), "");
     EXPECT_EQ(forecast.forecastChanged, 0);
     ASSERT_TRUE(setForecast("change=1"));
     fetch();
     EXPECT_EQ(forecast.forecastChanged, 1);
-    settings::Process().units = 0;
+    request.units = 0;
+    handRequest();
     fetch();
 
     const int now = static_cast<int>(env.clock.wallSeconds());

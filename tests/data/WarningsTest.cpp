@@ -2,7 +2,6 @@
 // may sound; against a real reference service.
 #include "data/ServerHosts.h"
 #include "data/WarningData.h"
-#include "settings/ProcessValues.h"
 #include "tests/data/DataObjectFixture.h"
 #include "tests/support/ProgramProcess.h"
 #include "tests/support/RecordingTarget.h"

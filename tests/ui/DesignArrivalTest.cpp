@@ -3,7 +3,6 @@
 // virtual time, with the desktop faked.
 #include "data/DataFolder.h"
 #include "platform/MemoryCanvas.h"
-#include "settings/ProcessValues.h"
 #include "tests/data/DesignReplyBuilder.h"
 #include "tests/support/MainWindowFixture.h"
 #include "ui/AltoviewDlg.h"

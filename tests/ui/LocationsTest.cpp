@@ -4,7 +4,6 @@
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "platform/WindowsVersion.h"
-#include "settings/ProcessValues.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/StoreFixture.h"
 #include "ui/ContextMenu.h"
@@ -240,7 +239,7 @@ TEST_F(LocationsWindowTest, LiveDataFillsTheRecentMenuAndTheLauncherAndAChoiceSw
     EXPECT_EQ(menu[7].submenu[1].text, first);
     ASSERT_TRUE(env.fastForwardBy(5000));
     EXPECT_EQ(profile.GetProfileString("Setup", "ZIPCode"), "10001");
-    EXPECT_EQ(settings::Process().zipCode, "10001");
+    EXPECT_EQ(window->requestContext().zipCode, "10001");
     const std::vector<std::string> requests = server.requests();
     bool asked = false;
     for (size_t i = before; i < requests.size(); ++i)
@@ -255,10 +254,10 @@ TEST_F(LocationsWindowTest, EnterZipSetsAFiveCharacterZipWithoutStation) {
     start(1);
     ASSERT_TRUE(env.fastForwardBy(100));
     window->EnterZip("_BOLT_ACTION_ENTER_ZIP_=1234");
-    EXPECT_EQ(settings::Process().zipCode, "10001");
+    EXPECT_EQ(window->requestContext().zipCode, "10001");
     window->EnterZip("_BOLT_ACTION_ENTER_ZIP_=606015");
-    EXPECT_EQ(settings::Process().zipCode, "60601");
-    EXPECT_EQ(settings::Process().stationId, "");
+    EXPECT_EQ(window->requestContext().zipCode, "60601");
+    EXPECT_EQ(window->requestContext().stationId, "");
     EXPECT_EQ(profile.GetProfileStringDecoded("CurrentStation", "StationID", "x"), "");
 }
 
