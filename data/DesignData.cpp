@@ -19,8 +19,6 @@
 
 namespace data {
 
-int CDesignData::stallMs = 0;
-
 namespace {
 
 constexpr const char* kSection = "Design";
@@ -257,7 +255,7 @@ CDesignData::CDesignData(platform::EventLoop& loop, platform::TargetId parent,
     DesignKeys().SetDefaults(*this);
     SetDefaultTabs();
     intervalSeconds_ = designInterval;
-    designRequestUrl = Hosts().design + "/GetDesign60.aspx?";
+    designRequestUrl_ = Hosts().design + "/GetDesign60.aspx?";
 }
 
 int CDesignData::CreateDataWindow() {
@@ -308,8 +306,8 @@ void CDesignData::Fetch() {
         StartRequest();
         return;
     }
-    stallMs += designInterval;
-    if (stallMs > kStallLimit)
+    stallMs_ += designInterval;
+    if (stallMs_ > kStallLimit)
         idle = 1; // the last request never reported: let the next tick start another
 }
 
@@ -343,14 +341,14 @@ void CDesignData::StartRequest() {
     values.random = std::rand() % 32768;
     values.level = context.level;
     values.downloadId = downloadId_;
-    std::string url = DesignRequestUrl(designRequestUrl, values);
+    std::string url = DesignRequestUrl(designRequestUrl_, values);
     if (substituteKeywords)
         substituteKeywords(url);
     request_->setUrl(url);
     request_->isPost = !requestBody.empty();
     request_->postData = requestBody;
     idle = 0;
-    stallMs = 0;
+    stallMs_ = 0;
     requestTime = now();
     worker_ = StartFetch(request_, loop());
 }

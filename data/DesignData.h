@@ -86,8 +86,9 @@ public:
     // check. Used by the reply handler.
     void ApplyReply(const DesignReply& reply);
 
-    // The design request's address (the directory gives it).
-    std::string designRequestUrl;
+    // The design request's address (the directory gives it; the configured host's before).
+    const std::string& requestAddress() const { return designRequestUrl_; }
+    void SetRequestAddress(const std::string& address) { designRequestUrl_ = address; }
     // The data folder the pictures go to (with a trailing "/").
     std::string folder;
     // Fills in the $$name$$ keywords of the request's address and form body (the keyword agent).
@@ -106,9 +107,6 @@ public:
     std::string extraFile;
     std::string requestBody;
 
-    // Process-wide: how much refresh period passed while a design request hung.
-    static int stallMs;
-
 private:
     void StartRequest();
     void ImageCheck();
@@ -122,11 +120,13 @@ private:
 
     settings::Profile& profile_;
     const int downloadId_;
+    std::string designRequestUrl_;
     std::shared_ptr<CFetchRequest> request_;
     std::array<std::shared_ptr<CFetchRequest>, kDesignJobCount> jobs_;
     std::shared_ptr<CFetchRequest> announcement_;
     platform::Worker worker_;
     bool fetchAgain_ = false;
+    int stallMs_ = 0; // how much refresh period passed while a design request hung
 };
 
 // The keys of the design record with their defaults, in the order they are read.

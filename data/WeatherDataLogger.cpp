@@ -15,8 +15,6 @@
 
 namespace data {
 
-int CWeatherDataLogger::watchdogTotalMs = 0;
-
 namespace {
 
 constexpr const char* kSection = "WeatherData";
@@ -157,12 +155,12 @@ void CWeatherDataLogger::Fetch() {
     }
     BuildRequestUrls();
     if (!idle_) {
-        watchdogTotalMs += timerPeriodMs_;
-        if (watchdogTotalMs > kWatchdogLimitMs)
+        watchdogTotalMs_ += timerPeriodMs_;
+        if (watchdogTotalMs_ > kWatchdogLimitMs)
             idle_ = 1; // the request never reported: give up on it
     }
     if (idle_) {
-        watchdogTotalMs = 0;
+        watchdogTotalMs_ = 0;
         platform::TraceStartPhase("full observation asked");
         startExchange(fetchRequest_);
     }
@@ -181,7 +179,7 @@ void CWeatherDataLogger::FetchNow() {
         fetchAgain_ = true;
         return;
     }
-    watchdogTotalMs = 0;
+    watchdogTotalMs_ = 0;
     platform::TraceStartPhase("full observation asked");
     startExchange(fetchRequest_);
 }

@@ -73,9 +73,8 @@ public:
     int timerPeriodMs() const { return timerPeriodMs_; } // of the refresh timer
     bool localStation() const { return localStation_ != 0; }
     CCustomAlerts& alerts() { return alerts_; } // the user's thresholds on these readings
-
-    // Process-wide: how long a busy full request has been waited for.
-    static int watchdogTotalMs;
+    // How long the busy full request has been waited for (0 while none is).
+    int watchdogMs() const { return watchdogTotalMs_; }
 
 private:
     void OnObservation();
@@ -92,6 +91,7 @@ private:
 
     settings::Profile& profile_;
     int timerPeriodMs_ = 30;
+    int watchdogTotalMs_ = 0;
     std::shared_ptr<CFetchRequest> fetchRequest_;
     std::string dataRequestUrl_;
     std::string compactRequestUrl_;

@@ -35,12 +35,12 @@ void CAltoviewDlg::RestartBottomRefresh() {
 void CAltoviewDlg::PassAddresses() {
     commandData->SetCommandUrl();
     checkConnection->SetCheckUrl();
-    weatherData->SetRequestUrls(commandData->urls.dataUrl, commandData->urls.compactDataUrl);
+    weatherData->SetRequestUrls(commandData->urls().dataUrl, commandData->urls().compactDataUrl);
     weatherData->BuildRequestUrls();
-    forecastData->SetForecastUrl(commandData->urls.forecastUrl);
-    warningData->SetWarningUrl(commandData->urls.warningUrl);
-    designData->designRequestUrl =
-        alternateDesignUrl ? commandData->urls.designAspUrl : commandData->urls.designUrl;
+    forecastData->SetForecastUrl(commandData->urls().forecastUrl);
+    warningData->SetWarningUrl(commandData->urls().warningUrl);
+    designData->SetRequestAddress(alternateDesignUrl ? commandData->urls().designAspUrl
+                                                     : commandData->urls().designUrl);
     if (alternateDesignUrl)
         loop_.setTimer(id_, kTimerAlternateDesign, 3600000);
 }
@@ -113,7 +113,7 @@ void CAltoviewDlg::ReloadAndRestart() {
 
 void CAltoviewDlg::OnConnectionStatus() {
     PassAddresses();
-    const int status = checkConnection->connectionStatus;
+    const int status = checkConnection->connectionStatus();
     platform::Trace("main window: connection status " + std::to_string(status));
     currentReading_.ConnectionChecked(status);
     platform::TraceStartPhase("connection answered");
@@ -181,7 +181,7 @@ void CAltoviewDlg::ShowConnectionFailurePages(bool bottom) {
                     (bottom ? " with the strip's" : ""));
     failurePagesShown_ = true;
     const int flags = options_.bypassCache ? 14 : 0;
-    const bool alerts = activeTab == "_TAB_ALERT_" && warningData->warnings.count > 0;
+    const bool alerts = activeTab == "_TAB_ALERT_" && warningData->warnings().count > 0;
     ShowPage(""); // the centre pane in its place, over the live view
     paneQueue_->ShowOwnCentrePage(LocalPage(alerts ? "alert_failed.html" : "center_failed.html"));
     if (bottom) {
@@ -290,13 +290,13 @@ void CAltoviewDlg::OnLiveData() {
         return;
     ShowLiveDataFresh();
     currentReading_.ReadingArrived(
-        ComposeCurrentReading(weatherData->observation(), forecastData->values,
-                              warningData->warnings, requestContext_.current().units,
+        ComposeCurrentReading(weatherData->observation(), forecastData->values(),
+                              warningData->warnings(), requestContext_.current().units,
                               weatherData->timerPeriodMs() / 1000, loop_.clock().wallSeconds()),
         loop_.clock().nowMs());
     if (!(activeTab == "_TAB_LIVE_" && centrePane->busy()))
         loadingAnimation->Stop();
-    if (checkConnection->connectionStatus != 0)
+    if (checkConnection->connectionStatus() != 0)
         checkConnection->StartChecking();
     // New readings change the data area only; the forecast strip keeps its pixels, and the title
     // line is drawn again only when the place it names changed.

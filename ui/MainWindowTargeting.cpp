@@ -17,9 +17,9 @@ data::CTargetAgent& CAltoviewDlg::TargetAgent() {
     // measured.
     data::CTargetAgent& agent = *targetAgent_;
     agent.observation = weatherData ? &weatherData->observation() : nullptr;
-    agent.forecast = forecastData ? &forecastData->values : nullptr;
+    agent.forecast = forecastData ? &forecastData->values() : nullptr;
     agent.design = designData.get();
-    agent.warnings = warningData ? &warningData->warnings : nullptr;
+    agent.warnings = warningData ? &warningData->warnings() : nullptr;
     agent.screenWidth = screen.width;
     agent.screenHeight = screen.height;
     return agent;
@@ -33,14 +33,14 @@ OwnHosts CAltoviewDlg::OwnPageHosts() const {
           &configured.pages, &configured.website})
         hosts.Add(*address);
     if (commandData) {
-        const data::DirectoryUrls& urls = commandData->urls;
+        const data::DirectoryUrls& urls = commandData->urls();
         for (const std::string* address :
              {&urls.stationUrl, &urls.designUrl, &urls.dataUrl, &urls.compactDataUrl,
               &urls.forecastUrl, &urls.warningUrl, &urls.designAspUrl})
             hosts.Add(*address);
     }
     if (designData)
-        hosts.Add(designData->designRequestUrl);
+        hosts.Add(designData->requestAddress());
     return hosts;
 }
 

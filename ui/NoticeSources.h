@@ -40,8 +40,8 @@ private:
 class ForecastNotices final : public tray::ForecastSource {
 public:
     explicit ForecastNotices(data::CForecastData& forecast) : forecast_(forecast) {}
-    bool IsNew() override { return forecast_.forecastChanged != 0; }
-    void ClearNewMark() override { forecast_.forecastChanged = 0; }
+    bool IsNew() override { return forecast_.forecastChanged() != 0; }
+    void ClearNewMark() override { forecast_.ClearChangeMark(); }
     bool ForecastNotifyAllowed() override { return forecast_.ForecastNotifyAllowed(); }
 
 private:

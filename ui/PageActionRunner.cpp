@@ -333,7 +333,7 @@ void PaneListener::navigateError(const std::string& url, int /*status*/) {
         const std::string fallback = w.LocalPage("bot_default.html");
         if (url == fallback)
             return; // the local page itself: nothing more to fall back to
-        if (w.checkConnection->connectionStatus == 0)
+        if (w.checkConnection->connectionStatus() == 0)
             w.checkConnection->StartChecking();
         w.bottomPane->navigate(fallback, flags);
         return;
@@ -341,9 +341,9 @@ void PaneListener::navigateError(const std::string& url, int /*status*/) {
     // Only the page the window asked for is replaced; a frame's failure is the page's own.
     if (BeforeQuery(url) != BeforeQuery(requested_) || url.rfind("file:", 0) == 0)
         return;
-    if (w.checkConnection->connectionStatus == 0)
+    if (w.checkConnection->connectionStatus() == 0)
         w.checkConnection->StartChecking();
-    const bool alerts = w.activeTab == "_TAB_ALERT_" && w.warningData->warnings.count > 0;
+    const bool alerts = w.activeTab == "_TAB_ALERT_" && w.warningData->warnings().count > 0;
     w.centrePane->navigate(w.LocalPage(alerts ? "alert_failed.html" : "center_failed.html"), flags);
 }
 

@@ -35,7 +35,6 @@ protected:
         settings::SetProgramFolder("/opt/nimbolt");
         data::Hosts() = {};
         data::Hosts().fillMissing(server.baseUrl());
-        CDesignData::stallMs = 0;
     }
     ~DesignDataTest() override {
         design.reset();
@@ -429,7 +428,7 @@ TEST_F(DesignDataTest, ServiceDesignsAreAcceptedAndTheirPicturesDownloadedOnce) 
     if (!platform::FileExists(platform::DirName(platform::ExecutablePath()) + "/Skins/dusk"))
         GTEST_SKIP() << "the skins are drawn only in a build with the asset generator";
     design = makeDesign();
-    design->designRequestUrl = server.baseUrl() + "/GetDesign60.aspx?";
+    design->SetRequestAddress(server.baseUrl() + "/GetDesign60.aspx?");
     design->FetchNow();
     env.runUntilIdle();
     const std::string folder = data::DataFolder();

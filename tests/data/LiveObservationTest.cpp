@@ -378,7 +378,7 @@ TEST_F(LiveObjectTest, WatchdogMakesAHungFullRequestIdleAgain) {
     ASSERT_TRUE(testing_support::WaitUntil([&] { return fullRequests() == 1; }, 5000));
     live.Fetch(); // over the limit: idle again, and a new request at once
     EXPECT_EQ(live.idle(), 0);
-    EXPECT_EQ(CWeatherDataLogger::watchdogTotalMs, 0);
+    EXPECT_EQ(live.watchdogMs(), 0);
     EXPECT_TRUE(testing_support::WaitUntil([&] { return fullRequests() == 2; }, 5000));
     server.stop(); // releases both hung exchanges
     ASSERT_TRUE(env.runUntilIdle());
