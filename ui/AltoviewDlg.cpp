@@ -215,8 +215,8 @@ void CAltoviewDlg::LoadSettings() {
     requestContext_.SetUnits(settings_.units);
     requestContext_.SetPlace(settings_.zipCode, settings_.stationId);
     requestContext_.SetLevel(settings_.levelNumber);
-    data::allowAutodial = settings_.enableAutoDial;
-    data::autodialActive = data::DetectAutodial(profile_.registry());
+    data::SetAutodialAllowed(settings_.enableAutoDial != 0);
+    data::SetAutodialActive(data::DetectAutodial(profile_.registry()) != 0);
     data::LoadProxySettings(profile_);
     if (trayNotifier)
         trayNotifier->SetTrayColor(static_cast<platform::Color>(settings_.trayColor));

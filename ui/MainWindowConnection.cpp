@@ -138,7 +138,7 @@ void CAltoviewDlg::OnConnectionStatus() {
     }
     if (status == data::kStatusUnknown) {
         const ConnectionMonitor::FailureReaction reaction =
-            connection_.CheckFailed(data::autodialActive && settings_.enableAutoDial);
+            connection_.CheckFailed(data::AutodialActive() && settings_.enableAutoDial);
         if (reaction.stopChecking) {
             checkConnection->StopChecking();
             Disable();
