@@ -13,7 +13,7 @@
 #include "platform/Trace.h"
 #include "server/ReferenceService.h"
 #include "settings/Keys.h"
-#include "settings/ProcessValues.h"
+#include "settings/ProgramFolder.h"
 #include "settings/RegistryHelpers.h"
 #include "ui/AltoviewDlg.h"
 #include "update/OldInstallCleanup.h"
@@ -169,10 +169,7 @@ int CAltoviewApp::InitInstance() {
     if (!openStore())
         return 1;
     platform::TraceStartPhase("store opened");
-    settings::ProcessValues& process = settings::Process();
-
     const StartCommand command = ParseCommandLine(options_.args);
-    process.startMode = command.startMode;
     // Decided before anything is written: the location of "ZS" is stored as the running copy,
     // beside the same marker, reads it.
     profile_->setEncodeValues(!HasPlainSettingsMarker(options_.programPath));
@@ -190,30 +187,32 @@ int CAltoviewApp::InitInstance() {
 
     // Each write of the store waits for the disk; the values of the start land in one step.
     std::optional<settings::Profile::Batch> startWrites(std::in_place, *profile_);
-    process.programPath = options_.programPath;
-    process.programDir = options_.programPath;
+    std::string programDir = options_.programPath;
     profile_->WriteProfileString("Options", "path", options_.programPath);
     profile_->WriteProfileString("OPtions", "Version", "7.0");
-    if (auto slash = process.programDir.find_last_of('/'); slash != std::string::npos) {
-        process.programDir.erase(slash);
-        if (::chdir(process.programDir.empty() ? "/" : process.programDir.c_str()) != 0)
-            std::fprintf(stderr, "Nimbolt: cannot enter %s\n", process.programDir.c_str());
+    if (auto slash = programDir.find_last_of('/'); slash != std::string::npos) {
+        programDir.erase(slash);
+        if (::chdir(programDir.empty() ? "/" : programDir.c_str()) != 0)
+            std::fprintf(stderr, "Nimbolt: cannot enter %s\n", programDir.c_str());
     }
 
     const DownloadInfo download = ReadDownloadInfo("download.txt");
-    process.downloadId = download.downloadId;
-    process.promoCode = download.promoCode;
-    process.allUsersInstall = download.allUsersInstall;
+    settings::SetProgramFolder(programDir);
+    data::InstallValues install;
+    install.downloadId = download.downloadId;
+    install.promoCode = download.promoCode;
+    install.allUsersInstall = download.allUsersInstall != 0;
 
     settings::SetAutoStart(
         *registry_, settings::AutoStartPlaces::fromEnvironment(options_.programPath),
-        settings::keys::kAutoStart.Read(*profile_) != 0, process.allUsersInstall != 0);
+        settings::keys::kAutoStart.Read(*profile_) != 0, install.allUsersInstall);
 
+    bool bypassCache = true; // pages load past the cache unless "_cache.adm" says otherwise
     if (platform::FileExists("_cache.adm"))
-        process.bypassCache = 0;
+        bypassCache = false;
 
     // Server hosts: configured, or the reference service inside this process.
-    data::ServerHosts hosts = data::ConfiguredHosts(process.programDir);
+    data::ServerHosts hosts = data::ConfiguredHosts(programDir);
     const std::string hostsError = hosts.error;
     if (!hostsError.empty())
         std::fprintf(stderr, "Nimbolt: %s\n", hostsError.c_str());
@@ -285,9 +284,12 @@ int CAltoviewApp::InitInstance() {
                                          });
     {
         ui::WindowOptions windowOptions;
-        windowOptions.oldInstallCleanup = [this] {
+        windowOptions.startMode = command.startMode;
+        windowOptions.programPath = options_.programPath;
+        windowOptions.install = install;
+        windowOptions.bypassCache = bypassCache;
+        windowOptions.oldInstallCleanup = [this, programDir] {
             // A packaged program's folder and its neighbours belong to the package manager.
-            const std::string& programDir = settings::Process().programDir;
             update::CleanUpOldInstall(update::IsPackagedInstall(programDir) ? "" : programDir,
                                       update::TemporaryFolder(), *registry_,
                                       loop_.clock().wallSeconds());

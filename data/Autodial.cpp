@@ -3,15 +3,16 @@
 #include "platform/Registry.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <string>
 
 namespace data {
 
-std::atomic<int> autodialActive{0};
-std::atomic<int> allowAutodial{0};
-
 namespace {
+
+std::atomic<bool> autodialActive{false};
+std::atomic<bool> autodialAllowed{false};
 
 constexpr const char* kEnableAutodial = "EnableAutodial";
 constexpr const char* kNoNetAutodial = "NoNetAutodial";
@@ -22,6 +23,26 @@ struct SavedAutodial {
     std::string enableAutodial = std::string(4, '\0');
     std::string noNetAutodial = std::string(4, '\0');
 };
+
+} // namespace
+
+bool AutodialActive() {
+    return autodialActive.load();
+}
+
+bool AutodialAllowed() {
+    return autodialAllowed.load();
+}
+
+void SetAutodialActive(bool active) {
+    autodialActive.store(active);
+}
+
+void SetAutodialAllowed(bool allowed) {
+    autodialAllowed.store(allowed);
+}
+
+namespace {
 
 SavedAutodial& Saved() {
     static SavedAutodial saved;

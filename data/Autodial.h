@@ -1,7 +1,5 @@
 #pragma once
 
-#include <atomic>
-
 namespace platform {
 class Registry;
 }
@@ -13,10 +11,14 @@ namespace data {
 constexpr const char* kInternetSettingsKey =
     "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";
 
-// Process-wide: the main window stores DetectAutodial's result in `autodialActive` and
-// "Options"/"EnableAutoDial" in `allowAutodial` when it loads its settings.
-extern std::atomic<int> autodialActive;
-extern std::atomic<int> allowAutodial;
+// The same for the whole program, as the system's dial-up is, and read by every exchange's
+// worker: whether the system dials up on its own (DetectAutodial's result) and whether the
+// user allows the program to dial ("Options"/"EnableAutoDial"). The main window sets both when
+// it loads its settings.
+bool AutodialActive();
+bool AutodialAllowed();
+void SetAutodialActive(bool active);
+void SetAutodialAllowed(bool allowed);
 
 // Reads "EnableAutodial" and "NoNetAutodial" (4 raw bytes each, a missing value counts as 0)
 // and keeps both for RestoreAutodial; 1 when any of the eight bytes is 1. The store is kept

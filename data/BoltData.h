@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/FetchRequest.h"
+#include "data/RequestContext.h"
 #include "platform/EventLoop.h"
 
 #include <cstdint>
@@ -51,6 +52,11 @@ public:
     int intervalSeconds() const { return intervalSeconds_; } // data younger than this is fresh
     int changed() const { return changed_; } // the last parse found different content
 
+    // The values the object's next requests send; the main window hands a new copy whenever one
+    // of them changes. A request copies them into its address when it starts.
+    void SetRequestContext(const RequestContext& context) { context_ = context; }
+    const RequestContext& requestContext() const { return context_; }
+
 protected:
     int idle_ = 1;
     int online_ = 0;
@@ -78,6 +84,7 @@ protected:
 
 private:
     platform::EventLoop& loop_;
+    RequestContext context_;
     platform::TargetHandle hwnd_;
     platform::Worker worker_; // the exchange startExchange started
     mutable std::vector<std::shared_ptr<CFetchRequest>> blocks_; // made by NewRequestBlock

@@ -1,16 +1,14 @@
 #include "data/CheckConnection.h"
 
+#include "data/ConnectionStatus.h"
 #include "data/DirectoryReplies.h"
 #include "data/FetchThread.h"
 #include "data/ServerHosts.h"
 #include "platform/Messages.h"
-#include "settings/ProcessValues.h"
 
 #include <cstdlib>
 
 namespace data {
-
-int CCheckConnection::watchdog = 0;
 
 CCheckConnection::CCheckConnection(platform::EventLoop& loop, platform::TargetId parent)
     : CBoltData(loop, parent) {}
@@ -18,54 +16,53 @@ CCheckConnection::CCheckConnection(platform::EventLoop& loop, platform::TargetId
 int CCheckConnection::CreateDataWindow() {
     if (!CBoltData::CreateDataWindow())
         return 0;
-    request = NewRequestBlock(20, 5000, kMsgCheckDone, kMsgCheckFailed);
+    request_ = NewRequestBlock(20, 5000, kMsgCheckDone, kMsgCheckFailed);
     return 1;
 }
 
 void CCheckConnection::SetCheckUrl() {
-    request->setUrl(Hosts().command + "/connection/connectionv" NIMBOLT_VERSION ".htm?t=" +
-                    std::to_string(std::rand() % 32768));
+    request_->setUrl(Hosts().command + "/connection/connectionv" NIMBOLT_VERSION ".htm?t=" +
+                     std::to_string(std::rand() % 32768));
 }
 
 void CCheckConnection::StartChecking() {
-    if (checkTimerId)
-        loop().killTimer(hwnd(), checkTimerId);
+    if (checkTimerId_)
+        loop().killTimer(hwnd(), checkTimerId_);
     loop().setTimer(hwnd(), kTimerCheck,
-                    connectionStatus == kStatusUnknown ? kPeriodWhileUnknownMs
-                                                       : kPeriodWhileKnownMs);
-    checkTimerId = kTimerCheck;
+                    connectionStatus_ == kStatusUnknown ? kPeriodWhileUnknownMs
+                                                        : kPeriodWhileKnownMs);
+    checkTimerId_ = kTimerCheck;
     Fetch();
 }
 
 void CCheckConnection::StopChecking() {
-    if (checkTimerId)
-        loop().killTimer(hwnd(), checkTimerId);
-    checkTimerId = 0;
+    if (checkTimerId_)
+        loop().killTimer(hwnd(), checkTimerId_);
+    checkTimerId_ = 0;
     idle_ = 1;
 }
 
 void CCheckConnection::Fetch() {
     SetCheckUrl();
     if (idle_) {
-        watchdog = 0;
-        startExchange(request);
+        watchdog_ = 0;
+        startExchange(request_);
         return;
     }
-    watchdog += kWatchdogStep;
-    if (watchdog > kWatchdogLimit)
+    watchdog_ += kWatchdogStep;
+    if (watchdog_ > kWatchdogLimit)
         idle_ = 1; // the exchange never reported: the next tick starts a new one
 }
 
 void CCheckConnection::ApplyServerInterval() {
-    if (connectionStatus > 0 && checkTimerId) {
-        loop().killTimer(hwnd(), checkTimerId);
-        loop().setTimer(hwnd(), kTimerCheck, static_cast<int64_t>(connectionStatus) * 1000);
-        checkTimerId = kTimerCheck;
+    if (connectionStatus_ > 0 && checkTimerId_) {
+        loop().killTimer(hwnd(), checkTimerId_);
+        loop().setTimer(hwnd(), kTimerCheck, static_cast<int64_t>(connectionStatus_) * 1000);
+        checkTimerId_ = kTimerCheck;
     }
 }
 
 intptr_t CCheckConnection::handleMessage(uint32_t msg, uintptr_t, intptr_t) {
-    settings::ProcessValues& process = settings::Process();
     switch (msg) {
     case platform::kMsgTimer:
         if (idle_)
@@ -73,23 +70,23 @@ intptr_t CCheckConnection::handleMessage(uint32_t msg, uintptr_t, intptr_t) {
         return 0;
     case kMsgCheckDone: {
         exchangeEnded();
-        process.connectionStatus = connectionStatus;
-        if (checkTimerId == 0)
+        PublishConnectionStatus(connectionStatus_);
+        if (checkTimerId_ == 0)
             return 0; // checking stopped meanwhile: the reply is dropped
         int status = 0;
-        if (!ParseCheckReply(request->responseText(), status))
+        if (!ParseCheckReply(request_->responseText(), status))
             return 0;
-        connectionStatus = status;
+        connectionStatus_ = status;
         ApplyServerInterval();
         MarkSuccess();
-        process.connectionStatus = connectionStatus;
+        PublishConnectionStatus(connectionStatus_);
         loop().post(hwndParent, kMsgCheckDone, 1, 0);
         return 0;
     }
     case kMsgCheckFailed:
         exchangeEnded();
-        connectionStatus = kStatusUnknown;
-        process.connectionStatus = connectionStatus;
+        connectionStatus_ = kStatusUnknown;
+        PublishConnectionStatus(connectionStatus_);
         loop().post(hwndParent, kMsgCheckDone, 1, 0);
         return 0;
     default:

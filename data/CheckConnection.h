@@ -30,12 +30,16 @@ public:
 
     intptr_t handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
 
-    uint32_t checkTimerId = 0;
-    int connectionStatus = kStatusUnknown;
-    std::shared_ptr<CFetchRequest> request;
+    // The status of the last check (kStatusUnknown before one answered).
+    int connectionStatus() const { return connectionStatus_; }
+    // The check timer runs (between StartChecking and StopChecking).
+    bool checking() const { return checkTimerId_ != 0; }
 
-    // Process-wide: how long a busy check has been waited for.
-    static int watchdog;
+private:
+    uint32_t checkTimerId_ = 0;
+    int connectionStatus_ = kStatusUnknown;
+    std::shared_ptr<CFetchRequest> request_;
+    int watchdog_ = 0; // how long a busy check has been waited for
 };
 
 } // namespace data

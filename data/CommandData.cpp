@@ -2,7 +2,6 @@
 
 #include "data/FetchThread.h"
 #include "data/ServerHosts.h"
-#include "settings/ProcessValues.h"
 
 #include <cstdlib>
 
@@ -49,7 +48,7 @@ int CCommandData::CreateDataWindow() {
     if (!CBoltData::CreateDataWindow())
         return 0;
     LoadDirectory();
-    request = NewRequestBlock(2048, 120000);
+    request_ = NewRequestBlock(2048, 120000);
     return 1;
 }
 
@@ -58,25 +57,25 @@ void CCommandData::LoadDirectory() {
     for (const auto& key : kKeys) {
         // A saved address that cannot be sent would stop that kind of data for good.
         std::string url = profile_.GetProfileString(kSection, key.name, defaults.*key.field);
-        urls.*key.field = UsableRequestUrl(url) ? std::move(url) : defaults.*key.field;
+        urls_.*key.field = UsableRequestUrl(url) ? std::move(url) : defaults.*key.field;
     }
 }
 
 void CCommandData::SaveDirectory() {
     for (const auto& key : kKeys)
-        profile_.WriteProfileString(kSection, key.name, urls.*key.field);
+        profile_.WriteProfileString(kSection, key.name, urls_.*key.field);
 }
 
 void CCommandData::SetCommandUrl() {
-    const std::string key = settings::Process().clientNumber.substr(0, kClientKeyChars);
-    request->setUrl(Hosts().command + "/command/Commandv" + kVersion + ".asp?Key=" + key +
-                    "&t=" + std::to_string(std::rand() % 32768));
+    const std::string key = requestContext().clientNumber.substr(0, kClientKeyChars);
+    request_->setUrl(Hosts().command + "/command/Commandv" + kVersion + ".asp?Key=" + key +
+                     "&t=" + std::to_string(std::rand() % 32768));
 }
 
 void CCommandData::Fetch() {
     if (!idle_)
         return;
-    startExchange(request);
+    startExchange(request_);
 }
 
 void CCommandData::FetchNow() {
@@ -87,18 +86,18 @@ void CCommandData::FetchNow() {
 intptr_t CCommandData::handleMessage(uint32_t msg, uintptr_t, intptr_t) {
     if (msg == kMsgFetchDone) {
         exchangeEnded();
-        const DirectoryParse parse = ParseDirectoryReply(request->responseText(), urls);
+        const DirectoryParse parse = ParseDirectoryReply(request_->responseText(), urls_);
         if (!parse.accepted)
             return 0;
         if (parse.changed)
             changed_ = 1;
         MarkSuccess();
         SaveDirectory();
-        directoryStatus = 1;
+        directoryStatus_ = 1;
         loop().post(hwndParent, kMsgDirectoryArrived, 1, 0);
     } else if (msg == kMsgFetchFailed) {
         exchangeEnded();
-        directoryStatus = 0;
+        directoryStatus_ = 0;
     }
     return 0;
 }

@@ -8,7 +8,7 @@
 #include "platform/Messages.h"
 #include "platform/Trace.h"
 #include "settings/Keys.h"
-#include "settings/ProcessValues.h"
+#include "settings/ProgramFolder.h"
 
 #include <algorithm>
 #include <cctype>
@@ -18,8 +18,6 @@
 #include <sys/stat.h>
 
 namespace data {
-
-int CDesignData::stallMs = 0;
 
 namespace {
 
@@ -40,7 +38,7 @@ long long fileSize(const std::string& path) {
 std::string programFile(const std::string& name) {
     if (name.empty() || name.front() == '/')
         return name;
-    const std::string& dir = settings::Process().programDir;
+    const std::string& dir = settings::ProgramFolder();
     return dir.empty() ? name : dir + "/" + name;
 }
 
@@ -52,7 +50,7 @@ bool sameIgnoringCase(const std::string& a, const std::string& b) {
 }
 
 std::string defaultBottomUrl() {
-    return settings::Process().programDir + "/Local/bot_loading.html";
+    return settings::ProgramFolder() + "/Local/bot_loading.html";
 }
 
 // The local file of a picture's address; empty unless its name promises a picture.
@@ -252,12 +250,12 @@ const settings::KeyTable<DesignRecord>& DesignKeys() {
 }
 
 CDesignData::CDesignData(platform::EventLoop& loop, platform::TargetId parent,
-                         settings::Profile& profile)
-    : CBoltData(loop, parent), profile_(profile) {
+                         settings::Profile& profile, int downloadId)
+    : CBoltData(loop, parent), profile_(profile), downloadId_(downloadId) {
     DesignKeys().SetDefaults(*this);
     SetDefaultTabs();
     intervalSeconds_ = designInterval;
-    designRequestUrl = Hosts().design + "/GetDesign60.aspx?";
+    designRequestUrl_ = Hosts().design + "/GetDesign60.aspx?";
 }
 
 int CDesignData::CreateDataWindow() {
@@ -308,8 +306,8 @@ void CDesignData::Fetch() {
         StartRequest();
         return;
     }
-    stallMs += designInterval;
-    if (stallMs > kStallLimit)
+    stallMs_ += designInterval;
+    if (stallMs_ > kStallLimit)
         idle = 1; // the last request never reported: let the next tick start another
 }
 
@@ -331,26 +329,26 @@ void CDesignData::FetchAgainIfAsked() {
 void CDesignData::StartRequest() {
     if (!request_)
         return;
-    const settings::ProcessValues& process = settings::Process();
+    const RequestContext& context = requestContext();
     requestBody = DesignRequestBody(reqParas);
     if (substituteKeywords && !requestBody.empty())
         substituteKeywords(requestBody);
     DesignRequestValues values;
-    values.zipCode = process.zipCode;
-    values.stationId = process.stationId;
-    values.units = process.units.load();
-    values.clientNumber = std::atoll(process.clientNumber.c_str());
+    values.zipCode = context.zipCode;
+    values.stationId = context.stationId;
+    values.units = context.units;
+    values.clientNumber = std::atoll(context.clientNumber.c_str());
     values.random = std::rand() % 32768;
-    values.level = process.level.load();
-    values.downloadId = process.downloadId;
-    std::string url = DesignRequestUrl(designRequestUrl, values);
+    values.level = context.level;
+    values.downloadId = downloadId_;
+    std::string url = DesignRequestUrl(designRequestUrl_, values);
     if (substituteKeywords)
         substituteKeywords(url);
     request_->setUrl(url);
     request_->isPost = !requestBody.empty();
     request_->postData = requestBody;
     idle = 0;
-    stallMs = 0;
+    stallMs_ = 0;
     requestTime = now();
     worker_ = StartFetch(request_, loop());
 }
@@ -423,7 +421,13 @@ void CDesignData::ApplyReply(const DesignReply& reply) {
     ApplyCounterText(counterSourceText, record);
     ApplySkinCodes(reply.skinCodes);
     SaveToSettings();
-    settings::Process().level = level; // the next requests send it as lv
+    // The next requests send the level as lv: this object's at once, the others' once the
+    // main window hands them the new context.
+    RequestContext next = requestContext();
+    next.level = level;
+    SetRequestContext(next);
+    if (levelChanged)
+        levelChanged(level);
     loop().killTimer(hwnd(), kTimerDesignRefresh);
     loop().setTimer(hwnd(), kTimerDesignRefresh, static_cast<int64_t>(designInterval) * 1000);
     ImageCheck();

@@ -69,7 +69,9 @@ public:
     static constexpr int64_t kMinSecondsBetweenRequests = 10;
     static constexpr int kSizeTolerance = 5;
 
-    CDesignData(platform::EventLoop& loop, platform::TargetId parent, settings::Profile& profile);
+    // `downloadId`: the number of the download the program was installed from (0 for none).
+    CDesignData(platform::EventLoop& loop, platform::TargetId parent, settings::Profile& profile,
+                int downloadId = 0);
 
     int CreateDataWindow() override;
     void Fetch() override;
@@ -84,12 +86,15 @@ public:
     // check. Used by the reply handler.
     void ApplyReply(const DesignReply& reply);
 
-    // The design request's address (the directory gives it).
-    std::string designRequestUrl;
+    // The design request's address (the directory gives it; the configured host's before).
+    const std::string& requestAddress() const { return designRequestUrl_; }
+    void SetRequestAddress(const std::string& address) { designRequestUrl_ = address; }
     // The data folder the pictures go to (with a trailing "/").
     std::string folder;
     // Fills in the $$name$$ keywords of the request's address and form body (the keyword agent).
     std::function<void(std::string&)> substituteKeywords;
+    // Told the level of every accepted reply, for the other objects' requests (the main window).
+    std::function<void(int)> levelChanged;
 
     int idle = 1;
     int ready = 0;
@@ -101,9 +106,6 @@ public:
     std::string extraFileUrl;
     std::string extraFile;
     std::string requestBody;
-
-    // Process-wide: how much refresh period passed while a design request hung.
-    static int stallMs;
 
 private:
     void StartRequest();
@@ -117,11 +119,14 @@ private:
     void FetchAgainIfAsked();
 
     settings::Profile& profile_;
+    const int downloadId_;
+    std::string designRequestUrl_;
     std::shared_ptr<CFetchRequest> request_;
     std::array<std::shared_ptr<CFetchRequest>, kDesignJobCount> jobs_;
     std::shared_ptr<CFetchRequest> announcement_;
     platform::Worker worker_;
     bool fetchAgain_ = false;
+    int stallMs_ = 0; // how much refresh period passed while a design request hung
 };
 
 // The keys of the design record with their defaults, in the order they are read.

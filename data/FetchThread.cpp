@@ -49,7 +49,7 @@ bool RunExchange(CFetchRequest& request) {
 int FetchThreadProc(std::shared_ptr<CFetchRequest> request, platform::EventLoop& loop) {
     if (!request)
         return 0;
-    const bool suspended = autodialActive.load() != 0;
+    const bool suspended = AutodialActive();
     if (suspended)
         SuspendAutodial();
 

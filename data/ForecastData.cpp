@@ -5,7 +5,6 @@
 #include "data/ServerHosts.h"
 #include "platform/Messages.h"
 #include "settings/Keys.h"
-#include "settings/ProcessValues.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -36,8 +35,6 @@ bool NotifyOutside(int m, int s, int e) {
 }
 } // namespace
 
-int64_t CForecastData::watchdogTotalMs = 0;
-
 CForecastData::CForecastData(platform::EventLoop& loop, platform::TargetId parent,
                              settings::Profile& profile)
     : CBoltData(loop, parent), profile_(profile) {
@@ -48,17 +45,17 @@ int CForecastData::CreateDataWindow() {
     if (!CBoltData::CreateDataWindow())
         return 0;
     LoadForecast();
-    forecastRequest = NewRequestBlock(static_cast<int32_t>(kForecastReplyBytes), 60000);
-    for (size_t p = 0; p < iconRequests.size(); ++p) {
-        iconRequests[p] = NewRequestBlock(-1, 60000, kMsgIconDone, kMsgIconFailed);
-        iconRequests[p]->notifyParam = static_cast<int32_t>(p);
+    forecastRequest_ = NewRequestBlock(static_cast<int32_t>(kForecastReplyBytes), 60000);
+    for (size_t p = 0; p < iconRequests_.size(); ++p) {
+        iconRequests_[p] = NewRequestBlock(-1, 60000, kMsgIconDone, kMsgIconFailed);
+        iconRequests_[p]->notifyParam = static_cast<int32_t>(p);
     }
     return 1;
 }
 
 void CForecastData::LoadForecast() {
     for (int p = 0; p < 3; ++p) {
-        ForecastPeriod& period = values.periods[static_cast<size_t>(p)];
+        ForecastPeriod& period = values_.periods[static_cast<size_t>(p)];
         period.title = profile_.GetProfileString(kSection, Key("Title%d", p), "?");
         period.high = profile_.GetProfileString(kSection, Key("Hi%d", p), "");
         period.low = profile_.GetProfileString(kSection, Key("Low%d", p), "");
@@ -68,14 +65,14 @@ void CForecastData::LoadForecast() {
     }
     intervalSeconds_ =
         std::max(settings::keys::kForecastInterval.Read(profile_), kLoadedIntervalFloor);
-    values.intervalSeconds = intervalSeconds_;
-    heldUnits_ = settings::Process().units; // kept in the units the program used
+    values_.intervalSeconds = intervalSeconds_;
+    heldUnits_ = requestContext().units; // kept in the units the program used
 }
 
 void CForecastData::SaveForecast() {
     settings::Profile::Batch batch(profile_);
     for (int p = 0; p < 3; ++p) {
-        const ForecastPeriod& period = values.periods[static_cast<size_t>(p)];
+        const ForecastPeriod& period = values_.periods[static_cast<size_t>(p)];
         profile_.WriteProfileString(kSection, Key("Title%d", p), period.title);
         profile_.WriteProfileString(kSection, Key("Hi%d", p), period.high);
         profile_.WriteProfileString(kSection, Key("Low%d", p), period.low);
@@ -87,21 +84,25 @@ void CForecastData::SaveForecast() {
     profile_.WriteProfileStringEncoded("Reg", "FC4", std::to_string(now()));
 }
 
-std::string CForecastData::requestUrl() const {
-    const settings::ProcessValues& process = settings::Process();
+std::string ForecastRequestUrl(const std::string& prefix, const RequestContext& context,
+                               int64_t now) {
     char query[512];
     std::snprintf(query, sizeof query,
                   "Magic=%s&RegNum=%s&ZipCode=%s&StationID=%s&Version=%s&Units=%d&t=%d&lv=%d",
-                  kForecastMagic, process.clientNumber.c_str(), process.zipCode.c_str(),
-                  process.stationId.c_str(), NIMBOLT_VERSION, process.units.load(),
-                  static_cast<int>(now()), process.level.load());
-    return prefix_ + query;
+                  kForecastMagic, context.clientNumber.c_str(), context.zipCode.c_str(),
+                  context.stationId.c_str(), NIMBOLT_VERSION, context.units, static_cast<int>(now),
+                  context.level);
+    return prefix + query;
+}
+
+std::string CForecastData::requestUrl() const {
+    return ForecastRequestUrl(prefix_, requestContext(), now());
 }
 
 void CForecastData::SetForecastUrl(const std::string& prefix) {
     prefix_ = prefix;
-    if (forecastRequest)
-        forecastRequest->setUrl(requestUrl());
+    if (forecastRequest_)
+        forecastRequest_->setUrl(requestUrl());
 }
 
 void CForecastData::StartRefreshTimer() {
@@ -112,22 +113,20 @@ void CForecastData::StartRefreshTimer() {
 }
 
 void CForecastData::start() {
-    askedUnits_ = settings::Process().units;
-    forecastRequest->setUrl(requestUrl()); // a fresh time stamp
-    startExchange(forecastRequest);
+    askedUnits_ = requestContext().units;
+    forecastRequest_->setUrl(requestUrl()); // a fresh time stamp
+    startExchange(forecastRequest_);
 }
 
 void CForecastData::Fetch() {
-    const settings::ProcessValues& process = settings::Process();
-    if (!online_ || (process.zipCode.empty() && process.stationId.empty()) || prefix_.empty())
+    if (!online_ || !requestContext().hasLocation() || prefix_.empty())
         return;
-    if (RefreshTickStarts(watchdogTotalMs, int64_t{intervalSeconds_} * 1000, kWatchdogLimitMs))
+    if (RefreshTickStarts(watchdogTotalMs_, int64_t{intervalSeconds_} * 1000, kWatchdogLimitMs))
         start();
 }
 
 void CForecastData::FetchNow() {
-    const settings::ProcessValues& process = settings::Process();
-    if ((process.zipCode.empty() && process.stationId.empty()) || prefix_.empty())
+    if (!requestContext().hasLocation() || prefix_.empty())
         return;
     start();
 }
@@ -135,9 +134,9 @@ void CForecastData::FetchNow() {
 // Any reply is stored, whatever its status: an error page in place of a picture goes again, so
 // the next forecast fetches the picture instead of keeping the page for good.
 void CForecastData::KeepOnlyPictures(size_t period) {
-    if (period >= iconRequests.size())
+    if (period >= iconRequests_.size())
         return;
-    const std::string path = iconRequests[period]->filePathText();
+    const std::string path = iconRequests_[period]->filePathText();
     std::FILE* file = std::fopen(path.c_str(), "rb");
     char magic[2] = {};
     const bool picture =
@@ -158,16 +157,16 @@ intptr_t CForecastData::handleMessage(uint32_t msg, uintptr_t wParam, intptr_t) 
         return 0;
     case kMsgFetchFailed:
         exchangeEnded();
-        forecastUpdated = 0;
+        forecastUpdated_ = 0;
         return 0;
     case kMsgIconDone:
         KeepOnlyPictures(static_cast<size_t>(wParam));
-        if (pendingIcons > 0 && --pendingIcons == 0)
+        if (pendingIcons_ > 0 && --pendingIcons_ == 0)
             Completed();
         return 0;
     case kMsgIconFailed:
         // The picture falls back to the built-in one; the forecast itself is complete.
-        if (pendingIcons > 0 && --pendingIcons == 0)
+        if (pendingIcons_ > 0 && --pendingIcons_ == 0)
             Completed();
         return 0;
     default:
@@ -177,38 +176,38 @@ intptr_t CForecastData::handleMessage(uint32_t msg, uintptr_t wParam, intptr_t) 
 
 void CForecastData::OnForecast() {
     exchangeEnded();
-    const ForecastParse parse = ParseForecast(forecastRequest->responseText(), values);
-    forecastChanged = 0;
+    const ForecastParse parse = ParseForecast(forecastRequest_->responseText(), values_);
+    forecastChanged_ = 0;
     if (!parse.accepted)
         return;
     MarkSuccess();
-    if (values.intervalSeconds != intervalSeconds_) {
-        intervalSeconds_ = values.intervalSeconds;
+    if (values_.intervalSeconds != intervalSeconds_) {
+        intervalSeconds_ = values_.intervalSeconds;
         if (loop().hasTimer(hwnd(), kTimerForecastRefresh))
             StartRefreshTimer();
     }
     // Other units change every figure: the same forecast, told differently.
     const bool sameUnits = askedUnits_ == heldUnits_;
     heldUnits_ = askedUnits_;
-    forecastChanged = parse.changed && sameUnits ? 1 : 0;
+    forecastChanged_ = parse.changed && sameUnits ? 1 : 0;
     const int64_t wall = now();
     const int64_t placeChanged =
         static_cast<uint32_t>(settings::keys::kLocChangeTime.Read(profile_));
     const int64_t started = static_cast<uint32_t>(settings::keys::kStart.Read(profile_));
     // A new place, or a fresh start, brings a different forecast that is no news to the user.
-    if (forecastChanged && (wall - placeChanged < kQuietAfterChangeSeconds ||
-                            wall - started < kQuietAfterChangeSeconds))
-        forecastChanged = 0;
+    if (forecastChanged_ && (wall - placeChanged < kQuietAfterChangeSeconds ||
+                             wall - started < kQuietAfterChangeSeconds))
+        forecastChanged_ = 0;
     SaveForecast();
     CheckIcons();
 }
 
 void CForecastData::CheckIcons() {
-    if (pendingIcons > 0)
+    if (pendingIcons_ > 0)
         return; // the downloads of the previous forecast end first; their end completes this one
     const std::string base = Hosts().forecastImages;
-    for (size_t p = 0; p < iconRequests.size(); ++p) {
-        const int code = values.periods[p].condition;
+    for (size_t p = 0; p < iconRequests_.size(); ++p) {
+        const int code = values_.periods[p].condition;
         if (code <= kLastNeverDownloaded)
             continue;
         const std::string path = ForecastIconPath(code);
@@ -216,21 +215,21 @@ void CForecastData::CheckIcons() {
             continue;
         bool sameAsEarlier = false; // two periods with one picture fetch it once
         for (size_t q = 0; q < p; ++q)
-            sameAsEarlier |= values.periods[q].condition == code;
+            sameAsEarlier |= values_.periods[q].condition == code;
         if (sameAsEarlier)
             continue;
-        iconRequests[p]->setUrl(ForecastIconUrl(code, base));
-        iconRequests[p]->setFilePath(path);
-        ++pendingIcons;
+        iconRequests_[p]->setUrl(ForecastIconUrl(code, base));
+        iconRequests_[p]->setFilePath(path);
+        ++pendingIcons_;
         std::erase_if(iconWorkers_, [](const platform::Worker& w) { return w->finished(); });
-        iconWorkers_.push_back(StartFetch(iconRequests[p], loop()));
+        iconWorkers_.push_back(StartFetch(iconRequests_[p], loop()));
     }
-    if (pendingIcons == 0)
+    if (pendingIcons_ == 0)
         Completed();
 }
 
 void CForecastData::Completed() {
-    forecastUpdated = 1;
+    forecastUpdated_ = 1;
     hasData_ = 1;
     loop().post(hwndParent, kMsgForecastArrived, 1, 0);
 }

@@ -16,6 +16,11 @@ constexpr uint32_t kMsgIconFailed = 32873;
 constexpr uint32_t kTimerForecastRefresh = 207;
 constexpr const char* kForecastMagic = "63529";
 
+// The address of a forecast request: the directory's prefix and the query for `context` at the
+// wall-clock second `now`.
+std::string ForecastRequestUrl(const std::string& prefix, const RequestContext& context,
+                               int64_t now);
+
 // The three-period forecast of the selected place: fetched on timer 207, kept in the settings
 // ("Forecast"), the pictures of condition codes above 157 downloaded into the data folder. The
 // main window hears 32881 once the forecast and its pictures are in place.
@@ -44,17 +49,14 @@ public:
 
     intptr_t handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
 
-    const ForecastPeriod& period(int p) const { return values.periods[static_cast<size_t>(p)]; }
-
-    int forecastChanged = 0; // the "new" mark: cleared when the user has seen it
-    int forecastUpdated = 0;
-    int pendingIcons = 0;
-    ForecastValues values;
-    std::shared_ptr<CFetchRequest> forecastRequest;
-    std::array<std::shared_ptr<CFetchRequest>, 3> iconRequests;
-
-    // Process-wide: how long a busy exchange has been waited for.
-    static int64_t watchdogTotalMs;
+    const ForecastPeriod& period(int p) const { return values_.periods[static_cast<size_t>(p)]; }
+    const ForecastValues& values() const { return values_; }
+    // The "new" mark of the last forecast, until the user has seen it.
+    int forecastChanged() const { return forecastChanged_; }
+    void ClearChangeMark() { forecastChanged_ = 0; }
+    // The last forecast and its pictures are in place (0 after a failed exchange).
+    int forecastUpdated() const { return forecastUpdated_; }
+    int pendingIcons() const { return pendingIcons_; } // picture downloads still running
 
 private:
     void OnForecast();
@@ -66,10 +68,17 @@ private:
 
     settings::Profile& profile_;
     std::string prefix_;
+    int forecastChanged_ = 0;
+    int forecastUpdated_ = 0;
+    int pendingIcons_ = 0;
+    ForecastValues values_;
+    std::shared_ptr<CFetchRequest> forecastRequest_;
+    std::array<std::shared_ptr<CFetchRequest>, 3> iconRequests_;
     // The unit setting of the forecast held, and of the request under way: a forecast in other
     // units differs in every figure without being news.
     int heldUnits_ = 0;
     int askedUnits_ = 0;
+    int64_t watchdogTotalMs_ = 0; // how long a busy exchange has been waited for
     std::vector<platform::Worker> iconWorkers_;
 };
 

@@ -1,14 +1,12 @@
 #include "data/LiveAlertReadings.h"
 
-#include "settings/ProcessValues.h"
-
 namespace data {
 
-AlertReadings ReadingsOf(const Observation& observation) {
+AlertReadings ReadingsOf(const Observation& observation, int units) {
     AlertReadings readings;
     for (int i = 0; i < kAlertIndices; ++i)
         readings.values[static_cast<size_t>(i)] = observation.valueAt(i);
-    readings.units = settings::Process().units.load();
+    readings.units = units;
     return readings;
 }
 

@@ -5,7 +5,8 @@
 
 namespace data {
 
-// The readings of the latest observation as the custom alerts take them, by position.
-AlertReadings ReadingsOf(const Observation& observation);
+// The readings of the latest observation as the custom alerts take them, by position, in the
+// units the observation was asked in.
+AlertReadings ReadingsOf(const Observation& observation, int units);
 
 } // namespace data

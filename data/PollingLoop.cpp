@@ -38,7 +38,7 @@ bool Poll(const PollingOrder& order, PollingFlags& flags, platform::EventLoop& l
 
 int RunPollingLoop(const PollingOrder& order, const std::shared_ptr<PollingFlags>& flags,
                    platform::EventLoop& loop) {
-    const bool suspended = autodialActive.load() != 0;
+    const bool suspended = AutodialActive();
     if (suspended)
         SuspendAutodial();
 

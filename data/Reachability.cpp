@@ -30,7 +30,7 @@ bool SiteAnswers(const std::string& url, uint32_t timeoutMs) {
 } // namespace
 
 bool CheckInternetReachable(const std::string& url, uint32_t timeoutMs) {
-    const bool suspended = autodialActive.load() != 0 && allowAutodial.load() == 0;
+    const bool suspended = AutodialActive() && !AutodialAllowed();
     if (suspended)
         SuspendAutodial();
     const bool reachable = SiteAnswers(url, timeoutMs);

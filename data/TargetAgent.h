@@ -2,7 +2,9 @@
 
 #include "data/DesignData.h"
 #include "data/ForecastReplies.h"
+#include "data/InstallValues.h"
 #include "data/Observation.h"
+#include "data/RequestContext.h"
 #include "data/WarningReplies.h"
 #include "platform/Clock.h"
 #include "settings/Profile.h"
@@ -37,7 +39,12 @@ public:
     static constexpr size_t kMaxStoredName = 32;
     static constexpr size_t kMaxStoredValue = 256;
 
-    CTargetAgent(settings::Profile& profile, const platform::Clock& clock);
+    CTargetAgent(settings::Profile& profile, const platform::Clock& clock,
+                 InstallValues install = {});
+
+    // The client number and the place the values name; the main window hands a new copy
+    // whenever they change.
+    void SetRequestContext(const RequestContext& context) { context_ = context; }
 
     // Both steps below; true when either changed something (a refused address included).
     bool SubstituteKeywords(std::string& address);
@@ -64,6 +71,8 @@ private:
 
     settings::Profile& profile_;
     const platform::Clock& clock_;
+    const InstallValues install_;
+    RequestContext context_;
     std::unordered_map<std::string, CKeyItem> map_;
 };
 

@@ -3,7 +3,6 @@
 #include "data/FetchThread.h"
 #include "platform/Messages.h"
 #include "settings/Keys.h"
-#include "settings/ProcessValues.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -29,9 +28,6 @@ std::string Numbered(const char* name, int n) {
 }
 } // namespace
 
-int CWarningData::warningIntervalSeconds = 60;
-int64_t CWarningData::watchdogTotalMs = 0;
-
 CWarningData::CWarningData(platform::EventLoop& loop, platform::TargetId parent,
                            settings::Profile& profile)
     : CBoltData(loop, parent), profile_(profile) {
@@ -42,51 +38,52 @@ int CWarningData::CreateDataWindow() {
     if (!CBoltData::CreateDataWindow())
         return 0;
     intervalSeconds_ = settings::keys::kWarningInterval.Read(profile_);
-    warningRequest = NewRequestBlock(static_cast<int32_t>(kWarningReplyBytes), 60000);
+    warningRequest_ = NewRequestBlock(static_cast<int32_t>(kWarningReplyBytes), 60000);
     return 1;
 }
 
-std::string CWarningData::requestUrl() const {
-    const settings::ProcessValues& process = settings::Process();
+std::string WarningRequestUrl(const std::string& prefix, const RequestContext& context,
+                              int64_t now) {
     char query[512];
     std::snprintf(query, sizeof query,
                   "Magic=%s&ZipCode=%s&StationID=%s&Units=%d&RegNum=%s&Version=%s&t=%d&lv=%d",
-                  kWarningMagic, process.zipCode.c_str(), process.stationId.c_str(),
-                  process.units.load(), process.clientNumber.c_str(), NIMBOLT_VERSION,
-                  static_cast<int>(now()), process.level.load());
-    return prefix_ + query;
+                  kWarningMagic, context.zipCode.c_str(), context.stationId.c_str(), context.units,
+                  context.clientNumber.c_str(), NIMBOLT_VERSION, static_cast<int>(now),
+                  context.level);
+    return prefix + query;
+}
+
+std::string CWarningData::requestUrl() const {
+    return WarningRequestUrl(prefix_, requestContext(), now());
 }
 
 void CWarningData::SetWarningUrl(const std::string& prefix) {
     prefix_ = prefix;
-    if (warningRequest)
-        warningRequest->setUrl(requestUrl());
+    if (warningRequest_)
+        warningRequest_->setUrl(requestUrl());
 }
 
 void CWarningData::StartRefreshTimer() {
     if (!hwnd())
         return;
     idle_ = 1;
-    loop().setTimer(hwnd(), kTimerWarningRefresh, int64_t{warningIntervalSeconds} * 1000);
+    loop().setTimer(hwnd(), kTimerWarningRefresh, int64_t{pollSeconds_} * 1000);
 }
 
 void CWarningData::start() {
-    warningRequest->setUrl(requestUrl());
-    startExchange(warningRequest);
+    warningRequest_->setUrl(requestUrl());
+    startExchange(warningRequest_);
 }
 
 void CWarningData::Fetch() {
-    const settings::ProcessValues& process = settings::Process();
-    if (!online_ || (process.zipCode.empty() && process.stationId.empty()) || prefix_.empty())
+    if (!online_ || !requestContext().hasLocation() || prefix_.empty())
         return;
-    if (RefreshTickStarts(watchdogTotalMs, int64_t{warningIntervalSeconds} * 1000,
-                          kWatchdogLimitMs))
+    if (RefreshTickStarts(watchdogTotalMs_, int64_t{pollSeconds_} * 1000, kWatchdogLimitMs))
         start();
 }
 
 void CWarningData::FetchNow() {
-    const settings::ProcessValues& process = settings::Process();
-    if ((process.zipCode.empty() && process.stationId.empty()) || prefix_.empty())
+    if (!requestContext().hasLocation() || prefix_.empty())
         return;
     start();
 }
@@ -101,7 +98,7 @@ intptr_t CWarningData::handleMessage(uint32_t msg, uintptr_t, intptr_t) {
         return 0;
     case kMsgFetchFailed:
         exchangeEnded();
-        warningsUpdated = 0;
+        warningsUpdated_ = 0;
         return 0;
     default:
         return 0;
@@ -110,32 +107,32 @@ intptr_t CWarningData::handleMessage(uint32_t msg, uintptr_t, intptr_t) {
 
 void CWarningData::OnWarnings() {
     exchangeEnded();
-    if (!ParseWarnings(warningRequest->responseText(), warnings))
+    if (!ParseWarnings(warningRequest_->responseText(), warnings_))
         return;
-    intervalSeconds_ = warnings.intervalSeconds;
-    if (intervalSeconds_ != warningIntervalSeconds) {
-        warningIntervalSeconds = std::max(intervalSeconds_, kLeastIntervalSeconds);
-        intervalSeconds_ = warningIntervalSeconds;
+    intervalSeconds_ = warnings_.intervalSeconds;
+    if (intervalSeconds_ != pollSeconds_) {
+        pollSeconds_ = std::max(intervalSeconds_, kLeastIntervalSeconds);
+        intervalSeconds_ = pollSeconds_;
     }
     loop().killTimer(hwnd(), kTimerWarningRefresh);
-    loop().setTimer(hwnd(), kTimerWarningRefresh, int64_t{warningIntervalSeconds} * 1000);
+    loop().setTimer(hwnd(), kTimerWarningRefresh, int64_t{pollSeconds_} * 1000);
     MarkSuccess();
     settings::keys::kWarningInterval.Write(profile_, intervalSeconds_);
-    warningsUpdated = 1;
+    warningsUpdated_ = 1;
     hasData_ = 1;
     loop().post(hwndParent, kMsgWarningsArrived, 1, 0);
 }
 
 void CWarningData::Append(CAlertItem item) {
-    seenAlerts.push_back(item);
-    while (seenAlerts.size() > kSeenLimit)
-        seenAlerts.pop_front();
+    seenAlerts_.push_back(item);
+    while (seenAlerts_.size() > kSeenLimit)
+        seenAlerts_.pop_front();
 }
 
 bool CWarningData::IsNewAlert(int id) {
     if (id <= 0)
         return false;
-    for (const CAlertItem& item : seenAlerts)
+    for (const CAlertItem& item : seenAlerts_)
         if (item.alertId == id)
             return !item.seen;
     Append({id, false});
@@ -145,7 +142,7 @@ bool CWarningData::IsNewAlert(int id) {
 void CWarningData::MarkSeen(int id) {
     if (id <= 0)
         return;
-    for (CAlertItem& item : seenAlerts)
+    for (CAlertItem& item : seenAlerts_)
         if (item.alertId == id) {
             item.seen = true;
             return;
@@ -154,7 +151,7 @@ void CWarningData::MarkSeen(int id) {
 }
 
 void CWarningData::LoadSeenAlerts() {
-    seenAlerts.clear();
+    seenAlerts_.clear();
     const int count = settings::keys::kSeenWarningCount.Read(profile_);
     for (int i = 0; i < count; ++i) {
         const int id = profile_.GetProfileInt(kSection, Numbered("AlertID", i), 0);
@@ -165,11 +162,11 @@ void CWarningData::LoadSeenAlerts() {
 
 void CWarningData::SaveSeenAlerts() {
     // Listed warnings first become known, then everything known is stored as seen.
-    for (size_t i = 0; i < static_cast<size_t>(warnings.count); ++i)
-        MarkSeen(warnings.ids[i]);
+    for (size_t i = 0; i < static_cast<size_t>(warnings_.count); ++i)
+        MarkSeen(warnings_.ids[i]);
     settings::Profile::Batch batch(profile_);
     int n = 0;
-    for (CAlertItem& item : seenAlerts) {
+    for (CAlertItem& item : seenAlerts_) {
         item.seen = true;
         profile_.WriteProfileInt(kSection, Numbered("AlertID", n++), item.alertId);
     }
@@ -179,11 +176,11 @@ void CWarningData::SaveSeenAlerts() {
 bool CWarningData::HasNewWarning() {
     bool any = false;
     const int64_t wall = now();
-    for (size_t i = 0; i < static_cast<size_t>(warnings.count); ++i) {
-        const int id = warnings.ids[i];
-        if (id == 0 || warnings.types[i] == 0 || !IsNewAlert(id))
+    for (size_t i = 0; i < static_cast<size_t>(warnings_.count); ++i) {
+        const int id = warnings_.ids[i];
+        if (id == 0 || warnings_.types[i] == 0 || !IsNewAlert(id))
             continue;
-        if (wall >= warnings.expiry[i])
+        if (wall >= warnings_.expiry[i])
             MarkSeen(id); // an expired warning is never announced
         else
             any = true;
@@ -193,13 +190,13 @@ bool CWarningData::HasNewWarning() {
 
 bool CWarningData::WarningSoundDue() {
     const int64_t wall = now();
-    for (size_t i = 0; i < static_cast<size_t>(warnings.count); ++i) {
-        const int id = warnings.ids[i];
-        if (id == 0 || warnings.types[i] == 0 || !IsNewAlert(id))
+    for (size_t i = 0; i < static_cast<size_t>(warnings_.count); ++i) {
+        const int id = warnings_.ids[i];
+        if (id == 0 || warnings_.types[i] == 0 || !IsNewAlert(id))
             continue;
-        if (wall >= warnings.expiry[i])
+        if (wall >= warnings_.expiry[i])
             MarkSeen(id);
-        else if (WarningSoundAllowed(warnings.types[i]))
+        else if (WarningSoundAllowed(warnings_.types[i]))
             return true;
     }
     return false;

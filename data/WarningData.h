@@ -13,6 +13,11 @@ namespace data {
 constexpr uint32_t kMsgWarningsArrived = 32885; // to the main window, wParam 1
 constexpr uint32_t kTimerWarningRefresh = 210;
 
+// The address of a warning request: the directory's prefix and the query for `context` at the
+// wall-clock second `now`.
+std::string WarningRequestUrl(const std::string& prefix, const RequestContext& context,
+                              int64_t now);
+
 // A warning id the user knows of.
 struct CAlertItem {
     int alertId = 0;
@@ -35,7 +40,8 @@ public:
     void Fetch() override;
     void FetchNow() override;
     void SetWarningUrl(const std::string& prefix);
-    // Timer 210 at the process-wide warning interval; the object counts as idle.
+    // Timer 210 at the poll period the last reply gave (60 s before one); the object counts as
+    // idle.
     void StartRefreshTimer();
 
     // Some listed warning is new and not expired (expired ones are marked seen on the way).
@@ -49,15 +55,10 @@ public:
 
     intptr_t handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
 
-    int warningsUpdated = 0;
-    WarningList warnings;
-    std::deque<CAlertItem> seenAlerts; // oldest first
-    std::shared_ptr<CFetchRequest> warningRequest;
-
-    // Process-wide: the poll period of timer 210 (60 s until a reply says otherwise) and how
-    // long a busy exchange has been waited for.
-    static int warningIntervalSeconds;
-    static int64_t watchdogTotalMs;
+    const WarningList& warnings() const { return warnings_; }
+    const std::deque<CAlertItem>& seenAlerts() const { return seenAlerts_; } // oldest first
+    // The last list came (0 after a failed exchange).
+    int warningsUpdated() const { return warningsUpdated_; }
 
 private:
     void OnWarnings();
@@ -69,6 +70,14 @@ private:
 
     settings::Profile& profile_;
     std::string prefix_;
+    int warningsUpdated_ = 0;
+    WarningList warnings_;
+    std::deque<CAlertItem> seenAlerts_;
+    std::shared_ptr<CFetchRequest> warningRequest_;
+    // The poll period of timer 210 (60 s until a reply says otherwise) and how long a busy
+    // exchange has been waited for.
+    int pollSeconds_ = kLeastIntervalSeconds;
+    int64_t watchdogTotalMs_ = 0;
 };
 
 } // namespace data

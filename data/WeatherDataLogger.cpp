@@ -7,7 +7,6 @@
 #include "platform/Trace.h"
 #include "settings/Keys.h"
 #include "settings/Numbers.h"
-#include "settings/ProcessValues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,8 +14,6 @@
 #include <ctime>
 
 namespace data {
-
-int CWeatherDataLogger::watchdogTotalMs = 0;
 
 namespace {
 
@@ -93,40 +90,42 @@ void CWeatherDataLogger::SaveObservation() {
     profile_.WriteProfileString(kSection, "CityState", observation_.cityState);
     profile_.WriteProfileInt(kSection, "ActiveFrequency", observation_.activeFrequency);
     profile_.WriteProfileInt(kSection, "InactiveFrequency", observation_.inactiveFrequency);
-    const settings::ProcessValues& process = settings::Process();
-    if (process.stationId.empty() && settings::IntegerOrZero(process.clientNumber) > 0) {
+    const RequestContext& context = requestContext();
+    if (context.stationId.empty() && settings::IntegerOrZero(context.clientNumber) > 0) {
         settings::keys::kStationId.Write(profile_, observation_.stationId);
         if (!observation_.zipCityState.empty())
             settings::keys::kZipCityState.Write(profile_, observation_.zipCityState);
     }
-    profile_.WriteProfileString("Options", "ZipCode", process.zipCode);
+    profile_.WriteProfileString("Options", "ZipCode", context.zipCode);
     if (auto temperature = RoundedTemperatureText(observation_))
         profile_.WriteProfileString("Options", "Temperature", *temperature);
     profile_.WriteProfileInt("Options", "ObTime", static_cast<int>(now()));
 }
 
 bool CWeatherDataLogger::hasLocation() const {
-    const settings::ProcessValues& process = settings::Process();
-    return !process.zipCode.empty() || !process.stationId.empty();
+    return requestContext().hasLocation();
 }
 
-std::string CWeatherDataLogger::requestUrl(const std::string& prefix) const {
-    const settings::ProcessValues& process = settings::Process();
+std::string LiveRequestUrl(const std::string& prefix, const RequestContext& context, int64_t now) {
     char query[512];
     std::snprintf(query, sizeof query,
                   "Magic=%s&RegNum=%s&ZipCode=%s&StationID=%s&Units=%d&Version=%s&Fore=%d&t=%d"
                   "&lv=%d",
-                  kLiveMagic, process.clientNumber.c_str(), process.zipCode.c_str(),
-                  process.stationId.c_str(), process.units.load(), NIMBOLT_VERSION,
-                  process.fullDisplayActive.load(), static_cast<int>(now()), process.level.load());
+                  kLiveMagic, context.clientNumber.c_str(), context.zipCode.c_str(),
+                  context.stationId.c_str(), context.units, NIMBOLT_VERSION,
+                  context.fullDisplayActive ? 1 : 0, static_cast<int>(now), context.level);
     return prefix + query;
 }
 
+std::string CWeatherDataLogger::requestUrl(const std::string& prefix) const {
+    return LiveRequestUrl(prefix, requestContext(), now());
+}
+
 std::string CWeatherDataLogger::pollingAddress() const {
-    const settings::ProcessValues& process = settings::Process();
-    return compactRequestUrl_ + "|" + process.clientNumber + "|" + process.zipCode + "|" +
-           process.stationId + "|" + std::to_string(process.units.load()) + "|" +
-           std::to_string(process.level.load());
+    const RequestContext& context = requestContext();
+    return compactRequestUrl_ + "|" + context.clientNumber + "|" + context.zipCode + "|" +
+           context.stationId + "|" + std::to_string(context.units) + "|" +
+           std::to_string(context.level);
 }
 
 void CWeatherDataLogger::restartPollingIfMoved() {
@@ -156,12 +155,12 @@ void CWeatherDataLogger::Fetch() {
     }
     BuildRequestUrls();
     if (!idle_) {
-        watchdogTotalMs += timerPeriodMs_;
-        if (watchdogTotalMs > kWatchdogLimitMs)
+        watchdogTotalMs_ += timerPeriodMs_;
+        if (watchdogTotalMs_ > kWatchdogLimitMs)
             idle_ = 1; // the request never reported: give up on it
     }
     if (idle_) {
-        watchdogTotalMs = 0;
+        watchdogTotalMs_ = 0;
         platform::TraceStartPhase("full observation asked");
         startExchange(fetchRequest_);
     }
@@ -180,7 +179,7 @@ void CWeatherDataLogger::FetchNow() {
         fetchAgain_ = true;
         return;
     }
-    watchdogTotalMs = 0;
+    watchdogTotalMs_ = 0;
     platform::TraceStartPhase("full observation asked");
     startExchange(fetchRequest_);
 }
@@ -194,8 +193,7 @@ void CWeatherDataLogger::fetchAgainIfAsked() {
 
 void CWeatherDataLogger::GoOnline() {
     CBoltData::GoOnline();
-    const settings::ProcessValues& process = settings::Process();
-    if (process.fullDisplayActive == 1 && !process.dormant)
+    if (requestContext().inUse())
         StartPolling();
 }
 
@@ -254,8 +252,7 @@ void CWeatherDataLogger::setRefreshTimer(int seconds) {
 }
 
 void CWeatherDataLogger::ApplyRefreshMode() {
-    const settings::ProcessValues& process = settings::Process();
-    const bool inUse = process.fullDisplayActive == 1 && !process.dormant;
+    const bool inUse = requestContext().inUse();
     if (localStation_) {
         setRefreshTimer(inUse ? localActiveFrequency_ : localInactiveFrequency_);
         return;
@@ -290,12 +287,13 @@ ObservationContext CWeatherDataLogger::contextNow() const {
     ObservationContext context;
     context.localTime = localTimeText(now());
     context.localDate = localDateText(now());
-    context.userHasStation = !settings::Process().stationId.empty();
+    context.userHasStation = !requestContext().stationId.empty();
     return context;
 }
 
 bool CWeatherDataLogger::ReadLocalStationSettings() {
-    profile_.WriteProfileInt(kLocalSection, "Foreground", settings::Process().fullDisplayActive);
+    profile_.WriteProfileInt(kLocalSection, "Foreground",
+                             requestContext().fullDisplayActive ? 1 : 0);
     localStation_ = profile_.GetProfileInt(kLocalSection, "Enabled", 0);
     localActiveFrequency_ =
         std::max(profile_.GetProfileInt(kLocalSection, "ActiveFrequency", 2), 2);

@@ -19,6 +19,10 @@ constexpr uint32_t kMsgLiveData = 32870; // to the main window, wParam 1
 constexpr uint32_t kMsgLiveDataFailed = 32917; // 0x8095
 constexpr uint32_t kTimerLiveRefresh = 200;
 
+// The address of a full live request or of the compact polls: the prefix and the query for
+// `context` at the wall-clock second `now`.
+std::string LiveRequestUrl(const std::string& prefix, const RequestContext& context, int64_t now);
+
 // The live observation of the selected station: full requests on timer 200, compact polls on a
 // long-running loop while the window is shown and in use, or readings that a local station
 // program leaves in the settings store.
@@ -69,9 +73,8 @@ public:
     int timerPeriodMs() const { return timerPeriodMs_; } // of the refresh timer
     bool localStation() const { return localStation_ != 0; }
     CCustomAlerts& alerts() { return alerts_; } // the user's thresholds on these readings
-
-    // Process-wide: how long a busy full request has been waited for.
-    static int watchdogTotalMs;
+    // How long the busy full request has been waited for (0 while none is).
+    int watchdogMs() const { return watchdogTotalMs_; }
 
 private:
     void OnObservation();
@@ -88,6 +91,7 @@ private:
 
     settings::Profile& profile_;
     int timerPeriodMs_ = 30;
+    int watchdogTotalMs_ = 0;
     std::shared_ptr<CFetchRequest> fetchRequest_;
     std::string dataRequestUrl_;
     std::string compactRequestUrl_;

@@ -2,8 +2,9 @@
 
 #include "settings/Keys.h"
 #include "settings/Numbers.h"
-#include "settings/ProcessValues.h"
 #include "settings/RegistryHelpers.h"
+
+#include <algorithm>
 
 namespace settings {
 
@@ -60,30 +61,27 @@ const KeyTable<MainWindowSettings>& MainWindowKeys() {
 
 MainWindowSettings LoadMainWindowSettings(Profile& profile) {
     MainWindowSettings s;
-    ProcessValues& process = Process();
     MainWindowKeys().Load(profile, s);
     s.upgradedFromOlder = IsOlderVersion(s.oldVersion) ? 1 : 0;
-    process.upgradedFromOlder = s.upgradedFromOlder;
     s.units = static_cast<int16_t>(s.units); // 16 bits are used
-    process.units = s.units;
     std::string zip = ReadZipCode(profile);
     s.zipCode = zip.size() == 5 ? zip : std::string();
-    process.zipCode = s.zipCode;
-    process.stationId = s.stationId.substr(0, kStationIdChars);
-    process.level = IntOrZero(s.level);
+    s.stationId.resize(std::min(s.stationId.size(), kStationIdChars));
+    s.levelNumber = IntOrZero(s.level);
     return s;
 }
 
-void ApplyMainWindowSettings(Profile& profile, const MainWindowSettings& s) {
-    ProcessValues& process = Process();
+std::string ApplyMainWindowSettings(Profile& profile, const MainWindowSettings& s,
+                                    const std::string& programPath, bool allUsersInstall) {
     // Its reading puts an older installation's number and encoding in line.
-    process.clientNumber = ReadClientNumber(profile, process.allUsersInstall != 0);
-    SetAutoStart(profile.registry(), AutoStartPlaces::fromEnvironment(process.programPath),
-                 s.autoStart != 0, process.allUsersInstall != 0);
+    std::string clientNumber = ReadClientNumber(profile, allUsersInstall);
+    SetAutoStart(profile.registry(), AutoStartPlaces::fromEnvironment(programPath),
+                 s.autoStart != 0, allUsersInstall);
     if (s.upgradedFromOlder)
         keys::kUpgradedAt.Write(profile, std::to_string(profile.clock().wallSeconds()));
     // The place the program lives in, as the system's default chose it, for the preferences.
     keys::kTaskbarOption.Write(profile, s.taskbarOption);
+    return clientNumber;
 }
 
 } // namespace settings

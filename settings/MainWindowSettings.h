@@ -43,20 +43,22 @@ struct MainWindowSettings {
     int y = 0;
     std::string level;
     std::string cleanupSessions;
+    int levelNumber = 0; // `level` read as a number
 };
 
 // The keys above, in the order the load reads them, with their defaults. The ZIP code and the
 // client number have reading rules of their own (ReadZipCode, ReadClientNumber).
 const KeyTable<MainWindowSettings>& MainWindowKeys();
-// Reads every key and copies the request values (units, ZIP code, station id, level) into the
-// process-wide values. Writes nothing.
+// Reads every key; the request values (units, ZIP code, station id cut to 19 characters, level)
+// as the requests send them. Writes nothing.
 MainWindowSettings LoadMainWindowSettings(Profile& profile);
 
-// What the window makes of loaded settings outside itself: reads the client number into the
-// process-wide values (putting an older installation's in line), keeps the autostart entry in
-// line, notes the time of an upgrade ("Reg"/"UA5") and stores the taskbar option its default
-// chose.
-void ApplyMainWindowSettings(Profile& profile, const MainWindowSettings& settings);
+// What the window makes of loaded settings outside itself: reads the client number (putting an
+// older installation's in line) and returns it, keeps the autostart entry of the program file
+// `programPath` in line, notes the time of an upgrade ("Reg"/"UA5") and stores the taskbar
+// option its default chose.
+std::string ApplyMainWindowSettings(Profile& profile, const MainWindowSettings& settings,
+                                    const std::string& programPath, bool allUsersInstall);
 
 // True when `version` is older than the running one and not "0".
 bool IsOlderVersion(const std::string& version);

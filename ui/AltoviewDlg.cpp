@@ -1,13 +1,14 @@
 #include "ui/AltoviewDlg.h"
 
 #include "data/Autodial.h"
+#include "data/ConnectionStatus.h"
 #include "data/ProxySettings.h"
 #include "data/ServerHosts.h"
 #include "platform/Messages.h"
 #include "platform/Shell.h"
 #include "platform/Trace.h"
 #include "settings/Keys.h"
-#include "settings/ProcessValues.h"
+#include "settings/ProgramFolder.h"
 #include "ui/Announcements.h"
 #include "ui/MainWindowTips.h"
 #include "ui/NoIEDlg.h"
@@ -70,7 +71,7 @@ intptr_t CAltoviewDlg::RunModalLoop() {
 }
 
 bool CAltoviewDlg::exiting() const {
-    return settings::Process().exitTicks > 0;
+    return exitTicks_ > 0;
 }
 
 void CAltoviewDlg::Fail(const std::string& first) {
@@ -151,23 +152,21 @@ bool CAltoviewDlg::OnInitDialog() {
     surface->setTooltipsEnabled(settings_.visualToolTip != 0);
     surface->hide();
 
-    const std::string resources = settings::Process().programDir + "/res";
+    const std::string resources = settings::ProgramFolder() + "/res";
     trayIcons = std::make_unique<tray::ResourceIconLibrary>(desktop_.images(), resources);
     if (const tray::TrayImagePtr icon = trayIcons->icon(tray::kIconProgram))
         SetWindowIcon(*icon);
     // A start that shows the window at once adds the tray icon right after the window is shown.
-    const settings::ProcessValues& process = settings::Process();
-    if (process.startMode != 1 && !process.upgradedFromOlder)
+    if (options_.startMode != 1 && !settings_.upgradedFromOlder)
         CreateTrayIcon();
     loop_.setTimer(id_, kTimerTrim, kFirstTrimMs);
     return true;
 }
 
 bool CAltoviewDlg::ShowsAtFirstTick() const {
-    const settings::ProcessValues& process = settings::Process();
     StartInputs in;
-    in.startMode = process.startMode;
-    in.upgradedFromOlder = process.upgradedFromOlder != 0;
+    in.startMode = options_.startMode;
+    in.upgradedFromOlder = settings_.upgradedFromOlder != 0;
     return StartupDecision::ShowsAtOnce(in);
 }
 
@@ -188,9 +187,14 @@ void CAltoviewDlg::CreateTrayIcon() {
 
 void CAltoviewDlg::LoadSettings() {
     settings_ = settings::LoadMainWindowSettings(profile_);
-    settings::ApplyMainWindowSettings(profile_, settings_);
-    data::allowAutodial = settings_.enableAutoDial;
-    data::autodialActive = data::DetectAutodial(profile_.registry());
+    const std::string clientNumber = settings::ApplyMainWindowSettings(
+        profile_, settings_, options_.programPath, options_.install.allUsersInstall);
+    requestContext_.SetClientNumber(clientNumber);
+    requestContext_.SetUnits(settings_.units);
+    requestContext_.SetPlace(settings_.zipCode, settings_.stationId);
+    requestContext_.SetLevel(settings_.levelNumber);
+    data::SetAutodialAllowed(settings_.enableAutoDial != 0);
+    data::SetAutodialActive(data::DetectAutodial(profile_.registry()) != 0);
     data::LoadProxySettings(profile_);
     if (Notifier())
         Notifier()->SetTrayColor(static_cast<platform::Color>(settings_.trayColor));
@@ -245,9 +249,15 @@ bool CAltoviewDlg::CreateDataObjects() {
     commandData = std::make_unique<data::CCommandData>(loop_, id_, profile_);
     weatherData = std::make_unique<data::CWeatherDataLogger>(loop_, id_, profile_);
     forecastData = std::make_unique<data::CForecastData>(loop_, id_, profile_);
-    designData = std::make_unique<data::CDesignData>(loop_, id_, profile_);
+    designData =
+        std::make_unique<data::CDesignData>(loop_, id_, profile_, options_.install.downloadId);
     warningData = std::make_unique<data::CWarningData>(loop_, id_, profile_);
     checkConnection = std::make_unique<data::CCheckConnection>(loop_, id_);
+    for (data::CBoltData* object : std::initializer_list<data::CBoltData*>{
+             commandData.get(), weatherData.get(), forecastData.get(), designData.get(),
+             warningData.get(), checkConnection.get()})
+        requestContext_.Attach(*object);
+    designData->levelChanged = [this](int level) { requestContext_.SetLevel(level); };
     if (!commandData->CreateDataWindow() || !weatherData->CreateDataWindow() ||
         !forecastData->CreateDataWindow() || !designData->CreateDataWindow() ||
         !warningData->CreateDataWindow() || !checkConnection->CreateDataWindow())
@@ -280,15 +290,15 @@ bool CAltoviewDlg::CreateDataObjects() {
     places.windowVisible = [this] { return IsWindowVisible(); };
     places.openExternal = [this](const std::string& url) { OpenExternal(url); };
     places.notifier = [this] { return Notifier(); };
+    places.request = [this] { return requestContext_.current(); };
     locations_ = std::make_unique<LocationsPart>(std::move(places));
     return true;
 }
 
 void CAltoviewDlg::RunExitSequence() {
-    settings::ProcessValues& process = settings::Process();
-    if (process.exitTicks > 0)
+    if (exitTicks_ > 0)
         return; // already on its way out
-    process.exitTicks = 1;
+    exitTicks_ = 1;
     LandStartWrites();
     if (options_.onExitBegins)
         options_.onExitBegins();
@@ -322,11 +332,10 @@ bool CAltoviewDlg::fetchThreadsRunning() const {
 }
 
 void CAltoviewDlg::OnExitTick() {
-    settings::ProcessValues& process = settings::Process();
-    ++process.exitTicks;
-    if (process.exitTicks > kMaxExitTicks || exitHurried_ || !fetchThreadsRunning()) {
+    ++exitTicks_;
+    if (exitTicks_ > kMaxExitTicks || exitHurried_ || !fetchThreadsRunning()) {
         loop_.killTimer(id_, kTimerExit);
-        platform::Trace("main window: exit after " + std::to_string(process.exitTicks) + " ticks");
+        platform::Trace("main window: exit after " + std::to_string(exitTicks_) + " ticks");
         desktop_.closeModalDialogs(); // a loop still open inside would outlive the window's
         loop_.endModal(modal_, 1);
     }

@@ -4,6 +4,7 @@
 #include "data/CommandData.h"
 #include "data/DesignData.h"
 #include "data/ForecastData.h"
+#include "data/InstallValues.h"
 #include "data/TargetAgent.h"
 #include "data/WarningData.h"
 #include "data/WeatherDataLogger.h"
@@ -25,6 +26,7 @@
 #include "ui/PageActionRunner.h"
 #include "ui/PageOrigins.h"
 #include "ui/PaneQueue.h"
+#include "ui/RequestContextSource.h"
 #include "ui/SerialPart.h"
 #include "ui/StartupDecision.h"
 #include "ui/UpgradePart.h"
@@ -76,6 +78,10 @@ public:
     platform::TargetId id() const { return id_; }
     const settings::MainWindowSettings& settings() const { return settings_; }
     bool exiting() const override;
+    // The exit sequence's ticks so far (0 until it starts).
+    int exitTicks() const { return exitTicks_; }
+    // What the requests of the data objects send (the place, units, level, display flags).
+    const data::RequestContext& requestContext() const { return requestContext_.current(); }
     // Whether the first display is decided yet.
     const StartupDecision& startup() const { return startup_; }
 
@@ -178,6 +184,8 @@ private:
     void stopLoadingAnimation() override;
     void checkConnectionAfterPageFailure() override;
     bool warningsHeld() const override;
+    bool pagesBypassCache() const override { return options_.bypassCache; }
+    bool fullDisplayActive() const override { return requestContext_.current().fullDisplayActive; }
     void failWithoutWebEngine() override;
 
     // What the tab bars ask of the window.
@@ -285,6 +293,7 @@ private:
     void SetUserActive() override { userActive = true; }
     void OpenContextMenu() override;
     bool IsWindowVisible() const override { return surface && surface->isVisible(); }
+    bool FullDisplayActive() const override { return requestContext_.current().fullDisplayActive; }
     void MinimiseToTaskbar() override { surface->minimise(); }
     tray::WarningLook DesignWarningLook() const override;
     void BlinkAlertTab(bool on) override;
@@ -363,6 +372,9 @@ private:
     MessageRouter router_;
     platform::ModalRun modal_;
     settings::MainWindowSettings settings_;
+    // The request values, handed to every data object whenever they change.
+    RequestContextSource requestContext_;
+    int exitTicks_ = 0;
     std::vector<FetchThreadSource> exitWaitSources_;
     platform::Worker reachabilityCheck_; // the start phase's last check, while it runs
     std::unique_ptr<PaneQueue> paneQueue_;

@@ -2,7 +2,7 @@
 
 #include "platform/Messages.h"
 #include "platform/Trace.h"
-#include "settings/ProcessValues.h"
+#include "settings/ProgramFolder.h"
 #include "ui/PageActions.h"
 #include "ui/PageOrigins.h"
 
@@ -151,7 +151,7 @@ void CAnnounceDlg::resizeRequested(platform::Size size) {
 
 void CAnnounceDlg::beforeNavigate(const std::string& url, bool mainFrame,
                                   platform::NavigationCause cause, bool& cancel) {
-    if (!MayLoadInPane(url, mainFrame, settings::Process().programDir)) {
+    if (!MayLoadInPane(url, mainFrame, settings::ProgramFolder())) {
         cancel = true; // web pages and the program's own only
         platform::Trace("announcement: page refused " + url.substr(0, 200));
         return;

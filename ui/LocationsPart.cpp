@@ -7,7 +7,7 @@
 #include "platform/Trace.h"
 #include "platform/WindowsVersion.h"
 #include "settings/Keys.h"
-#include "settings/ProcessValues.h"
+#include "settings/ProgramFolder.h"
 #include "ui/ContextMenu.h"
 #include "ui/HandOverMessages.h"
 #include "ui/Locations.h"
@@ -26,7 +26,7 @@ void LocationsPart::RebuildJumpList(bool afterChange) {
     jumpList = {recentLocations->LoadRecentLocations(), JumpListTasks()};
     if (platform::CurrentSystemVersion().atLeast(6, 1)) {
         std::string error;
-        const std::string icon = platform::ProgramIcon(settings::Process().programDir);
+        const std::string icon = platform::ProgramIcon(settings::ProgramFolder());
         if (!platform::CommitJumpList(kAppModelId, platform::ExecutablePath(), jumpList, icon,
                                       &error))
             std::fprintf(stderr, "Nimbolt: the launcher's list was not written: %s\n",
@@ -37,10 +37,10 @@ void LocationsPart::RebuildJumpList(bool afterChange) {
 }
 
 void LocationsPart::RememberLocation(const std::string& place) {
-    const settings::ProcessValues& process = settings::Process();
-    if (!recentLocations || process.zipCode.empty())
+    const data::RequestContext request = host_.request();
+    if (!recentLocations || request.zipCode.empty())
         return;
-    if (recentLocations->RememberLocation(place, process.zipCode, process.stationId))
+    if (recentLocations->RememberLocation(place, request.zipCode, request.stationId))
         RebuildJumpList(true);
 }
 
@@ -89,7 +89,7 @@ void LocationsPart::ShowClosePrompt() {
             closePrompt.reset();
             closePrompt = host_.desktop.createNoteDialog(
                 ClosePromptContent(platform::CurrentSystemVersion().atLeast(6, 1),
-                                   settings::Process().programDir),
+                                   settings::ProgramFolder()),
                 [this](bool dontShow) {
                     settings::keys::kClosePrompt.Write(host_.profile, dontShow ? 1 : 0);
                 });

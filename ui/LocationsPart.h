@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DesignData.h"
+#include "data/RequestContext.h"
 #include "platform/Desktop.h"
 #include "platform/EventLoop.h"
 #include "platform/JumpList.h"
@@ -29,6 +30,7 @@ public:
         std::function<bool()> windowVisible = {};
         std::function<void(const std::string&)> openExternal = {};
         std::function<tray::TrayNotifier*()> notifier = {};
+        std::function<data::RequestContext()> request = {}; // the place shown now
     };
 
     explicit LocationsPart(Host host) : host_(std::move(host)) {}

@@ -4,7 +4,6 @@
 #include "platform/Clock.h"
 #include "platform/Trace.h"
 #include "settings/Keys.h"
-#include "settings/ProcessValues.h"
 #include "ui/AltoviewDlg.h"
 #include "ui/skin/SkinLoader.h"
 
@@ -19,20 +18,20 @@ void CAltoviewDlg::StartTimerIfStopped(uint32_t timerId, int64_t periodMs) {
 }
 
 void CAltoviewDlg::RestartBottomRefresh() {
-    const int seconds = settings::Process().dormant ? designData->adDormantFreshInterval
-                                                    : designData->adFreshInterval;
+    const int seconds = requestContext_.current().dormant ? designData->adDormantFreshInterval
+                                                          : designData->adFreshInterval;
     loop_.setTimer(id_, kTimerBottomRefresh, static_cast<int64_t>(std::max(seconds, 60)) * 1000);
 }
 
 void CAltoviewDlg::PassAddresses() {
     commandData->SetCommandUrl();
     checkConnection->SetCheckUrl();
-    weatherData->SetRequestUrls(commandData->urls.dataUrl, commandData->urls.compactDataUrl);
+    weatherData->SetRequestUrls(commandData->urls().dataUrl, commandData->urls().compactDataUrl);
     weatherData->BuildRequestUrls();
-    forecastData->SetForecastUrl(commandData->urls.forecastUrl);
-    warningData->SetWarningUrl(commandData->urls.warningUrl);
-    designData->designRequestUrl =
-        alternateDesignUrl ? commandData->urls.designAspUrl : commandData->urls.designUrl;
+    forecastData->SetForecastUrl(commandData->urls().forecastUrl);
+    warningData->SetWarningUrl(commandData->urls().warningUrl);
+    designData->SetRequestAddress(alternateDesignUrl ? commandData->urls().designAspUrl
+                                                     : commandData->urls().designUrl);
     if (alternateDesignUrl)
         loop_.setTimer(id_, kTimerAlternateDesign, 3600000);
 }
@@ -69,8 +68,9 @@ void CAltoviewDlg::Disable() {
 }
 
 void CAltoviewDlg::ReloadAndRestart() {
-    const auto place = [] {
-        return settings::Process().zipCode + "/" + settings::Process().stationId;
+    const auto place = [this] {
+        const data::RequestContext& request = requestContext_.current();
+        return request.zipCode + "/" + request.stationId;
     };
     const std::string placeBefore = place();
     LoadSettings();
@@ -104,7 +104,7 @@ void CAltoviewDlg::ReloadAndRestart() {
 
 void CAltoviewDlg::OnConnectionStatus() {
     PassAddresses();
-    const int status = checkConnection->connectionStatus;
+    const int status = checkConnection->connectionStatus();
     platform::Trace("main window: connection status " + std::to_string(status));
     currentReading_.ConnectionChecked(status);
     platform::TraceStartPhase("connection answered");
@@ -129,7 +129,7 @@ void CAltoviewDlg::OnConnectionStatus() {
     }
     if (status == data::kStatusUnknown) {
         const ConnectionMonitor::FailureReaction reaction =
-            connection_.CheckFailed(data::autodialActive && settings_.enableAutoDial);
+            connection_.CheckFailed(data::AutodialActive() && settings_.enableAutoDial);
         if (reaction.stopChecking) {
             checkConnection->StopChecking();
             Disable();
@@ -171,8 +171,8 @@ void CAltoviewDlg::ShowConnectionFailurePages(bool bottom) {
     platform::Trace(std::string("main window: connection failure pages") +
                     (bottom ? " with the strip's" : ""));
     failurePagesShown_ = true;
-    const int flags = settings::Process().bypassCache ? 14 : 0;
-    const bool alerts = activeTab == "_TAB_ALERT_" && warningData->warnings.count > 0;
+    const int flags = options_.bypassCache ? 14 : 0;
+    const bool alerts = activeTab == "_TAB_ALERT_" && warningData->warnings().count > 0;
     ShowPage(""); // the centre pane in its place, over the live view
     paneQueue_->ShowOwnCentrePage(LocalPage(alerts ? "alert_failed.html" : "center_failed.html"));
     if (bottom) {
@@ -193,7 +193,7 @@ void CAltoviewDlg::RestoreConnectionPages() {
         activeTab = "_TAB_LIVE_";
         ShowLiveView();
     }
-    if (settings::Process().fullDisplayActive)
+    if (requestContext_.current().fullDisplayActive)
         QueueBottom(BottomPage());
     else
         bottomPane->navigate(LocalPage("bot_default.html"), 0);
@@ -223,7 +223,7 @@ void CAltoviewDlg::OnDesignArrived() {
     // A strip still on its loading page (the window showed before the design came) takes the
     // design's page now, not at the next refresh or once some centre page finished.
     const std::string strip = bottomPane->location();
-    if (settings::Process().fullDisplayActive && !designData->bottomUrl.empty() &&
+    if (requestContext_.current().fullDisplayActive && !designData->bottomUrl.empty() &&
         (strip.empty() || strip.ends_with("/Local/bot_loading.html")))
         QueueBottom(BottomPage());
     skin::ReloadLogos(*brandLogo, *affiliateLogo, *designData, face->drawTarget());
@@ -281,19 +281,19 @@ void CAltoviewDlg::OnLiveData() {
         return;
     ShowLiveDataFresh();
     currentReading_.ReadingArrived(
-        ComposeCurrentReading(weatherData->observation(), forecastData->values,
-                              warningData->warnings, settings::Process().units.load(),
+        ComposeCurrentReading(weatherData->observation(), forecastData->values(),
+                              warningData->warnings(), requestContext_.current().units,
                               weatherData->timerPeriodMs() / 1000, loop_.clock().wallSeconds()),
         loop_.clock().nowMs());
     if (!(activeTab == "_TAB_LIVE_" && centrePane->busy()))
         loadingAnimation->Stop();
-    if (checkConnection->connectionStatus != 0)
+    if (checkConnection->connectionStatus() != 0)
         checkConnection->StartChecking();
     // New readings change the data area only; the forecast strip keeps its pixels, and the title
     // line is drawn again only when the place it names changed.
     face->RepaintLiveValues(true);
     if (settings::keys::kCheckSerialPort.Read(profile_) == 1)
-        serial_->SendObservation();
+        serial_->SendObservation(requestContext_.current().units);
     const data::Observation& observation = weatherData->observation();
     temperatureText = observation.temperature.text();
     trayTip = "Live Nimbolt, Click for Details!";
@@ -318,7 +318,7 @@ void CAltoviewDlg::OnLiveData() {
 // takes the processor for a while, starts once the first live data are shown (or a second
 // later without them), not between the window and its data.
 void CAltoviewDlg::HoldWebPanesForLiveData() {
-    if (!ShowsAtFirstTick() || !realtimeEnabled || settings::Process().zipCode.empty())
+    if (!ShowsAtFirstTick() || !realtimeEnabled || requestContext_.current().zipCode.empty())
         return;
     desktop_.holdWebPanes(true);
     panesHeld_ = true;

@@ -1,9 +1,9 @@
 // Showing, minimising and closing the main window; mouse and tray events; drawing.
+#include "data/ConnectionStatus.h"
 #include "platform/Messages.h"
 #include "platform/Shell.h"
 #include "platform/Trace.h"
 #include "settings/Keys.h"
-#include "settings/ProcessValues.h"
 #include "ui/AltoviewDlg.h"
 #include "ui/MainWindowTips.h"
 #include "ui/WindowPlacement.h"
@@ -19,7 +19,6 @@ namespace ui {
 using platform::Point;
 
 void CAltoviewDlg::ShowFullDisplay(bool promptsAllowed) {
-    settings::ProcessValues& process = settings::Process();
     screen = PlacementScreen(
         {desktop_.screen().workArea().width(), desktop_.screen().workArea().height()});
     position = KeepReachable(position, screen);
@@ -38,12 +37,12 @@ void CAltoviewDlg::ShowFullDisplay(bool promptsAllowed) {
     platform::TraceStartPhase("window shown");
     loadingAnimation->WindowShown();
 
-    process.fullDisplayActive = 1;
+    requestContext_.SetFullDisplayActive(true);
     LeaveDormancy();
     ArmNavigationPump();
     RestartBottomRefresh();
     Enable();
-    if (process.connectionStatus == 0) {
+    if (data::ConnectionStatus() == 0) {
         weatherData->ApplyRefreshMode();
         weatherData->Fetch();
         weatherData->GoOnline();
@@ -66,7 +65,7 @@ void CAltoviewDlg::ShowFullDisplay(bool promptsAllowed) {
             ArmDeferredAction(DeferredAction::UpgradeOffer);
     }
     // A first start knows no place yet: without one the window could only wait. Ask once.
-    if (!locationAsked_ && process.zipCode.empty()) {
+    if (!locationAsked_ && requestContext_.current().zipCode.empty()) {
         locationAsked_ = true;
         ArmDeferredAction(DeferredAction::Locations);
     }
@@ -74,7 +73,7 @@ void CAltoviewDlg::ShowFullDisplay(bool promptsAllowed) {
 
 void CAltoviewDlg::Minimise() {
     lastAction = 1;
-    settings::Process().fullDisplayActive = 0;
+    requestContext_.SetFullDisplayActive(false);
     ArmNavigationPump();
     surface->minimise();
     if (realtimeEnabled)
@@ -92,7 +91,7 @@ void CAltoviewDlg::Minimise() {
 void CAltoviewDlg::CloseToTray() {
     Minimise();
     locations_->ShowClosePrompt();
-    settings::Process().fullDisplayActive = 0;
+    requestContext_.SetFullDisplayActive(false);
     lastAction = 1;
     SelectTab("_TAB_LIVE_");
     // Without a tray the window is the only way back to the program: keep it minimised.
@@ -121,6 +120,10 @@ bool CAltoviewDlg::CreateDrawing() {
     face->brandLogo = brandLogo.get();
     face->affiliateLogo = affiliateLogo.get();
     face->background = backgroundPicture.get();
+    requestContext_.Attach([this](const data::RequestContext& context) {
+        if (face)
+            face->SetRequestContext(context);
+    });
     // The window starts hidden: its back buffer and background wait until it is first shown.
     face->Sleep();
     skin::ReloadLogos(*brandLogo, *affiliateLogo, *designData, face->drawTarget());
@@ -187,26 +190,24 @@ void CAltoviewDlg::SetWindowIcon(const tray::TrayImage& icon) {
 }
 
 void CAltoviewDlg::WakeUp() {
-    settings::ProcessValues& process = settings::Process();
-    if (process.fullDisplayActive && !process.dormant)
+    if (requestContext_.current().inUse())
         return;
-    process.fullDisplayActive = 1;
+    requestContext_.SetFullDisplayActive(true);
     connection_.Woken();
     // Awake before the data hear it: a live object that still saw `dormant` would neither poll
     // nor leave the dormant refresh period, so the window would stay still for minutes.
     LeaveDormancy();
     weatherData->GoOnline();
-    if (process.connectionStatus == 0)
+    if (data::ConnectionStatus() == 0)
         weatherData->ApplyRefreshMode();
     ArmNavigationPump();
     RestartBottomRefresh();
 }
 
 void CAltoviewDlg::LeaveDormancy() {
-    settings::ProcessValues& process = settings::Process();
-    if (process.dormant)
+    if (requestContext_.current().dormant)
         platform::Trace("main window: awake");
-    process.dormant = 0;
+    requestContext_.SetDormant(false);
 }
 
 void CAltoviewDlg::SelectTab(const std::string& name) {
@@ -252,7 +253,7 @@ void CAltoviewDlg::moved(Point topLeft) {
         return;
     if (topLeft.x >= -939 && topLeft.y >= -714)
         position = topLeft;
-    if (settings::Process().fullDisplayActive && surface->isVisible() &&
+    if (requestContext_.current().fullDisplayActive && surface->isVisible() &&
         desktop_.screen().visibleToUser()) {
         const auto area = desktop_.screen().workArea();
         const Point stored = StoredAfterMove(topLeft, {area.width(), area.height()});
@@ -277,7 +278,7 @@ void CAltoviewDlg::closeRequested() {
 void CAltoviewDlg::activated() {
     if (!realtimeEnabled)
         return;
-    if (checkConnection->connectionStatus != 0)
+    if (checkConnection->connectionStatus() != 0)
         checkConnection->StartChecking();
     weatherData->GoOnline();
 }

@@ -3,7 +3,7 @@
 #include "platform/Trace.h"
 #include "platform/WindowsVersion.h"
 #include "settings/Keys.h"
-#include "settings/ProcessValues.h"
+#include "settings/ProgramFolder.h"
 #include "ui/AltoviewDlg.h"
 #include "ui/ContextMenu.h"
 
@@ -24,11 +24,10 @@ void CAltoviewDlg::EnterZip(const std::string& action) {
 }
 
 void CAltoviewDlg::SetLocationAndOpenDialog(const std::string& zip, const std::string& stationId) {
-    settings::ProcessValues& process = settings::Process();
-    process.zipCode = zip.substr(0, 9);
-    process.stationId = stationId.substr(0, 19);
-    profile_.WriteProfileStringEncoded("Setup", "ZIPCode", process.zipCode);
-    settings::keys::kStationId.Write(profile_, process.stationId);
+    requestContext_.SetPlace(zip, stationId); // cut to 9 and 19 characters
+    const data::RequestContext& request = requestContext_.current();
+    profile_.WriteProfileStringEncoded("Setup", "ZIPCode", request.zipCode);
+    settings::keys::kStationId.Write(profile_, request.stationId);
     PassAddresses();
     ArmDeferredAction(DeferredAction::Locations);
 }

@@ -23,7 +23,7 @@ const skin::CSkinPicture* CAltoviewDlg::LogoAt(Point client) const {
 
 void CAltoviewDlg::mouseMoved(const platform::MouseEvent& event) {
     userActive = true;
-    if (connection_.RecheckOnMove(checkConnection->connectionStatus == 0) && realtimeEnabled)
+    if (connection_.RecheckOnMove(checkConnection->connectionStatus() == 0) && realtimeEnabled)
         checkConnection->StartChecking();
     if (!BeyondJitter(lastMouse_, event.screen))
         return;
@@ -51,7 +51,7 @@ void CAltoviewDlg::mouseLeft() {
 
 void CAltoviewDlg::leftPressed(const platform::MouseEvent& event) {
     userActive = true;
-    if (connection_.RecheckOnPress(checkConnection->connectionStatus == 0) && realtimeEnabled)
+    if (connection_.RecheckOnPress(checkConnection->connectionStatus() == 0) && realtimeEnabled)
         checkConnection->StartChecking();
     pressPoint_ = event.screen;
     pressWindow_ = surface->position();

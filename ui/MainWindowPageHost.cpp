@@ -103,12 +103,12 @@ void CAltoviewDlg::stopLoadingAnimation() {
 }
 
 void CAltoviewDlg::checkConnectionAfterPageFailure() {
-    if (checkConnection->connectionStatus == 0)
+    if (checkConnection->connectionStatus() == 0)
         checkConnection->StartChecking();
 }
 
 bool CAltoviewDlg::warningsHeld() const {
-    return warningData->warnings.count > 0;
+    return warningData->warnings().count > 0;
 }
 
 void CAltoviewDlg::failWithoutWebEngine() {

@@ -1,8 +1,8 @@
 // The main window's routing: each message, command and timer to the part that declared it, or
 // to the window's own handler.
+#include "data/ConnectionStatus.h"
 #include "platform/Messages.h"
 #include "platform/Trace.h"
-#include "settings/ProcessValues.h"
 #include "ui/AltoviewDlg.h"
 #include "ui/drawing/ScreenRegions.h"
 
@@ -78,7 +78,7 @@ intptr_t CAltoviewDlg::handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lP
         commandData->FetchNow();
         return 0;
     case kMsgLoadingAnimation: {
-        const int status = settings::Process().connectionStatus;
+        const int status = data::ConnectionStatus();
         if (wParam == 0)
             loadingAnimation->Stop();
         else if (status != data::kStatusUnknown && status != -2)
@@ -189,7 +189,7 @@ void CAltoviewDlg::OnTimer(uint32_t timerId) {
         break;
     case kTimerBottomRefresh:
         if (realtimeEnabled && surface->isVisible() &&
-            (settings::Process().fullDisplayActive || settings::Process().dormant))
+            (requestContext_.current().fullDisplayActive || requestContext_.current().dormant))
             QueueBottom(BottomPage());
         break;
     case kTimerBottomAfterWeatherWindow:

@@ -1,9 +1,9 @@
 // The main window's timers: start-up decision, minute timer, navigation pump, deferred actions.
+#include "data/ConnectionStatus.h"
 #include "data/Reachability.h"
 #include "data/ServerHosts.h"
 #include "platform/Trace.h"
 #include "settings/Keys.h"
-#include "settings/ProcessValues.h"
 #include "settings/RegistryHelpers.h"
 #include "ui/AltoviewDlg.h"
 #include "ui/WindowPlacement.h"
@@ -19,14 +19,13 @@ constexpr int64_t kMinuteMs = 60000;
 } // namespace
 
 void CAltoviewDlg::OnStartupTick() {
-    settings::ProcessValues& process = settings::Process();
     StartInputs in;
-    in.startMode = process.startMode;
-    in.upgradedFromOlder = process.upgradedFromOlder != 0;
+    in.startMode = options_.startMode;
+    in.upgradedFromOlder = settings_.upgradedFromOlder != 0;
     in.fullDisplaySetting = settings_.fullDisplay != 0;
     in.realtimeEnabled = realtimeEnabled != 0;
-    in.connected = process.connectionStatus == 0;
-    in.liveReady = weatherData->hasData() || process.zipCode.empty();
+    in.connected = data::ConnectionStatus() == 0;
+    in.liveReady = weatherData->hasData() || requestContext_.current().zipCode.empty();
     in.designReady = designData->hasData();
     if (startup_.firstTick()) {
         surface->hide();
@@ -53,7 +52,7 @@ void CAltoviewDlg::OnStartupTick() {
     case StartStep::StayInTray:
         surface->minimise();
         surface->hide();
-        process.fullDisplayActive = 0;
+        requestContext_.SetFullDisplayActive(false);
         ArmNavigationPump();
         break;
     case StartStep::Show:
@@ -118,7 +117,6 @@ void CAltoviewDlg::OnReachabilityChecked(bool reachable) {
 
 // The first display is decided, by the start-up timer or by a tray click before it decided.
 void CAltoviewDlg::FinishStartPhase(bool shownNow) {
-    settings::ProcessValues& process = settings::Process();
     loop_.killTimer(id_, kTimerStartup);
     startup_.Finish();
     LandStartWrites(); // a tray click or a hand-over may decide before the first tick
@@ -130,34 +128,35 @@ void CAltoviewDlg::FinishStartPhase(bool shownNow) {
         bottomPane->navigate(LocalPage("bot_loading.html"), 0);
     weatherWindowPane->navigate(LocalPage("WxWindow_loading.html"), 0);
     SelectTab("_TAB_LIVE_");
-    if (process.upgradedFromOlder && shownNow && process.connectionStatus == 0)
+    if (settings_.upgradedFromOlder && shownNow && data::ConnectionStatus() == 0)
         SendIntroductionRequest();
 }
 
 void CAltoviewDlg::SendIntroductionRequest() {
-    settings::ProcessValues& process = settings::Process();
+    const data::RequestContext& request = requestContext_.current();
     char query[1024];
     std::snprintf(query, sizeof query,
                   "PreVer=%s&CurVer=%s&Download=%d&RegID=%s&PromoCode=%s&Zip=%s&MiniReg=%s"
                   "&UserName=%s&Speciial=%d&Components=%s",
                   settings::keys::kOldVersion.Read(profile_).c_str(), NIMBOLT_VERSION,
-                  process.downloadId, process.clientNumber.c_str(), process.promoCode.c_str(),
-                  process.zipCode.c_str(), "", "", settings::keys::kSpecial.Read(profile_),
+                  options_.install.downloadId, request.clientNumber.c_str(),
+                  options_.install.promoCode.c_str(), request.zipCode.c_str(), "", "",
+                  settings::keys::kSpecial.Read(profile_),
                   settings::keys::kComponents.Read(profile_).c_str());
     settings::keys::kComponents.Write(profile_, "");
     QueueCentre(data::Hosts().website + "/introduction/introduction.asp?" + query);
 }
 
 void CAltoviewDlg::OnMinuteTimer() {
-    settings::ProcessValues& process = settings::Process();
+    const data::RequestContext& request = requestContext_.current();
     // Clean-up of an older installation, once per run, while the window is not in use.
     const bool pending = !cleanupDone && std::atoi(settings_.cleanupSessions.c_str()) < 2;
     bool skippedForUse = false;
     if (pending) {
         const std::string client =
-            settings::ReadClientNumber(profile_, process.allUsersInstall != 0);
+            settings::ReadClientNumber(profile_, options_.install.allUsersInstall);
         if (client.size() > 1 && std::atoll(client.c_str()) > 0) {
-            if (!process.fullDisplayActive || process.dormant) {
+            if (!request.inUse()) {
                 if (options_.oldInstallCleanup)
                     options_.oldInstallCleanup();
                 const int runs =
@@ -169,11 +168,11 @@ void CAltoviewDlg::OnMinuteTimer() {
             }
         }
     }
-    if (!skippedForUse && process.dormant && !surface->isVisible())
+    if (!skippedForUse && request.dormant && !surface->isVisible())
         return;
 
-    if (connection_.MinutePassed(designData->timeToDormant, process.dormant != 0)) {
-        process.dormant = 1;
+    if (connection_.MinutePassed(designData->timeToDormant, request.dormant)) {
+        requestContext_.SetDormant(true);
         platform::Trace("main window: dormant");
         ArmNavigationPump();
         if (realtimeEnabled) {
@@ -206,9 +205,9 @@ void CAltoviewDlg::QueueWeatherWindow(const std::string& url) {
 }
 
 PumpGate CAltoviewDlg::NavigationPumpGate() const {
-    const settings::ProcessValues& process = settings::Process();
-    return {realtimeEnabled != 0, process.fullDisplayActive != 0, process.dormant != 0,
-            surface && surface->isVisible(), process.bypassCache != 0};
+    const data::RequestContext& request = requestContext_.current();
+    return {realtimeEnabled != 0, request.fullDisplayActive, request.dormant,
+            surface && surface->isVisible(), options_.bypassCache};
 }
 
 void CAltoviewDlg::ArmNavigationPump() {

@@ -25,8 +25,9 @@ public:
     AlertNotices(data::CWeatherDataLogger& live, const platform::Clock& clock)
         : live_(live), clock_(clock) {}
     bool EvaluateAlerts() override {
-        return live_.alerts().EvaluateAlerts(data::ReadingsOf(live_.observation()),
-                                             clock_.wallSeconds());
+        return live_.alerts().EvaluateAlerts(
+            data::ReadingsOf(live_.observation(), live_.requestContext().units),
+            clock_.wallSeconds());
     }
     int FirstDueAlert() override { return live_.alerts().FirstDueAlert(); }
     std::string DueAlertText() override { return live_.alerts().DueDescriptions(); }
@@ -39,8 +40,8 @@ private:
 class ForecastNotices final : public tray::ForecastSource {
 public:
     explicit ForecastNotices(data::CForecastData& forecast) : forecast_(forecast) {}
-    bool IsNew() override { return forecast_.forecastChanged != 0; }
-    void ClearNewMark() override { forecast_.forecastChanged = 0; }
+    bool IsNew() override { return forecast_.forecastChanged() != 0; }
+    void ClearNewMark() override { forecast_.ClearChangeMark(); }
     bool ForecastNotifyAllowed() override { return forecast_.ForecastNotifyAllowed(); }
 
 private:

@@ -1,6 +1,6 @@
 #include "ui/NoticesPart.h"
 
-#include "settings/ProcessValues.h"
+#include "settings/ProgramFolder.h"
 
 namespace ui {
 
@@ -44,7 +44,7 @@ void NoticesPart::CreateTrayIcon(tray::IconLibrary& icons, platform::Color trayC
     if (!tray)
         return;
     if (!sound)
-        sound = desktop_.createSound(settings::Process().programDir + "/res");
+        sound = desktop_.createSound(settings::ProgramFolder() + "/res");
     trayNotifier = std::make_unique<tray::TrayNotifier>(host_.loop, host_.profile, desktop_, *tray,
                                                         host_.owner, *sound, icons);
     trayNotifier->SetTrayColor(trayColor);

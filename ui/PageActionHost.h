@@ -76,6 +76,9 @@ public:
     // A page failed while the connection was thought up: the check runs again.
     virtual void checkConnectionAfterPageFailure() = 0;
     virtual bool warningsHeld() const = 0;
+    // Pages load past the cache (the start's choice), and the full display is up.
+    virtual bool pagesBypassCache() const = 0;
+    virtual bool fullDisplayActive() const = 0;
     // The web engine failed: the user is told and the program ends.
     virtual void failWithoutWebEngine() = 0;
 

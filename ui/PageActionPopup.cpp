@@ -1,7 +1,7 @@
 #include "ui/PageActionPopup.h"
 
 #include "platform/Trace.h"
-#include "settings/ProcessValues.h"
+#include "settings/ProgramFolder.h"
 #include "ui/PageActions.h"
 #include "ui/PageOrigins.h"
 
@@ -19,7 +19,7 @@ public:
 
     void beforeNavigate(const std::string& url, bool mainFrame, platform::NavigationCause cause,
                         bool& cancel) override {
-        const std::string& programDir = settings::Process().programDir;
+        const std::string& programDir = settings::ProgramFolder();
         if (!MayLoadInPane(url, mainFrame, programDir)) {
             cancel = true; // this window shows web pages and the program's own only
             platform::Trace("popup: page refused " + url.substr(0, 200));

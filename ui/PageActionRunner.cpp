@@ -1,9 +1,10 @@
 #include "ui/PageActionRunner.h"
 
 #include "data/CheckConnection.h"
+#include "data/ConnectionStatus.h"
 #include "platform/Trace.h"
 #include "settings/Keys.h"
-#include "settings/ProcessValues.h"
+#include "settings/ProgramFolder.h"
 #include "ui/PageActionPopup.h"
 #include "ui/PageOrigins.h"
 #include "ui/PaneQueue.h"
@@ -170,7 +171,7 @@ void PageActionRunner::OpenPopup() {
     w.stopLoadingAnimation();
     w.setModalDialogOpen(true);
     const PopupOutcome outcome =
-        RunWebPopup(w.desktop(), popupAddress_, settings::Process().bypassCache ? 14 : 0,
+        RunWebPopup(w.desktop(), popupAddress_, w.pagesBypassCache() ? 14 : 0,
                     [&w](const std::string& url) { w.openExternal(url); });
     w.setModalDialogOpen(false);
     if (!outcome.shown || w.exiting())
@@ -190,7 +191,7 @@ std::string PaneListener::CurrentPage() const {
 
 void PaneListener::beforeNavigate(const std::string& url, bool mainFrame,
                                   platform::NavigationCause cause, bool& cancel) {
-    const std::string& programDir = settings::Process().programDir;
+    const std::string& programDir = settings::ProgramFolder();
     // Panes show web pages and the program's own pages; no other file is ever opened in them.
     if (!MayLoadInPane(url, mainFrame, programDir)) {
         cancel = true;
@@ -242,7 +243,7 @@ std::string BeforeQuery(const std::string& url) {
 void PaneListener::loadStarted() {
     if (pane_ == Pane::Bottom)
         return;
-    const int status = settings::Process().connectionStatus;
+    const int status = data::ConnectionStatus();
     if (status != data::kStatusUnknown && status != -2)
         host_.playLoadingAnimation();
 }
@@ -283,7 +284,7 @@ void PaneListener::documentComplete(const std::string& url) {
     }
     if (pane_ == Pane::Centre)
         w.stopLoadingAnimation();
-    if (pane_ != Pane::Centre || !settings::Process().fullDisplayActive)
+    if (pane_ != Pane::Centre || !w.fullDisplayActive())
         return;
     if (w.currentTab() == "_TAB_LIVE_")
         for (const char* local : {"center_loading.html", "center_failed.html", "alert_failed.html"})
@@ -301,7 +302,7 @@ void PaneListener::navigateError(const std::string& url, int /*status*/) {
     PageActionHost& w = host_;
     if (pane_ == Pane::WeatherWindow)
         return;
-    const int flags = settings::Process().bypassCache ? 14 : 0;
+    const int flags = w.pagesBypassCache() ? 14 : 0;
     if (pane_ == Pane::Bottom) {
         const std::string fallback = LocalPageAddress("bot_default.html");
         if (url == fallback)

@@ -1,12 +1,12 @@
 #include "ui/PaneQueue.h"
 
 #include "platform/Trace.h"
-#include "settings/ProcessValues.h"
+#include "settings/ProgramFolder.h"
 
 namespace ui {
 
 std::string LocalPageAddress(const std::string& name) {
-    return "file://" + settings::Process().programDir + "/Local/" + name;
+    return "file://" + settings::ProgramFolder() + "/Local/" + name;
 }
 
 PaneQueue::PaneQueue(platform::EventLoop& loop, platform::TargetId owner, PanePtr& centre,

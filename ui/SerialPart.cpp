@@ -2,7 +2,7 @@
 
 #include "platform/Trace.h"
 #include "settings/Keys.h"
-#include "settings/ProcessValues.h"
+#include "settings/ProgramFolder.h"
 
 namespace ui {
 
@@ -13,7 +13,7 @@ constexpr int kStalledBalloonMs = 10000;
 
 } // namespace
 
-void SerialPart::SendObservation() {
+void SerialPart::SendObservation(int units) {
     if (!serialLink_) {
         serialLink_ = std::make_unique<data::CSerialLink>();
         // A device chosen by its path ("Options", "SerialDevice") goes before the numbered
@@ -28,7 +28,7 @@ void SerialPart::SendObservation() {
         };
     }
     int port = settings::keys::kSerialPort.Read(profile_) + 1;
-    serialLink_->SendObservation(weatherData->observation(), settings::Process().units.load(), port,
+    serialLink_->SendObservation(weatherData->observation(), units, port,
                                  loop_.clock().wallSeconds(), loop_.clock().nowMs());
     // A display that stopped taking data is told about once, in a balloon of the tray icon
     // (the notice waits while the icon is not there yet); the link tries it again later.

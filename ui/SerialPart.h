@@ -20,8 +20,9 @@ public:
                const data::CWeatherDataLogger& live, std::function<platform::Tray*()> trayIcon)
         : profile_(profile), loop_(loop), weatherData(&live), trayIcon_(std::move(trayIcon)) {}
 
-    // A new observation to the display on the serial port ("Options", "SerialPort" + 1).
-    void SendObservation();
+    // A new observation to the display on the serial port ("Options", "SerialPort" + 1), in the
+    // units the window shows.
+    void SendObservation(int units);
 
 private:
     settings::Profile& profile_;

@@ -5,7 +5,7 @@
 #include "platform/Shell.h"
 #include "platform/Trace.h"
 #include "settings/Keys.h"
-#include "settings/ProcessValues.h"
+#include "settings/ProgramFolder.h"
 #include "settings/RegistryHelpers.h"
 #include "update/PackagedInstall.h"
 
@@ -17,7 +17,7 @@ namespace {
 
 // A program the system's package manager installed leaves new versions to it.
 bool IsPackaged() {
-    return update::IsPackagedInstall(settings::Process().programDir);
+    return update::IsPackagedInstall(settings::ProgramFolder());
 }
 
 constexpr const char* kUpgradeBalloonTitle = "Nimbolt Update";
@@ -126,7 +126,7 @@ void UpgradePart::StartAutomaticUpgrade(bool userAccepted) {
                                          ? platform::DataHome() + "/nimbolt-update"
                                          : options_.updateFolder;
         environment.clientNumber =
-            settings::ReadClientNumber(profile_, settings::Process().allUsersInstall != 0);
+            settings::ReadClientNumber(profile_, options_.install.allUsersInstall);
         environment.tellUser = [this](const std::string& text) {
             desktop_.messageBox().show(text, "Nimbolt", platform::MessageButtons::Ok,
                                        platform::MessageIcon::Information);
@@ -169,8 +169,7 @@ void UpgradePart::ShowUpgradeOffer() {
     } else if (dialogs_ && !host_.modalDialogOpen()) {
         host_.setModalDialogOpen(true);
         std::string address = update::UpgradeOfferAddress(
-            profile_,
-            settings::ReadClientNumber(profile_, settings::Process().allUsersInstall != 0),
+            profile_, settings::ReadClientNumber(profile_, options_.install.allUsersInstall),
             data::Hosts().pages + "/Upgrade/Upgrade.aspx?");
         // The stored base may carry keyword markers and placeholders, as every address opened.
         host_.substituteKeywords(address);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/InstallValues.h"
+
 #include <functional>
 #include <string>
 
@@ -18,6 +20,12 @@ struct WindowOptions {
     // tick of the start-up timer, or when the start phase or the program ends before it): their
     // wait for the disk comes after the window is shown.
     std::function<void()> landStartWrites;
+
+    // What the program learnt at its start.
+    int startMode = 1;       // 0 logon start, 2 tray only, 1 started by the user
+    std::string programPath; // the program file (its autostart entry names it)
+    data::InstallValues install;
+    bool bypassCache = true; // pages load past the cache ("_cache.adm" beside the program: not)
 };
 
 } // namespace ui

@@ -1,6 +1,7 @@
 // What the program's own hot paths cost on the real desktop canvas (Qt, offscreen): composing
 // the back buffer, the tray's temperature icon, the window region from the skin mask, and the
 // parsers of the replies it polls (fed with the reference service's own replies).
+#include "data/ConnectionStatus.h"
 #include "data/DesignData.h"
 #include "data/DirectoryReplies.h"
 #include "data/ObservationReplies.h"
@@ -12,8 +13,8 @@
 #include "platform/qt/QtDesktop.h"
 #include "server/handlers/KindHandler.h"
 #include "server/http/QueryText.h"
-#include "settings/ProcessValues.h"
 #include "settings/Profile.h"
+#include "settings/ProgramFolder.h"
 #include "ui/drawing/WindowFace.h"
 #include "ui/skin/RegionFromMask.h"
 #include "ui/skin/SkinFiles.h"
@@ -48,7 +49,7 @@ struct World {
         std::filesystem::permissions(folder / "run", std::filesystem::perms::owner_all);
         setenv("XDG_RUNTIME_DIR", (folder / "run").c_str(), 1);
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        settings::Process().programDir = std::filesystem::canonical("/proc/self/exe").parent_path();
+        settings::SetProgramFolder(std::filesystem::canonical("/proc/self/exe").parent_path());
         registry = std::make_unique<platform::Registry>(platform::Registry::defaultLocations());
         profile = std::make_unique<settings::Profile>(*registry, clock);
         static int argc = 0;
@@ -148,8 +149,7 @@ struct Face {
           backBuffer(world().desktop->createCanvas({940, 715})),
           background(world().desktop->images()),
           face(world().loop, world().owner, world().desktop->images()) {
-        settings::Process().fullDisplayActive = 1;
-        settings::Process().connectionStatus = 0;
+        data::PublishConnectionStatus(0);
         design.LoadFromSettings();
         const std::string reply =
             serviceReply(vederiv::replyObservation, "/WxDataIsapi/WxDataIsapi.cgi",
@@ -162,9 +162,12 @@ struct Face {
         face.screenPositions = &screenPositions;
         face.samples = &samples;
         face.design = &design;
+        data::RequestContext shown;
+        shown.fullDisplayActive = true;
+        face.SetRequestContext(shown);
         ready = face.ReloadBackground();
     }
-    ~Face() { settings::Process().fullDisplayActive = 0; }
+    ~Face() { data::PublishConnectionStatus(-9); }
     data::CDesignData design;
     // What the live object holds: the face draws from them.
     data::Observation observation;

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "data/RequestContext.h"
 #include "data/ServerHosts.h"
 #include "platform/Registry.h"
-#include "settings/ProcessValues.h"
 #include "settings/Profile.h"
+#include "settings/ProgramFolder.h"
 #include "tests/support/ProgramProcess.h"
 #include "tests/support/RecordingTarget.h"
 #include "tests/support/StoreFixture.h"
@@ -29,15 +30,17 @@ public:
 template <typename T> class DataObjectFixture : public StoreAndServiceFixture {
 protected:
     void SetUp() override {
-        settings::ResetProcessValues();
-        settings::Process().zipCode = "10001";
+        settings::SetProgramFolder("");
+        request.zipCode = "10001";
+        handRequest();
         data::Hosts() = {};
         data::Hosts().fillMissing(server.baseUrl());
     }
-    void TearDown() override {
-        env.runUntilIdle();
-        settings::ResetProcessValues();
-    }
+    void TearDown() override { env.runUntilIdle(); }
+
+    // What the main window hands the object as its request values (then handRequest()).
+    data::RequestContext request;
+    void handRequest() { object.SetRequestContext(request); }
 
     RecordingTarget main{env.loop};
     OnlineSettable<T> object{env.loop, main.id, profile};

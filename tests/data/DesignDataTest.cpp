@@ -6,7 +6,7 @@
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "settings/MainWindowSettings.h"
-#include "settings/ProcessValues.h"
+#include "settings/ProgramFolder.h"
 #include "tests/data/DesignReplyBuilder.h"
 #include "tests/data/KeyTableChecks.h"
 #include "tests/support/RecordingTarget.h"
@@ -32,25 +32,29 @@ using design_test::ReplyBuilder;
 class DesignDataTest : public testing_support::StoreAndServiceFixture {
 protected:
     DesignDataTest() {
-        settings::ResetProcessValues();
-        settings::Process().programDir = "/opt/nimbolt";
+        settings::SetProgramFolder("/opt/nimbolt");
         data::Hosts() = {};
         data::Hosts().fillMissing(server.baseUrl());
-        CDesignData::stallMs = 0;
     }
     ~DesignDataTest() override {
         design.reset();
         env.runUntilIdle();
-        settings::ResetProcessValues();
+        settings::SetProgramFolder("");
     }
 
     std::unique_ptr<CDesignData> makeDesign() {
-        auto d = std::make_unique<CDesignData>(env.loop, window.id, profile);
+        auto d = std::make_unique<CDesignData>(env.loop, window.id, profile, downloadId);
+        d->SetRequestContext(request);
+        d->levelChanged = [this](int level) { toldLevels.push_back(level); };
         d->CreateDataWindow();
         d->LoadFromSettings();
         return d;
     }
     data::DesignRecord loadedRecord() { return *makeDesign(); }
+
+    data::RequestContext request; // as the main window hands it
+    int downloadId = 0;           // the installation's
+    std::vector<int> toldLevels;  // the levels the object told the main window of
 
     // The service answers the next design request with `reply`; the object asks at once.
     void answer(const std::string& reply) {
@@ -198,7 +202,9 @@ TEST_F(DesignDataTest, RepliedValuesAreBoundedAndDefaulted) {
     EXPECT_EQ(design->partnerName, "Nimbolt");
     EXPECT_EQ(design->designInterval, 3600);
     EXPECT_EQ(profile.GetProfileStringDecoded("Reg", "LVL"), "7");
-    EXPECT_EQ(settings::Process().level.load(), 7); // sent as lv from now on
+    // Sent as lv from now on: by this object at once, by the others once the window passed it.
+    EXPECT_EQ(design->requestContext().level, 7);
+    EXPECT_EQ(toldLevels, std::vector<int>{7});
     // Timer 209 runs every 3600 s: the next request goes out after an hour, not ten minutes.
     const size_t before = server.requestsTo("/GetDesign60.aspx");
     env.fastForwardBy(3599 * 1000);
@@ -374,9 +380,9 @@ TEST_F(DesignDataTest, AnnouncementIsFetchedForANegativeIdAndSaved) {
 }
 
 TEST_F(DesignDataTest, RequestCarriesTheQueryAndPostsTheReqParasBody) {
-    settings::Process().zipCode = "10001";
-    settings::Process().clientNumber = "0";
-    settings::Process().downloadId = 77;
+    request.zipCode = "10001";
+    request.clientNumber = "0";
+    downloadId = 77;
     EXPECT_EQ(data::DesignRequestBody("ZIP&&averyveryverylongname20&CITY"),
               "ZIP=$$ZIP$$&CITY=$$CITY$$");
     profile.WriteProfileString("Design", "ReqParas", "ZIP");
@@ -422,7 +428,7 @@ TEST_F(DesignDataTest, ServiceDesignsAreAcceptedAndTheirPicturesDownloadedOnce) 
     if (!platform::FileExists(platform::DirName(platform::ExecutablePath()) + "/Skins/dusk"))
         GTEST_SKIP() << "the skins are drawn only in a build with the asset generator";
     design = makeDesign();
-    design->designRequestUrl = server.baseUrl() + "/GetDesign60.aspx?";
+    design->SetRequestAddress(server.baseUrl() + "/GetDesign60.aspx?");
     design->FetchNow();
     env.runUntilIdle();
     const std::string folder = data::DataFolder();

@@ -1,9 +1,9 @@
 // The server directory and the connection check, against a real reference service.
 #include "data/CheckConnection.h"
 #include "data/CommandData.h"
+#include "data/ConnectionStatus.h"
 #include "data/ServerHosts.h"
 #include "platform/Messages.h"
-#include "settings/ProcessValues.h"
 #include "tests/support/RecordingTarget.h"
 #include "tests/support/StoreFixture.h"
 #include "tests/support/TaskEnvironment.h"
@@ -153,7 +153,7 @@ TEST(ServerHostsTest, OnlyHttpAddressesWithAHostAreTaken) {
 class DirectoryObjectsTest : public testing_support::StoreFixture {
 protected:
     void SetUp() override {
-        settings::ResetProcessValues();
+        data::PublishConnectionStatus(data::kStatusUnknown);
         data::Hosts() = {};
         data::Hosts().fillMissing(server.baseUrl());
     }
@@ -168,7 +168,7 @@ TEST_F(DirectoryObjectsTest, DirectoryRefreshSavesTheSevenKeysAndTellsTheMainWin
     command.SetCommandUrl();
     command.FetchNow();
     ASSERT_TRUE(env.runUntilIdle());
-    EXPECT_EQ(command.directoryStatus, 1);
+    EXPECT_EQ(command.directoryStatus(), 1);
     EXPECT_EQ(main.count(data::kMsgDirectoryArrived, 1), 1u);
     EXPECT_EQ(profile.GetProfileString("Command", "GetCompactDataURL6"),
               server.baseUrl() + "/WxDataIsapi/WxDataIsapi.cgi?GetCData60&");
@@ -196,27 +196,29 @@ TEST_F(DirectoryObjectsTest, BadOrFailedDirectoryChangesNothingSaved) {
     CCommandData command(env.loop, main.id, profile);
     ASSERT_EQ(command.CreateDataWindow(), 1);
     command.SetCommandUrl();
-    const std::string dataUrl = command.urls.dataUrl;
+    const std::string dataUrl = command.urls().dataUrl;
     for (const char* bad : {"44|a|b|c|d|e|f", "44|x0|x1|x2|x3|x4|x5|x6"}) {
         ASSERT_TRUE(server.override({{"kind", "directory"}, {"body", bad}, {"times", "1"}}));
         command.FetchNow();
         ASSERT_TRUE(env.runUntilIdle());
         EXPECT_EQ(main.count(data::kMsgDirectoryArrived), 0u) << bad;
         EXPECT_EQ(profile.GetProfileString("Command", "GetDataURL6", "unset"), "unset") << bad;
-        EXPECT_EQ(command.urls.dataUrl, dataUrl) << bad;
+        EXPECT_EQ(command.urls().dataUrl, dataUrl) << bad;
         EXPECT_EQ(command.changed(), 0) << bad;
     }
     // A saved address that cannot be sent is not taken at the next start.
     profile.WriteProfileString("Command", "GetDataURL6", "x2");
     CCommandData next(env.loop, main.id, profile);
     ASSERT_EQ(next.CreateDataWindow(), 1);
-    EXPECT_EQ(next.urls.dataUrl, dataUrl);
+    EXPECT_EQ(next.urls().dataUrl, dataUrl);
 
+    command.Fetch(); // the service's own directory
+    ASSERT_TRUE(env.runUntilIdle());
+    ASSERT_EQ(command.directoryStatus(), 1);
     server.stop(); // the next exchange fails
-    command.directoryStatus = 1;
     command.Fetch();
     ASSERT_TRUE(env.runUntilIdle());
-    EXPECT_EQ(command.directoryStatus, 0);
+    EXPECT_EQ(command.directoryStatus(), 0);
     EXPECT_EQ(command.idle(), 1);
 }
 
@@ -225,8 +227,8 @@ TEST_F(DirectoryObjectsTest, CheckRunsAtOnceThenByTheHourOrTheServersPause) {
     ASSERT_EQ(check.CreateDataWindow(), 1);
     check.StartChecking();
     ASSERT_TRUE(env.runUntilIdle());
-    EXPECT_EQ(check.connectionStatus, 0);
-    EXPECT_EQ(settings::Process().connectionStatus.load(), 0);
+    EXPECT_EQ(check.connectionStatus(), 0);
+    EXPECT_EQ(data::ConnectionStatus(), 0);
     EXPECT_EQ(main.count(data::kMsgCheckDone, 1), 1u);
     EXPECT_EQ(server.requestsTo("/connection/connectionv6.07.htm?t="), 1u);
 
@@ -239,10 +241,10 @@ TEST_F(DirectoryObjectsTest, CheckRunsAtOnceThenByTheHourOrTheServersPause) {
     // A server pause holds for one period, then the hour comes back.
     ASSERT_TRUE(server.override({{"kind", "check"}, {"body", "22|600"}, {"times", "1"}}));
     ASSERT_TRUE(env.fastForwardBy(CCheckConnection::kPeriodWhileKnownMs));
-    EXPECT_EQ(check.connectionStatus, 600);
+    EXPECT_EQ(check.connectionStatus(), 600);
     EXPECT_EQ(env.loop.timerPeriod(check.hwnd(), data::kTimerCheck), 600000);
     ASSERT_TRUE(env.fastForwardBy(600000));
-    EXPECT_EQ(check.connectionStatus, 0);
+    EXPECT_EQ(check.connectionStatus(), 0);
     EXPECT_EQ(env.loop.timerPeriod(check.hwnd(), data::kTimerCheck),
               CCheckConnection::kPeriodWhileKnownMs);
 }
@@ -254,13 +256,13 @@ TEST_F(DirectoryObjectsTest, MalformedCheckRepliesChangeNothingAndFailuresAreRep
         ASSERT_TRUE(server.override({{"kind", "check"}, {"body", body}, {"times", "1"}}));
         check.StartChecking();
         ASSERT_TRUE(env.runUntilIdle());
-        EXPECT_EQ(check.connectionStatus, data::kStatusUnknown) << body;
+        EXPECT_EQ(check.connectionStatus(), data::kStatusUnknown) << body;
     }
     ASSERT_TRUE(server.override({{"kind", "check"}, {"status", "200"}, {"body", ""}}));
     check.StartChecking(); // an empty reply is a failed exchange: reported as unknown
     ASSERT_TRUE(env.runUntilIdle());
     EXPECT_EQ(main.count(data::kMsgCheckDone, 1), 1u);
-    EXPECT_EQ(check.connectionStatus, data::kStatusUnknown);
+    EXPECT_EQ(check.connectionStatus(), data::kStatusUnknown);
 }
 
 TEST_F(DirectoryObjectsTest, ReplyAfterStopCheckingIsDropped) {
@@ -271,7 +273,7 @@ TEST_F(DirectoryObjectsTest, ReplyAfterStopCheckingIsDropped) {
     check.StopChecking();
     ASSERT_TRUE(env.runUntilIdle());
     EXPECT_EQ(main.count(data::kMsgCheckDone), 0u);
-    EXPECT_EQ(check.connectionStatus, data::kStatusUnknown);
+    EXPECT_EQ(check.connectionStatus(), data::kStatusUnknown);
     EXPECT_FALSE(env.loop.hasTimer(check.hwnd(), data::kTimerCheck));
 }
 

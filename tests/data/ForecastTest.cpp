@@ -4,7 +4,6 @@
 #include "data/ForecastIcons.h"
 #include "data/SafeName.h"
 #include "data/ServerHosts.h"
-#include "settings/ProcessValues.h"
 #include "tests/data/DataObjectFixture.h"
 #include "tests/support/ProgramProcess.h"
 #include "tests/support/RecordingTarget.h"
@@ -119,8 +118,8 @@ TEST_F(ForecastObjectTest, PicturesAbove157AreFetchedOnceAndAnnouncedWhenAllAreI
     fetch();
     EXPECT_EQ(main.count(data::kMsgForecastArrived, 1), 1u);
     EXPECT_TRUE(allThereWhenTold);
-    EXPECT_EQ(forecast.pendingIcons, 0);
-    EXPECT_EQ(forecast.forecastUpdated, 1);
+    EXPECT_EQ(forecast.pendingIcons(), 0);
+    EXPECT_EQ(forecast.forecastUpdated(), 1);
 
     // 157 has a picture of its own; 158 is on disk now.
     ASSERT_TRUE(setForecast("codes=157,158,2"));
@@ -148,20 +147,22 @@ TEST_F(ForecastObjectTest, ChangeMarkOnlyWhenThePlaceAndTheStartAreOldNews) {
     fetch();
     ASSERT_TRUE(setForecast("change=1"));
     fetch();
-    EXPECT_EQ(forecast.forecastChanged, 1);
+    EXPECT_EQ(forecast.forecastChanged(), 1);
     fetch(); // the same again
-    EXPECT_EQ(forecast.forecastChanged, 0);
+    EXPECT_EQ(forecast.forecastChanged(), 0);
 
     // The user switches to °C: every figure differs, yet the forecast is the same; after that,
     // a real change is news again.
-    settings::Process().units = 1;
+    request.units = 1;
+    handRequest();
     fetch();
     ASSERT_NE(profile.GetProfileString("Forecast", "Hi0"), "");
-    EXPECT_EQ(forecast.forecastChanged, 0);
+    EXPECT_EQ(forecast.forecastChanged(), 0);
     ASSERT_TRUE(setForecast("change=1"));
     fetch();
-    EXPECT_EQ(forecast.forecastChanged, 1);
-    settings::Process().units = 0;
+    EXPECT_EQ(forecast.forecastChanged(), 1);
+    request.units = 0;
+    handRequest();
     fetch();
 
     const int now = static_cast<int>(env.clock.wallSeconds());
@@ -172,7 +173,7 @@ TEST_F(ForecastObjectTest, ChangeMarkOnlyWhenThePlaceAndTheStartAreOldNews) {
         ASSERT_TRUE(setForecast("change=1"));
         const size_t before = main.count(data::kMsgForecastArrived, 1);
         fetch();
-        EXPECT_EQ(forecast.forecastChanged, 0) << key;
+        EXPECT_EQ(forecast.forecastChanged(), 0) << key;
         EXPECT_EQ(main.count(data::kMsgForecastArrived, 1), before + 1) << key;
     }
 }

@@ -2,10 +2,10 @@
 // the local station.
 #include "data/CommandData.h"
 #include "data/ObservationReplies.h"
+#include "data/RequestContext.h"
 #include "data/ServerHosts.h"
 #include "data/WeatherDataLogger.h"
 #include "platform/Messages.h"
-#include "settings/ProcessValues.h"
 #include "tests/data/DataObjectFixture.h"
 #include "tests/support/CommaLocale.h"
 #include "tests/support/ProgramProcess.h"
@@ -206,8 +206,8 @@ TEST(CompassPointTest, Table) {
 class LiveObjectTest : public testing_support::StoreAndServiceFixture {
 protected:
     void SetUp() override {
-        settings::ResetProcessValues();
-        settings::Process().zipCode = "10001";
+        request.zipCode = "10001";
+        live.SetRequestContext(request);
         data::Hosts() = {};
         data::Hosts().fillMissing(server.baseUrl());
         ASSERT_EQ(live.CreateDataWindow(), 1);
@@ -218,10 +218,13 @@ protected:
     void TearDown() override {
         live.GoOffline();
         env.runUntilIdle();
-        settings::ResetProcessValues();
     }
-    void showWindow(bool shown) { settings::Process().fullDisplayActive = shown ? 1 : 0; }
+    void showWindow(bool shown) {
+        request.fullDisplayActive = shown;
+        live.SetRequestContext(request);
+    }
 
+    data::RequestContext request; // as the main window hands it
     testing_support::RecordingTarget main{env.loop};
     testing_support::OnlineSettable<CWeatherDataLogger> live{env.loop, main.id, profile};
 };
@@ -375,7 +378,7 @@ TEST_F(LiveObjectTest, WatchdogMakesAHungFullRequestIdleAgain) {
     ASSERT_TRUE(testing_support::WaitUntil([&] { return fullRequests() == 1; }, 5000));
     live.Fetch(); // over the limit: idle again, and a new request at once
     EXPECT_EQ(live.idle(), 0);
-    EXPECT_EQ(CWeatherDataLogger::watchdogTotalMs, 0);
+    EXPECT_EQ(live.watchdogMs(), 0);
     EXPECT_TRUE(testing_support::WaitUntil([&] { return fullRequests() == 2; }, 5000));
     server.stop(); // releases both hung exchanges
     ASSERT_TRUE(env.runUntilIdle());
@@ -434,7 +437,8 @@ TEST_F(LiveObjectTest, SavedTemperatureIsTheReadingRounded) {
 }
 
 TEST_F(LiveObjectTest, NothingIsAskedWithoutALocation) {
-    settings::Process().zipCode.clear();
+    request.zipCode.clear();
+    live.SetRequestContext(request);
     live.assumeOnline();
     live.Fetch();
     live.FetchNow();

@@ -1,7 +1,6 @@
 // The target agent rewriting addresses: stored and recalled markers, placeholders, and the
 // computed values.
 #include "data/TargetAgent.h"
-#include "settings/ProcessValues.h"
 #include "tests/support/CommaLocale.h"
 #include "tests/support/StoreFixture.h"
 #include "tests/support/TaskEnvironment.h"
@@ -12,8 +11,6 @@ namespace {
 
 class TargetAgentTest : public testing_support::StoreFixture {
 protected:
-    void SetUp() override { settings::ResetProcessValues(); }
-    void TearDown() override { settings::ResetProcessValues(); }
     std::string rewrite(std::string address) {
         agent.SubstituteKeywords(address);
         return address;
@@ -43,8 +40,10 @@ TEST_F(TargetAgentTest, StoredMarkersAreRecalledInLaterAddresses) {
 }
 
 TEST_F(TargetAgentTest, PlaceholdersTakeComputedAndStoredValues) {
-    settings::Process().clientNumber = "12345";
-    settings::Process().stationId = "KNYC";
+    data::RequestContext request;
+    request.clientNumber = "12345";
+    request.stationId = "KNYC";
+    agent.SetRequestContext(request);
     data::Observation observation;
     observation.setTextAt(2, "72.5F");
     observation.setTextAt(10, "40%");
@@ -100,7 +99,8 @@ TEST_F(TargetAgentTest, PlaceholdersTakeComputedAndStoredValues) {
 
     warnings.count = 0;
     EXPECT_EQ(agent.KeywordValue("$$ALERTID$$"), "0");
-    settings::Process().zipCode = "10001";
+    request.zipCode = "10001";
+    agent.SetRequestContext(request);
     EXPECT_EQ(agent.KeywordValue("$$Z3$$"), "10001");
 }
 

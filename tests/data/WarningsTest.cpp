@@ -2,7 +2,6 @@
 // may sound; against a real reference service.
 #include "data/ServerHosts.h"
 #include "data/WarningData.h"
-#include "settings/ProcessValues.h"
 #include "tests/data/DataObjectFixture.h"
 #include "tests/support/ProgramProcess.h"
 #include "tests/support/RecordingTarget.h"
@@ -57,7 +56,6 @@ class WarningObjectTest : public testing_support::DataObjectFixture<CWarningData
 protected:
     void SetUp() override {
         DataObjectFixture::SetUp();
-        CWarningData::warningIntervalSeconds = 60;
         ASSERT_EQ(warnings.CreateDataWindow(), 1);
         warnings.SetWarningUrl(server.baseUrl() + "/WxAlerttIsapi/WxAlertIsapi.cgi?GetAlert60&");
         object.assumeOnline();
@@ -105,7 +103,7 @@ TEST_F(WarningObjectTest, AWarningIsNewsOnceAndAnExpiredOneNever) {
 
     // A restart remembers what the user saw; eleven newer ids push the oldest out.
     CWarningData again{env.loop, main.id, profile};
-    EXPECT_EQ(again.seenAlerts.size(), 3u);
+    EXPECT_EQ(again.seenAlerts().size(), 3u);
     std::string eleven;
     for (int id = 100; id < 110; ++id)
         eleven += (eleven.empty() ? "" : ",") + std::to_string(id) + ":181:3600";

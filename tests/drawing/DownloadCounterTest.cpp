@@ -18,9 +18,8 @@ constexpr int64_t kLocalNoon = 1780315200 - 3 * 3600;
 class DownloadCounterTest : public ::testing::Test {
 protected:
     DownloadCounterTest() {
-        settings::ResetProcessValues();
-        settings::Process().fullDisplayActive = 1;
-        settings::Process().connectionStatus = 0;
+        counter.windowShown = true;
+        data::PublishConnectionStatus(0);
         background.fillRect({540, 102, 645, 121}, platform::rgb(40, 40, 40));
         counter.background = &background;
         EXPECT_EQ(counter.CreateFonts(), 1);
@@ -28,7 +27,7 @@ protected:
         counter.endCount = 2000000;
         counter.suffix = "Downloads";
     }
-    ~DownloadCounterTest() override { settings::ResetProcessValues(); }
+    ~DownloadCounterTest() override { data::PublishConnectionStatus(-9); }
 
     bool timerRunning() const {
         return env.loop.hasTimer(counter.id(), CBoltDrawingTotalDownload::kTimerId);
@@ -112,19 +111,19 @@ TEST_F(DownloadCounterTest, AZeroCountDrawsNothingAndStopsTheTimer) {
 }
 
 TEST_F(DownloadCounterTest, PaintsOnlyWhileTheFullDisplayIsShownAndConnected) {
-    settings::Process().connectionStatus = -9;
+    data::PublishConnectionStatus(-9);
     counter.Draw(canvas);
     EXPECT_TRUE(timerRunning());
     EXPECT_TRUE(canvas.texts.empty());
 
-    settings::Process().connectionStatus = 0;
-    settings::Process().fullDisplayActive = 0;
+    data::PublishConnectionStatus(0);
+    counter.windowShown = false;
     ASSERT_TRUE(env.fastForwardBy(5000));
     EXPECT_TRUE(canvas.texts.empty());
 
     EXPECT_FALSE(timerRunning()); // nothing to paint in the tray: the timer sleeps
 
-    settings::Process().fullDisplayActive = 1;
+    counter.windowShown = true;
     counter.Draw(canvas); // showing the window draws the face again
     EXPECT_TRUE(timerRunning());
     ASSERT_TRUE(env.fastForwardBy(5000));

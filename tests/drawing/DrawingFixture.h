@@ -1,13 +1,14 @@
 #pragma once
 
+#include "data/ConnectionStatus.h"
 #include "data/DesignData.h"
 #include "data/LiveSamples.h"
 #include "data/Observation.h"
 #include "data/ServerHosts.h"
 #include "platform/MemoryCanvas.h"
 #include "platform/Registry.h"
-#include "settings/ProcessValues.h"
 #include "settings/Profile.h"
+#include "settings/ProgramFolder.h"
 #include "tests/support/StoreFixture.h"
 #include "tests/support/TaskEnvironment.h"
 #include "ui/drawing/WindowFace.h"
@@ -110,12 +111,15 @@ struct LiveRecord {
 class StoreFixture : public testing_support::StoreFixture {
 protected:
     StoreFixture() {
-        settings::ResetProcessValues();
-        settings::Process().programDir = "/opt/nimbolt";
+        settings::SetProgramFolder("/opt/nimbolt");
+        data::PublishConnectionStatus(-9);
         data::Hosts() = {};
         data::Hosts().fillMissing("http://127.0.0.1:9");
     }
-    ~StoreFixture() override { settings::ResetProcessValues(); }
+    ~StoreFixture() override {
+        settings::SetProgramFolder("");
+        data::PublishConnectionStatus(-9);
+    }
 
     // A design loaded from the (possibly prepared) store.
     std::unique_ptr<data::CDesignData> loadDesign() {

@@ -44,7 +44,7 @@ protected:
         static int argc = 0;
         desktop = platform::qt::createQtDesktop(argc, nullptr, env.loop);
         // The program folder with the generated skin and pictures.
-        settings::Process().programDir = NIMBOLT_PROGRAM_DIR;
+        settings::SetProgramFolder(NIMBOLT_PROGRAM_DIR);
     }
     ~FaceScreenshotTest() override { desktop.reset(); }
 
@@ -71,9 +71,10 @@ TEST_F(FaceScreenshotTest, ComposedFaceShowsTheLiveReadingsWithRealText) {
     live->observation.cityState = "New York, NY";
     live->observation.zipCityState = "New York, NY";
     live->observation.liveFlag = 1;
-    settings::Process().zipCode = "10001";
-    settings::Process().fullDisplayActive = 1;
-    settings::Process().connectionStatus = 0;
+    data::RequestContext request;
+    request.zipCode = "10001";
+    request.fullDisplayActive = true;
+    data::PublishConnectionStatus(0);
 
     ui::skin::CSkinPicture background(desktop->images());
     ASSERT_EQ(background.LoadFromFile("Local/background60.jpg"), 1);
@@ -86,6 +87,7 @@ TEST_F(FaceScreenshotTest, ComposedFaceShowsTheLiveReadingsWithRealText) {
     face.SetBackground(&background);
     live->showOn(face);
     face.design = design.get();
+    face.SetRequestContext(request);
     const char* days[3] = {"Today", "Tuesday", "Wednesday"};
     for (int i = 0; i < 3; ++i) {
         ui::drawing::ForecastDayData day;
@@ -137,7 +139,7 @@ TEST_F(FaceScreenshotTest, ComposedFaceShowsTheLiveReadingsWithRealText) {
 // clock's new second changes its ink: a replay step must still leave exactly the pixels of the
 // whole compass drawn again.
 TEST_F(FaceScreenshotTest, CompassStepsLeaveWhatTheWholeCompassWouldShowWithRealText) {
-    settings::Process().connectionStatus = 0;
+    data::PublishConnectionStatus(0);
     testing_support::RecordingTarget owner(env.loop);
     ui::drawing::CBoltDrawingWindArrow compass(env.loop, owner.id);
     ASSERT_EQ(compass.CreateFonts(), 1);

@@ -41,7 +41,14 @@ protected:
         face.SetBackground(&background);
         live->showOn(face);
         face.design = design.get();
-        settings::Process().zipCode = "10001";
+        request.zipCode = "10001";
+        face.SetRequestContext(request);
+    }
+    // The window is shown and the servers are reachable: the download counter counts.
+    void showConnected() {
+        request.fullDisplayActive = true;
+        face.SetRequestContext(request);
+        data::PublishConnectionStatus(0);
     }
     std::vector<Rect>& presented() { return desktop.surface().presented; }
 
@@ -53,6 +60,7 @@ protected:
     RecordingCanvas backBuffer;
     testing_support::RecordingTarget owner{env.loop};
     ui::drawing::CWindowFace face{env.loop, owner.id, desktop.images()};
+    data::RequestContext request; // as the main window hands it
 };
 
 TEST_F(FaceTest, BackgroundBringsTheLocationLinkAndTheLiveMarkOnlyWhileLive) {
@@ -136,8 +144,7 @@ TEST_F(FaceTest, TextLineDrawsItsFourElementsInOrderAndNamesTheWindow) {
     face.placeText = "Boulder, CO";
     design->startCount = 1000;
     design->endCount = 2000;
-    settings::Process().fullDisplayActive = 1;
-    settings::Process().connectionStatus = 0;
+    showConnected();
     face.RepaintTextLine(true);
     std::vector<std::string> order;
     for (const auto& t : backBuffer.texts)
@@ -167,8 +174,7 @@ TEST_F(FaceTest, FullRepaintDrawsEverythingOnceAndEndsWithTheBarsAndClearedHighl
 TEST_F(FaceTest, ACounterRunningThroughABackgroundReloadErasesFromTheNewPicture) {
     design->startCount = 1000;
     design->endCount = 2000;
-    settings::Process().fullDisplayActive = 1;
-    settings::Process().connectionStatus = 0;
+    showConnected();
     face.RepaintTextLine(false);
     ASSERT_TRUE(face.downloadCounter.timerRunning());
 

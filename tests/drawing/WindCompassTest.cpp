@@ -1,9 +1,9 @@
 // The wind compass: the arrow's geometry, the smooth outline, and the replay of wind samples on
 // virtual time.
+#include "data/ConnectionStatus.h"
 #include "data/ObservationReplies.h"
 #include "platform/MemoryCanvas.h"
 #include "platform/Messages.h"
-#include "settings/ProcessValues.h"
 #include "tests/drawing/CompassSteps.h"
 #include "tests/drawing/DrawingFixture.h"
 #include "tests/support/CommaLocale.h"
@@ -89,12 +89,11 @@ TEST(WindCompassTest, SmoothLineBlendsTwoPixelsPerColumn) {
 class CompassReplayTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        settings::ResetProcessValues();
-        settings::Process().connectionStatus = 0;
+        data::PublishConnectionStatus(0);
         ASSERT_TRUE(compass.CreateFonts());
         compass.background = &background;
     }
-    void TearDown() override { settings::ResetProcessValues(); }
+    void TearDown() override { data::PublishConnectionStatus(-9); }
 
     testing_support::TaskEnvironment env;
     testing_support::RecordingTarget owner{env.loop};
@@ -220,7 +219,7 @@ TEST_F(CompassReplayTest, SpeedWordsTakeTheSmallFontAndUnitsFollowTheSetting) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.speed);
-        settings::Process().units = c.units;
+        compass.units = c.units;
         samples.count = 1;
         samples.sampleSpeeds[0] = c.speed;
         backBuffer.texts.clear();

@@ -4,7 +4,7 @@
 #include "platform/qt/PaneStandIn.h"
 #include "platform/qt/QtSurface.h"
 #include "platform/qt/WebPaneLoader.h"
-#include "settings/ProcessValues.h"
+#include "settings/ProgramFolder.h"
 #include "ui/PageActionPopup.h"
 
 #include <QApplication>
@@ -257,7 +257,7 @@ TEST_F(WebPaneTest, APageReadsNoFileAndOpensNothingOnTheDesktop) {
 TEST_F(WebPaneTest, ThePopupWindowShowsItsPageAndALiveLinkClosesIt) {
     // The popup shows web pages and the program's own: the page is one of the program's here.
     ASSERT_TRUE(QDir(dir.path()).mkpath("Local"));
-    settings::Process().programDir = dir.path().toStdString();
+    settings::SetProgramFolder(dir.path().toStdString());
     page("Local/popup.html",
          "<title>Popup</title><body style='background:#ff0000'>"
          "<a id='out' href='http://outside.example/page_TARGET:_BOLT_ACTION_IE_'>"
@@ -293,7 +293,7 @@ TEST_F(WebPaneTest, ThePopupWindowShowsItsPageAndALiveLinkClosesIt) {
     EXPECT_GE(size.height(), 200);
     EXPECT_EQ(shown, qRgb(255, 0, 0));
     EXPECT_EQ(opened, std::vector<std::string>{"http://outside.example/page"});
-    settings::Process().programDir.clear();
+    settings::SetProgramFolder("");
 }
 
 // Printing a page: the print dialog, then the chosen file; a pane destroyed while it prints.

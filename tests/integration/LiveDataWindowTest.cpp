@@ -9,7 +9,6 @@
 #include "platform/MemoryCanvas.h"
 #include "platform/Messages.h"
 #include "settings/Numbers.h"
-#include "settings/ProcessValues.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/TaskEnvironment.h"
 #include "tests/support/TestServer.h"
@@ -180,7 +179,7 @@ TEST_F(LiveDataWindowTest, LiveDataResumeWhenTheConnectionComesBack) {
     EXPECT_GE(compactPolls(from), 3u) << "awake";
 
     ASSERT_TRUE(env.fastForwardBy(60 * 1000));
-    ASSERT_EQ(settings::Process().dormant.load(), 1);
+    ASSERT_TRUE(window->requestContext().dormant);
     loseAndFindTheConnection();
     from = server.requests().size();
     ASSERT_TRUE(env.fastForwardBy(600 * 1000));

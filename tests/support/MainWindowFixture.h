@@ -1,9 +1,10 @@
 #pragma once
 
+#include "data/ConnectionStatus.h"
 #include "data/ServerHosts.h"
 #include "platform/Registry.h"
-#include "settings/ProcessValues.h"
 #include "settings/Profile.h"
+#include "settings/ProgramFolder.h"
 #include "tests/support/StoreFixture.h"
 #include "tests/support/TaskEnvironment.h"
 #include "tests/support/TestServer.h"
@@ -31,8 +32,8 @@ namespace testing_support {
 class MainWindowFixture : public StoreAndServiceFixture {
 protected:
     void SetUp() override {
-        settings::ResetProcessValues();
-        settings::Process().programDir = "/opt/nimbolt";
+        settings::SetProgramFolder("/opt/nimbolt");
+        data::PublishConnectionStatus(-9);
         data::Hosts() = {};
         data::Hosts().fillMissing(server.baseUrl());
     }
@@ -40,11 +41,12 @@ protected:
         window.reset();
         server.stop();
         env.runUntilIdle();
-        settings::ResetProcessValues();
+        settings::SetProgramFolder("");
+        data::PublishConnectionStatus(-9);
     }
     // Starts the window the way the program does, with this start mode and these dialogs.
     void startWindow(int startMode, ui::DialogLauncher& dialogs) {
-        settings::Process().startMode = startMode;
+        options.startMode = startMode;
         window = std::make_unique<ui::CAltoviewDlg>(env.loop, profile, desktop, &dialogs, options);
         ASSERT_TRUE(window->Create());
     }
@@ -111,7 +113,8 @@ protected:
             ASSERT_TRUE(env.fastForwardBy(100));
         ASSERT_TRUE(env.runUntilIdle());
         httplib::Client client(server.baseUrl());
-        const auto reply = client.Get("/GetDesign60.aspx?ZipCode=" + settings::Process().zipCode);
+        const auto reply =
+            client.Get("/GetDesign60.aspx?ZipCode=" + window->requestContext().zipCode);
         ASSERT_TRUE(reply && reply->status == 200);
         std::vector<std::string> parts;
         for (size_t from = 0;;) {

@@ -81,6 +81,8 @@ public:
     void stopLoadingAnimation() override { calls.push_back("stop spin"); }
     void checkConnectionAfterPageFailure() override { calls.push_back("check connection"); }
     bool warningsHeld() const override { return warnings; }
+    bool pagesBypassCache() const override { return true; }
+    bool fullDisplayActive() const override { return false; }
     void failWithoutWebEngine() override { calls.push_back("no web engine"); }
 
 private:

@@ -23,8 +23,8 @@ const std::string kZero(4, '\0');
 class AutodialTest : public testing_support::StoreFixture {
 protected:
     void TearDown() override {
-        data::autodialActive = 0;
-        data::allowAutodial = 0;
+        data::SetAutodialActive(false);
+        data::SetAutodialAllowed(false);
         data::DetachAutodialStore();
     }
 
@@ -102,8 +102,8 @@ protected:
         ASSERT_GT(local.start(), 0);
         setRaw("EnableAutodial", kOne);
         setRaw("NoNetAutodial", kZero);
-        data::autodialActive = data::DetectAutodial(registry);
-        ASSERT_EQ(data::autodialActive, 1);
+        data::SetAutodialActive(data::DetectAutodial(registry) != 0);
+        ASSERT_TRUE(data::AutodialActive());
     }
     std::optional<std::string> seen() {
         std::lock_guard lock(mutex);
@@ -119,7 +119,7 @@ TEST_F(GuardedExchangeTest, ExchangeSuspendsAutodialWhileItRuns) {
     auto request = std::make_shared<data::CFetchRequest>();
     request->setUrl(local.baseUrl() + "/page");
     // Also when the user allows dialling: the exchanges always suspend it.
-    data::allowAutodial = 1;
+    data::SetAutodialAllowed(true);
 
     EXPECT_EQ(data::FetchThreadProc(request, env.loop), 0);
     EXPECT_EQ(seen(), kZero);
@@ -131,7 +131,7 @@ TEST_F(GuardedExchangeTest, ReachabilityTestSuspendsAutodialUnlessAllowed) {
     EXPECT_EQ(seen(), kZero);
     EXPECT_EQ(raw("EnableAutodial"), kOne);
 
-    data::allowAutodial = 1;
+    data::SetAutodialAllowed(true);
     EXPECT_TRUE(data::CheckInternetReachable(local.baseUrl()));
     EXPECT_EQ(seen(), kOne);
 }

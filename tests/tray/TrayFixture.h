@@ -3,7 +3,6 @@
 #include "platform/MemoryCanvas.h"
 #include "platform/Registry.h"
 #include "platform/Sound.h"
-#include "settings/ProcessValues.h"
 #include "settings/Profile.h"
 #include "tests/support/StoreFixture.h"
 #include "tests/support/TaskEnvironment.h"
@@ -193,6 +192,7 @@ public:
     void SetUserActive() override { calls.push_back("user active"); }
     void OpenContextMenu() override { calls.push_back("menu"); }
     bool IsWindowVisible() const override { return visible; }
+    bool FullDisplayActive() const override { return fullDisplay; }
     void MinimiseToTaskbar() override { calls.push_back("minimise"); }
     ui::tray::WarningLook DesignWarningLook() const override { return look; }
     void BlinkAlertTab(bool on) override { tabBlinks.push_back(on); }
@@ -206,6 +206,7 @@ public:
     }
 
     bool visible = false;
+    bool fullDisplay = false;
     ui::tray::WarningLook look{1, ""};
     std::vector<std::string> calls;
     std::vector<bool> tabBlinks;
@@ -218,13 +219,11 @@ public:
 class TrayTest : public testing_support::StoreFixture {
 protected:
     TrayTest() {
-        settings::ResetProcessValues();
         notifier.SetSources(&warnings, &alerts, &forecast);
         notifier.AddIcon("Live Nimbolt");
         notifier.UpdateTemperatureIcon(72, "Live Nimbolt, Click for Details!");
         tray.events.clear();
     }
-    ~TrayTest() override { settings::ResetProcessValues(); }
 
     void setOption(const std::string& section, const std::string& key, int value) {
         profile.WriteProfileInt(section, key, value);

@@ -120,7 +120,7 @@ class WarningBalloonTest : public TrayTest, public ::testing::WithParamInterface
 
 TEST_P(WarningBalloonTest, InTheTrayOneBalloonInTwentyMinutes) {
     const BalloonCase& c = GetParam();
-    settings::Process().fullDisplayActive = c.fullDisplay;
+    owner.fullDisplay = c.fullDisplay;
     startWarning();
     ASSERT_TRUE(env.fastForwardBy(600));
     ASSERT_EQ(tray.balloons().size(), 1u);
@@ -212,7 +212,7 @@ class WarningTaskbarTest : public TrayTest, public ::testing::WithParamInterface
 TEST_P(WarningTaskbarTest, AlertsOnlyGivesAHiddenWindowATaskbarButton) {
     const TaskbarCase& c = GetParam();
     setOption("Options", "TaskbarOption", c.taskbarOption);
-    settings::Process().fullDisplayActive = c.fullDisplay;
+    owner.fullDisplay = c.fullDisplay;
     owner.visible = c.visible;
     startWarning();
     startWarning(); // a second report of a running warning changes nothing

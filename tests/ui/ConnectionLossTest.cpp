@@ -163,7 +163,7 @@ TEST_F(ConnectionLossTest, DataThatWentStaleWithTheConnectionAreAskedForWhenItIs
     startShown();
     ASSERT_TRUE(server.override({{"kind", "check"}, {"truncate", "0"}}));
     ASSERT_TRUE(env.fastForwardBy(60000)); // dormant: the window checks, and the check fails
-    ASSERT_EQ(settings::Process().dormant.load(), 1);
+    ASSERT_TRUE(window->requestContext().dormant);
     ASSERT_TRUE(tipSaysStale()) << desktop.tray().tip;
 
     server.reset();

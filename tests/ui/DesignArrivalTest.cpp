@@ -3,7 +3,6 @@
 // virtual time, with the desktop faked.
 #include "data/DataFolder.h"
 #include "platform/MemoryCanvas.h"
-#include "settings/ProcessValues.h"
 #include "tests/data/DesignReplyBuilder.h"
 #include "tests/support/MainWindowFixture.h"
 #include "ui/AltoviewDlg.h"
@@ -132,6 +131,32 @@ TEST_F(DesignArrivalTest, ALogonStartWaitsForTheDesign) {
     ASSERT_TRUE(env.fastForwardBy(30000)); // the next check fetches the directory, then the design
     EXPECT_GE(server.requestsTo("/GetDesign60.aspx"), 1u);
     EXPECT_TRUE(desktop.surface().visible);
+}
+
+// The design's level goes with every later request of the other objects, not only the
+// design's own: the window hands it on as soon as the reply is accepted.
+TEST_F(DesignArrivalTest, TheDesignsLevelGoesWithTheOtherObjectsRequests) {
+    start();
+    ReplyBuilder reply;
+    reply.fields[30] = "7";
+    answerDesign(reply);
+    ASSERT_EQ(window->requestContext().level, 7);
+    const size_t before = server.requests().size();
+    ASSERT_TRUE(env.fastForwardBy(601 * 1000)); // the forecast's, the warnings' and live periods
+    const std::vector<std::string> lines = server.requests();
+    for (const char* path : {"/ForecastIsapi/ForecastIsapi.cgi?GetForecast60&",
+                             "/WxAlerttIsapi/WxAlertIsapi.cgi?GetAlert60&",
+                             "/WxDataIsapi/WxDataIsapi.cgi?GetData60&"}) {
+        SCOPED_TRACE(path);
+        size_t asked = 0;
+        for (size_t i = before; i < lines.size(); ++i) {
+            if (lines[i].find(path) == std::string::npos)
+                continue;
+            ++asked;
+            EXPECT_NE(lines[i].find("&lv=7"), std::string::npos) << lines[i];
+        }
+        EXPECT_GT(asked, 0u);
+    }
 }
 
 } // namespace

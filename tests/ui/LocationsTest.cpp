@@ -4,7 +4,6 @@
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "platform/WindowsVersion.h"
-#include "settings/ProcessValues.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/StoreFixture.h"
 #include "ui/ContextMenu.h"
@@ -240,7 +239,7 @@ TEST_F(LocationsWindowTest, LiveDataFillsTheRecentMenuAndTheLauncherAndAChoiceSw
     EXPECT_EQ(menu[7].submenu[1].text, first);
     ASSERT_TRUE(env.fastForwardBy(5000));
     EXPECT_EQ(profile.GetProfileString("Setup", "ZIPCode"), "10001");
-    EXPECT_EQ(settings::Process().zipCode, "10001");
+    EXPECT_EQ(window->requestContext().zipCode, "10001");
     const std::vector<std::string> requests = server.requests();
     bool asked = false;
     for (size_t i = before; i < requests.size(); ++i)
@@ -255,11 +254,36 @@ TEST_F(LocationsWindowTest, EnterZipSetsAFiveCharacterZipWithoutStation) {
     start(1);
     ASSERT_TRUE(env.fastForwardBy(100));
     window->EnterZip("_BOLT_ACTION_ENTER_ZIP_=1234");
-    EXPECT_EQ(settings::Process().zipCode, "10001");
+    EXPECT_EQ(window->requestContext().zipCode, "10001");
     window->EnterZip("_BOLT_ACTION_ENTER_ZIP_=606015");
-    EXPECT_EQ(settings::Process().zipCode, "60601");
-    EXPECT_EQ(settings::Process().stationId, "");
+    EXPECT_EQ(window->requestContext().zipCode, "60601");
+    EXPECT_EQ(window->requestContext().stationId, "");
     EXPECT_EQ(profile.GetProfileStringDecoded("CurrentStation", "StationID", "x"), "");
+}
+
+// A new place goes with every object's next request and into the addresses' keywords.
+TEST_F(LocationsWindowTest, ANewPlaceGoesWithEveryObjectsNextRequestAndTheKeywords) {
+    profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
+    start(1);
+    ASSERT_TRUE(env.fastForwardBy(3000));
+    window->EnterZip("_BOLT_ACTION_ENTER_ZIP_=60601");
+    EXPECT_EQ(window->TargetAgent().KeywordValue("$$Z3$$"), "60601");
+    const size_t before = server.requests().size();
+    ASSERT_TRUE(env.fastForwardBy(601 * 1000)); // the forecast's, the warnings' and live periods
+    const std::vector<std::string> lines = server.requests();
+    for (const char* path : {"/ForecastIsapi/ForecastIsapi.cgi?GetForecast60&",
+                             "/WxAlerttIsapi/WxAlertIsapi.cgi?GetAlert60&",
+                             "/WxDataIsapi/WxDataIsapi.cgi?GetData60&"}) {
+        SCOPED_TRACE(path);
+        size_t asked = 0;
+        for (size_t i = before; i < lines.size(); ++i) {
+            if (lines[i].find(path) == std::string::npos)
+                continue;
+            ++asked;
+            EXPECT_NE(lines[i].find("ZipCode=60601&"), std::string::npos) << lines[i];
+        }
+        EXPECT_GT(asked, 0u);
+    }
 }
 
 TEST_F(LocationsWindowTest, SetLocationAndOpenDialogStoresThePlaceThenAsks) {

@@ -4,7 +4,7 @@
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "server/update/UpdateFeed.h"
-#include "settings/ProcessValues.h"
+#include "settings/ProgramFolder.h"
 #include "settings/RegistryHelpers.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/ProgramProcess.h"
@@ -94,7 +94,7 @@ TEST_F(MainWindowTest, UserStartShowsTheFullDisplayAtOnce) {
     EXPECT_TRUE(surface().mask && !surface().mask->empty());
     EXPECT_TRUE(surface().visible);
     EXPECT_EQ(surface().windowSize, (platform::Size{940, 715}));
-    EXPECT_EQ(settings::Process().fullDisplayActive.load(), 1);
+    EXPECT_TRUE(window->requestContext().fullDisplayActive);
     EXPECT_TRUE(window->startup().over());
     EXPECT_EQ(surface().tooltips.size(), 15u + 10u + 10u); // its own and the default tabs'
     EXPECT_FALSE(surface().presented.empty());
@@ -186,7 +186,7 @@ TEST_F(MainWindowTest, TrayStartNeverShowsTheWindow) {
     ASSERT_TRUE(env.fastForwardBy(5000));
     EXPECT_FALSE(surface().visible);
     EXPECT_EQ(surface().shows, 0);
-    EXPECT_EQ(settings::Process().fullDisplayActive.load(), 0);
+    EXPECT_FALSE(window->requestContext().fullDisplayActive);
     EXPECT_TRUE(desktop.tray().shown);
     EXPECT_EQ(desktop.tray().tip, "Live Nimbolt");
 }
@@ -333,11 +333,11 @@ TEST_F(MainWindowTest, LiveValuesTurnToDashesAfterTwoHoursWithoutData) {
 TEST_F(MainWindowTest, DormantWithoutMouseMovesAndAwakeOnTheNextMove) {
     start(1);
     ASSERT_TRUE(env.fastForwardBy(1000));
-    ASSERT_EQ(settings::Process().dormant.load(), 0);
+    ASSERT_FALSE(window->requestContext().dormant);
     ASSERT_TRUE(env.fastForwardBy(60 * 1000));
-    EXPECT_EQ(settings::Process().dormant.load(), 1); // the design's default: 60 s
+    EXPECT_TRUE(window->requestContext().dormant); // the design's default: 60 s
     surface().moveMouse({300, 300});
-    EXPECT_EQ(settings::Process().dormant.load(), 0);
+    EXPECT_FALSE(window->requestContext().dormant);
 }
 
 TEST_F(MainWindowTest, BottomPageStuckBehindABusyPaneGetsANewPane) {
@@ -515,7 +515,7 @@ TEST_F(MainWindowTest, LoadingAnimationPlaysOnlyWhileConnected) {
     EXPECT_EQ(underSpinner(), before);
     EXPECT_EQ(spinnerFramesIn(3 * ui::LoadingAnimation::kFrameMs), 0u);
 
-    settings::Process().connectionStatus = -9; // not while the service is out of reach
+    data::PublishConnectionStatus(-9); // not while the service is out of reach
     window->handleMessage(ui::kMsgLoadingAnimation, 1, 0);
     EXPECT_EQ(spinnerFramesIn(3 * ui::LoadingAnimation::kFrameMs), 0u);
 }
@@ -590,7 +590,7 @@ TEST_F(MainWindowTest, ExitCancelsOpenDialogsAndEndsWithinTheWaitLimit) {
     EXPECT_EQ(profile.GetProfileInt("Options", "CheckInstance", -1), 0);
     // The window ends at the first exit tick, as no fetch is running.
     ASSERT_TRUE(env.fastForwardBy(ui::kExitTickMs));
-    EXPECT_EQ(settings::Process().exitTicks, 2);
+    EXPECT_EQ(window->exitTicks(), 2);
     EXPECT_FALSE(env.loop.hasTimer(window->id(), ui::kTimerExit));
 }
 
@@ -615,7 +615,7 @@ TEST_F(MainWindowTest, ClicksOnTheHotAreasRunTheirActions) {
         {2,
          [this] {
              EXPECT_TRUE(surface().minimised);
-             EXPECT_EQ(settings::Process().fullDisplayActive.load(), 0);
+             EXPECT_FALSE(window->requestContext().fullDisplayActive);
              EXPECT_EQ(window->lastUserAction(), 1);
          }},
         {3, [this] { EXPECT_FALSE(surface().visible); }}, // "TaskbarOption" 2
@@ -831,7 +831,7 @@ TEST_F(MainWindowTest, AFirstStartWithoutAPlaceAsksForOne) {
     ASSERT_TRUE(env.fastForwardBy(300));
     EXPECT_EQ(dialogs.calls, std::vector<std::string>{"locations"});
     ASSERT_TRUE(env.fastForwardBy(2000));
-    EXPECT_EQ(settings::Process().zipCode, "60601");
+    EXPECT_EQ(window->requestContext().zipCode, "60601");
     EXPECT_GE(server.requestsTo("/WxDataIsapi/WxDataIsapi.cgi?GetData60&"), 1u);
     bool asked = false;
     for (const std::string& request : server.requests())
@@ -887,7 +887,7 @@ TEST_F(MainWindowTest, AnExitWhileTheLocationDialogIsOpenRestartsNothing) {
     ASSERT_EQ(dialogs.calls, std::vector<std::string>{"locations"});
     EXPECT_EQ(server.requests().size(), asked); // nothing fetched after the dialog
     ASSERT_TRUE(env.fastForwardBy(ui::kExitTickMs));
-    EXPECT_EQ(settings::Process().exitTicks, 2); // nothing to wait for
+    EXPECT_EQ(window->exitTicks(), 2); // nothing to wait for
 }
 
 // A dialog asked for just before the exit would hold the program in its own loop.
@@ -1103,7 +1103,7 @@ TEST_F(MainWindowTest, APackagedProgramLeavesNewVersionsToThePackageManager) {
         profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
         profile.WriteProfileInt("Design", "UpgradeCount", 1);
         start(c.startMode);
-        settings::Process().programDir = programDir.path();
+        settings::SetProgramFolder(programDir.path());
         serveDesignWith({{kDesignNewVersion, "7.1"},
                          {kDesignNewVersionUrl, server.baseUrl() + "/Updates/list.aspx?"},
                          {kDesignUpgradeMode, c.mode}});
@@ -1129,7 +1129,7 @@ TEST_F(MainWindowTest, APackagedProgramLeavesNewVersionsToThePackageManager) {
         desktop.tray().balloons.clear();
         desktop.messages.shown.clear();
         window.reset();
-        settings::Process().programDir = "/opt/nimbolt";
+        settings::SetProgramFolder("/opt/nimbolt");
     }
 }
 
@@ -1167,14 +1167,14 @@ protected:
         window->handleMessage(app::kMsgExitProgram, 0, 0);
         for (int tick = 2; tick <= 4; ++tick) {
             exitTickWithoutWaiting();
-            EXPECT_EQ(settings::Process().exitTicks, tick);
+            EXPECT_EQ(window->exitTicks(), tick);
             EXPECT_TRUE(exitWaits()) << "tick " << tick;
         }
         server.stop(); // the hung request fails, its worker ends
         ASSERT_TRUE(env.runUntilIdle());
         ASSERT_TRUE(env.fastForwardBy(ui::kExitTickMs));
         EXPECT_FALSE(exitWaits());
-        EXPECT_EQ(settings::Process().exitTicks, 5);
+        EXPECT_EQ(window->exitTicks(), 5);
     }
 };
 
@@ -1206,7 +1206,7 @@ TEST_F(ExitWaitTest, TheEndOfTheSessionDoesNotWaitForAHungFetch) {
     env.clock.advanceMs(ui::kHurriedExitTickMs);
     while (env.loop.dispatchOnce()) {
     }
-    EXPECT_EQ(settings::Process().exitTicks, 2);
+    EXPECT_EQ(window->exitTicks(), 2);
     EXPECT_FALSE(exitWaits());
     server.stop(); // lets the hung worker go before the window does
     ASSERT_TRUE(env.runUntilIdle());

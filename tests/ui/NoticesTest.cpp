@@ -2,7 +2,7 @@
 // the desktop faked and the data from a real service.
 #include "data/DataFolder.h"
 #include "platform/MemoryCanvas.h"
-#include "settings/ProcessValues.h"
+#include "settings/ProgramFolder.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/fakes/FakeBrowserPane.h"
 #include "tests/support/fakes/FakeDesktop.h"
@@ -120,7 +120,7 @@ TEST_F(NoticesTest, AWarningThatArrivesBeforeTheTrayIconFlashesOnceTheIconIsTher
 // program's icons for levels 1..4 and, from 5 on, the picture the design had downloaded; a
 // picture that does not load falls back to the program's warning icon 297.
 TEST_F(NoticesTest, AWarningFlashesTheIconTheDesignChooses) {
-    const std::string resources = settings::Process().programDir + "/res";
+    const std::string resources = settings::ProgramFolder() + "/res";
     const auto stock = [&](int id) {
         return ui::tray::ResourceIconLibrary::iconPath(resources, id);
     };

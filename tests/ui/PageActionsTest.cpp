@@ -321,7 +321,7 @@ TEST_F(PaneActionsTest, TheSpinnerTurnsWhileACentreOrWeatherWindowPageLoads) {
     fakes::FakeBrowserPane& centre = *desktop.panes()[0];
     fakes::FakeBrowserPane& bottom = *desktop.panes()[1];
     fakes::FakeBrowserPane& side = *desktop.panes()[2];
-    settings::Process().connectionStatus = 0;
+    data::PublishConnectionStatus(0);
     const int64_t someFrames = 3 * ui::LoadingAnimation::kFrameMs;
     for (fakes::FakeBrowserPane* pane : {&centre, &side}) {
         pane->listener->loadStarted();
@@ -332,7 +332,7 @@ TEST_F(PaneActionsTest, TheSpinnerTurnsWhileACentreOrWeatherWindowPageLoads) {
     bottom.listener->loadStarted();
     EXPECT_EQ(spinnerFramesIn(someFrames), 0u);
     for (int status : {-9, -2}) {
-        settings::Process().connectionStatus = status;
+        data::PublishConnectionStatus(status);
         centre.listener->loadStarted();
         EXPECT_EQ(spinnerFramesIn(someFrames), 0u) << status;
     }

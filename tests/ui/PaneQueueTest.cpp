@@ -1,7 +1,7 @@
 // The pane queue on its own: which pages start, in which order, for each state of the window.
 #include "ui/PaneQueue.h"
 #include "platform/Messages.h"
-#include "settings/ProcessValues.h"
+#include "settings/ProgramFolder.h"
 #include "tests/support/RecordingTarget.h"
 #include "tests/support/TaskEnvironment.h"
 #include "tests/support/fakes/FakeBrowserPane.h"
@@ -21,14 +21,13 @@ using ui::PumpGate;
 class PaneQueueTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        settings::ResetProcessValues();
-        settings::Process().programDir = "/opt/nimbolt";
+        settings::SetProgramFolder("/opt/nimbolt");
         owner.onMessage = [this](uint32_t msg, uintptr_t wParam) {
             if (msg == platform::kMsgTimer && wParam == ui::kTimerNavigationPump)
                 queue.OnPumpTimer();
         };
     }
-    void TearDown() override { settings::ResetProcessValues(); }
+    void TearDown() override { settings::SetProgramFolder(""); }
 
     static PaneQueue::PanePtr pane() {
         return std::make_unique<FakeBrowserPane>(nullptr, platform::Rect{});

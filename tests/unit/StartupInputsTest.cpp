@@ -3,7 +3,6 @@
 #include "platform/Paths.h"
 #include "platform/WindowsVersion.h"
 #include "settings/MainWindowSettings.h"
-#include "settings/ProcessValues.h"
 #include "tests/support/StoreFixture.h"
 #include "tests/support/TaskEnvironment.h"
 
@@ -141,11 +140,7 @@ TEST(CommandLineTest, RunningCopyTakesOnlyWhatASecondStartSends) {
 
 class MainWindowSettingsTest : public testing_support::StoreFixture {
 protected:
-    void SetUp() override { settings::ResetProcessValues(); }
-    void TearDown() override {
-        platform::CurrentSystemVersion() = {};
-        settings::ResetProcessValues();
-    }
+    void TearDown() override { platform::CurrentSystemVersion() = {}; }
 };
 
 TEST_F(MainWindowSettingsTest, TaskbarOptionDefaultsByVersionAndIsStored) {
@@ -155,12 +150,12 @@ TEST_F(MainWindowSettingsTest, TaskbarOptionDefaultsByVersionAndIsStored) {
         platform::CurrentSystemVersion() = {major, minor};
         const auto s = settings::LoadMainWindowSettings(profile);
         EXPECT_EQ(s.taskbarOption, expected);
-        settings::ApplyMainWindowSettings(profile, s);
+        settings::ApplyMainWindowSettings(profile, s, "", false);
         EXPECT_EQ(profile.GetProfileInt("Options", "TaskbarOption", -1), expected);
     }
 }
 
-TEST_F(MainWindowSettingsTest, RequestValuesReachTheProcess) {
+TEST_F(MainWindowSettingsTest, RequestValuesAreReadAsTheRequestsSendThem) {
     profile.WriteProfileInt("Setup", "UNIT", 1);
     profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
     profile.WriteProfileStringEncoded("CurrentStation", "StationID", "KNYC-VERY-LONG-STATION-ID");
@@ -168,10 +163,10 @@ TEST_F(MainWindowSettingsTest, RequestValuesReachTheProcess) {
     const auto s = settings::LoadMainWindowSettings(profile);
     EXPECT_EQ(s.stationCityState, "Orvex Headquarters");
     EXPECT_EQ(s.trayColor, 0xFFFFFF);
-    EXPECT_EQ(settings::Process().units.load(), 1);
-    EXPECT_EQ(settings::Process().zipCode, "10001");
-    EXPECT_EQ(settings::Process().stationId, "KNYC-VERY-LONG-STAT"); // 19 characters
-    EXPECT_EQ(settings::Process().level.load(), 3);
+    EXPECT_EQ(s.units, 1);
+    EXPECT_EQ(s.zipCode, "10001");
+    EXPECT_EQ(s.stationId, "KNYC-VERY-LONG-STAT"); // 19 characters
+    EXPECT_EQ(s.levelNumber, 3);
 }
 
 TEST_F(MainWindowSettingsTest, OlderVersionMarksTheUpgrade) {
@@ -179,7 +174,7 @@ TEST_F(MainWindowSettingsTest, OlderVersionMarksTheUpgrade) {
         profile.WriteProfileStringEncoded("Options", "OldVersion", stored);
         const auto s = settings::LoadMainWindowSettings(profile);
         EXPECT_EQ(s.upgradedFromOlder, upgraded) << stored;
-        settings::ApplyMainWindowSettings(profile, s);
+        settings::ApplyMainWindowSettings(profile, s, "", false);
     }
     EXPECT_EQ(profile.GetProfileStringDecoded("Reg", "UA5"),
               std::to_string(env.clock.wallSeconds()));
@@ -207,7 +202,7 @@ TEST_F(MainWindowSettingsTest, LoadingWritesNothing) {
     EXPECT_EQ(storedValues(), before);
     EXPECT_FALSE(std::filesystem::exists(autostart));
 
-    settings::ApplyMainWindowSettings(profile, s);
+    settings::ApplyMainWindowSettings(profile, s, "", false);
     EXPECT_NE(storedValues(), before);
     EXPECT_TRUE(std::filesystem::exists(autostart));
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "server/update/UpdateFeed.h"
-#include "settings/ProcessValues.h"
 #include "tests/support/RecordingTarget.h"
 #include "tests/support/StoreFixture.h"
 #include "tests/support/TaskEnvironment.h"
@@ -38,10 +37,7 @@ struct UpdateFixture : testing_support::TestStore {
         update::InstallerStarted() = false;
         update::UpgradeOfferWaiting() = false;
     }
-    ~UpdateFixture() {
-        env.runUntilIdle();
-        settings::ResetProcessValues();
-    }
+    ~UpdateFixture() { env.runUntilIdle(); }
     std::string listUrl() const { return server.baseUrl() + "/Updates/list.aspx?"; }
 
     testing_support::TestServer server{env.clock.wallSeconds()};

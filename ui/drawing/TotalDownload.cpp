@@ -1,8 +1,8 @@
 #include "ui/drawing/TotalDownload.h"
 
+#include "data/ConnectionStatus.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
-#include "settings/ProcessValues.h"
 #include "ui/drawing/ScreenRegions.h"
 
 #include <cstdio>
@@ -50,8 +50,7 @@ void CBoltDrawingTotalDownload::Draw(platform::Canvas& canvas) {
 }
 
 void CBoltDrawingTotalDownload::Paint() {
-    const settings::ProcessValues& process = settings::Process();
-    if (!target || !background || !process.fullDisplayActive || process.connectionStatus == -9)
+    if (!target || !background || !windowShown || data::ConnectionStatus() == -9)
         return;
     target->copyFrom(*background, {rect.left, rect.top}, rect);
     const int64_t value = CounterValue(startCount, endCount, loop_.clock().wallSeconds());
@@ -64,7 +63,7 @@ void CBoltDrawingTotalDownload::Paint() {
 intptr_t CBoltDrawingTotalDownload::handleMessage(uint32_t msg, uintptr_t, intptr_t) {
     if (msg != platform::kMsgTimer)
         return 0;
-    if (!settings::Process().fullDisplayActive) {
+    if (!windowShown) {
         // Nothing to paint in the tray: sleep until the next Draw (showing the window) re-arms.
         loop_.killTimer(id_, timerId);
         timerId = 0;

@@ -53,6 +53,7 @@ public:
     std::string suffix;
     uint32_t timerId = 0;
     const platform::Canvas* background = nullptr;
+    bool windowShown = false; // the full display is active: the counter counts on screen
 
 private:
     platform::EventLoop& loop_;

@@ -1,8 +1,8 @@
 #include "ui/drawing/WindArrow.h"
 
+#include "data/ConnectionStatus.h"
 #include "platform/Messages.h"
 #include "platform/TimeText.h"
-#include "settings/ProcessValues.h"
 #include "ui/drawing/ScreenRegions.h"
 
 #include <algorithm>
@@ -307,8 +307,7 @@ intptr_t CBoltDrawingWindArrow::handleMessage(uint32_t msg, uintptr_t wParam, in
 void CBoltDrawingWindArrow::OnReplayTimer() {
     if (!samples)
         return;
-    if (stepsDone <= steps && samples->fromFullRecord == 0 &&
-        settings::Process().connectionStatus.load() != -9) {
+    if (stepsDone <= steps && samples->fromFullRecord == 0 && data::ConnectionStatus() != -9) {
         currentAngle = targetAngle - remaining + angularStep * static_cast<float>(stepsDone);
         RepaintStep();
         if (owner)
@@ -374,7 +373,7 @@ CBoltDrawingWindArrow::Scene CBoltDrawingWindArrow::CurrentScene() const {
     scene.depth = depth;
     scene.speedText = speedText;
     scene.extraText = extraText;
-    scene.units = settings::Process().units.load();
+    scene.units = units;
     scene.cold =
         (scene.units == 0 && temperature < 70.0f) || (scene.units == 1 && temperature < 21.0f);
     if (observation && positions && (*positions)[0].first != data::kNotPlaced) {

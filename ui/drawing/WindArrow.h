@@ -72,6 +72,7 @@ public:
     const data::ScreenPositions* positions = nullptr;
     int sampleIndex = 0;
     float temperature = 0;
+    int units = 0;      // of the readings: 0 imperial, 1 metric (the window's request values)
     uint32_t timer = 0; // kTimerId while a replay runs
     float angularStep = 0.018f;
     float remaining = 0;

@@ -1,6 +1,5 @@
 #include "ui/drawing/WindowFace.h"
 
-#include "settings/ProcessValues.h"
 #include "ui/drawing/ScreenRegions.h"
 
 #include <iterator>
@@ -149,7 +148,13 @@ void CWindowFace::RepaintData(bool toScreen) {
 }
 
 std::string CWindowFace::TitleText() const {
-    return CBoltDrawingTitle::BuildText(placeText, settings::Process().zipCode);
+    return CBoltDrawingTitle::BuildText(placeText, zipCode_);
+}
+
+void CWindowFace::SetRequestContext(const data::RequestContext& context) {
+    zipCode_ = context.zipCode;
+    windArrow.units = context.units;
+    downloadCounter.windowShown = context.fullDisplayActive;
 }
 
 void CWindowFace::RepaintTextLine(bool toScreen) {

@@ -3,6 +3,7 @@
 #include "data/DesignRecord.h"
 #include "data/LiveSamples.h"
 #include "data/Observation.h"
+#include "data/RequestContext.h"
 #include "platform/Canvas.h"
 #include "platform/EventLoop.h"
 #include "platform/Image.h"
@@ -93,6 +94,11 @@ public:
     // The last non-empty place text of the observation.
     std::string placeText;
 
+    // The window's request values: the ZIP code of the title, the units of the compass and
+    // whether the window is shown (the download counter). The main window hands a copy
+    // whenever they change.
+    void SetRequestContext(const data::RequestContext& context);
+
     CBoltDrawingWeatherData weatherData;
     CBoltDrawingWindArrow windArrow;
     CBoltDrawingTitle title;
@@ -105,6 +111,7 @@ public:
 
 private:
     bool asleep_ = false;
+    std::string zipCode_;
 
     bool backgroundShown() const;
     bool hasLive() const { return observation && screenPositions && samples; }

@@ -1,13 +1,13 @@
 #include "ui/skin/SkinFiles.h"
 
-#include "settings/ProcessValues.h"
+#include "settings/ProgramFolder.h"
 
 namespace ui::skin {
 
 std::string ProgramFile(const std::string& name) {
     if (name.empty() || name.front() == '/')
         return name;
-    const std::string& dir = settings::Process().programDir;
+    const std::string& dir = settings::ProgramFolder();
     return dir.empty() ? name : dir + "/" + name;
 }
 

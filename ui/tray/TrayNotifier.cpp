@@ -5,7 +5,6 @@
 #include "platform/Trace.h"
 #include "platform/WindowsVersion.h"
 #include "settings/Numbers.h"
-#include "settings/ProcessValues.h"
 #include "ui/tray/TemperatureIcon.h"
 
 #include <algorithm>

@@ -29,6 +29,8 @@ public:
     // A warning started while the program lives in the tray with "TaskbarOption" 1: minimise
     // the hidden window so that it gets a taskbar button.
     virtual bool IsWindowVisible() const = 0;
+    // The full display is active (shown, not closed to the tray or minimised).
+    virtual bool FullDisplayActive() const = 0;
     virtual void MinimiseToTaskbar() = 0;
     // The design's warning level and icon, read when a warning starts.
     virtual WarningLook DesignWarningLook() const = 0;

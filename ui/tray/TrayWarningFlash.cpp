@@ -1,7 +1,6 @@
 // The severe-weather warning flash: timer 201, its balloon rule and its sound.
 #include "platform/Trace.h"
 #include "settings/Keys.h"
-#include "settings/ProcessValues.h"
 #include "ui/tray/TrayNotifier.h"
 
 namespace ui::tray {
@@ -42,8 +41,8 @@ void TrayNotifier::WarningsChanged() {
             startTimer(kTimerWarningFlash, kFlashTickMs);
             flashSound_.Restart();
             warningBalloonDue_ = true;
-            if (settings::keys::kTaskbarOption.Read(profile_) == 1 &&
-                !settings::Process().fullDisplayActive && !owner_.IsWindowVisible())
+            if (settings::keys::kTaskbarOption.Read(profile_) == 1 && !owner_.FullDisplayActive() &&
+                !owner_.IsWindowVisible())
                 owner_.MinimiseToTaskbar();
         }
         warningLook_ = owner_.DesignWarningLook();
@@ -78,7 +77,7 @@ std::string TrayNotifier::WarningBalloonText() {
     static const std::string kText =
         "Click the Nimbolt icon below to access the alert for your area.";
     const int64_t now = loop_.clock().wallSeconds();
-    if (settings::Process().fullDisplayActive) {
+    if (owner_.FullDisplayActive()) {
         warningBalloonTime_ = now;
         return kText;
     }
