@@ -269,7 +269,8 @@ private:
     // for the refresh period and a margin): the live mark goes and the tray tip says since
     // when. Live data arriving put both back.
     void ShowLiveDataStale();
-    void ShowLiveDataFresh();
+    bool ShowLiveDataFresh(); // true when the data are live (they carry readings)
+    static std::string NoReadingsTip(const data::Observation& observation);
     // Timer 237, armed with each live data for when the next are overdue.
     void ArmLiveOverdueTimer();
     void OnLiveOverdueTimer();

@@ -288,12 +288,13 @@ void CAltoviewDlg::OnLiveData() {
     connection_.LiveDataArrived();
     if (!realtimeEnabled)
         return;
-    ShowLiveDataFresh();
-    currentReading_.ReadingArrived(
+    const bool live = ShowLiveDataFresh();
+    settings::CurrentReading reading =
         ComposeCurrentReading(weatherData->observation(), forecastData->values,
                               warningData->warnings, settings::Process().units.load(),
-                              weatherData->timerPeriodMs() / 1000, loop_.clock().wallSeconds()),
-        loop_.clock().nowMs());
+                              weatherData->timerPeriodMs() / 1000, loop_.clock().wallSeconds());
+    reading.live = live ? 1 : 0;
+    currentReading_.ReadingArrived(std::move(reading), loop_.clock().nowMs());
     if (!(activeTab == "_TAB_LIVE_" && centrePane->busy()))
         loadingAnimation->Stop();
     if (checkConnection->connectionStatus != 0)
@@ -305,7 +306,7 @@ void CAltoviewDlg::OnLiveData() {
         SendObservation();
     const data::Observation& observation = weatherData->observation();
     temperatureText = observation.temperature.text();
-    trayTip = "Live Nimbolt, Click for Details!";
+    trayTip = live ? "Live Nimbolt, Click for Details!" : NoReadingsTip(observation);
     if (trayNotifier)
         trayNotifier->UpdateTemperatureIcon(observation.temperature.value(), trayTip);
     if (face->TitleText() != drawnTitle_) {
@@ -342,13 +343,30 @@ void CAltoviewDlg::ReleaseWebPanes() {
     desktop_.holdWebPanes(false);
 }
 
-void CAltoviewDlg::ShowLiveDataFresh() {
-    liveFreshness_.Arrived(loop_.clock().nowMs());
-    ArmLiveOverdueTimer();
-    if (face->liveStale) {
-        face->liveStale = false; // the data area is drawn again below, with the live mark
-        platform::Trace("main window: live data flow again");
+bool CAltoviewDlg::ShowLiveDataFresh() {
+    const data::Observation& observation = weatherData->observation();
+    const bool wasLive = liveFreshness_.live(), wasEmpty = liveFreshness_.empty();
+    liveFreshness_.Arrived(loop_.clock().nowMs(), LiveFreshness::CarriesReadings(observation));
+    const bool live = liveFreshness_.live();
+    if (live) {
+        ArmLiveOverdueTimer();
+        if (!wasLive && face->liveStale)
+            platform::Trace("main window: live data flow again");
+    } else {
+        // A reply without readings: nothing live to wait for until one with them comes.
+        loop_.killTimer(id_, kTimerLiveOverdue);
+        if (!wasEmpty)
+            platform::Trace("main window: no readings for " + observation.cityState);
     }
+    // The data area is drawn again below, with the live mark or without it.
+    face->liveStale = !liveFreshness_.liveWind(observation);
+    return live;
+}
+
+// The tip over data without readings: what they are not.
+std::string CAltoviewDlg::NoReadingsTip(const data::Observation& observation) {
+    return observation.cityState.empty() ? "Nimbolt: no live data"
+                                         : "Nimbolt: no live data for " + observation.cityState;
 }
 
 void CAltoviewDlg::ShowLiveDataStale() {

@@ -465,6 +465,15 @@ count_pixels() {
   convert "$1" -crop "$2" +repage -fx "$3" -format '%[fx:round(mean*w*h)]' info:
 }
 
+# Whether the window shows the skin's "LIVE real-time wind" mark over the compass (its red
+# pill at 197..231 x 133..145 of the window), rather than "CURRENT CONDITIONS": live_mark_shown win
+live_mark_shown() {
+  local wx wy shot="$work/live-mark.png"
+  read -r wx wy < <(window_position "$1")
+  screenshot "$shot"
+  [ "$(count_pixels "$shot" "34x12+$((wx + 197))+$((wy + 133))" 'r>0.7 && g<0.3 && b<0.25 ? 1 : 0')" -gt 60 ]
+}
+
 # --- the session bus ----------------------------------------------------------------------------
 
 # A session bus of this test alone (the services it may start on demand are the system's);
