@@ -105,6 +105,7 @@ bool CAltoviewDlg::OnInitDialog() {
     screen = PlacementScreen(
         {desktop_.screen().workArea().width(), desktop_.screen().workArea().height()});
     LoadSettings();
+    pagesPlace_.Changed(settings::Process().zipCode, settings::Process().stationId);
 
     SetAppModelID(); // before the window exists, so that it announces the entry from the start
     surface = desktop_.createSurface({kWindowWidth, kWindowHeight});

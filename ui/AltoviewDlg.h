@@ -24,6 +24,7 @@
 #include "ui/PageActionRunner.h"
 #include "ui/PageOrigins.h"
 #include "ui/PaneQueue.h"
+#include "ui/PlaceOfPages.h"
 #include "ui/StartupDecision.h"
 #include "ui/drawing/WindowFace.h"
 #include "ui/skin/SkinPicture.h"
@@ -299,6 +300,7 @@ private:
     void ShowUpgradeProgress(int done, int total);
     void OnUpgradeGaveUp(); // message 32927: the upgrader goes
     void ReselectActiveTab();
+    void ShowNewPlacePages();
     void RestartBottomRefresh();
     void WakeUp();
     void LeaveDormancy(); // dormant = 0, noted in the trace when it was set
@@ -408,6 +410,7 @@ private:
     std::string trayTip = "Live Nimbolt";
     std::string urlAfterDesign;
     bool placePagesDue_ = false; // the place changed: its pages come with the next design
+    PlaceOfPages pagesPlace_;    // the place the design's pages were last asked for
     int popupState = -1;
     bool cleanupDone = false;
 

@@ -78,14 +78,12 @@ void CAltoviewDlg::Disable() {
 }
 
 void CAltoviewDlg::ReloadAndRestart() {
-    const auto place = [] {
-        return settings::Process().zipCode + "/" + settings::Process().stationId;
-    };
-    const std::string placeBefore = place();
     LoadSettings();
     // The design's pages name the place: a new place asks for them anew, and the weather
     // window shows the new place's page once they came (not the old place's for up to an hour).
-    if (place() != placeBefore)
+    // Compared with the place they were last asked for, whatever set the place in force
+    // before (a page action, the dialog, a second start), so that every change is seen here.
+    if (pagesPlace_.Changed(settings::Process().zipCode, settings::Process().stationId))
         placePagesDue_ = true;
     Enable();
     weatherData->GoOnline();
@@ -252,9 +250,7 @@ void CAltoviewDlg::OnDesignArrived() {
     ReselectActiveTab();
     if (placePagesDue_) {
         placePagesDue_ = false;
-        // The live view's weather window follows the place; other tabs take it when shown.
-        if (activeTab == "_TAB_LIVE_" && !designData->tdUrl6.empty())
-            QueueWeatherWindow(designData->tdUrl6);
+        ShowNewPlacePages();
     }
     // A page asked for before the design changed opens now.
     if (urlAfterDesign.size() > 10) {
@@ -266,6 +262,30 @@ void CAltoviewDlg::OnDesignArrived() {
 // The active tab is selected again by name, in the bars the new design may have changed.
 void CAltoviewDlg::ReselectActiveTab() {
     SelectTab(activeTab);
+}
+
+// The first design of a new place: what is on show becomes the new place's page. A tab ran
+// again with the design's addresses already; the live view's weather window follows; the
+// station page, a page of no tab, is shown for the new place; any other page of no tab (its
+// address may name the old place) gives way to the live view.
+void CAltoviewDlg::ShowNewPlacePages() {
+    if (activeTab == "_TAB_LIVE_") {
+        if (!designData->tdUrl6.empty())
+            QueueWeatherWindow(designData->tdUrl6);
+        return;
+    }
+    if (failurePagesShown_ || (navbars && navbars->TabByName(activeTab)))
+        return;
+    const auto page = [](const std::string& url) { return url.substr(0, url.find('?')); };
+    if (!designData->statClks.empty() &&
+        page(centrePane->location()) == page(designData->statClks)) {
+        platform::Trace("main window: the station page of the new place");
+        ShowPage(designData->statClks);
+        if (navbars)
+            navbars->MarkPageShown(designData->statClks);
+        return;
+    }
+    SelectTab("_TAB_LIVE_");
 }
 
 void CAltoviewDlg::OpenLocationDialog() {
