@@ -141,8 +141,11 @@ void CAltoviewDlg::ShowClosePrompt() {
             platform::Trace("main window: close prompt shown");
         }
     }
-    if (trayNotifier && settings::keys::kFirstMin.Read(profile_) == 1) {
-        trayNotifier->ShowMinimiseTip(); // once ever: where the program went
+    // Once ever: where the program went. Without a tray the window stays on the taskbar and
+    // the tip would point at an icon that is not there: it waits for a session with one.
+    if (trayNotifier && tray && tray->available() &&
+        settings::keys::kFirstMin.Read(profile_) == 1) {
+        trayNotifier->ShowMinimiseTip();
         settings::keys::kFirstMin.Write(profile_, 0);
     }
 }
