@@ -327,8 +327,11 @@ void CAltoviewDlg::OnLiveData() {
     const data::Observation& observation = weatherData->observation();
     temperatureText = observation.temperature.text();
     trayTip = live ? "Live Nimbolt, Click for Details!" : NoReadingsTip(observation);
-    if (trayNotifier)
+    if (trayNotifier) {
         trayNotifier->UpdateTemperatureIcon(observation.temperature.value(), trayTip);
+        if (!live)
+            trayNotifier->SetTip(trayTip); // kept over the ends of balloons and flashes
+    }
     if (face->TitleText() != drawnTitle_) {
         face->RepaintTextLine(true); // the title line, and the place as the window's title
         drawnTitle_ = face->TitleText();

@@ -86,6 +86,18 @@ TEST_F(ConnectionLossTest, TheFirstFailedPollEndsTheLiveClaimAndTheNextDataResto
     EXPECT_TRUE(liveMarkShown());
 }
 
+// A click on the tray takes any balloon away and shows the window; while the data cannot be had
+// the tip keeps saying since when they are not live.
+TEST_F(ConnectionLossTest, AClickOnTheTrayKeepsTheTipOfDataThatAreNotLive) {
+    startShown();
+    breakLiveData();
+    ASSERT_TRUE(env.fastForwardBy(4000));
+    ASSERT_TRUE(tipSaysStale()) << desktop.tray().tip;
+    desktop.tray().listener->trayClicked(platform::TrayClick::Single);
+    ASSERT_TRUE(env.fastForwardBy(1000));
+    EXPECT_TRUE(tipSaysStale()) << desktop.tray().tip;
+}
+
 // Replies that are refused bring no failure, only silence: data older than the refresh period
 // (30 s while the window is used) and the margin are stale.
 TEST_F(ConnectionLossTest, LiveDataOverdueByTheRefreshPeriodAndAMarginAreStale) {
@@ -145,6 +157,9 @@ TEST_F(ConnectionLossTest, RepliesWithoutReadingsOrWindMakeNoLiveClaim) {
         ASSERT_TRUE(window->shownObservation().liveFlag);
         ASSERT_TRUE(env.fastForwardBy(10000)); // polls come and go
         EXPECT_FALSE(liveMarkShown());
+        EXPECT_EQ(desktop.tray().tip, c.tip);
+        desktop.tray().listener->trayClicked(platform::TrayClick::Single); // no balloon stays
+        ASSERT_TRUE(env.fastForwardBy(100));
         EXPECT_EQ(desktop.tray().tip, c.tip);
         const std::optional<settings::CurrentReading> stored =
             settings::LoadCurrentReading(profile);
