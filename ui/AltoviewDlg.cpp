@@ -102,6 +102,7 @@ bool CAltoviewDlg::OnInitDialog() {
     screen = PlacementScreen(
         {desktop_.screen().workArea().width(), desktop_.screen().workArea().height()});
     LoadSettings();
+    pagesPlace_.Changed(requestContext_.current().zipCode, requestContext_.current().stationId);
 
     SetAppModelID(); // before the window exists, so that it announces the entry from the start
     surface = desktop_.createSurface({kWindowWidth, kWindowHeight});
@@ -291,6 +292,7 @@ bool CAltoviewDlg::CreateDataObjects() {
     places.openExternal = [this](const std::string& url) { OpenExternal(url); };
     places.notifier = [this] { return Notifier(); };
     places.request = [this] { return requestContext_.current(); };
+    places.trayShown = [this] { return trayIcon() && trayIcon()->available(); };
     locations_ = std::make_unique<LocationsPart>(std::move(places));
     return true;
 }

@@ -26,6 +26,7 @@
 #include "ui/PageActionRunner.h"
 #include "ui/PageOrigins.h"
 #include "ui/PaneQueue.h"
+#include "ui/PlaceOfPages.h"
 #include "ui/RequestContextSource.h"
 #include "ui/SerialPart.h"
 #include "ui/StartupDecision.h"
@@ -244,7 +245,8 @@ private:
     // for the refresh period and a margin): the live mark goes and the tray tip says since
     // when. Live data arriving put both back.
     void ShowLiveDataStale();
-    void ShowLiveDataFresh();
+    bool ShowLiveDataFresh(); // true when the data are live (they carry readings)
+    static std::string NoReadingsTip(const data::Observation& observation);
     // Timer 237, armed with each live data for when the next are overdue.
     void ArmLiveOverdueTimer();
     void OnLiveOverdueTimer();
@@ -260,6 +262,7 @@ private:
     void OpenCustomAlertPage();
     void OnDesignArrived();
     void ReselectActiveTab();
+    void ShowNewPlacePages();
     void RestartBottomRefresh();
     void WakeUp();
     void LeaveDormancy(); // dormant = 0, noted in the trace when it was set
@@ -354,6 +357,7 @@ private:
     std::string trayTip = "Live Nimbolt";
     std::string urlAfterDesign;
     bool placePagesDue_ = false; // the place changed: its pages come with the next design
+    PlaceOfPages pagesPlace_;    // the place the design's pages were last asked for
     bool cleanupDone = false;
 
     platform::EventLoop& loop_;

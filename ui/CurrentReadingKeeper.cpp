@@ -51,7 +51,6 @@ CurrentReadingKeeper::CurrentReadingKeeper(settings::Profile& profile) : profile
 }
 
 void CurrentReadingKeeper::ReadingArrived(settings::CurrentReading reading, int64_t nowMs) {
-    reading.live = 1;
     reading.connection = stored_.connection;
     settings::CurrentReading sameTime = reading;
     sameTime.time = stored_.time;

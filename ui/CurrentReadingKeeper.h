@@ -26,7 +26,8 @@ class CurrentReadingKeeper {
 public:
     explicit CurrentReadingKeeper(settings::Profile& profile);
 
-    // Live data arrived at monotonic time `nowMs`.
+    // Live data arrived at monotonic time `nowMs` (live or not, as `reading.live` says: a
+    // reply without readings is not).
     void ReadingArrived(settings::CurrentReading reading, int64_t nowMs);
     // The data on show stopped being live.
     void LiveLost();

@@ -100,8 +100,11 @@ void LocationsPart::ShowClosePrompt() {
         }
     }
     tray::TrayNotifier* notifier = host_.notifier();
-    if (notifier && settings::keys::kFirstMin.Read(profile_) == 1) {
-        notifier->ShowMinimiseTip(); // once ever: where the program went
+    // Once ever: where the program went. Without a tray the window stays on the taskbar and
+    // the tip would point at an icon that is not there: it waits for a session with one.
+    if (notifier && host_.trayShown && host_.trayShown() &&
+        settings::keys::kFirstMin.Read(profile_) == 1) {
+        notifier->ShowMinimiseTip();
         settings::keys::kFirstMin.Write(profile_, 0);
     }
 }

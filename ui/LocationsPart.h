@@ -31,6 +31,7 @@ public:
         std::function<void(const std::string&)> openExternal = {};
         std::function<tray::TrayNotifier*()> notifier = {};
         std::function<data::RequestContext()> request = {}; // the place shown now
+        std::function<bool()> trayShown = {};               // a tray holds the program's icon
     };
 
     explicit LocationsPart(Host host) : host_(std::move(host)) {}

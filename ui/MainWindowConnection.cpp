@@ -68,15 +68,12 @@ void CAltoviewDlg::Disable() {
 }
 
 void CAltoviewDlg::ReloadAndRestart() {
-    const auto place = [this] {
-        const data::RequestContext& request = requestContext_.current();
-        return request.zipCode + "/" + request.stationId;
-    };
-    const std::string placeBefore = place();
     LoadSettings();
     // The design's pages name the place: a new place asks for them anew, and the weather
     // window shows the new place's page once they came (not the old place's for up to an hour).
-    if (place() != placeBefore)
+    // Compared with the place they were last asked for, whatever set the place in force
+    // before (a page action, the dialog, a second start), so that every change is seen here.
+    if (pagesPlace_.Changed(requestContext_.current().zipCode, requestContext_.current().stationId))
         placePagesDue_ = true;
     Enable();
     weatherData->GoOnline();
@@ -243,9 +240,7 @@ void CAltoviewDlg::OnDesignArrived() {
     ReselectActiveTab();
     if (placePagesDue_) {
         placePagesDue_ = false;
-        // The live view's weather window follows the place; other tabs take it when shown.
-        if (activeTab == "_TAB_LIVE_" && !designData->tdUrl6.empty())
-            QueueWeatherWindow(designData->tdUrl6);
+        ShowNewPlacePages();
     }
     // A page asked for before the design changed opens now.
     if (urlAfterDesign.size() > 10) {
@@ -257,6 +252,30 @@ void CAltoviewDlg::OnDesignArrived() {
 // The active tab is selected again by name, in the bars the new design may have changed.
 void CAltoviewDlg::ReselectActiveTab() {
     SelectTab(activeTab);
+}
+
+// The first design of a new place: what is on show becomes the new place's page. A tab ran
+// again with the design's addresses already; the live view's weather window follows; the
+// station page, a page of no tab, is shown for the new place; any other page of no tab (its
+// address may name the old place) gives way to the live view.
+void CAltoviewDlg::ShowNewPlacePages() {
+    if (activeTab == "_TAB_LIVE_") {
+        if (!designData->tdUrl6.empty())
+            QueueWeatherWindow(designData->tdUrl6);
+        return;
+    }
+    if (failurePagesShown_ || (navbars && navbars->TabByName(activeTab)))
+        return;
+    const auto page = [](const std::string& url) { return url.substr(0, url.find('?')); };
+    if (!designData->statClks.empty() &&
+        page(centrePane->location()) == page(designData->statClks)) {
+        platform::Trace("main window: the station page of the new place");
+        ShowPage(designData->statClks);
+        if (navbars)
+            navbars->MarkPageShown(designData->statClks);
+        return;
+    }
+    SelectTab("_TAB_LIVE_");
 }
 
 void CAltoviewDlg::OpenLocationDialog() {
@@ -279,12 +298,13 @@ void CAltoviewDlg::OnLiveData() {
     connection_.LiveDataArrived();
     if (!realtimeEnabled)
         return;
-    ShowLiveDataFresh();
-    currentReading_.ReadingArrived(
+    const bool live = ShowLiveDataFresh();
+    settings::CurrentReading reading =
         ComposeCurrentReading(weatherData->observation(), forecastData->values(),
                               warningData->warnings(), requestContext_.current().units,
-                              weatherData->timerPeriodMs() / 1000, loop_.clock().wallSeconds()),
-        loop_.clock().nowMs());
+                              weatherData->timerPeriodMs() / 1000, loop_.clock().wallSeconds());
+    reading.live = live ? 1 : 0;
+    currentReading_.ReadingArrived(std::move(reading), loop_.clock().nowMs());
     if (!(activeTab == "_TAB_LIVE_" && centrePane->busy()))
         loadingAnimation->Stop();
     if (checkConnection->connectionStatus() != 0)
@@ -296,9 +316,12 @@ void CAltoviewDlg::OnLiveData() {
         serial_->SendObservation(requestContext_.current().units);
     const data::Observation& observation = weatherData->observation();
     temperatureText = observation.temperature.text();
-    trayTip = "Live Nimbolt, Click for Details!";
-    if (Notifier())
+    trayTip = live ? "Live Nimbolt, Click for Details!" : NoReadingsTip(observation);
+    if (Notifier()) {
         Notifier()->UpdateTemperatureIcon(observation.temperature.value(), trayTip);
+        if (!live)
+            Notifier()->SetTip(trayTip); // kept over the ends of balloons and flashes
+    }
     if (face->TitleText() != drawnTitle_) {
         face->RepaintTextLine(true); // the title line, and the place as the window's title
         drawnTitle_ = face->TitleText();
@@ -333,13 +356,30 @@ void CAltoviewDlg::ReleaseWebPanes() {
     desktop_.holdWebPanes(false);
 }
 
-void CAltoviewDlg::ShowLiveDataFresh() {
-    liveFreshness_.Arrived(loop_.clock().nowMs());
-    ArmLiveOverdueTimer();
-    if (face->liveStale) {
-        face->liveStale = false; // the data area is drawn again below, with the live mark
-        platform::Trace("main window: live data flow again");
+bool CAltoviewDlg::ShowLiveDataFresh() {
+    const data::Observation& observation = weatherData->observation();
+    const bool wasLive = liveFreshness_.live(), wasEmpty = liveFreshness_.empty();
+    liveFreshness_.Arrived(loop_.clock().nowMs(), LiveFreshness::CarriesReadings(observation));
+    const bool live = liveFreshness_.live();
+    if (live) {
+        ArmLiveOverdueTimer();
+        if (!wasLive && face->liveStale)
+            platform::Trace("main window: live data flow again");
+    } else {
+        // A reply without readings: nothing live to wait for until one with them comes.
+        loop_.killTimer(id_, kTimerLiveOverdue);
+        if (!wasEmpty)
+            platform::Trace("main window: no readings for " + observation.cityState);
     }
+    // The data area is drawn again below, with the live mark or without it.
+    face->liveStale = !liveFreshness_.liveWind(observation);
+    return live;
+}
+
+// The tip over data without readings: what they are not.
+std::string CAltoviewDlg::NoReadingsTip(const data::Observation& observation) {
+    return observation.cityState.empty() ? "Nimbolt: no live data"
+                                         : "Nimbolt: no live data for " + observation.cityState;
 }
 
 void CAltoviewDlg::ShowLiveDataStale() {

@@ -494,6 +494,15 @@ print(sum(1 for i in range(0, len(pixels) - 2, 3)
           if passes(pixels[i] / 255, pixels[i + 1] / 255, pixels[i + 2] / 255)))' "$3"
 }
 
+# Whether the window shows the skin's "LIVE real-time wind" mark over the compass (its red
+# pill at 197..231 x 133..145 of the window), rather than "CURRENT CONDITIONS": live_mark_shown win
+live_mark_shown() {
+  local wx wy shot="$work/live-mark.png"
+  read -r wx wy < <(window_position "$1")
+  screenshot "$shot"
+  [ "$(count_pixels "$shot" "34x12+$((wx + 197))+$((wy + 133))" 'r>0.7 && g<0.3 && b<0.25 ? 1 : 0')" -gt 60 ]
+}
+
 # --- the session bus ----------------------------------------------------------------------------
 
 # A session bus of this test alone (the services it may start on demand are the system's);

@@ -4,7 +4,7 @@
 # only; the dialog takes it and the program shows the new place's weather, and its "Sunrise,
 # pressure & more" the station page with them. A ZIP code that is
 # none (00000) then gets no weather: the window and the forecast say the code is not known,
-# instead of showing another place's weather.
+# instead of showing another place's weather, and the window claims no live wind for it.
 set -euo pipefail
 source "$(dirname "$0")/desktop-session.sh"
 e2e_begin "$@"
@@ -51,6 +51,7 @@ echo "picked Beverly Hills: ZIP $zip, its weather shown"
 win="$(program_window)" || fail "no window"
 window_is_shown "$win" || click_tray
 wait_until 10 window_is_shown "$win" || fail "the window is not shown"
+wait_until 10 live_mark_shown "$win" || fail "no LIVE mark over live wind"
 mark="$(service_log_mark)"
 click_window "$win" 248 430
 station_asked() { service_log_since "$mark" | matches "GET /Pages/station.html"; }
@@ -83,5 +84,10 @@ more_live_tabs() { [ "$(trace_count "main window: tab _TAB_LIVE_")" -gt "$live_t
 wait_until 10 more_live_tabs || fail "the live view was not selected"
 sleep 4 # a compact poll or two
 screenshot "$artifacts/unknown-zip.png"
+# No weather is no live weather: the skin's "LIVE real-time wind" mark gives way to "CURRENT
+# CONDITIONS".
+wait_trace "main window: no readings for Unknown ZIP code 00000" 5 ||
+  fail "the window takes the unknown place's reply for live data"
+! live_mark_shown "$win" || fail "the window claims live wind for an unknown ZIP code"
 stop_program
 echo "screenshots: $artifacts/place-finder-answers.png, $artifacts/unknown-zip.png"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # End to end: the service answering from the National Weather Service API (here the tests'
 # stand-in on loopback) while the station has no observation of the last 90 minutes. The window
-# says "No recent observation", the compact polls carry no wind samples, and the wind compass
-# shows no arrow head: nothing points north for a wind nobody reported. Its units stay.
+# says "No recent observation" and claims no live wind, the compact polls carry no wind samples,
+# and the wind compass shows no arrow head: nothing points north for a wind nobody reported. Its
+# units stay.
 set -euo pipefail
 source "$(dirname "$0")/desktop-session.sh"
 e2e_begin "$@"
@@ -35,6 +36,10 @@ wait_until 10 window_is_shown "$win" || fail "the window is not shown"
 read -r wx wy < <(window_position "$win")
 line="$(get_setting WeatherData StationName2)"
 [ "$line" = "No recent observation" ] || fail "station line \"$line\""
+# An observation too old to send is no live data: no "LIVE real-time wind" mark.
+wait_trace "main window: no readings for New York City Central Park, NY" 10 ||
+  fail "the window takes the reply without readings for live data"
+! live_mark_shown "$win" || fail "the window claims live wind without an observation"
 
 # The polls the window makes: each without samples (the sample count, the last field, is 0).
 compact_polls() { service_log | grep -c "GetCData60&" || true; }

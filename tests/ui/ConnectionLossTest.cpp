@@ -3,6 +3,7 @@
 // follow the connection check, and everything returns with the connection. Virtual time, the
 // desktop faked, a real service whose faults the test sets.
 #include "platform/Messages.h"
+#include "settings/CurrentReading.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/fakes/FakeBrowserPane.h"
 #include "tests/support/fakes/FakeDesktop.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 
 namespace {
@@ -84,6 +86,18 @@ TEST_F(ConnectionLossTest, TheFirstFailedPollEndsTheLiveClaimAndTheNextDataResto
     EXPECT_TRUE(liveMarkShown());
 }
 
+// A click on the tray takes any balloon away and shows the window; while the data cannot be had
+// the tip keeps saying since when they are not live.
+TEST_F(ConnectionLossTest, AClickOnTheTrayKeepsTheTipOfDataThatAreNotLive) {
+    startShown();
+    breakLiveData();
+    ASSERT_TRUE(env.fastForwardBy(4000));
+    ASSERT_TRUE(tipSaysStale()) << desktop.tray().tip;
+    desktop.tray().listener->trayClicked(platform::TrayClick::Single);
+    ASSERT_TRUE(env.fastForwardBy(1000));
+    EXPECT_TRUE(tipSaysStale()) << desktop.tray().tip;
+}
+
 // Replies that are refused bring no failure, only silence: data older than the refresh period
 // (30 s while the window is used) and the margin are stale.
 TEST_F(ConnectionLossTest, LiveDataOverdueByTheRefreshPeriodAndAMarginAreStale) {
@@ -103,6 +117,65 @@ TEST_F(ConnectionLossTest, LiveDataOverdueByTheRefreshPeriodAndAMarginAreStale) 
     useFor(20);
     EXPECT_FALSE(liveMarkShown());
     EXPECT_TRUE(tipSaysStale()) << desktop.tray().tip;
+}
+
+// Replies that carry no reading are no live data: a ZIP code the service does not know, and a
+// station with no observation of the last 90 minutes (the service then sends no readings). A
+// reply without wind claims no real-time wind. The next place with readings brings both back.
+TEST_F(ConnectionLossTest, RepliesWithoutReadingsOrWindMakeNoLiveClaim) {
+    const std::string station = "|New York City Central Park|No recent observation|"
+                                "New York City Central Park, NY|1|30|600|KNYC|New York, NY";
+    std::string noWind = "63514|10:26:00 AM|12/13/26|71.1";
+    for (int i = 3; i < 34; ++i)
+        noWind += i == 10 ? "|55" : "|";
+    const struct {
+        const char* name;
+        const char* zip;
+        std::string observation, poll; // the service's replies (empty: its own)
+        std::string tip;
+        bool live;
+    } cases[] = {
+        {"unknown ZIP code", "00000", "", "", "Nimbolt: no live data for Unknown ZIP code 00000",
+         false},
+        {"no recent observation", "10001", "63514" + std::string(34, '|') + station, "2||||||3|0",
+         "Nimbolt: no live data for New York City Central Park, NY", false},
+        {"no wind", "10001", noWind + station, "2|71.1|||||3|0", "Live Nimbolt, Click for Details!",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.reset();
+        server.reset();
+        ASSERT_TRUE(server.override({{"kind", "design"}, {"body", "-"}}));
+        if (!c.observation.empty()) {
+            ASSERT_TRUE(server.override({{"kind", "data"}, {"body", c.observation}}));
+            ASSERT_TRUE(server.override({{"kind", "compact"}, {"body", c.poll}}));
+        }
+        profile.WriteProfileStringEncoded("Setup", "ZIPCode", c.zip);
+        startWindow(1, dialogs);
+        ASSERT_TRUE(env.fastForwardBy(2000));
+        ASSERT_TRUE(window->shownObservation().liveFlag);
+        ASSERT_TRUE(env.fastForwardBy(10000)); // polls come and go
+        EXPECT_FALSE(liveMarkShown());
+        EXPECT_EQ(desktop.tray().tip, c.tip);
+        desktop.tray().listener->trayClicked(platform::TrayClick::Single); // no balloon stays
+        ASSERT_TRUE(env.fastForwardBy(100));
+        EXPECT_EQ(desktop.tray().tip, c.tip);
+        const std::optional<settings::CurrentReading> stored =
+            settings::LoadCurrentReading(profile);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->live, c.live ? 1 : 0);
+
+        // A place with readings and wind.
+        server.reset();
+        ASSERT_TRUE(server.override({{"kind", "design"}, {"body", "-"}}));
+        profile.WriteProfileStringEncoded("Setup", "ZIPCode", "33101");
+        env.loop.post(window->id(), ui::kMsgLocationChange);
+        ASSERT_TRUE(env.fastForwardBy(5000));
+        EXPECT_TRUE(liveDataShown()) << desktop.tray().tip;
+        EXPECT_TRUE(liveMarkShown());
+        EXPECT_EQ(settings::LoadCurrentReading(profile)->live, 1);
+    }
 }
 
 TEST_F(ConnectionLossTest, FailurePagesFollowTheConnectionCheckAndGoWhenItIsBack) {

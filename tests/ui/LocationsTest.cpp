@@ -325,6 +325,27 @@ TEST_F(LocationsWindowTest, TheInstallWizardStopsTheDataWhileOpenAndIsRefusedDur
     EXPECT_FALSE(window->modalDialogOpen());
 }
 
+// Without a tray the closed window stays minimised on the taskbar: the tip that points at the
+// temperature icon would point at nothing, so it waits for a session with a tray.
+TEST_F(LocationsWindowTest, TheMinimiseTipWaitsForATray) {
+    profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
+    desktop.trayAvailable = false;
+    start(1);
+    ASSERT_TRUE(env.fastForwardBy(1000));
+    window->CloseToTray();
+    EXPECT_TRUE(desktop.surface().minimised);
+    EXPECT_EQ(balloons("Nimbolt Tip"), 0u);
+    EXPECT_EQ(profile.GetProfileInt("Options", "FirstMin", 1), 1); // still to be shown
+
+    window.reset(); // the next session has a tray
+    desktop.trayAvailable = true;
+    start(1);
+    ASSERT_TRUE(env.fastForwardBy(1000));
+    window->CloseToTray();
+    EXPECT_EQ(balloons("Nimbolt Tip"), 1u);
+    EXPECT_EQ(profile.GetProfileInt("Options", "FirstMin", -1), 0);
+}
+
 TEST_F(LocationsWindowTest, TheClosePromptShowsUntilTheUserTicksItsBox) {
     profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
     start(1);

@@ -87,8 +87,8 @@ public:
     const data::ScreenPositions* screenPositions = nullptr;
     data::CLiveSamples* samples = nullptr; // the compass marks a finished replay in it
     const data::DesignRecord* design = nullptr;
-    // The live data shown stopped coming: the live mark is left out (RepaintLiveValues shows
-    // the change).
+    // The data shown are not live wind (they stopped coming, carry no reading or no wind): the
+    // live mark is left out (RepaintLiveValues shows the change).
     bool liveStale = false;
 
     // The last non-empty place text of the observation.

@@ -86,7 +86,7 @@ void TrayNotifier::OnForecastTick() {
             Balloon(icon, "Nimbolt Forecast Update Message!", kForecastText,
                     "Nimbolt Forecast Update: Click for details", 10);
         else
-            Balloon(icon, "", "", "Live Nimbolt: Click for details!", 10);
+            Balloon(icon, "", "", WarningTip(), 10);
     } else {
         SetIcon(icon, kForecastText);
     }

@@ -85,7 +85,9 @@ void TrayNotifier::Balloon(const TrayImagePtr& icon, const std::string& title,
 }
 
 std::string TrayNotifier::WarningTip() const {
-    return WarningFlashing() ? "Alert: Click for details" : "Live Nimbolt: Click for details!";
+    if (WarningFlashing())
+        return "Alert: Click for details";
+    return tipSaysNotLive_ ? tip_ : "Live Nimbolt: Click for details!";
 }
 
 bool TrayNotifier::overlaysSupported() const {
@@ -122,6 +124,7 @@ void TrayNotifier::UpdateTemperatureIcon(std::optional<double> temperature,
     if (!icon)
         icon = StockIcon(kIconProgram);
     tip_ = tip;
+    tipSaysNotLive_ = false;
     SetIcon(icon, tip_);
     if (icon)
         owner_.SetWindowIcon(*icon);
@@ -134,6 +137,7 @@ void TrayNotifier::ShowDisabled(const std::string& suffix) {
 
 void TrayNotifier::SetTip(const std::string& tip) {
     tip_ = tip;
+    tipSaysNotLive_ = true;
     SetIcon(currentIcon_, tip_);
 }
 
@@ -161,7 +165,7 @@ void TrayNotifier::ShowMinimiseTip() {
     Balloon(currentIcon_, "Nimbolt Tip",
             "Nimbolt is now minimized.  To view your forecast, weather alerts and more, click "
             "the temperature icon below at any time.",
-            "Live Nimbolt: Click for details!", 15);
+            WarningTip(), 15);
 }
 
 void TrayNotifier::OnTrayCallback(intptr_t mouseMessage) {

@@ -64,7 +64,8 @@ public:
     // Icon 297 with the current tip followed by `suffix`, the current icon staying as it is
     // (connection switched off, failed checks).
     void ShowDisabled(const std::string& suffix);
-    // A new tip for the current icon.
+    // A new tip for the current icon, saying the data on show are not live: it stays when a
+    // balloon or a flash ends, in place of the live tip, until the next temperature icon.
     void SetTip(const std::string& tip);
     // Timer 217: first after 300 s, then hourly the icon is removed and added again.
     void StartRefreshTimer();
@@ -156,7 +157,8 @@ private:
         TrayImagePtr icon;
     } lastBuilt_;
     std::string tip_ = "Live Nimbolt";
-    bool refreshed_ = false; // timer 217 moved to its hourly period
+    bool tipSaysNotLive_ = false; // tip_ came by SetTip
+    bool refreshed_ = false;      // timer 217 moved to its hourly period
 
     WarningLook warningLook_;
     int warningIconId_ = 297;
