@@ -1,6 +1,6 @@
 # The hostile upstream of scripts/soak.sh (sourced by it, using its helpers): the service the
 # program runs against takes its observations, forecasts and warnings from fake-nws-upstream in
-# its hostile mode, which answers every other request of each kind with a hostile variant (wind
+# its hostile mode, which answers every other request with a hostile variant (wind
 # directions outside 0-360, infinite temperatures, year 9999, offsets of +99:99, texts, nulls and
 # arrays for numbers, deep nesting, 1.5 and 3 MB bodies, cut and empty bodies, errors, stalls of
 # 4 and 20 s) and the good reply otherwise.

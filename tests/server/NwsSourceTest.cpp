@@ -751,8 +751,8 @@ TEST_F(NwsSourceTest, RepliesTooDeepOrTooLargeAreRefused) {
 TEST_F(NwsSourceTest, EveryHostileReplyOfTheUpstreamIsNoReadingAndTheServiceGoesOn) {
     using testing_support::NwsReplyKind;
     upstream->serveFile(kHourly, "forecast-hourly.json");
-    upstream->setHostile(true, std::chrono::milliseconds(250)); // a stall of 20 s lasts 5 s
-    exchangeSeconds = 3;
+    upstream->setHostile(true, std::chrono::milliseconds(150)); // slow: 0.6 s; stalled: 3 s
+    exchangeSeconds = 2;
     startNws();
     std::size_t variants = 0;
     for (auto kind : {NwsReplyKind::Observation, NwsReplyKind::Point, NwsReplyKind::Forecast,
@@ -789,7 +789,9 @@ TEST_F(NwsSourceTest, EveryHostileReplyOfTheUpstreamIsNoReadingAndTheServiceGoes
             EXPECT_EQ(reply[kValue + 3], "230");
         } else if (served->variant.starts_with("wind")) {
             EXPECT_EQ(reply[kValue + 3], "");
-            EXPECT_EQ(reply[kValue + 2], "71.1");
+            if (served->variant != "wind NaN") { // NaN is no JSON: the whole reply is refused
+                EXPECT_EQ(reply[kValue + 2], "71.1");
+            }
         } else if (served->variant.starts_with("temperature")) {
             EXPECT_EQ(reply[kValue + 2], ""); // the number, or the whole reply, refused
         } else {

@@ -26,7 +26,9 @@ struct FakeNwsUpstream::Impl {
     std::string userAgent;
     bool hostile = false;
     std::chrono::milliseconds stallUnit{1000};
-    std::map<NwsReplyKind, std::size_t> turns; // replies of each kind served in hostile mode
+    // Replies of the JSON kinds served in hostile mode, and hostile ones of each kind.
+    std::size_t turn = 0;
+    std::map<NwsReplyKind, std::size_t> variantTurns;
     std::vector<Served> served;
 
     std::int64_t now() const {
@@ -113,17 +115,18 @@ FakeNwsUpstream::FakeNwsUpstream(std::function<std::int64_t()> clock)
         std::chrono::milliseconds stall{0};
         const NwsReplyKind kind = nwsReplyKindOf(req.target);
         if (reply.status == 200 && kind != NwsReplyKind::Other) {
-            std::size_t turn = 0;
+            // Every other reply is the next of its kind's hostile variants: never two hostile
+            // ones in a row, so a service that waits after a refused reply waits the least.
             bool hostile = false;
+            std::size_t variant = 0;
             {
                 std::lock_guard lock(impl->mutex);
-                hostile = impl->hostile;
+                hostile = impl->hostile && impl->turn++ % 2 == 1;
                 if (hostile)
-                    turn = impl->turns[kind]++;
+                    variant = impl->variantTurns[kind]++;
             }
-            // Every other reply of a kind is the next of its hostile variants.
-            if (hostile && turn % 2 == 1) {
-                HostileReply bad = hostileReply(kind, turn / 2, body);
+            if (hostile) {
+                HostileReply bad = hostileReply(kind, variant, body);
                 reply.status = bad.status;
                 if (!bad.retryAfter.empty())
                     reply.headers["Retry-After"] = bad.retryAfter;
@@ -131,9 +134,10 @@ FakeNwsUpstream::FakeNwsUpstream(std::function<std::int64_t()> clock)
                 std::lock_guard lock(impl->mutex);
                 stall = impl->stallUnit * bad.stallSeconds;
                 impl->served.push_back({req.target, bad.variant, bad.usable});
-            } else if (hostile) {
+            } else {
                 std::lock_guard lock(impl->mutex);
-                impl->served.push_back({req.target, "good", true});
+                if (impl->hostile)
+                    impl->served.push_back({req.target, "good", true});
             }
         }
         if (stall.count() > 0) {
@@ -187,7 +191,8 @@ void FakeNwsUpstream::setHostile(bool hostile, std::chrono::milliseconds stallUn
     std::lock_guard lock(impl_->mutex);
     impl_->hostile = hostile;
     impl_->stallUnit = stallUnit;
-    impl_->turns.clear();
+    impl_->turn = 0;
+    impl_->variantTurns.clear();
 }
 
 std::vector<FakeNwsUpstream::Served> FakeNwsUpstream::served() const {

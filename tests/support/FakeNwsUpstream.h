@@ -18,7 +18,7 @@ namespace testing_support {
 // "@NOW@", "@NOW-600@" and "@NOW+7200@" become ISO times around the fake's clock, so one file
 // serves any instant ("@NOW+7200 -04:00@" on the clock of that zone, as the API writes its
 // alerts' times). GET /_requests lists the targets asked for, one a line. In its hostile mode,
-// every other reply of each JSON kind is one of that kind's hostile variants in turn (see
+// every other reply of the JSON kinds is the next of its kind's hostile variants (see
 // HostileNwsReplies); GET /_hostile lists what was served: "target<TAB>variant<TAB>usable" or
 // "...<TAB>refused", one a line.
 class FakeNwsUpstream {
@@ -57,7 +57,7 @@ public:
     std::size_t requestsTo(const std::string& prefix) const;
     std::string lastUserAgent() const;
 
-    // Hostile mode on or off; each kind's rotation starts again with a good reply. Stalls last
+    // Hostile mode on or off; the rotation starts again with a good reply. Stalls last
     // their seconds times `stallUnit` (a test shortens them).
     void setHostile(bool hostile,
                     std::chrono::milliseconds stallUnit = std::chrono::milliseconds(1000));

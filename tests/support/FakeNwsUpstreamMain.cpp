@@ -4,7 +4,7 @@
 // 127.0.0.1, prints "listening on URL" and runs until SIGTERM or SIGINT. A first argument names
 // another fixture for the warnings ("alerts-10001-floods.json"), a second one for the
 // observation ("observation-knyc-stale.json"). With --hostile (before the names), every other
-// reply of each kind is a hostile one, and every station and point gets New York's replies.
+// reply is a hostile one, and every station and point gets New York's replies.
 #include "tests/support/FakeNwsUpstream.h"
 
 #include <csignal>
