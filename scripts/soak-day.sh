@@ -171,7 +171,7 @@ round_long_day() {
     day_has_live() { [ "$(day_trace_since "$place_mark" "main window: live data")" -gt 0 ]; }
     wait_until 60 day_has_live || { ok=0 note="$note; no live data for $zip"; }
     # An observation the upstream answered well reaches the window as a reading.
-    if ((hostile_upstream)) && [ "$(upstream_last_observation "$up_mark")" = usable ]; then
+    if ((hostile_upstream)) && [ "$(upstream_last_observation "$up_mark" "$zip")" = usable ]; then
       day_has_reading() {
         [ "$(day_trace_since "$place_mark" "main window: live data -\?[0-9]")" -gt 0 ]
       }

@@ -37,10 +37,15 @@ upstream_counts() {
     awk -F'\t' '$2 == "good" {g++} $2 != "good" {h++} END {print g + 0, h + 0}'
 }
 
-# The last observation the upstream served after the first `mark` lines: "usable", "refused" or
-# nothing when none was asked for.
-upstream_last_observation() {
-  upstream_served | tail -n +"$(($1 + 1))" | awk -F'\t' '$1 ~ /^\/stations\// {last = $3} END {print last}'
+# The last observation of the ZIP code's station the upstream served after the first `mark`
+# lines: "usable", "refused" or nothing when none was asked for.
+upstream_last_observation() { # mark zip
+  local station
+  station="$(curl -fsS -m 40 "$service/WxDataIsapi/WxDataIsapi.cgi?GetData60&ZipCode=$2&Units=0" |
+    cut -d'|' -f 42)"
+  [ -n "$station" ] || return 0
+  upstream_served | tail -n +"$(($1 + 1))" |
+    awk -F'\t' -v target="/stations/$station/observations/latest" '$1 == target {last = $3} END {print last}'
 }
 
 # The service's own figures: "rss_kib threads files", and its cache folder in KiB.
