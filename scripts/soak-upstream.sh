@@ -116,7 +116,8 @@ poke_next_place() {
 
 # A service of its own on the hostile upstream and the program against it: the program gets live
 # data; the service is asked for the full data of more places than the upstream has good replies
-# for, each answered with a reading or none, never an impossible value; both keep running.
+# for, each answered with a reading or none, never an impossible value, and with a reading
+# whenever the upstream answered that place's station well; both keep running.
 round_hostile_upstream() {
   local row="hostile upstream" dir="$work/upstream" ok=1 note="" pid started ms z answer
   local readings=0 none=0 mark good hostile rss threads files
@@ -131,13 +132,21 @@ round_hostile_upstream() {
   pid=$!
   pids+=("$pid")
   wait_until 60 grep -q "main window: live data" "$NIMBOLT_TRACE" || { ok=0 note="no live data"; }
+  if [ "$(upstream_last_observation "$mark" 10001)" = usable ] &&
+    ! wait_until 30 grep -q "main window: live data -\?[0-9]" "$NIMBOLT_TRACE"; then
+    ok=0 note="$note; a good observation was not shown"
+  fi
   # The observations of more stations than the upstream answers well (every other one is
   # hostile): each reply has a reading or none.
   for z in 60601 90012 30303 80202 33131 02108 98101 94102; do
     answer="$(service_reading "$z")"
     case "$answer" in
     reading) readings=$((readings + 1)) ;;
-    "no reading") none=$((none + 1)) ;;
+    "no reading")
+      none=$((none + 1))
+      [ "$(upstream_last_observation "$mark" "$z")" != usable ] ||
+        { ok=0 note="$note; a good observation for $z was not shown"; }
+      ;;
     *) ok=0 note="$note; $z: $answer" ;;
     esac
   done
@@ -153,8 +162,6 @@ round_hostile_upstream() {
   done
   ms=$(($(now_ms) - started))
   read -r good hostile < <(upstream_counts "$mark")
-  ((readings > 0)) || { ok=0 note="$note; no reading from a good reply"; }
-  ((none > 0)) || { ok=0 note="$note; every hostile observation was shown"; }
   ((hostile > 0)) || { ok=0 note="$note; the upstream served nothing hostile"; }
   check_service
   [ -z "$service_problem" ] && [ "$service_pid" = "$first_service" ] ||

@@ -75,18 +75,11 @@ constexpr const char* kScalar =
 
 const std::vector<Variant>& variants() {
     static const std::vector<Variant> table = {
+        // Those a reader takes (each value refused on its own) first, then those that refuse the
+        // whole reply (the service then waits before it asks again).
         {"wind -450", kObservation, Body::Edited, {{kWindValue, "$1 -450"}}},
         {"wind -517.5", kObservation, Body::Edited, {{kWindValue, "$1 -517.5"}}},
         {"wind 720", kObservation, Body::Edited, {{kWindValue, "$1 720"}}},
-        {"wind NaN", kObservation, Body::Edited, {{kWindValue, "$1 NaN"}}},
-        {"temperature inf",
-         kObservation | kForecasts,
-         Body::Edited,
-         {{kObservedTemperature, "$1 1e999"}, {kForecastTemperature, "$1 1e999"}}},
-        {"temperature -inf",
-         kObservation | kForecasts,
-         Body::Edited,
-         {{kObservedTemperature, "$1 -1e999"}, {kForecastTemperature, "$1 -1e999"}}},
         {"temperature 1e308",
          kObservation | kForecasts,
          Body::Edited,
@@ -101,8 +94,18 @@ const std::vector<Variant>& variants() {
          Body::Edited,
          {{R"re("properties": \{)re", R"re("properties": null, "was": {)re"},
           {R"re("(features|periods)": \[)re", R"re("$1": null, "was": [)re"}}},
-        {"nested", kEveryKind, Body::Nested},
         {"1.5 MB", kEveryKind, Body::Padded, {}, 200, 0, true},
+        {"slow 4 s", kEveryKind, Body::Edited, {}, 200, 4, true},
+        {"wind NaN", kObservation, Body::Edited, {{kWindValue, "$1 NaN"}}},
+        {"temperature inf",
+         kObservation | kForecasts,
+         Body::Edited,
+         {{kObservedTemperature, "$1 1e999"}, {kForecastTemperature, "$1 1e999"}}},
+        {"temperature -inf",
+         kObservation | kForecasts,
+         Body::Edited,
+         {{kObservedTemperature, "$1 -1e999"}, {kForecastTemperature, "$1 -1e999"}}},
+        {"nested", kEveryKind, Body::Nested},
         {"3 MB", kEveryKind, Body::Oversized},
         {"truncated", kEveryKind, Body::Truncated},
         {"empty", kEveryKind, Body::Empty},
@@ -110,7 +113,6 @@ const std::vector<Variant>& variants() {
         {"a number", kEveryKind, Body::Number},
         {"500", kEveryKind, Body::Html, {}, 500},
         {"503 retry 5 s", kEveryKind, Body::Html, {}, 503, 0, false, "5"},
-        {"slow 4 s", kEveryKind, Body::Edited, {}, 200, 4, true},
         // Past the service's exchange deadline (15 s): given up.
         {"stall 20 s", kEveryKind, Body::Edited, {}, 200, 20},
     };
