@@ -13,7 +13,7 @@
 #   - warnings in force (a new one in odd hours, none in even ones; the service sends them every
 #     10 s instead of every minute), a forecast that changes (pictures to download every third
 #     hour) and a MyAlerts threshold that is crossed in odd hours and not in even ones,
-#   - in odd hours the hostile upstream's pages: every page of the service tries what pages may
+#   - in odd hours the hostile pages: every page of the service tries what pages may
 #     not (windows of other schemes and without a click, an oversized value to store, a stored
 #     value repeated past any address, a false ZIP code), reloading itself as it goes,
 #   - a place change by a second start ("ZS"), which shows the window and asks for the new
@@ -27,6 +27,16 @@
 # processes of the machine too, see day_sample; its anonymous part is the program's alone),
 # threads and open files under 0.25 per hour (none gained over a day), the store under 16 KiB
 # per hour and 1 MiB in all.
+#
+# With the hostile upstream (SOAK_UPSTREAM=hostile, the default; see scripts/soak-upstream.sh)
+# the service answers all day from it, and in each hour's quiet part it is asked every ten
+# seconds about another place (none of them shows an impossible value, each request is
+# answered). Every hour checks that the service still runs (a restart
+# is the refused fault's own, nothing else) and that a place change whose observation the
+# upstream answered well shows a reading; the table adds the service's RSS, threads, open files
+# and cache folder and what the upstream served (good/hostile), and its slopes are printed with
+# the same budgets (the cache folder: under 1 MiB per hour and within its 64 MiB limit). The
+# service's slopes leave out the first hour after each of its starts.
 
 day_places=(10001 60601 90012 30303 80202 33131)
 day_hour_seconds="${SOAK_HOUR_SECONDS:-150}"
@@ -94,14 +104,31 @@ round_long_day() {
     record "day in the life" 0 0 "no live data at the start"
     return
   fi
-  printf '\n%4s %7s %7s %5s %7s %9s %5s %7s %7s %8s %5s  %s\n' hour "RSS MiB" threads files \
-    "PSS MiB" "anon MiB" procs "store K" "data K" "answer" live notes
+  local hostile_upstream=0 service_segment=0 sampled_service="" service_crashes=0
+  local -a service_samples=()
+  [ -n "$upstream" ] && hostile_upstream=1
+  printf '\n%4s %7s %7s %5s %7s %9s %5s %7s %7s %8s %5s' hour "RSS MiB" threads files \
+    "PSS MiB" "anon MiB" procs "store K" "data K" "answer" live
+  ((hostile_upstream)) && printf ' %5s %7s %7s %5s %7s %9s' read "svc MiB" "svc thr" "svc f" \
+    "cache K" "up g/h"
+  printf '  %s\n' notes
   for ((h = 1; h <= hours; h++)); do
     local began=$SECONDS ok=1 note="" worst=0 ms zip mark kind fault cell
     zip="${day_places[(h - 1) % ${#day_places[@]}]}"
     read -r kind fault < <(day_cell $((h - 1)))
     cell="$kind/$fault"
     mark="$(wc -l <"$NIMBOLT_TRACE")"
+    local up_mark=0
+    ((hostile_upstream)) && up_mark="$(upstream_mark)"
+    # A service that ended by itself is a failure (and is started again for the rest of the day).
+    check_service
+    if [ -n "$service_pid" ] && [ -n "$service_problem" ]; then
+      ok=0 note="$note; $service_problem"
+      service_crashes=$((service_crashes + 1))
+      cp "$work/service.err" "$work/service-ended-$h.err" 2>/dev/null
+      forget "$service_pid"
+      service_pid=""
+    fi
     [ -n "$service_pid" ] || soak_start_service "$service_port"
     reset_service
     # The fault, with a second start every few seconds.
@@ -149,9 +176,25 @@ round_long_day() {
     fi
     day_has_live() { [ "$(day_trace_since "$place_mark" "main window: live data")" -gt 0 ]; }
     wait_until 60 day_has_live || { ok=0 note="$note; no live data for $zip"; }
-    # The rest of the hour is quiet.
+    # An observation the upstream answered well reaches the window as a reading.
+    if ((hostile_upstream)) && [ "$(upstream_last_observation "$up_mark" "$zip")" = usable ]; then
+      day_has_reading() {
+        [ "$(day_trace_since "$place_mark" "main window: live data -\?[0-9]")" -gt 0 ]
+      }
+      wait_until 60 day_has_reading || { ok=0 note="$note; a good observation for $zip was not shown"; }
+    fi
+    # The rest of the hour is quiet for the program; with the hostile upstream the service is
+    # asked about other places every ten seconds meanwhile.
+    local pokes=0 poke_readings=0 next_poke=$SECONDS
     while ((SECONDS - began < day_hour_seconds)); do
       gone "$pid" && break
+      if ((hostile_upstream && SECONDS >= next_poke)); then
+        next_poke=$((SECONDS + 10))
+        poke_next_place
+        pokes=$((pokes + 1))
+        [ "$poke_answer" = reading ] && poke_readings=$((poke_readings + 1))
+        [ -z "$poke_problem" ] || { ok=0 note="$note; $poke_problem"; }
+      fi
       sleep 2
     done
     if gone "$pid"; then
@@ -175,9 +218,32 @@ round_long_day() {
     [ "$(day_trace_since "$mark" "MyAlerts")" -gt 0 ] && seen="$seen MyAlerts,"
     [ "$(day_trace_since "$mark" "refused")" -gt 0 ] && seen="$seen pages refused,"
     seen="${seen%,}"
-    printf '%4s %7s %7s %5s %7s %9s %5s %7s %7s %6sms %5s  %s\n' "$h" "$((rss / 1024))" "$threads" \
-      "$files" "$((pss / 1024))" "$((anon / 1024))" "$procs" "$store" "${data_kib:-0}" "$worst" "$live" \
-      "$zip $cell (asked $asked);$seen${note:+; FAILED:$note}"
+    printf '%4s %7s %7s %5s %7s %9s %5s %7s %7s %6sms %5s' "$h" "$((rss / 1024))" "$threads" \
+      "$files" "$((pss / 1024))" "$((anon / 1024))" "$procs" "$store" "${data_kib:-0}" "$worst" \
+      "$live"
+    if ((hostile_upstream)); then
+      local read_live s_rss s_threads s_files s_store good bad
+      check_service
+      if [ -n "$service_problem" ]; then
+        ok=0 note="$note; $service_problem"
+        service_crashes=$((service_crashes + 1))
+        cp "$work/service.err" "$work/service-ended-$h.err" 2>/dev/null
+        forget "$service_pid"
+        service_pid="" # started again at the next hour
+      fi
+      read_live="$(day_trace_since "$mark" "main window: live data -\?[0-9]")"
+      read -r s_rss s_threads s_files < <(service_sample "$service_pid")
+      s_store="$(service_store_kib)"
+      read -r good bad < <(upstream_counts "$up_mark")
+      # A new service (the refused fault's restart) starts a segment of its own.
+      [ "$service_pid" = "$sampled_service" ] || service_segment=$((service_segment + 1))
+      sampled_service="$service_pid"
+      service_samples+=("$h $service_segment $s_rss $s_threads $s_files $s_store")
+      printf ' %5s %7s %7s %5s %7s %9s' "$read_live" "$((s_rss / 1024))" "$s_threads" "$s_files" \
+        "$s_store" "$good/$bad"
+    fi
+    ((hostile_upstream)) && seen="$seen; other places $poke_readings/$pokes with a reading"
+    printf '  %s\n' "$zip $cell (asked $asked);$seen${note:+; FAILED:$note}"
     samples+=("$h $rss $threads $files $pss $store $anon")
     ((ok)) || ok_all=0
     ((worst > worst_all)) && worst_all=$worst
@@ -191,6 +257,17 @@ round_long_day() {
   verdicts="$(day_slopes "$work/day-samples")"
   echo "$verdicts"
   grep -q OVER <<<"$verdicts" && ok_all=0
+  if ((hostile_upstream)); then
+    printf '%s\n' "${service_samples[@]}" >"$work/day-service-samples"
+    verdicts="$(day_service_slopes "$work/day-service-samples")"
+    echo "$verdicts"
+    echo "service: $service_segment start(s) (the refused fault's restarts), $service_crashes ended by itself;" \
+      "upstream: $(upstream_counts 0 | awk '{print $1 " good and " $2 " hostile replies"}')"
+    upstream_served | awk -F'\t' '{n[$2]++} END {for (v in n) printf "  %s %d;", v, n[v]; print ""}' |
+      fold -s -w 100
+    ((service_crashes == 0)) || ok_all=0
+    grep -q OVER <<<"$verdicts" && ok_all=0
+  fi
   if ((!ok_all)); then
     cp "$dir/stderr" "$work/day.stderr" 2>/dev/null
     cp "$NIMBOLT_TRACE" "$work/day.trace" 2>/dev/null
@@ -230,5 +307,38 @@ day_slopes() {
       line("PSS anon", slope(7) / 1024, "MiB", 1)
       line("store", slope(6), "KiB", 16)
       printf "store at most %d KiB   budget < 1024: %s\n", store_max, (store_max < 1024 ? "within" : "OVER")
+    }' "$1"
+}
+
+# The service's slopes per hour: least squares within each of its runs (a restart by the refused
+# fault starts a new one), leaving out each run's first hour; against the program's budgets, and
+# its cache folder within its limit. Samples: "hour run rss_kib threads files cache_kib".
+day_service_slopes() {
+  awk '{
+      if (!($2 in seen)) { seen[$2] = 1; next } # the first hour of a run
+      r = $2; n[r]++; sx[r] += $1; sxx[r] += $1 * $1
+      for (c = 3; c <= 6; c++) { sy[r, c] += $c; sxy[r, c] += $1 * $c }
+      if ($6 > cache_max) cache_max = $6
+      total++
+    }
+    function slope(c,   r, num, den) {
+      for (r in n) {
+        num += sxy[r, c] - sx[r] * sy[r, c] / n[r]
+        den += sxx[r] - sx[r] * sx[r] / n[r]
+      }
+      return den > 0 ? num / den : 0
+    }
+    function line(name, value, unit, budget) {
+      printf "slope service %-8s %+9.3f %s/hour   budget < %s: %s\n", name, value, unit, budget,
+        (value < budget ? "within" : "OVER")
+    }
+    END {
+      if (total < 3) { print "service slopes: fewer than three hours, none computed"; exit }
+      line("RSS", slope(3) / 1024, "MiB", 1)
+      line("threads", slope(4), "", 0.25)
+      line("files", slope(5), "", 0.25)
+      line("cache", slope(6) / 1024, "MiB", 1)
+      printf "service cache at most %d KiB   budget < 65536: %s\n", cache_max,
+        (cache_max < 65536 ? "within" : "OVER")
     }' "$1"
 }

@@ -6,10 +6,11 @@
 #   scripts/soak.sh [rounds]     # rounds of the writer and start kinds (default 5) and one pass
 #                                # of the whole network fault matrix (SOAK_MATRIX_ROUNDS passes)
 #   scripts/soak.sh --short      # what CTest runs: two rounds of each kind, each fault once,
-#                                # and a start while the check hangs
+#                                # a start while the check hangs, and the hostile upstream briefly
 #   scripts/soak.sh --long [HOURS]  # a day in the life of one running program (default 24
 #                                # virtual hours, SOAK_HOUR_SECONDS each, default 150), after one
-#                                # hostile round; see scripts/soak-day.sh
+#                                # hostile round, its service answering all day from the hostile
+#                                # upstream; see scripts/soak-day.sh and scripts/soak-upstream.sh
 #
 # Round kinds:
 #   writers  two vederiv-reg processes write numbered values into one store and are killed with
@@ -34,6 +35,10 @@
 #            within one refresh period. Faults of the live data (data, compact) begin while the
 #            program runs; faults of the directory and the check begin before it starts, since
 #            it asks for those at start-up.
+#   hostile upstream  a service of its own takes its weather from an upstream that answers
+#            every other request with values no station reports, junk, huge or cut bodies,
+#            errors or stalls: the program gets live data, every full reply has a reading or
+#            none (never an impossible value), and the service keeps running within its memory
 #   day in the life  (--long) one program through place changes, warnings, forecasts, MyAlerts,
 #            dormancy, the fault matrix, the hostile pages and a design change every virtual
 #            hour: a table per hour of its memory, threads, open files and store, and the slopes
@@ -53,7 +58,8 @@
 # program with a start instead, which also brings the check forward.
 #
 # Environment: SOAK_BIN (default build/bin), SOAK_MATRIX_ROUNDS (default 1), SOAK_ONLY (some of
-# "writers starts second-user hostile matrix updates"), SOAK_CELLS (cells of a full run's matrix:
+# "writers starts second-user hostile upstream matrix updates"), SOAK_UPSTREAM (hostile, the
+# default of --long, or model: where the long day's service takes its weather from), SOAK_CELLS (cells of a full run's matrix:
 # "check/hang data/500"), SOAK_KEEP=1 keeps the work folder. Every process the script starts is ended by its id when it
 # exits.
 set -uo pipefail
@@ -64,6 +70,8 @@ bin="${SOAK_BIN:-$here/build/bin}"
 source "$here/tests/e2e/desktop-session.sh"
 # The long mode (round_long_day)
 source "$here/scripts/soak-day.sh"
+# The hostile upstream (round_hostile_upstream, use_hostile_upstream)
+source "$here/scripts/soak-upstream.sh"
 short=0
 long=0
 hours=24
@@ -209,7 +217,7 @@ print_table() {
 service_pid=""
 service_port=0
 soak_start_service() { # [port]
-  start_service "$@" || return 1
+  start_service "${1:-0}" "${service_args[@]}" || return 1
   pids+=("$service_pid")
 }
 stop_service() {
@@ -828,9 +836,16 @@ else
     "(fault $hold s, second start within $answer_limit ms, recovery within $recovery_limit s)"
 fi
 # The update rounds take minutes (the upgrade goes at one step a minute): full runs only.
-if ((long)); then only="${SOAK_ONLY:-hostile day}"; elif ((short)); then only="${SOAK_ONLY:-writers starts second-user hostile matrix}"; else only="${SOAK_ONLY:-writers starts second-user hostile matrix updates}"; fi
+if ((long)); then only="${SOAK_ONLY:-hostile day}"; elif ((short)); then only="${SOAK_ONLY:-writers starts second-user hostile upstream matrix}"; else only="${SOAK_ONLY:-writers starts second-user hostile upstream matrix updates}"; fi
 if [[ " $only " == *" writers "* ]]; then
   for ((round = 1; round <= rounds; round++)); do round_writers; done
+fi
+if [[ " $only " == *" upstream "* ]]; then
+  round_hostile_upstream
+fi
+if ((long)) && [ "${SOAK_UPSTREAM:-hostile}" = hostile ]; then
+  use_hostile_upstream || exit 1
+  echo "soak: the service answers from the hostile upstream $upstream"
 fi
 soak_start_service || exit 1
 if [[ " $only " == *" starts "* ]]; then

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <malloc.h>
 #include <string>
 
 namespace {
@@ -101,6 +102,12 @@ int main(int argc, char** argv) {
 
     if (!cacheChosen)
         options.nws.cacheFolder = defaultCacheFolder();
+
+    // Replies from the upstream may be megabytes (a hostile one up to its limit), read and
+    // parsed on worker threads. With the allocator's moving threshold, such buffers come from
+    // the threads' heaps once one was freed, and stay in them: the service's memory would rise
+    // with every big reply. A fixed threshold gives each back to the system when it is freed.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 
     // Block the stop signals before any thread starts, so every thread inherits the mask and
     // sigwait below is the only receiver.

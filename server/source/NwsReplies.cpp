@@ -108,6 +108,8 @@ constexpr std::size_t kOfficeLimit = 4;
 constexpr std::size_t kRadarIdLimit = 5;
 constexpr std::size_t kKeptHours = 48;
 constexpr std::size_t kKeptPeriods = 32;
+// The API's forecasts reach a week ahead; none reaches past a fortnight.
+constexpr std::int64_t kForecastReach = 16 * 86400;
 constexpr std::size_t kKeptAlerts = 100;
 constexpr std::size_t kNameLimit = 64;
 constexpr std::size_t kSummaryLimit = 256;
@@ -497,7 +499,12 @@ std::shared_ptr<const KeptForecast> readForecastReply(std::string_view body) {
         if (kept->periods.size() == kKeptPeriods)
             break;
         ForecastPeriod period;
-        period.endTime = parseIsoTime(text(item, "endTime"));
+        // An end that is given but cannot be true (no such date, no such zone) makes the whole
+        // period no reading.
+        const std::string endText = text(item, "endTime");
+        period.endTime = parseIsoTime(endText);
+        if (!endText.empty() && !period.endTime)
+            continue;
         period.name = cutText(text(item, "name"), kNameLimit);
         const json* daytime = member(item, "isDaytime");
         period.daytime = !(daytime && daytime->is_boolean() && !daytime->get<bool>());
@@ -512,8 +519,10 @@ std::shared_ptr<const KeptForecast> readForecastReply(std::string_view body) {
 ForecastRecord forecastAt(const KeptForecast& kept, std::int64_t now) {
     ForecastRecord record;
     std::vector<const ForecastPeriod*> coming;
+    // A kept forecast loses its past periods; a period said to end further ahead than any
+    // forecast reaches (a year 9999) is no reading.
     for (const ForecastPeriod& period : kept.periods)
-        if (!period.endTime || *period.endTime > now) // a kept forecast loses its past periods
+        if (!period.endTime || (*period.endTime > now && *period.endTime - now <= kForecastReach))
             coming.push_back(&period);
     for (std::size_t i = 0; i < coming.size() && record.days.size() < 3; ++i) {
         ForecastDayRecord day = dayOf(*coming[i]);

@@ -175,10 +175,11 @@ _tray_ready() {
 # --- the reference service ----------------------------------------------------------------------
 
 # Starts vederiv-server on a loopback port (a free one unless given, e.g. the port of a service
-# that was stopped); sets $service, $service_pid and $service_port and points the program at it.
+# that was stopped), with any further arguments of the service's; sets $service, $service_pid and
+# $service_port and points the program at it.
 start_service() {
   : >"$work/service.out"
-  "$bin/vederiv-server" --port "${1:-0}" --control >"$work/service.out" 2>"$work/service.err" &
+  "$bin/vederiv-server" --port "${1:-0}" --control "${@:2}" >"$work/service.out" 2>"$work/service.err" &
   service_pid=$!
   _session_pids+=("$service_pid")
   wait_until 20 grep -qs "listening on" "$work/service.out" || { echo "no service" >&2; return 1; }

@@ -177,6 +177,15 @@ TEST(NwsReplyRanges, ForecastGridAndWarningValuesOutsideTheirRangeAreLeftOut) {
     EXPECT_NEAR(*forecast.days[0].lowC, 60, 1e-9); // 140 °F is the hottest taken
     EXPECT_FALSE(forecast.days[1].highC);
 
+    // So is a forecast period said to end in year 9999, or at an offset no zone has.
+    const ForecastRecord timed = readForecast(R"({"properties": {"periods": [
+        {"name": "Today", "temperature": 70, "endTime": "9999-12-31T23:59:59+00:00"},
+        {"name": "Tonight", "temperature": 60, "endTime": "2026-06-02T06:00:00+99:99"},
+        {"name": "Tuesday", "temperature": 72, "endTime": "2026-06-02T18:00:00+00:00"}]}})",
+                                              kNow);
+    ASSERT_EQ(timed.days.size(), 1u);
+    EXPECT_EQ(timed.days[0].title, "Tuesday");
+
     // A warning said to last into year 9999, or one with an offset no zone has, is left out.
     const AlertsRecord alerts = readAlerts(R"({"features": [
         {"properties": {"id": "a", "status": "Actual", "messageType": "Alert",

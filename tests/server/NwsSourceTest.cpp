@@ -3,11 +3,13 @@
 #include "server/source/NwsReplies.h"
 #include "server/source/RadarLoop.h"
 #include "tests/support/FakeNwsUpstream.h"
+#include "tests/support/HostileNwsReplies.h"
 #include "tests/support/TaskEnvironment.h"
 
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <set>
 
 namespace vederiv::test {
 namespace {
@@ -751,6 +753,131 @@ TEST_F(NwsSourceTest, RepliesTooDeepOrTooLargeAreRefused) {
         startNws();
         EXPECT_EQ(readingsEmpty(full()), !c.readings);
     }
+}
+
+// The fake upstream's hostile mode, as the soak's service meets it all day: every other reply of
+// each kind is one of its hostile variants (values no station reports, junk types, nesting,
+// sizes, cut and empty bodies, errors, stalls). Whatever a variant is, the service answers every
+// request, shows nothing impossible, keeps no reading of what the variant touched, and shows
+// the good replies between them whole.
+TEST_F(NwsSourceTest, EveryHostileReplyOfTheUpstreamIsNoReadingAndTheServiceGoesOn) {
+    using testing_support::NwsReplyKind;
+    upstream->serveFile(kHourly, "forecast-hourly.json");
+    upstream->setHostile(true, std::chrono::milliseconds(150)); // slow: 0.6 s; stalled: 3 s
+    exchangeSeconds = 2;
+    startNws();
+    std::size_t variants = 0;
+    for (auto kind : {NwsReplyKind::Observation, NwsReplyKind::Point, NwsReplyKind::Forecast,
+                      NwsReplyKind::Hourly, NwsReplyKind::Alerts})
+        variants += testing_support::hostileVariantCount(kind);
+
+    const auto plausible = [](const std::string& field, double low, double high) {
+        if (field.empty())
+            return true;
+        char* end = nullptr;
+        const double value = std::strtod(field.c_str(), &end);
+        return *end == '\0' && std::isfinite(value) && value >= low && value <= high;
+    };
+    // What the upstream served for this kind since `from`: its variant, or empty.
+    const auto servedSince = [&](std::size_t from, NwsReplyKind kind) {
+        const auto served = upstream->served();
+        std::optional<FakeNwsUpstream::Served> last;
+        for (std::size_t i = from; i < served.size(); ++i)
+            if (testing_support::nwsReplyKindOf(served[i].target) == kind)
+                last = served[i];
+        return last;
+    };
+    const auto observationRound = [&] {
+        const std::size_t from = upstream->served().size();
+        const auto reply = full();
+        EXPECT_TRUE(plausible(reply[kValue + 2], -130, 140)) << reply[kValue + 2];
+        EXPECT_TRUE(plausible(reply[kValue + 3], 0, 360)) << reply[kValue + 3];
+        const auto served = servedSince(from, NwsReplyKind::Observation);
+        if (!served)
+            return;
+        SCOPED_TRACE("observation: " + served->variant);
+        if (served->usable) {
+            EXPECT_EQ(reply[kValue + 2], "71.1");
+            EXPECT_EQ(reply[kValue + 3], "230");
+        } else if (served->variant.starts_with("wind")) {
+            EXPECT_EQ(reply[kValue + 3], "");
+            if (served->variant != "wind NaN") { // NaN is no JSON: the whole reply is refused
+                EXPECT_EQ(reply[kValue + 2], "71.1");
+            }
+        } else if (served->variant.starts_with("temperature")) {
+            EXPECT_EQ(reply[kValue + 2], ""); // the number, or the whole reply, refused
+        } else {
+            // The time of a reply that was read may stay; no reading does.
+            for (std::size_t i = 2; i < 34; ++i)
+                EXPECT_EQ(reply[kValue + i], "") << "reading " << i;
+        }
+    };
+    const auto forecastRound = [&] {
+        const std::size_t from = upstream->served().size();
+        const auto reply = splitFields(get("/ForecastIsapi/ForecastIsapi.cgi?GetForecast60&"
+                                           "ZipCode=10001&Units=0"));
+        for (std::size_t day = 0; day < 3 && 4 + day * 6 < reply.size(); ++day) {
+            EXPECT_TRUE(plausible(reply[3 + day * 6], -130, 140)) << reply[3 + day * 6];
+            EXPECT_TRUE(plausible(reply[4 + day * 6], -130, 140)) << reply[4 + day * 6];
+        }
+        const auto point = servedSince(from, NwsReplyKind::Point);
+        const auto served = servedSince(from, NwsReplyKind::Forecast);
+        if (served && (!point || point->usable)) {
+            SCOPED_TRACE("forecast: " + served->variant);
+            EXPECT_EQ(served->usable, reply.size() > 4 && reply[4] == "58");
+        }
+    };
+    const auto warningsRound = [&] {
+        const std::size_t from = upstream->served().size();
+        auto res = client().Get("/WxAlerttIsapi/WxAlertIsapi.cgi?GetAlert60&ZipCode=10001");
+        ASSERT_TRUE(res);
+        const auto served = servedSince(from, NwsReplyKind::Alerts);
+        SCOPED_TRACE("warnings: " + (served ? served->variant : std::string("none asked")));
+        if (res->status == 503) { // not known now: the program keeps its list
+            EXPECT_FALSE(served && served->usable);
+            return;
+        }
+        ASSERT_EQ(res->status, 200);
+        const auto reply = splitFields(res->body);
+        for (std::size_t at = 5; at < reply.size(); at += 3)
+            EXPECT_TRUE(plausible(reply[at], double(now), double(now) + 30 * 86400)) << reply[at];
+        if (served && served->usable) {
+            EXPECT_EQ(reply[2], "2");
+        }
+    };
+    const auto outlookRound = [&] {
+        const std::size_t from = upstream->served().size();
+        const std::string page = get("/Pages/weather-window.html?ZipCode=10001&Units=0");
+        for (const char* impossible : {">inf", ">-inf", ">nan", ">-nan", "e+", "9999"})
+            EXPECT_EQ(page.find(impossible), std::string::npos) << impossible;
+        const auto point = servedSince(from, NwsReplyKind::Point);
+        const auto served = servedSince(from, NwsReplyKind::Hourly);
+        if (served && served->usable && (!point || point->usable)) {
+            EXPECT_NE(page.find("<table id=\"hours\">"), std::string::npos) << page;
+        }
+    };
+
+    std::set<std::string> seen;
+    const std::vector<std::function<void()>> rounds = {observationRound, warningsRound,
+                                                       forecastRound, outlookRound};
+    for (int round = 0; round < 400 && seen.size() < variants; ++round) {
+        now += 8 * 86400; // every kept reply, the grid too, and every wait are over
+        for (std::size_t i = 0; i < rounds.size(); ++i)
+            rounds[(round + i) % rounds.size()]();
+        for (const auto& served : upstream->served())
+            if (served.variant != "good")
+                seen.insert(std::to_string(int(testing_support::nwsReplyKindOf(served.target))) +
+                            " " + served.variant);
+    }
+    EXPECT_EQ(seen.size(), variants) << "not every hostile variant reached the service";
+
+    // Good again: everything is shown as before.
+    upstream->setHostile(false);
+    now += 8 * 86400;
+    EXPECT_EQ(full()[kValue + 2], "71.1");
+    EXPECT_EQ(splitFields(get("/ForecastIsapi/ForecastIsapi.cgi?GetForecast60&ZipCode=10001"
+                              "&Units=0"))[4],
+              "58");
 }
 
 // A contact with a line break cannot add a header of its own to the requests.

@@ -1,5 +1,7 @@
 #include "tests/support/FakeNwsUpstream.h"
 
+#include "tests/support/HostileNwsReplies.h"
+
 #include <httplib.h>
 
 #include <chrono>
@@ -22,6 +24,12 @@ struct FakeNwsUpstream::Impl {
     std::map<std::string, Reply> replies;
     std::vector<std::string> log;
     std::string userAgent;
+    bool hostile = false;
+    std::chrono::milliseconds stallUnit{1000};
+    // Replies of the JSON kinds served in hostile mode, and hostile ones of each kind.
+    std::size_t turn = 0;
+    std::map<NwsReplyKind, std::size_t> variantTurns;
+    std::vector<Served> served;
 
     std::int64_t now() const {
         return clock ? clock() : static_cast<std::int64_t>(std::time(nullptr));
@@ -71,6 +79,14 @@ FakeNwsUpstream::FakeNwsUpstream(std::function<std::int64_t()> clock)
                 res.set_content(lines, "text/plain");
                 return;
             }
+            if (req.target == "/_hostile") { // what the hostile mode served, for scripts
+                std::string lines;
+                for (const auto& one : impl->served)
+                    lines += one.target + "\t" + one.variant + "\t" +
+                             (one.usable ? "usable" : "refused") + "\n";
+                res.set_content(lines, "text/plain");
+                return;
+            }
             impl->log.push_back(req.target);
             impl->userAgent = req.get_header_value("User-Agent");
             auto found = impl->replies.find(req.target);
@@ -95,10 +111,43 @@ FakeNwsUpstream::FakeNwsUpstream(std::function<std::int64_t()> clock)
             res.status = 503;
             return;
         }
+        std::string body = impl->withTimes(reply.body);
+        std::chrono::milliseconds stall{0};
+        const NwsReplyKind kind = nwsReplyKindOf(req.target);
+        if (reply.status == 200 && kind != NwsReplyKind::Other) {
+            // Every other reply is the next of its kind's hostile variants: never two hostile
+            // ones in a row, so a service that waits after a refused reply waits the least.
+            bool hostile = false;
+            std::size_t variant = 0;
+            {
+                std::lock_guard lock(impl->mutex);
+                hostile = impl->hostile && impl->turn++ % 2 == 1;
+                if (hostile)
+                    variant = impl->variantTurns[kind]++;
+            }
+            if (hostile) {
+                HostileReply bad = hostileReply(kind, variant, body);
+                reply.status = bad.status;
+                if (!bad.retryAfter.empty())
+                    reply.headers["Retry-After"] = bad.retryAfter;
+                body = std::move(bad.body);
+                std::lock_guard lock(impl->mutex);
+                stall = impl->stallUnit * bad.stallSeconds;
+                impl->served.push_back({req.target, bad.variant, bad.usable});
+            } else {
+                std::lock_guard lock(impl->mutex);
+                if (impl->hostile)
+                    impl->served.push_back({req.target, "good", true});
+            }
+        }
+        if (stall.count() > 0) {
+            std::unique_lock lock(impl->mutex);
+            impl->stopped.wait_for(lock, stall, [impl] { return impl->stopping; });
+        }
         res.status = reply.status;
         for (const auto& [name, value] : reply.headers)
             res.set_header(name, value);
-        res.set_content(impl->withTimes(reply.body), "application/geo+json");
+        res.set_content(body, "application/geo+json");
     });
     impl_->port = impl_->server.bind_to_any_port("127.0.0.1");
     impl_->listener = std::thread([impl = impl_.get()] { impl->server.listen_after_bind(); });
@@ -136,6 +185,19 @@ void FakeNwsUpstream::serve(const std::string& target, Reply reply) {
 
 void FakeNwsUpstream::serveFile(const std::string& target, const std::string& name, int status) {
     serve(target, Reply{status, fixture(name), {}, false});
+}
+
+void FakeNwsUpstream::setHostile(bool hostile, std::chrono::milliseconds stallUnit) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->hostile = hostile;
+    impl_->stallUnit = stallUnit;
+    impl_->turn = 0;
+    impl_->variantTurns.clear();
+}
+
+std::vector<FakeNwsUpstream::Served> FakeNwsUpstream::served() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->served;
 }
 
 std::vector<std::string> FakeNwsUpstream::requests() const {

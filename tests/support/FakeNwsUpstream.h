@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -16,7 +17,10 @@ namespace testing_support {
 // files in the API's shapes by request target, and notes every request. In a body,
 // "@NOW@", "@NOW-600@" and "@NOW+7200@" become ISO times around the fake's clock, so one file
 // serves any instant ("@NOW+7200 -04:00@" on the clock of that zone, as the API writes its
-// alerts' times). GET /_requests lists the targets asked for, one a line.
+// alerts' times). GET /_requests lists the targets asked for, one a line. In its hostile mode,
+// every other reply of the JSON kinds is the next of its kind's hostile variants (see
+// HostileNwsReplies); GET /_hostile lists what was served: "target<TAB>variant<TAB>usable" or
+// "...<TAB>refused", one a line.
 class FakeNwsUpstream {
 public:
     struct Reply {
@@ -24,6 +28,14 @@ public:
         std::string body;
         std::map<std::string, std::string> headers; // "Cache-Control", "Retry-After"
         bool hang = false;                          // never answer (until the fake stops)
+    };
+
+    // What a hostile reply was, for a test: its target, variant ("good" for a good reply) and
+    // whether the good reply's readings were in it.
+    struct Served {
+        std::string target;
+        std::string variant;
+        bool usable = true;
     };
 
     // `clock`: seconds since 1970 for the time marks; empty: the system clock.
@@ -44,6 +56,12 @@ public:
     std::vector<std::string> requests() const;
     std::size_t requestsTo(const std::string& prefix) const;
     std::string lastUserAgent() const;
+
+    // Hostile mode on or off; the rotation starts again with a good reply. Stalls last
+    // their seconds times `stallUnit` (a test shortens them).
+    void setHostile(bool hostile,
+                    std::chrono::milliseconds stallUnit = std::chrono::milliseconds(1000));
+    std::vector<Served> served() const;
 
     void stop();
 
