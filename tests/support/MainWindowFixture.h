@@ -154,6 +154,27 @@ protected:
 
     fakes::FakeDesktop desktop;
     ui::WindowOptions options; // what the next start gives the window
+    // Runs the forecast's, the warnings' and the live data's refresh periods, then checks that
+    // each of the three asked again and that every such request carries `part`.
+    void expectEachDataRequestCarries(const std::string& part) {
+        const size_t before = server.requests().size();
+        ASSERT_TRUE(env.fastForwardBy(601 * 1000));
+        const std::vector<std::string> lines = server.requests();
+        for (const char* path : {"/ForecastIsapi/ForecastIsapi.cgi?GetForecast60&",
+                                 "/WxAlerttIsapi/WxAlertIsapi.cgi?GetAlert60&",
+                                 "/WxDataIsapi/WxDataIsapi.cgi?GetData60&"}) {
+            SCOPED_TRACE(path);
+            size_t asked = 0;
+            for (size_t i = before; i < lines.size(); ++i) {
+                if (lines[i].find(path) == std::string::npos)
+                    continue;
+                ++asked;
+                EXPECT_NE(lines[i].find(part), std::string::npos) << lines[i];
+            }
+            EXPECT_GT(asked, 0u);
+        }
+    }
+
     std::vector<std::string> opened;
     std::unique_ptr<ui::CAltoviewDlg> window;
 };

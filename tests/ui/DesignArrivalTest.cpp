@@ -141,22 +141,7 @@ TEST_F(DesignArrivalTest, TheDesignsLevelGoesWithTheOtherObjectsRequests) {
     reply.fields[30] = "7";
     answerDesign(reply);
     ASSERT_EQ(window->requestContext().level, 7);
-    const size_t before = server.requests().size();
-    ASSERT_TRUE(env.fastForwardBy(601 * 1000)); // the forecast's, the warnings' and live periods
-    const std::vector<std::string> lines = server.requests();
-    for (const char* path : {"/ForecastIsapi/ForecastIsapi.cgi?GetForecast60&",
-                             "/WxAlerttIsapi/WxAlertIsapi.cgi?GetAlert60&",
-                             "/WxDataIsapi/WxDataIsapi.cgi?GetData60&"}) {
-        SCOPED_TRACE(path);
-        size_t asked = 0;
-        for (size_t i = before; i < lines.size(); ++i) {
-            if (lines[i].find(path) == std::string::npos)
-                continue;
-            ++asked;
-            EXPECT_NE(lines[i].find("&lv=7"), std::string::npos) << lines[i];
-        }
-        EXPECT_GT(asked, 0u);
-    }
+    expectEachDataRequestCarries("&lv=7");
 }
 
 } // namespace

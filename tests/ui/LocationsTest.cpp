@@ -268,22 +268,7 @@ TEST_F(LocationsWindowTest, ANewPlaceGoesWithEveryObjectsNextRequestAndTheKeywor
     ASSERT_TRUE(env.fastForwardBy(3000));
     window->EnterZip("_BOLT_ACTION_ENTER_ZIP_=60601");
     EXPECT_EQ(window->TargetAgent().KeywordValue("$$Z3$$"), "60601");
-    const size_t before = server.requests().size();
-    ASSERT_TRUE(env.fastForwardBy(601 * 1000)); // the forecast's, the warnings' and live periods
-    const std::vector<std::string> lines = server.requests();
-    for (const char* path : {"/ForecastIsapi/ForecastIsapi.cgi?GetForecast60&",
-                             "/WxAlerttIsapi/WxAlertIsapi.cgi?GetAlert60&",
-                             "/WxDataIsapi/WxDataIsapi.cgi?GetData60&"}) {
-        SCOPED_TRACE(path);
-        size_t asked = 0;
-        for (size_t i = before; i < lines.size(); ++i) {
-            if (lines[i].find(path) == std::string::npos)
-                continue;
-            ++asked;
-            EXPECT_NE(lines[i].find("ZipCode=60601&"), std::string::npos) << lines[i];
-        }
-        EXPECT_GT(asked, 0u);
-    }
+    expectEachDataRequestCarries("ZipCode=60601&");
 }
 
 TEST_F(LocationsWindowTest, SetLocationAndOpenDialogStoresThePlaceThenAsks) {
