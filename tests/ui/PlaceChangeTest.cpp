@@ -56,6 +56,11 @@ protected:
         EXPECT_TRUE(weatherWindowPane().requestNavigation(server.baseUrl() + path, true,
                                                           platform::NavigationCause::UserClick));
     }
+    // A second start with this ZIP code: the store holds it and the window is told.
+    void secondStartWith(const std::string& zip) {
+        profile.WriteProfileStringEncoded("Setup", "ZIPCode", zip);
+        env.loop.post(window->id(), ui::kMsgLocationChange);
+    }
     // The location dialog the user answers with this ZIP code.
     void dialogAnswers(const std::string& zip) {
         dialogs.whileOpen = [this, zip] {
@@ -71,11 +76,7 @@ TEST_F(PlaceChangeTest, EveryWayOfChangingPlaceAsksForTheNewPlacesPages) {
         const char* name;
         std::function<void()> change; // to 33101
     } ways[] = {
-        {"a second start's hand-over",
-         [this] {
-             profile.WriteProfileStringEncoded("Setup", "ZIPCode", "33101");
-             env.loop.post(window->id(), ui::kMsgLocationChange);
-         }},
+        {"a second start's hand-over", [this] { secondStartWith("33101"); }},
         {"the location dialog",
          [this] {
              dialogAnswers("33101");
@@ -109,11 +110,7 @@ TEST_F(PlaceChangeTest, TheTabOnShowTakesTheNewPlace) {
         const char* name;
         std::function<void()> change; // to 33101
     } ways[] = {
-        {"a second start's hand-over",
-         [this] {
-             profile.WriteProfileStringEncoded("Setup", "ZIPCode", "33101");
-             env.loop.post(window->id(), ui::kMsgLocationChange);
-         }},
+        {"a second start's hand-over", [this] { secondStartWith("33101"); }},
         {"a ZIP code entered in the tab's page",
          [this] {
              EXPECT_TRUE(centrePane().requestNavigation(
