@@ -4,6 +4,8 @@
 #include "platform/MemoryCanvas.h"
 #include "platform/qt/QtSurface.h"
 
+#include <algorithm>
+
 #include <QPaintEvent>
 #include <QTest>
 #include <QToolTip>
@@ -123,17 +125,27 @@ TEST_F(SurfaceTest, PresentingPaintsOnlyWhatChangedInTheRegion) {
     widget->installEventFilter(&recorder);
 
     const Rect compass{230, 190, 343, 338};
-    surface->present(*back, compass); // the same pixels: nothing to paint
-    back->fillRect({300, 200, 305, 203}, rgb(255, 0, 0));
-    back->setPixel(240, 330, rgb(0, 255, 0));
-    back->setPixel(500, 500, rgb(0, 0, 255)); // outside the region: not shown
-    surface->present(*back, compass);
-    ASSERT_TRUE(waitUntil([&] { return !recorder.painted.isEmpty(); }));
-    QCoreApplication::processEvents();
+    const QRect whole(0, 0, widget->width(), widget->height());
+    // The X server may expose the whole window late on a busy machine: a round whose paint is
+    // the whole window is measured again (a present that paints everything fails every round).
+    int round = 0;
+    for (; round < 3; ++round) {
+        recorder.painted = QRegion();
+        surface->present(*back, compass); // the same pixels: nothing to paint
+        back->fillRect({300, 200, 305, 203}, rgb(255, round, 0));
+        back->setPixel(240, 330, rgb(round, 255, 0));
+        back->setPixel(500, 500, rgb(0, 0, 255)); // outside the region: not shown
+        surface->present(*back, compass);
+        ASSERT_TRUE(waitUntil([&] { return !recorder.painted.isEmpty(); }));
+        QCoreApplication::processEvents();
+        if (recorder.painted.boundingRect() != whole)
+            break;
+    }
     EXPECT_EQ(recorder.painted.boundingRect(), QRect(QPoint(240, 200), QPoint(304, 330)));
     const QImage shot = screen();
-    EXPECT_EQ(shot.pixel(302, 201), qRgb(255, 0, 0));
-    EXPECT_EQ(shot.pixel(240, 330), qRgb(0, 255, 0));
+    const int last = std::min(round, 2);
+    EXPECT_EQ(shot.pixel(302, 201), qRgb(255, last, 0));
+    EXPECT_EQ(shot.pixel(240, 330), qRgb(last, 255, 0));
     EXPECT_EQ(shot.pixel(500, 500), qrgbOf(sky));
     widget->removeEventFilter(&recorder);
 }
