@@ -52,6 +52,9 @@ long residentKib(pid_t pid) {
 // its body go back to the system. (With the allocator's moving threshold they stayed in the
 // workers' heaps: 87 MB against 22.)
 TEST(Program, BigUpstreamRepliesLeaveNoMemoryBehind) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's allocator holds freed memory back on purpose";
+#endif
     testing_support::FakeNwsUpstream upstream;
     std::string body = testing_support::FakeNwsUpstream::fixture("observation-knyc.json");
     body.insert(body.find('{') + 1, "\"padding\": \"" + std::string(1536 * 1024, 'x') + "\", ");
