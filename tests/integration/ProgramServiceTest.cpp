@@ -177,7 +177,9 @@ TEST_F(ProgramServiceTest, WithoutConfigurationTheProgramServesItself) {
         [&] { return trace().find("main window: live data") != std::string::npos; }, 15000))
         << trace();
     EXPECT_NE(trace().find("embedded service: http://127.0.0.1:"), std::string::npos);
-    EXPECT_EQ(lines(listKey("Command")), 7u);
+    // The directory is kept once its reply is handled, which may come after the first live data.
+    EXPECT_TRUE(WaitUntil([&] { return lines(listKey("Command")) == 7u; }, 15000))
+        << listKey("Command");
     endProgram(*program);
 }
 
