@@ -15,7 +15,9 @@ curl -fsS -X POST "$service/_control/design" \
 curl -fsS -X POST "$service/_control/warnings" -d "list=91:181:3600" >/dev/null
 start_program 2
 wait_trace "tray: warning flash started" 30 || fail "no warning flash"
-service_log | matches "GET /Skins/default/default_brand.png" || fail "the picture was not fetched"
+# The flash may start with the plain look and take the design's picture once it is downloaded.
+picture_fetched() { service_log | matches "GET /Skins/default/default_brand.png"; }
+wait_until 20 picture_fetched || fail "the picture was not fetched"
 geometry="$(tray_panel_geometry)"
 # The flash changes every 0.6 s: of ten pictures some show the logo's dark blue.
 blue=0

@@ -30,13 +30,14 @@ window_box() {
   echo "${BASH_REMATCH[1]} ${BASH_REMATCH[2]} ${BASH_REMATCH[3]} $((BASH_REMATCH[4] + 40))"
 }
 colour_at() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }
-# Whether two colours ("srgb(r,g,b)") are the same but for a few steps of rounding.
+# Whether two colours ("srgb(r,g,b)") are the same but for a few steps of rounding and of the
+# compositor's blending at the edge of an alpha shape.
 same_colour() {
   local a b i
   IFS=, read -ra a <<<"$(tr -dc '0-9,' <<<"$1")"
   IFS=, read -ra b <<<"$(tr -dc '0-9,' <<<"$2")"
   for i in 0 1 2; do
-    ((a[i] - b[i] <= 4 && b[i] - a[i] <= 4)) || return 1
+    ((a[i] - b[i] <= 10 && b[i] - a[i] <= 10)) || return 1
   done
 }
 
