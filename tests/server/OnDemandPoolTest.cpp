@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <latch>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <sys/resource.h>
@@ -20,6 +21,20 @@ template <typename Condition> bool eventually(Condition condition) {
     for (int i = 0; i < 2000 && !condition(); ++i)
         std::this_thread::sleep_for(milliseconds(5));
     return condition();
+}
+
+// Three jobs that run at once (so three workers start), then end together.
+// The latches are shared with the jobs, which may still be leaving them when this returns.
+void RunBurstOfThree(OnDemandPool& pool) {
+    auto started = std::make_shared<std::latch>(3);
+    auto release = std::make_shared<std::latch>(1);
+    for (int i = 0; i < 3; ++i)
+        pool.enqueue([started, release] {
+            started->count_down();
+            release->wait();
+        });
+    started->wait();
+    release->count_down();
 }
 
 TEST(OnDemandPool, StartsWorkersAsJobsArriveUpToItsLimitAndEndsThemWhenIdle) {
@@ -44,14 +59,7 @@ TEST(OnDemandPool, StartsWorkersAsJobsArriveUpToItsLimitAndEndsThemWhenIdle) {
 // became free last, and the two others end once idle for the pool's time.
 TEST(OnDemandPool, JobsOneAfterTheOtherRunOnTheWorkerFreeLastWhileTheOthersEnd) {
     OnDemandPool pool(3, milliseconds(300));
-    std::latch started(3), release(1);
-    for (int i = 0; i < 3; ++i)
-        pool.enqueue([&] {
-            started.count_down();
-            release.wait();
-        });
-    started.wait();
-    release.count_down();
+    RunBurstOfThree(pool);
     ASSERT_TRUE(eventually([&] { return pool.idleCount() == 3; }));
 
     std::set<std::thread::id> ranOn;
@@ -74,14 +82,7 @@ TEST(OnDemandPool, JobsOneAfterTheOtherRunOnTheWorkerFreeLastWhileTheOthersEnd) 
 // waits the whole idle time and takes the next job.
 TEST(OnDemandPool, ABurstsSpareWorkersEndSoonAfterItAndOneStays) {
     OnDemandPool pool(3, std::chrono::hours(1), 0, milliseconds(30));
-    std::latch started(3), release(1);
-    for (int i = 0; i < 3; ++i)
-        pool.enqueue([&] {
-            started.count_down();
-            release.wait();
-        });
-    started.wait();
-    release.count_down();
+    RunBurstOfThree(pool);
     EXPECT_TRUE(eventually([&] { return pool.threadCount() == 1; }));
     std::this_thread::sleep_for(milliseconds(150)); // five spare times
     EXPECT_EQ(pool.threadCount(), 1u);
