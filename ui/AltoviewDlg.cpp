@@ -34,6 +34,7 @@ CAltoviewDlg::CAltoviewDlg(platform::EventLoop& loop, settings::Profile& profile
       options_(std::move(options)) {}
 
 CAltoviewDlg::~CAltoviewDlg() {
+    connection_.reset();
     locations_.reset();
     notices_.reset();
     announcements_.reset();
@@ -116,11 +117,14 @@ bool CAltoviewDlg::OnInitDialog() {
     }
     surface->setListener(this);
     surface->setTitle("Nimbolt");
-    HoldWebPanesForLiveData();
     if (!CreateDataObjects()) {
         Fail("No enough memory for this program");
         return false;
     }
+    // A start that shows the window at once, with a place to show: the web panes wait for the
+    // first live data.
+    if (ShowsAtFirstTick() && !requestContext_.current().zipCode.empty())
+        connection_->HoldWebPanesForLiveData();
     PassAddresses();
     DecodeFaceAhead();
     // At the screen's density: text and drawn parts as sharp as the screen shows them.
@@ -145,7 +149,7 @@ bool CAltoviewDlg::OnInitDialog() {
     }
     ComposeBackBuffer();
     platform::TraceStartPhase("window made");
-    if (realtimeEnabled) {
+    if (connection_->enabled()) {
         checkConnection->StartChecking();
         platform::TraceStartPhase("connection check asked");
     }
@@ -183,7 +187,7 @@ void CAltoviewDlg::DecodeFaceAhead() {
 
 void CAltoviewDlg::CreateTrayIcon() {
     notices_->CreateTrayIcon(*trayIcons, static_cast<platform::Color>(settings_.trayColor),
-                             trayTip);
+                             connection_->trayTip());
 }
 
 void CAltoviewDlg::LoadSettings() {
@@ -294,6 +298,12 @@ bool CAltoviewDlg::CreateDataObjects() {
     places.request = [this] { return requestContext_.current(); };
     places.trayShown = [this] { return trayIcon() && trayIcon()->available(); };
     locations_ = std::make_unique<LocationsPart>(std::move(places));
+    connection_ = std::make_unique<ConnectionPart>(
+        loop_, id_, profile_, desktop_, settings_,
+        ConnectionPart::DataObjects{*commandData, *checkConnection, *weatherData, *forecastData,
+                                    *warningData, *designData},
+        static_cast<ConnectionHost&>(*this));
+    AddPart(*connection_);
     return true;
 }
 
@@ -306,7 +316,7 @@ void CAltoviewDlg::RunExitSequence() {
         options_.onExitBegins();
     // A dialog still open would keep its own loop, and so the program, running.
     desktop_.closeModalDialogs();
-    Disable();
+    connection_->Disable();
     if (weatherData)
         loop_.killTimer(weatherData->hwnd(), data::kTimerLiveRefresh);
     if (designData)

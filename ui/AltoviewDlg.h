@@ -12,11 +12,9 @@
 #include "platform/EventLoop.h"
 #include "settings/MainWindowSettings.h"
 #include "settings/Profile.h"
-#include "ui/ConnectionMonitor.h"
-#include "ui/CurrentReadingKeeper.h"
+#include "ui/ConnectionPart.h"
 #include "ui/DialogLauncher.h"
 #include "ui/HandOverMessages.h"
-#include "ui/LiveFreshness.h"
 #include "ui/LoadingAnimation.h"
 #include "ui/LocationsPart.h"
 #include "ui/MainWindowIds.h"
@@ -52,6 +50,7 @@ class CAltoviewDlg : public platform::MessageTarget,
                      public tray::TrayOwner,
                      private platform::SurfaceListener,
                      private PageActionHost,
+                     private ConnectionHost,
                      private tabs::TabHost,
                      private UpgradeHost {
 public:
@@ -113,8 +112,6 @@ public:
     OwnHosts OwnPageHosts() const;
 
     // Connection.
-    void Enable();
-    void Disable();
     void ReloadAndRestart();
     void PassAddresses();
 
@@ -183,7 +180,7 @@ private:
     bool substituteKeywords(std::string& address) override;
     void playLoadingAnimation() override;
     void stopLoadingAnimation() override;
-    void checkConnectionAfterPageFailure() override;
+    void checkConnectionAfterPageFailure() override { connection_->RecheckAfterPageFailure(); }
     bool warningsHeld() const override;
     bool pagesBypassCache() const override { return options_.bypassCache; }
     bool fullDisplayActive() const override { return requestContext_.current().fullDisplayActive; }
@@ -193,6 +190,20 @@ private:
     platform::Canvas* tabsDrawTarget() override;
     void presentTabs(const platform::Canvas& backBuffer, const platform::Rect& rect) override;
     void runTabAction(tabs::CTab& tab) override;
+
+    // What the connection part asks of the window (ui/MainWindowLive.cpp).
+    void passAddresses() override { PassAddresses(); }
+    void connectionSwitched(bool enabled) override;
+    void restartBottomRefresh() override { RestartBottomRefresh(); }
+    const data::RequestContext& request() const override { return requestContext_.current(); }
+    tray::TrayNotifier* notifier() override { return Notifier(); }
+    void redraw() override;
+    void showLiveData(bool live, const std::string& tip) override;
+    void showLiveDataStale(const std::string& tip) override;
+    bool liveMarkStale() const override { return face->liveStale; }
+    void setLiveMarkStale(bool stale) override { face->liveStale = stale; }
+    bool hasTab(const std::string& name) const override;
+    void showOwnCentrePage(const std::string& url) override;
 
     // What upgrades ask of the window.
     platform::Tray* trayIcon() override { return notices_ ? notices_->trayIcon() : nullptr; }
@@ -233,28 +244,8 @@ private:
     void ArmNavigationPump();
     PumpGate NavigationPumpGate() const;
     void OnDeferredAction();
-    void OnConnectionStatus();
-    void OnDirectoryArrived();
-    void GoOfflineAll(); // the live, forecast and warnings objects
     void OnLocationChange();
     void OpenLocationDialog();
-    void OnLiveData();
-    void HoldWebPanesForLiveData();
-    void ReleaseWebPanes();
-    // The live data shown stop being live (a failed exchange, a lost connection, nothing new
-    // for the refresh period and a margin): the live mark goes and the tray tip says since
-    // when. Live data arriving put both back.
-    void ShowLiveDataStale();
-    bool ShowLiveDataFresh(); // true when the data are live (they carry readings)
-    static std::string NoReadingsTip(const data::Observation& observation);
-    // Timer 237, armed with each live data for when the next are overdue.
-    void ArmLiveOverdueTimer();
-    void OnLiveOverdueTimer();
-    // The connection check's failure pages: the centre failure page (the alert one on the
-    // alert tab with warnings held), and the bottom strip's page when `bottom`. Once the
-    // connection is back, RestoreConnectionPages shows the pages of the tab again.
-    void ShowConnectionFailurePages(bool bottom);
-    void RestoreConnectionPages();
     // The three forecast tiles take the forecast object's days.
     void FeedForecastTiles();
     void OnForecastArrived();
@@ -266,7 +257,6 @@ private:
     void RestartBottomRefresh();
     void WakeUp();
     void LeaveDormancy(); // dormant = 0, noted in the trace when it was set
-    void SetTrayDisabled(const std::string& suffix);
     void StartTimerIfStopped(uint32_t timerId, int64_t periodMs);
 
     // The announcement popup (its own collaborator, ui/Announcements.h).
@@ -333,7 +323,6 @@ private:
     std::unique_ptr<tabs::NavigationBars> navbars;
 
     // State, and further owned objects.
-    int realtimeEnabled = 1;
     int lastAction = -1;
     int prefsStartPage = 0;
     bool modalOpen = false;
@@ -350,11 +339,8 @@ private:
     std::unique_ptr<PaneListener> bottomListener;
     std::unique_ptr<PaneListener> weatherWindowListener;
     DeferredAction deferredAction = DeferredAction::None;
-    bool directoryFetched = false;
     bool alternateDesignUrl = false;
     platform::Size screen{800, 600};
-    std::string temperatureText = "0";
-    std::string trayTip = "Live Nimbolt";
     std::string urlAfterDesign;
     bool placePagesDue_ = false; // the place changed: its pages come with the next design
     PlaceOfPages pagesPlace_;    // the place the design's pages were last asked for
@@ -373,6 +359,7 @@ private:
     std::unique_ptr<UpgradePart> upgrade_;
     std::unique_ptr<SerialPart> serial_;
     std::unique_ptr<LocationsPart> locations_;
+    std::unique_ptr<ConnectionPart> connection_;
     MessageRouter router_;
     platform::ModalRun modal_;
     settings::MainWindowSettings settings_;
@@ -383,17 +370,10 @@ private:
     platform::Worker reachabilityCheck_; // the start phase's last check, while it runs
     std::unique_ptr<PaneQueue> paneQueue_;
     StartupDecision startup_;
-    ConnectionMonitor connection_;
-    LiveFreshness liveFreshness_;
-    // The store's record of the reading on show, for the status bars.
-    CurrentReadingKeeper currentReading_{profile_};
-    bool failurePagesShown_ = false;      // the check's failure pages are up
-    bool bottomFailurePageShown_ = false; // the strip's as well (status -1 or -2)
     platform::Point lastMouse_{-1000, -1000};
     platform::Point pressPoint_;
     platform::Point pressWindow_;
     bool dragging_ = false;
-    bool panesHeld_ = false; // the web panes wait for the first live data (kTimerPanesHeld)
     // The session ends (or a termination signal came): the exit does not wait for fetches.
     bool exitHurried_ = false;
     bool locationAsked_ = false; // the location dialog was offered for want of a ZIP code

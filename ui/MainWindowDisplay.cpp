@@ -41,15 +41,11 @@ void CAltoviewDlg::ShowFullDisplay(bool promptsAllowed) {
     LeaveDormancy();
     ArmNavigationPump();
     RestartBottomRefresh();
-    Enable();
+    connection_->Enable();
     if (data::ConnectionStatus() == 0) {
         weatherData->ApplyRefreshMode();
         weatherData->Fetch();
-        weatherData->GoOnline();
-        forecastData->GoOnline();
-        warningData->GoOnline();
-        RestartBottomRefresh();
-        connection_.SetDataOnline(true);
+        connection_->DataOnline();
     }
     QueueBottom(BottomPage());
     profile_.WriteProfileInt("Reg", "UA10", profile_.GetProfileInt("Reg", "UA10", 0) + 1);
@@ -76,8 +72,7 @@ void CAltoviewDlg::Minimise() {
     requestContext_.SetFullDisplayActive(false);
     ArmNavigationPump();
     surface->minimise();
-    if (realtimeEnabled)
-        checkConnection->StartChecking();
+    connection_->CheckIfEnabled();
     weatherData->ApplyRefreshMode();
     weatherData->Fetch();
     bottomPane->stop();
@@ -145,7 +140,7 @@ void CAltoviewDlg::ApplyRegion(bool framelessRequest) {
 
 std::string CAltoviewDlg::BottomPage() const {
     // While the check reports an error the strip keeps saying so, whoever asks for its page.
-    if (bottomFailurePageShown_)
+    if (connection_->bottomFailurePageShown())
         return LocalPage("bot_failed2.html");
     return designData->bottomUrl.empty() ? LocalPage("bot_loading.html") : designData->bottomUrl;
 }
@@ -193,7 +188,7 @@ void CAltoviewDlg::WakeUp() {
     if (requestContext_.current().inUse())
         return;
     requestContext_.SetFullDisplayActive(true);
-    connection_.Woken();
+    connection_->Woken();
     // Awake before the data hear it: a live object that still saw `dormant` would neither poll
     // nor leave the dormant refresh period, so the window would stay still for minutes.
     LeaveDormancy();
@@ -276,11 +271,7 @@ void CAltoviewDlg::closeRequested() {
 }
 
 void CAltoviewDlg::activated() {
-    if (!realtimeEnabled)
-        return;
-    if (checkConnection->connectionStatus() != 0)
-        checkConnection->StartChecking();
-    weatherData->GoOnline();
+    connection_->OnActivated();
 }
 
 void CAltoviewDlg::EndStartPhase() {

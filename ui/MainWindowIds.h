@@ -54,11 +54,6 @@ constexpr uint32_t kTimerBottomRefresh = 214;
 constexpr uint32_t kTimerBottomAfterWeatherWindow = 235;
 constexpr uint32_t kTimerAlternateDesign = 219;
 constexpr uint32_t kTimerDeferred = 234;
-constexpr uint32_t kTimerLiveOverdue = 237;
-// A start that shows the window holds the web panes back until the first live data are shown,
-// this long at most.
-constexpr uint32_t kTimerPanesHeld = 238;
-constexpr int64_t kPanesHeldMs = 1000;
 constexpr uint32_t kTimerExit = 9999;
 constexpr int64_t kExitTickMs = 3000;
 // The end of the session (a termination signal): the exit ends at its first tick, this soon.

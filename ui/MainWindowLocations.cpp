@@ -38,7 +38,7 @@ void CAltoviewDlg::OpenInstallWizard() {
     modalOpen = true;
     SelectTab("_TAB_LIVE_");
     weatherData->StopPolling();
-    Disable();
+    connection_->Disable();
     std::string wizard = designData->insWiz;
     TargetAgent().SubstituteKeywords(wizard);
     dialogs_->InstallWizard(wizard);

@@ -23,8 +23,7 @@ const skin::CSkinPicture* CAltoviewDlg::LogoAt(Point client) const {
 
 void CAltoviewDlg::mouseMoved(const platform::MouseEvent& event) {
     userActive = true;
-    if (connection_.RecheckOnMove(checkConnection->connectionStatus() == 0) && realtimeEnabled)
-        checkConnection->StartChecking();
+    connection_->RecheckOnMove();
     if (!BeyondJitter(lastMouse_, event.screen))
         return;
     lastMouse_ = event.screen;
@@ -51,8 +50,7 @@ void CAltoviewDlg::mouseLeft() {
 
 void CAltoviewDlg::leftPressed(const platform::MouseEvent& event) {
     userActive = true;
-    if (connection_.RecheckOnPress(checkConnection->connectionStatus() == 0) && realtimeEnabled)
-        checkConnection->StartChecking();
+    connection_->RecheckOnPress();
     pressPoint_ = event.screen;
     pressWindow_ = surface->position();
     lastMouse_ = event.screen;

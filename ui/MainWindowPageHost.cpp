@@ -102,11 +102,6 @@ void CAltoviewDlg::stopLoadingAnimation() {
         loadingAnimation->Stop();
 }
 
-void CAltoviewDlg::checkConnectionAfterPageFailure() {
-    if (checkConnection->connectionStatus() == 0)
-        checkConnection->StartChecking();
-}
-
 bool CAltoviewDlg::warningsHeld() const {
     return warningData->warnings().count > 0;
 }

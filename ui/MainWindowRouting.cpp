@@ -33,20 +33,6 @@ intptr_t CAltoviewDlg::handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lP
                 loop_.setTimer(id_, kTimerExit, kHurriedExitTickMs);
         }
         return 0;
-    case data::kMsgLiveData:
-        OnLiveData();
-        return 0;
-    case data::kMsgLiveDataFailed:
-        ShowLiveDataStale();
-        return 0;
-    case data::kMsgCheckDone:
-        OnConnectionStatus();
-        return 0;
-    case data::kMsgCheckFailed:
-        return 1;
-    case data::kMsgDirectoryArrived:
-        OnDirectoryArrived();
-        return 0;
     case kMsgLocationChange:
         OnLocationChange();
         return 0;
@@ -74,7 +60,7 @@ intptr_t CAltoviewDlg::handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lP
         alternateDesignUrl = true;
         if (wParam && lParam)
             urlAfterDesign = reinterpret_cast<const char*>(lParam);
-        directoryFetched = false;
+        connection_->ForgetDirectory();
         commandData->FetchNow();
         return 0;
     case kMsgLoadingAnimation: {
@@ -140,11 +126,11 @@ void CAltoviewDlg::OnCommand(uint32_t command) {
         SelectTab("_TAB_HELP_");
         break;
     case kCmdDisable:
-        Disable();
+        connection_->Disable();
         break;
     case kCmdEnable:
         if (!exiting())
-            Enable();
+            connection_->Enable();
         break;
     case kCmdAbout:
         prefsStartPage = 5;
@@ -161,15 +147,14 @@ void CAltoviewDlg::OnCommand(uint32_t command) {
 }
 
 void CAltoviewDlg::OnTimer(uint32_t timerId) {
+    if (router_.routeTimer(timerId))
+        return;
     switch (timerId) {
     case kTimerStartup:
         OnStartupTick();
         break;
     case kTimerNavigationPump:
         paneQueue_->OnPumpTimer();
-        break;
-    case kTimerPanesHeld:
-        ReleaseWebPanes();
         break;
     case kTimerTrim:
         if (!surface->isVisible()) {
@@ -184,11 +169,8 @@ void CAltoviewDlg::OnTimer(uint32_t timerId) {
     case kTimerMinute:
         OnMinuteTimer();
         break;
-    case kTimerLiveOverdue:
-        OnLiveOverdueTimer();
-        break;
     case kTimerBottomRefresh:
-        if (realtimeEnabled && surface->isVisible() &&
+        if (connection_->enabled() && surface->isVisible() &&
             (requestContext_.current().fullDisplayActive || requestContext_.current().dormant))
             QueueBottom(BottomPage());
         break;

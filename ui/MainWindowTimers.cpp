@@ -23,7 +23,7 @@ void CAltoviewDlg::OnStartupTick() {
     in.startMode = options_.startMode;
     in.upgradedFromOlder = settings_.upgradedFromOlder != 0;
     in.fullDisplaySetting = settings_.fullDisplay != 0;
-    in.realtimeEnabled = realtimeEnabled != 0;
+    in.realtimeEnabled = connection_->enabled();
     in.connected = data::ConnectionStatus() == 0;
     in.liveReady = weatherData->hasData() || requestContext_.current().zipCode.empty();
     in.designReady = designData->hasData();
@@ -171,11 +171,11 @@ void CAltoviewDlg::OnMinuteTimer() {
     if (!skippedForUse && request.dormant && !surface->isVisible())
         return;
 
-    if (connection_.MinutePassed(designData->timeToDormant, request.dormant)) {
+    if (connection_->MinutePassed(designData->timeToDormant, request.dormant)) {
         requestContext_.SetDormant(true);
         platform::Trace("main window: dormant");
         ArmNavigationPump();
-        if (realtimeEnabled) {
+        if (connection_->enabled()) {
             checkConnection->StartChecking();
             weatherData->ApplyRefreshMode();
             weatherData->Fetch();
@@ -188,7 +188,7 @@ void CAltoviewDlg::OnMinuteTimer() {
         PresentAll();
     }
     const int64_t tdMs = static_cast<int64_t>(designData->tdInterval) * 1000;
-    const int64_t idleMs = connection_.idleMs();
+    const int64_t idleMs = connection_->idleMs();
     if (designData->tdInterval > 300 && idleMs > tdMs && idleMs % tdMs == 0 &&
         !designData->tdUrl6.empty())
         QueueWeatherWindow(designData->tdUrl6);
@@ -206,7 +206,7 @@ void CAltoviewDlg::QueueWeatherWindow(const std::string& url) {
 
 PumpGate CAltoviewDlg::NavigationPumpGate() const {
     const data::RequestContext& request = requestContext_.current();
-    return {realtimeEnabled != 0, request.fullDisplayActive, request.dormant,
+    return {!connection_ || connection_->enabled(), request.fullDisplayActive, request.dormant,
             surface && surface->isVisible(), options_.bypassCache};
 }
 
@@ -259,7 +259,7 @@ void CAltoviewDlg::OnDeferredAction() {
             // The data stop while the user changes what they are about.
             SelectTab("_TAB_LIVE_");
             weatherData->StopPolling();
-            Disable();
+            connection_->Disable();
         }
         modalOpen = true;
         dialogs_->Preferences(prefsStartPage);
