@@ -98,6 +98,7 @@ void CAltoviewDlg::NoWebEngine() {
 }
 
 bool CAltoviewDlg::OnInitDialog() {
+    AddOwnTimers();
     settings::keys::kStart.Write(
         profile_, static_cast<int>(static_cast<uint32_t>(loop_.clock().wallSeconds())));
     screen = PlacementScreen(
@@ -242,6 +243,7 @@ bool CAltoviewDlg::CreatePanes() {
                 pane->setListener(bottomListener.get());
             return pane;
         });
+    AddPart(*paneQueue_);
     return true;
 }
 

@@ -28,6 +28,7 @@
 #include "ui/RequestContextSource.h"
 #include "ui/SerialPart.h"
 #include "ui/StartupDecision.h"
+#include "ui/TimerTable.h"
 #include "ui/UpgradePart.h"
 #include "ui/WindowOptions.h"
 #include "ui/drawing/WindowFace.h"
@@ -233,7 +234,9 @@ private:
     void NoWebEngine();
 
     void OnCommand(uint32_t command);
-    void OnTimer(uint32_t timerId);
+    // Each timer goes to the part that declared it; these are the window's own.
+    void AddOwnTimers();
+    void OnTrimTimer();
     void OnStartupTick();
     void FinishStartPhase(bool shownNow);
     void StartReachabilityCheck();
@@ -360,6 +363,7 @@ private:
     std::unique_ptr<SerialPart> serial_;
     std::unique_ptr<LocationsPart> locations_;
     std::unique_ptr<ConnectionPart> connection_;
+    std::unique_ptr<TimerTable> ownTimers_;
     MessageRouter router_;
     platform::ModalRun modal_;
     settings::MainWindowSettings settings_;

@@ -22,7 +22,7 @@ intptr_t CAltoviewDlg::handleMessage(uint32_t msg, uintptr_t wParam, intptr_t lP
         OnCommand(static_cast<uint32_t>(wParam & 0xFFFF));
         return 0;
     case platform::kMsgTimer:
-        OnTimer(static_cast<uint32_t>(wParam));
+        router_.routeTimer(static_cast<uint32_t>(wParam));
         return 0;
     case platform::kMsgEndSession:
         if (lParam == kEndSessionCloseApp) {
@@ -146,52 +146,44 @@ void CAltoviewDlg::OnCommand(uint32_t command) {
     }
 }
 
-void CAltoviewDlg::OnTimer(uint32_t timerId) {
-    if (router_.routeTimer(timerId))
-        return;
-    switch (timerId) {
-    case kTimerStartup:
-        OnStartupTick();
-        break;
-    case kTimerNavigationPump:
-        paneQueue_->OnPumpTimer();
-        break;
-    case kTimerTrim:
-        if (!surface->isVisible()) {
-            face->Sleep(); // what was drawn into a hidden window's back buffer meanwhile
-            navbars->Sleep();
-        }
-        malloc_trim(0); // give freed memory back to the system
-        // The start's garbage went at the first minute; after that, rarely: trimming walks
-        // the whole heap.
-        loop_.setTimer(id_, kTimerTrim, kTrimPeriodMs);
-        break;
-    case kTimerMinute:
-        OnMinuteTimer();
-        break;
-    case kTimerBottomRefresh:
-        if (connection_->enabled() && surface->isVisible() &&
-            (requestContext_.current().fullDisplayActive || requestContext_.current().dormant))
-            QueueBottom(BottomPage());
-        break;
-    case kTimerBottomAfterWeatherWindow:
-        loop_.killTimer(id_, timerId);
-        QueueBottom(BottomPage());
-        break;
-    case kTimerAlternateDesign:
-        loop_.killTimer(id_, timerId);
-        alternateDesignUrl = false;
-        PassAddresses();
-        break;
-    case kTimerDeferred:
-        OnDeferredAction();
-        break;
-    case kTimerExit:
-        OnExitTick();
-        break;
-    default:
-        break;
+// The window's own timers; the parts declare theirs beside them.
+void CAltoviewDlg::AddOwnTimers() {
+    ownTimers_ = std::make_unique<TimerTable>(std::vector<TimerTable::Entry>{
+        {kTimerStartup, [this] { OnStartupTick(); }},
+        {kTimerTrim, [this] { OnTrimTimer(); }},
+        {kTimerMinute, [this] { OnMinuteTimer(); }},
+        {kTimerBottomRefresh,
+         [this] {
+             if (connection_->enabled() && surface->isVisible() &&
+                 (requestContext_.current().fullDisplayActive || requestContext_.current().dormant))
+                 QueueBottom(BottomPage());
+         }},
+        {kTimerBottomAfterWeatherWindow,
+         [this] {
+             loop_.killTimer(id_, kTimerBottomAfterWeatherWindow);
+             QueueBottom(BottomPage());
+         }},
+        {kTimerAlternateDesign,
+         [this] {
+             loop_.killTimer(id_, kTimerAlternateDesign);
+             alternateDesignUrl = false;
+             PassAddresses();
+         }},
+        {kTimerDeferred, [this] { OnDeferredAction(); }},
+        {kTimerExit, [this] { OnExitTick(); }},
+    });
+    AddPart(*ownTimers_);
+}
+
+void CAltoviewDlg::OnTrimTimer() {
+    if (!surface->isVisible()) {
+        face->Sleep(); // what was drawn into a hidden window's back buffer meanwhile
+        navbars->Sleep();
     }
+    malloc_trim(0); // give freed memory back to the system
+    // The start's garbage went at the first minute; after that, rarely: trimming walks the whole
+    // heap.
+    loop_.setTimer(id_, kTimerTrim, kTrimPeriodMs);
 }
 
 } // namespace ui

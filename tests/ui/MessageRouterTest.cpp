@@ -2,6 +2,7 @@
 #include "ui/MessageRouter.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/fakes/RecordingDialogs.h"
+#include "ui/TimerTable.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,24 @@ TEST(MessageRouterTest, EachIdReachesTheOnePartThatDeclaredIt) {
     EXPECT_FALSE(router.routeTimer(32903));
     EXPECT_EQ(log, (std::vector<std::string>{"upgrade message 32927 1 2", "popup message 32898 0 5",
                                              "popup timer 234"}));
+}
+
+// The window's own timers are declared to the router as a part's: a part that claims one of
+// them is refused, and each reaches its own handler.
+TEST(MessageRouterTest, TheWindowsOwnTimersHaveOneOwnerAsThePartsDo) {
+    std::vector<std::string> log;
+    ui::TimerTable own({{203, [&] { log.push_back("minute"); }},
+                        {214, [&] { log.push_back("strip"); }},
+                        {9999, [&] { log.push_back("exit"); }}});
+    Part pump("pump", {}, {215}, log);
+    Part greedy("greedy", {}, {214}, log);
+    ui::MessageRouter router;
+    ASSERT_TRUE(router.add(own));
+    ASSERT_TRUE(router.add(pump));
+    EXPECT_FALSE(router.add(greedy));
+    for (uint32_t timer : {9999u, 215u, 214u, 203u, 208u})
+        router.routeTimer(timer);
+    EXPECT_EQ(log, (std::vector<std::string>{"exit", "pump timer 215", "strip", "minute"}));
 }
 
 // The window's answer to a message is its owner's: a part the window forgot to route to would
