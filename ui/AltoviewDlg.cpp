@@ -42,10 +42,7 @@ CAltoviewDlg::~CAltoviewDlg() {
     face.reset();
     data::DetachAutodialStore();
     // Panes and objects go before the window they belong to.
-    paneQueue_.reset();
-    centrePane.reset();
-    bottomPane.reset();
-    weatherWindowPane.reset();
+    panes_.reset();
     upgrade_.reset();
     checkConnection.reset();
     warningData.reset();
@@ -214,36 +211,19 @@ void CAltoviewDlg::LoadSettings() {
     }
 }
 
-std::unique_ptr<platform::BrowserPane> CAltoviewDlg::MakePane(const platform::Rect& rect) {
-    return desktop_.createBrowserPane(*surface, rect);
-}
-
 bool CAltoviewDlg::CreatePanes() {
-    centrePane = MakePane({kCentrePaneRect.left, kCentrePaneRect.top, kCentrePaneRect.left,
-                           kCentrePaneRect.top}); // sized to nothing until a page opens
-    bottomPane = MakePane(kBottomPaneRect);
-    weatherWindowPane = MakePane(kWeatherWindowRect);
-    if (!centrePane || !bottomPane || !weatherWindowPane)
+    PanesPart::Host host{loop_, id_};
+    host.makePane = [this](const platform::Rect& rect) {
+        return desktop_.createBrowserPane(*surface, rect);
+    };
+    host.gate = [this] { return NavigationPumpGate(); };
+    host.bottomPage = [this] { return BottomPage(); };
+    panes_ = std::make_unique<PanesPart>(std::move(host));
+    PageActionHost& pageHost = *this;
+    pageActions = std::make_unique<PageActionRunner>(pageHost);
+    if (!panes_->Create(*pageActions, pageHost))
         return false;
-    PageActionHost& host = *this;
-    pageActions = std::make_unique<PageActionRunner>(host);
-    centreListener = std::make_unique<PaneListener>(*pageActions, host, PaneId::Centre);
-    bottomListener = std::make_unique<PaneListener>(*pageActions, host, PaneId::Bottom);
-    weatherWindowListener =
-        std::make_unique<PaneListener>(*pageActions, host, PaneId::WeatherWindow);
-    centrePane->setListener(centreListener.get());
-    bottomPane->setListener(bottomListener.get());
-    weatherWindowPane->setListener(weatherWindowListener.get());
-    paneQueue_ = std::make_unique<PaneQueue>(
-        loop_, id_, centrePane, bottomPane, weatherWindowPane, kCentrePaneRect,
-        [this] { return NavigationPumpGate(); },
-        [this] {
-            auto pane = MakePane(kBottomPaneRect);
-            if (pane)
-                pane->setListener(bottomListener.get());
-            return pane;
-        });
-    AddPart(*paneQueue_);
+    AddPart(*panes_);
     return true;
 }
 
@@ -330,10 +310,9 @@ void CAltoviewDlg::RunExitSequence() {
         surface->minimise();
         surface->hide();
     }
-    if (centrePane)
-        centrePane->stop();
-    if (bottomPane)
-        bottomPane->stop();
+    for (const PaneId which : {PaneId::Centre, PaneId::Bottom})
+        if (platform::BrowserPane* pane = panes_ ? panes_->pane(which) : nullptr)
+            pane->stop();
     update::CleanUpCachedImages(loop_.clock().wallSeconds());
     settings::keys::kCheckInstance.Write(profile_, 0);
 }

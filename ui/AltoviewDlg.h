@@ -23,7 +23,7 @@
 #include "ui/PageActionHost.h"
 #include "ui/PageActionRunner.h"
 #include "ui/PageOrigins.h"
-#include "ui/PaneQueue.h"
+#include "ui/PanesPart.h"
 #include "ui/PlaceOfPages.h"
 #include "ui/RequestContextSource.h"
 #include "ui/SerialPart.h"
@@ -55,9 +55,9 @@ class CAltoviewDlg : public platform::MessageTarget,
                      private tabs::TabHost,
                      private UpgradeHost {
 public:
-    static constexpr platform::Rect kCentrePaneRect{154, 125, 767, 447};
-    static constexpr platform::Rect kBottomPaneRect{50, 465, 777, 554};
-    static constexpr platform::Rect kWeatherWindowRect{468, 148, 768, 448};
+    static constexpr platform::Rect kCentrePaneRect = PanesPart::kCentreRect;
+    static constexpr platform::Rect kBottomPaneRect = PanesPart::kBottomRect;
+    static constexpr platform::Rect kWeatherWindowRect = PanesPart::kWeatherWindowRect;
     static constexpr platform::Rect kLeftBarRect{36, 125, 151, 345};
     static constexpr platform::Rect kTopBarRect{152, 69, 558, 85};
     static constexpr int64_t kStaleDataSeconds = 7201;
@@ -173,10 +173,12 @@ private:
     void showLiveView() override { ShowLiveView(); }
     void openExternal(const std::string& url) override { OpenExternal(url); }
     void openInBrowser(const std::string& url) override { OpenInBrowser(url); }
-    platform::BrowserPane* pane(PaneId which) override;
-    void queuePage(PaneId which, const std::string& url) override;
+    platform::BrowserPane* pane(PaneId which) override { return panes_->pane(which); }
+    void queuePage(PaneId which, const std::string& url) override { panes_->Queue(which, url); }
     std::string bottomPage() const override { return BottomPage(); }
-    void holdBottomAfterWeatherWindow(bool hold) override;
+    void holdBottomAfterWeatherWindow(bool hold) override {
+        panes_->HoldBottomAfterWeatherWindow(hold);
+    }
     OwnHosts ownPageHosts() const override { return OwnPageHosts(); }
     bool substituteKeywords(std::string& address) override;
     void playLoadingAnimation() override;
@@ -204,7 +206,7 @@ private:
     bool liveMarkStale() const override { return face->liveStale; }
     void setLiveMarkStale(bool stale) override { face->liveStale = stale; }
     bool hasTab(const std::string& name) const override;
-    void showOwnCentrePage(const std::string& url) override;
+    void showOwnCentrePage(const std::string& url) override { panes_->ShowOwnCentrePage(url); }
 
     // What upgrades ask of the window.
     platform::Tray* trayIcon() override { return notices_ ? notices_->trayIcon() : nullptr; }
@@ -229,7 +231,6 @@ private:
     void LandStartWrites();
     // A start that shows the window at the first tick of the start-up timer (a user's start).
     bool ShowsAtFirstTick() const;
-    std::unique_ptr<platform::BrowserPane> MakePane(const platform::Rect& rect);
     void Fail(const std::string& first);
     void NoWebEngine();
 
@@ -320,9 +321,6 @@ private:
     std::unique_ptr<platform::Canvas> backBuffer;
     std::unique_ptr<drawing::CWindowFace> face;
     std::unique_ptr<LoadingAnimation> loadingAnimation;
-    std::unique_ptr<platform::BrowserPane> centrePane;
-    std::unique_ptr<platform::BrowserPane> bottomPane;
-    std::unique_ptr<platform::BrowserPane> weatherWindowPane;
     std::unique_ptr<tabs::NavigationBars> navbars;
 
     // State, and further owned objects.
@@ -338,9 +336,6 @@ private:
     std::unique_ptr<skin::CSkinPicture> affiliateLogo;
     std::unique_ptr<tray::IconLibrary> trayIcons;
     std::unique_ptr<PageActionRunner> pageActions;
-    std::unique_ptr<PaneListener> centreListener;
-    std::unique_ptr<PaneListener> bottomListener;
-    std::unique_ptr<PaneListener> weatherWindowListener;
     DeferredAction deferredAction = DeferredAction::None;
     bool alternateDesignUrl = false;
     platform::Size screen{800, 600};
@@ -363,6 +358,7 @@ private:
     std::unique_ptr<SerialPart> serial_;
     std::unique_ptr<LocationsPart> locations_;
     std::unique_ptr<ConnectionPart> connection_;
+    std::unique_ptr<PanesPart> panes_; // the web panes and the pages waiting for them
     std::unique_ptr<TimerTable> ownTimers_;
     MessageRouter router_;
     platform::ModalRun modal_;
@@ -372,7 +368,6 @@ private:
     int exitTicks_ = 0;
     std::vector<FetchThreadSource> exitWaitSources_;
     platform::Worker reachabilityCheck_; // the start phase's last check, while it runs
-    std::unique_ptr<PaneQueue> paneQueue_;
     StartupDecision startup_;
     platform::Point lastMouse_{-1000, -1000};
     platform::Point pressPoint_;

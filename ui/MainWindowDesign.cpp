@@ -61,7 +61,7 @@ void CAltoviewDlg::ReloadAndRestart() {
 }
 
 void CAltoviewDlg::OnDesignArrived() {
-    loop_.killTimer(id_, kTimerBottomAfterWeatherWindow);
+    panes_->HoldBottomAfterWeatherWindow(false);
     face->ReloadBackground();
     // The live data and the bottom page follow the new look at once.
     weatherData->ApplyRefreshMode();
@@ -69,7 +69,7 @@ void CAltoviewDlg::OnDesignArrived() {
     RestartBottomRefresh();
     // A strip still on its loading page (the window showed before the design came) takes the
     // design's page now, not at the next refresh or once some centre page finished.
-    const std::string strip = bottomPane->location();
+    const std::string strip = panes_->bottom().location();
     if (requestContext_.current().fullDisplayActive && !designData->bottomUrl.empty() &&
         (strip.empty() || strip.ends_with("/Local/bot_loading.html")))
         QueueBottom(BottomPage());
@@ -118,7 +118,7 @@ void CAltoviewDlg::ShowNewPlacePages() {
         return;
     const auto page = [](const std::string& url) { return url.substr(0, url.find('?')); };
     if (!designData->statClks.empty() &&
-        page(centrePane->location()) == page(designData->statClks)) {
+        page(panes_->centre().location()) == page(designData->statClks)) {
         platform::Trace("main window: the station page of the new place");
         ShowPage(designData->statClks);
         if (navbars)

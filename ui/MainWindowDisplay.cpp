@@ -30,7 +30,7 @@ void CAltoviewDlg::ShowFullDisplay(bool promptsAllowed) {
     ComposeBackBuffer();
     surface->resize({kWindowWidth, kWindowHeight});
     surface->move(position);
-    weatherWindowPane->setGeometry(kWeatherWindowRect);
+    panes_->weatherWindow().setGeometry(kWeatherWindowRect);
     surface->show();
     PresentAll();
     ApplyRegion(false);
@@ -75,12 +75,12 @@ void CAltoviewDlg::Minimise() {
     connection_->CheckIfEnabled();
     weatherData->ApplyRefreshMode();
     weatherData->Fetch();
-    bottomPane->stop();
-    weatherWindowPane->stop();
+    panes_->bottom().stop();
+    panes_->weatherWindow().stop();
     if (AnnouncementDue())
         ArmDeferredAction(DeferredAction::Announcement);
-    bottomPane->navigate(LocalPage("bot_default.html"), 0);
-    weatherWindowPane->navigate(LocalPage("WxWindow_Failed.html"), 0);
+    panes_->bottom().navigate(LocalPage("bot_default.html"), 0);
+    panes_->weatherWindow().navigate(LocalPage("WxWindow_Failed.html"), 0);
 }
 
 void CAltoviewDlg::CloseToTray() {
@@ -214,11 +214,7 @@ void CAltoviewDlg::SelectTab(const std::string& name) {
 }
 
 void CAltoviewDlg::ShowPage(const std::string& url) {
-    weatherWindowPane->hide();
-    centrePane->setGeometry(kCentrePaneRect);
-    centrePane->show();
-    if (!url.empty())
-        QueueCentre(url);
+    panes_->ShowPage(url);
 }
 
 void CAltoviewDlg::OpenExternal(const std::string& link) {

@@ -51,7 +51,6 @@ constexpr int64_t kFirstTrimMs = 60000;
 constexpr int64_t kTrimPeriodMs = 600000;
 constexpr uint32_t kTimerMinute = 203;
 constexpr uint32_t kTimerBottomRefresh = 214;
-constexpr uint32_t kTimerBottomAfterWeatherWindow = 235;
 constexpr uint32_t kTimerAlternateDesign = 219;
 constexpr uint32_t kTimerDeferred = 234;
 constexpr uint32_t kTimerExit = 9999;

@@ -22,7 +22,7 @@ void CAltoviewDlg::redraw() {
 }
 
 void CAltoviewDlg::showLiveData(bool live, const std::string& tip) {
-    if (!(activeTab == "_TAB_LIVE_" && centrePane->busy()))
+    if (!(activeTab == "_TAB_LIVE_" && panes_->centre().busy()))
         loadingAnimation->Stop();
     // New readings change the data area only; the forecast strip keeps its pixels, and the title
     // line is drawn again only when the place it names changed.
@@ -57,10 +57,6 @@ void CAltoviewDlg::showLiveDataStale(const std::string& tip) {
 
 bool CAltoviewDlg::hasTab(const std::string& name) const {
     return navbars && navbars->TabByName(name);
-}
-
-void CAltoviewDlg::showOwnCentrePage(const std::string& url) {
-    paneQueue_->ShowOwnCentrePage(url);
 }
 
 } // namespace ui

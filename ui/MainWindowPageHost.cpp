@@ -55,39 +55,6 @@ void CAltoviewDlg::endForecastNotification() {
         Notifier()->EndForecastNotification();
 }
 
-platform::BrowserPane* CAltoviewDlg::pane(PaneId which) {
-    switch (which) {
-    case PaneId::Centre:
-        return centrePane.get();
-    case PaneId::Bottom:
-        return bottomPane.get();
-    case PaneId::WeatherWindow:
-        return weatherWindowPane.get();
-    }
-    return nullptr;
-}
-
-void CAltoviewDlg::queuePage(PaneId which, const std::string& url) {
-    switch (which) {
-    case PaneId::Centre:
-        QueueCentre(url);
-        break;
-    case PaneId::Bottom:
-        QueueBottom(url);
-        break;
-    case PaneId::WeatherWindow:
-        QueueWeatherWindow(url);
-        break;
-    }
-}
-
-void CAltoviewDlg::holdBottomAfterWeatherWindow(bool hold) {
-    if (hold)
-        loop_.setTimer(id_, kTimerBottomAfterWeatherWindow, 5000);
-    else
-        loop_.killTimer(id_, kTimerBottomAfterWeatherWindow);
-}
-
 bool CAltoviewDlg::substituteKeywords(std::string& address) {
     return TargetAgent().SubstituteKeywords(address);
 }
@@ -135,13 +102,7 @@ void CAltoviewDlg::restoreTitle() {
 }
 
 void CAltoviewDlg::ShowLiveView() {
-    const platform::Rect& centre = kCentrePaneRect;
-    centrePane->setGeometry({centre.left, centre.top, centre.left, centre.top});
-    centrePane->show();
-    centrePane->stop();
-    weatherWindowPane->setGeometry(kWeatherWindowRect);
-    weatherWindowPane->show();
-    paneQueue_->ShowOwnCentrePage(LocalPage("center_loading.html"));
+    panes_->ShowLiveView(LocalPage("center_loading.html"));
     weatherData->GoOnline();
     if (!designData->tdUrl6.empty())
         QueueWeatherWindow(designData->tdUrl6);

@@ -158,11 +158,6 @@ void CAltoviewDlg::AddOwnTimers() {
                  (requestContext_.current().fullDisplayActive || requestContext_.current().dormant))
                  QueueBottom(BottomPage());
          }},
-        {kTimerBottomAfterWeatherWindow,
-         [this] {
-             loop_.killTimer(id_, kTimerBottomAfterWeatherWindow);
-             QueueBottom(BottomPage());
-         }},
         {kTimerAlternateDesign,
          [this] {
              loop_.killTimer(id_, kTimerAlternateDesign);

@@ -31,7 +31,7 @@ void CAltoviewDlg::OnStartupTick() {
         surface->hide();
         surface->move(position);
         surface->resize({kWindowWidth, kWindowHeight});
-        weatherWindowPane->setGeometry(kWeatherWindowRect);
+        panes_->weatherWindow().setGeometry(kWeatherWindowRect);
         // A start that shows the window at once (below) composes the face and shapes the window
         // there; doing both here as well would decode the mask and build the region twice.
         const bool shownAtOnce = StartupDecision::ShowsAtOnce(in);
@@ -124,9 +124,9 @@ void CAltoviewDlg::FinishStartPhase(bool shownNow) {
     if (Notifier())
         Notifier()->StartRefreshTimer();
     loop_.setTimer(id_, kTimerMinute, kMinuteMs);
-    if (bottomPane->location().empty())
-        bottomPane->navigate(LocalPage("bot_loading.html"), 0);
-    weatherWindowPane->navigate(LocalPage("WxWindow_loading.html"), 0);
+    if (panes_->bottom().location().empty())
+        panes_->bottom().navigate(LocalPage("bot_loading.html"), 0);
+    panes_->weatherWindow().navigate(LocalPage("WxWindow_loading.html"), 0);
     SelectTab("_TAB_LIVE_");
     if (settings_.upgradedFromOlder && shownNow && data::ConnectionStatus() == 0)
         SendIntroductionRequest();
@@ -195,13 +195,13 @@ void CAltoviewDlg::OnMinuteTimer() {
 }
 
 void CAltoviewDlg::QueueCentre(const std::string& url) {
-    paneQueue_->QueueCentre(url);
+    panes_->Queue(PaneId::Centre, url);
 }
 void CAltoviewDlg::QueueBottom(const std::string& url) {
-    paneQueue_->QueueBottom(url);
+    panes_->Queue(PaneId::Bottom, url);
 }
 void CAltoviewDlg::QueueWeatherWindow(const std::string& url) {
-    paneQueue_->QueueWeatherWindow(url);
+    panes_->Queue(PaneId::WeatherWindow, url);
 }
 
 PumpGate CAltoviewDlg::NavigationPumpGate() const {
@@ -211,8 +211,8 @@ PumpGate CAltoviewDlg::NavigationPumpGate() const {
 }
 
 void CAltoviewDlg::ArmNavigationPump() {
-    if (id_ && paneQueue_)
-        paneQueue_->Arm();
+    if (panes_)
+        panes_->Arm();
 }
 
 std::string CAltoviewDlg::LocalPage(const std::string& name) const {

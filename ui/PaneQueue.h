@@ -2,9 +2,7 @@
 
 #include "platform/BrowserPane.h"
 #include "platform/EventLoop.h"
-#include "ui/FeaturePart.h"
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -31,7 +29,7 @@ struct PumpGate {
 // start, so an idle window sleeps. The bottom strip waits while either the centre pane loads a
 // page the user turned to or the bottom pane is still busy; a bottom pane that stays busy for a
 // minute is stuck and is replaced by a new one.
-class PaneQueue : public FeaturePart {
+class PaneQueue {
 public:
     static constexpr int kPumpTickMs = 30;
     static constexpr int kStuckBottomPaneMs = 60000;
@@ -55,9 +53,6 @@ public:
     void Arm();
     // Timer 215.
     void OnPumpTimer();
-    static constexpr std::array<uint32_t, 1> kTimers{kTimerNavigationPump};
-    std::span<const uint32_t> timers() const override { return kTimers; }
-    void onTimer(uint32_t /*timerId*/) override { OnPumpTimer(); }
 
     bool CanAct() const;
 
