@@ -84,7 +84,10 @@ void LocationsPart::TrackContextMenu(platform::Point at) {
 
 void LocationsPart::ShowClosePrompt() {
     settings::Profile& profile_ = host_.profile;
-    if (settings::keys::kClosePrompt.Read(profile_) == 0) {
+    // The prompt and the tip tell where the program went: the tray's temperature icon. Without
+    // a tray the window stays minimised on the taskbar, and both wait for a session with one.
+    const bool trayShown = host_.trayShown && host_.trayShown();
+    if (trayShown && settings::keys::kClosePrompt.Read(profile_) == 0) {
         if (!closePrompt || !closePrompt->alive()) {
             closePrompt.reset();
             closePrompt = host_.desktop.createNoteDialog(
@@ -100,10 +103,8 @@ void LocationsPart::ShowClosePrompt() {
         }
     }
     tray::TrayNotifier* notifier = host_.notifier();
-    // Once ever: where the program went. Without a tray the window stays on the taskbar and
-    // the tip would point at an icon that is not there: it waits for a session with one.
-    if (notifier && host_.trayShown && host_.trayShown() &&
-        settings::keys::kFirstMin.Read(profile_) == 1) {
+    // Once ever: where the program went.
+    if (notifier && trayShown && settings::keys::kFirstMin.Read(profile_) == 1) {
         notifier->ShowMinimiseTip();
         settings::keys::kFirstMin.Write(profile_, 0);
     }

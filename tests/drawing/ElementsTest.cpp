@@ -194,6 +194,13 @@ TEST_F(ElementsTest, ThermometerFillsFromTheBottomClampedToItsRange) {
     MemoryCanvas untouched(940, 715);
     bar.Draw(untouched, 50);
     EXPECT_FALSE(InkBox(untouched, rgb(0, 0, 250)));
+
+    // No reading is not 0 degrees: the bar shows empty.
+    bar.background = &background;
+    MemoryCanvas noReading(940, 715, rgb(1, 1, 1));
+    bar.Draw(noReading, std::nullopt);
+    EXPECT_FALSE(InkBox(noReading, rgb(0, 0, 250)));
+    EXPECT_EQ(noReading.pixel(198, 298), rgb(90, 90, 90));
 }
 
 class ForecastDayTest : public ElementsTest {

@@ -94,6 +94,11 @@ TEST_F(FaceTest, DataRepaintNeedsTheShownBackgroundAndCopiesItsTwoRegions) {
     EXPECT_EQ(backBuffer.drawn("Third day").size(), 3u); // one per day
     EXPECT_TRUE(InkBox(backBuffer, rgb(250, 0, 0)));     // the thermometer
     EXPECT_EQ(presented(), (std::vector<Rect>{kScreenRegions[3], kScreenRegions[5]}));
+
+    // A station that sent no temperature leaves the thermometer empty, not at 0 degrees.
+    live->observation.setTextAt(2, "");
+    face.RepaintData(true);
+    EXPECT_FALSE(InkBox(backBuffer, rgb(250, 0, 0)));
 }
 
 // A repaint draws over its own piece of the background and leaves the rest of the composed back

@@ -89,5 +89,20 @@ screenshot "$artifacts/unknown-zip.png"
 wait_trace "main window: no readings for Unknown ZIP code 00000" 5 ||
   fail "the window takes the unknown place's reply for live data"
 ! live_mark_shown "$win" || fail "the window claims live wind for an unknown ZIP code"
+# Nor a temperature: the thermometer's bar stays empty down to its bottom, as at its top, rather
+# than standing at 0 degrees.
+read -r wx wy < <(window_position "$win")
+screenshot "$work/thermometer.png"
+bar_top="$(pixel "$work/thermometer.png" $((wx + 198)) $((wy + 232)))"
+bar_bottom="$(pixel "$work/thermometer.png" $((wx + 198)) $((wy + 296)))"
+near() { # two srgb(r,g,b) pixels within a few steps of each other
+  local a b
+  read -r -a a <<< "$(tr -c '0-9' ' ' <<< "$1")"
+  read -r -a b <<< "$(tr -c '0-9' ' ' <<< "$2")"
+  local d=$(( ${a[0]} - ${b[0]} )) e=$(( ${a[1]} - ${b[1]} )) f=$(( ${a[2]} - ${b[2]} ))
+  (( ${d#-} + ${e#-} + ${f#-} <= 24 ))
+}
+near "$bar_bottom" "$bar_top" ||
+  fail "the thermometer shows a temperature for an unknown ZIP code ($bar_bottom below, $bar_top above)"
 stop_program
 echo "screenshots: $artifacts/place-finder-answers.png, $artifacts/unknown-zip.png"

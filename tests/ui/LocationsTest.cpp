@@ -310,15 +310,17 @@ TEST_F(LocationsWindowTest, TheInstallWizardStopsTheDataWhileOpenAndIsRefusedDur
     EXPECT_FALSE(window->modalDialogOpen());
 }
 
-// Without a tray the closed window stays minimised on the taskbar: the tip that points at the
-// temperature icon would point at nothing, so it waits for a session with a tray.
-TEST_F(LocationsWindowTest, TheMinimiseTipWaitsForATray) {
+// Without a tray the closed window stays minimised on the taskbar: the prompt and the tip that
+// say the temperature stays in the notification area would point at nothing, so they wait for a
+// session with a tray.
+TEST_F(LocationsWindowTest, TheClosePromptAndTheMinimiseTipWaitForATray) {
     profile.WriteProfileStringEncoded("Setup", "ZIPCode", "10001");
     desktop.trayAvailable = false;
     start(1);
     ASSERT_TRUE(env.fastForwardBy(1000));
     window->CloseToTray();
     EXPECT_TRUE(desktop.surface().minimised);
+    EXPECT_TRUE(desktop.noteDialogs.empty());
     EXPECT_EQ(balloons("Nimbolt Tip"), 0u);
     EXPECT_EQ(profile.GetProfileInt("Options", "FirstMin", 1), 1); // still to be shown
 
@@ -327,6 +329,7 @@ TEST_F(LocationsWindowTest, TheMinimiseTipWaitsForATray) {
     start(1);
     ASSERT_TRUE(env.fastForwardBy(1000));
     window->CloseToTray();
+    EXPECT_EQ(desktop.noteDialogs.size(), 1u);
     EXPECT_EQ(balloons("Nimbolt Tip"), 1u);
     EXPECT_EQ(profile.GetProfileInt("Options", "FirstMin", -1), 0);
 }

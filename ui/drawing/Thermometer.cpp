@@ -28,14 +28,14 @@ int ThermometerBar::FilledHeight(double temperature) const {
     return int(std::trunc(std::trunc(t - minimum) * scale));
 }
 
-void ThermometerBar::Draw(platform::Canvas& canvas, double temperature) const {
+void ThermometerBar::Draw(platform::Canvas& canvas, std::optional<double> temperature) const {
     const platform::Rect bar{left, top, right, bottom};
     if (!background)
         return;
     canvas.copyFrom(*background, {left, top}, bar);
-    if (!hasBrush)
+    if (!hasBrush || !temperature)
         return;
-    canvas.fillRect({left, bottom - FilledHeight(temperature), right, bottom},
+    canvas.fillRect({left, bottom - FilledHeight(*temperature), right, bottom},
                     DesignColour(fillR, fillG, fillB));
 }
 

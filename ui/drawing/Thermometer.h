@@ -3,6 +3,8 @@
 #include "data/DesignRecord.h"
 #include "platform/Canvas.h"
 
+#include <optional>
+
 namespace ui::drawing {
 
 // The thermometer's bar, filled from the bottom in the design's Filler colour.
@@ -21,8 +23,8 @@ public:
     // Takes the Filler colour; 0 without a design.
     int ApplyDesign(const data::DesignRecord* design);
     // Erases the bar from the background and fills it up to the temperature (clamped to
-    // −20…110).
-    void Draw(platform::Canvas& canvas, double temperature) const;
+    // −20…110). Without a temperature the bar stays empty: no reading is not 0°.
+    void Draw(platform::Canvas& canvas, std::optional<double> temperature) const;
     // Filled pixels for a temperature.
     int FilledHeight(double temperature) const;
 

@@ -128,7 +128,7 @@ void CWindowFace::RepaintLiveValues(bool toScreen) {
     // Only the area that is drawn again: the rest of the back buffer keeps what was composed.
     RestoreBackground(kScreenRegions[kRegionWeatherData]);
     thermometer.ApplyDesign(design);
-    thermometer.Draw(*backBuffer, observation->temperature.value().value_or(0));
+    thermometer.Draw(*backBuffer, observation->temperature.value());
     if (weatherData.ApplyDesign(design))
         weatherData.Draw(*backBuffer, *observation, *screenPositions);
     windArrow.ApplyDesign(design);
