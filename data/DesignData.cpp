@@ -302,13 +302,13 @@ void CDesignData::SaveToSettings() {
 }
 
 void CDesignData::Fetch() {
-    if (idle && now() - requestTime > kMinSecondsBetweenRequests) {
+    if (idle_ && now() - requestTime_ > kMinSecondsBetweenRequests) {
         StartRequest();
         return;
     }
     stallMs_ += designInterval;
     if (stallMs_ > kStallLimit)
-        idle = 1; // the last request never reported: let the next tick start another
+        idle_ = 1; // the last request never reported: let the next tick start another
 }
 
 void CDesignData::FetchNow() {
@@ -330,9 +330,9 @@ void CDesignData::StartRequest() {
     if (!request_)
         return;
     const RequestContext& context = requestContext();
-    requestBody = DesignRequestBody(reqParas);
-    if (substituteKeywords && !requestBody.empty())
-        substituteKeywords(requestBody);
+    requestBody_ = DesignRequestBody(reqParas);
+    if (substituteKeywords && !requestBody_.empty())
+        substituteKeywords(requestBody_);
     DesignRequestValues values;
     values.zipCode = context.zipCode;
     values.stationId = context.stationId;
@@ -345,11 +345,11 @@ void CDesignData::StartRequest() {
     if (substituteKeywords)
         substituteKeywords(url);
     request_->setUrl(url);
-    request_->isPost = !requestBody.empty();
-    request_->postData = requestBody;
-    idle = 0;
+    request_->isPost = !requestBody_.empty();
+    request_->postData = requestBody_;
+    idle_ = 0;
     stallMs_ = 0;
-    requestTime = now();
+    requestTime_ = now();
     worker_ = StartFetch(request_, loop());
 }
 
@@ -384,7 +384,7 @@ void CDesignData::DeriveLocalFiles() {
     brandImageFile = pictureFile(brandImageUrl, folder);
     affiliateLogoFile = pictureFile(affiliateLogo, folder);
     brandChanged = affiliateChanged = true;
-    extraFile = DesignLocalFile(extraFileUrl, folder);
+    extraFile_ = DesignLocalFile(extraFileUrl_, folder);
 }
 
 void CDesignData::ApplySkinCodes(const std::string& list) {
@@ -414,8 +414,7 @@ void CDesignData::ApplySkinCodes(const std::string& list) {
 void CDesignData::ApplyReply(const DesignReply& reply) {
     DesignRecord& record = *this;
     record = reply.record;
-    extraFileUrl = reply.extraFileUrl;
-    announcement.loaded = 0; // the popup loads its page again
+    extraFileUrl_ = reply.extraFileUrl;
     DeriveLocalFiles();
     MarkSuccess();
     ApplyCounterText(counterSourceText, record);
@@ -431,7 +430,7 @@ void CDesignData::ApplyReply(const DesignReply& reply) {
     loop().killTimer(hwnd(), kTimerDesignRefresh);
     loop().setTimer(hwnd(), kTimerDesignRefresh, static_cast<int64_t>(designInterval) * 1000);
     ImageCheck();
-    ready = 1;
+    ready_ = 1;
     hasData_ = 1;
 }
 
@@ -439,10 +438,10 @@ void CDesignData::StartJob(int job, const std::string& url, const std::string& f
     auto& block = jobs_[static_cast<size_t>(job)];
     if (!block || url.empty() || file.empty())
         return;
-    ++outstanding;
-    if (busy[static_cast<size_t>(job)])
+    ++outstanding_;
+    if (busy_[static_cast<size_t>(job)])
         return; // the running download's end counts for it
-    busy[static_cast<size_t>(job)] = true;
+    busy_[static_cast<size_t>(job)] = true;
     block->setUrl(url);
     if (job == kJobExtraFile) {
         block->setFilePath(file);
@@ -457,7 +456,7 @@ void CDesignData::StartJob(int job, const std::string& url, const std::string& f
 }
 
 void CDesignData::ImageCheck() {
-    outstanding = 0;
+    outstanding_ = 0;
     struct Check {
         int job;
         const std::string& url;
@@ -479,24 +478,24 @@ void CDesignData::ImageCheck() {
         if (std::llabs(fileSize(c.file) - c.size) <= kSizeTolerance)
             continue;
         if (c.job == kJobAffiliate) {
-            if (affiliateStarted)
+            if (affiliateStarted_)
                 continue;
-            affiliateStarted = true;
+            affiliateStarted_ = true;
         }
         StartJob(c.job, c.url, c.file);
     }
-    if (!extraFile.empty() && std::llabs(fileSize(extraFile) + 1) > kSizeTolerance)
-        StartJob(kJobExtraFile, extraFileUrl, extraFile);
+    if (!extraFile_.empty() && std::llabs(fileSize(extraFile_) + 1) > kSizeTolerance)
+        StartJob(kJobExtraFile, extraFileUrl_, extraFile_);
     if (lastPopupId < 0)
         StartAnnouncement();
-    if (outstanding <= 0 && !announcementPending)
+    if (outstanding_ <= 0 && !announcementPending_)
         TellMainWindow();
 }
 
 void CDesignData::StartAnnouncement() {
     if (lastPopupId >= 0 || announcement.pageUrl.empty() || !announcement_)
         return;
-    announcementPending = true;
+    announcementPending_ = true;
     announcement_->setUrl(announcement.pageUrl + "Magic=" + kAnnouncementMagic +
                           "&ID=" + std::to_string(std::abs(lastPopupId)));
     lastPopupId = 0;
@@ -512,14 +511,14 @@ void CDesignData::StartAnnouncement() {
 
 void CDesignData::JobEnded(int job) {
     if (job >= 0 && job < kDesignJobCount)
-        busy[static_cast<size_t>(job)] = false;
-    --outstanding;
-    if (outstanding <= 0 && !announcementPending)
+        busy_[static_cast<size_t>(job)] = false;
+    --outstanding_;
+    if (outstanding_ <= 0 && !announcementPending_)
         TellMainWindow();
 }
 
 void CDesignData::TellMainWindow() {
-    ready = 1;
+    ready_ = 1;
     hasData_ = 1;
     platform::Trace("design: ready");
     loop().send(hwndParent, kMsgDesignReady, 1, 0);
@@ -531,7 +530,7 @@ intptr_t CDesignData::handleMessage(uint32_t msg, uintptr_t wParam, intptr_t) {
     switch (msg) {
     case kMsgDesignReply: {
         worker_.reset();
-        idle = 1;
+        idle_ = 1;
         hasData_ = 1;
         DesignReply reply;
         if (ParseDesignReply(request_->responseText(), *this, reply)) {
@@ -545,9 +544,9 @@ intptr_t CDesignData::handleMessage(uint32_t msg, uintptr_t wParam, intptr_t) {
     }
     case kMsgDesignFailed:
         worker_.reset();
-        idle = 1;
+        idle_ = 1;
         hasData_ = 1;
-        ready = 0;
+        ready_ = 0;
         FetchAgainIfAsked();
         return 0;
     case kMsgDesignImageDone:
@@ -556,11 +555,11 @@ intptr_t CDesignData::handleMessage(uint32_t msg, uintptr_t wParam, intptr_t) {
         return 0;
     case kMsgAnnouncementReply:
     case kMsgAnnouncementFailed:
-        announcementPending = false;
+        announcementPending_ = false;
         if (msg == kMsgAnnouncementReply &&
             ParseAnnouncementReply(announcement_->responseText(), lastPopupId, announcement))
             SaveToSettings();
-        if (outstanding <= 0)
+        if (outstanding_ <= 0)
             TellMainWindow();
         return 0;
     case platform::kMsgTimer:

@@ -62,7 +62,7 @@ std::string DesignLocalFile(const std::string& url, const std::string& folder);
 // fetched on timer 209, kept in the settings store (section "Design", plus "Links" and
 // "Warning") and with its pictures downloaded into the data folder. The main window is told
 // (32883, sent) once the design and all its files are in place.
-class CDesignData : public CBoltData, public DesignRecord {
+class CDesignData : public CBoltData, private DesignRecord {
 public:
     static constexpr int kMinDesignInterval = 3600;
     static constexpr int kStallLimit = 600000;
@@ -96,16 +96,16 @@ public:
     // Told the level of every accepted reply, for the other objects' requests (the main window).
     std::function<void(int)> levelChanged;
 
-    int idle = 1;
-    int ready = 0;
-    int64_t requestTime = 0;
-    int outstanding = 0;
-    bool announcementPending = false;
-    std::array<bool, kDesignJobCount> busy{};
-    bool affiliateStarted = false;
-    std::string extraFileUrl;
-    std::string extraFile;
-    std::string requestBody;
+    // The design as it was last accepted (or loaded from the store).
+    const DesignRecord& record() const { return *this; }
+    // No design request is under way (or the last one was given up).
+    bool designRequestIdle() const { return idle_ != 0; }
+    // The form body of the request under way (the "ReqParas" names, filled in).
+    const std::string& requestBody() const { return requestBody_; }
+    // The mask the window was cut from (empty: the built-in one): what the next cut tries first.
+    void SetMaskInUse(const std::string& file) { maskImageFile = file; }
+    // The local file of the design's extra picture (empty: none).
+    const std::string& extraFile() const { return extraFile_; }
 
 private:
     void StartRequest();
@@ -125,6 +125,16 @@ private:
     std::array<std::shared_ptr<CFetchRequest>, kDesignJobCount> jobs_;
     std::shared_ptr<CFetchRequest> announcement_;
     platform::Worker worker_;
+    int idle_ = 1;
+    int ready_ = 0;
+    int64_t requestTime_ = 0;
+    int outstanding_ = 0;
+    bool announcementPending_ = false;
+    std::array<bool, kDesignJobCount> busy_{};
+    bool affiliateStarted_ = false;
+    std::string extraFileUrl_;
+    std::string extraFile_;
+    std::string requestBody_;
     bool fetchAgain_ = false;
     int stallMs_ = 0; // how much refresh period passed while a design request hung
 };

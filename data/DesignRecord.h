@@ -46,8 +46,6 @@ struct Announcement {
     int height = 400;
     int preload = 0;
     std::string trackingUrl;
-    // Set once the popup was sent to the page; cleared after each accepted design reply.
-    int loaded = 0;
 };
 
 // The look of the main window as the design server sent it. The stored fields' defaults are

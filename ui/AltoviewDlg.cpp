@@ -179,8 +179,8 @@ bool CAltoviewDlg::ShowsAtFirstTick() const {
 void CAltoviewDlg::DecodeFaceAhead() {
     if (!ShowsAtFirstTick())
         return;
-    skin::DecodeBackgroundAhead(desktop_.images(), *designData);
-    skin::DecodeMaskAhead(desktop_.images(), *designData);
+    skin::DecodeBackgroundAhead(desktop_.images(), designData->record());
+    skin::DecodeMaskAhead(desktop_.images(), designData->record());
 }
 
 void CAltoviewDlg::CreateTrayIcon() {

@@ -76,7 +76,8 @@ intptr_t Announcements::onMessage(uint32_t msg, uintptr_t /*wParam*/, intptr_t l
     return 0;
 }
 
-void Announcements::UpdateAnnouncement(int id, data::Announcement& record) {
+void Announcements::UpdateAnnouncement(int id, const data::Announcement& record) {
+    pageLoaded_ = false; // each design's announcement loads its page again
     // An announcement without a page has nothing to show.
     if (id == 0 || id == lastShownId_ || record.pageUrl.empty()) {
         DeletePopup();
@@ -98,29 +99,29 @@ void Announcements::UpdateAnnouncement(int id, data::Announcement& record) {
     platform::Trace("announcement: " + std::to_string(id) + " waits, trigger " +
                     std::to_string(record.trigger));
     if (record.preload) {
-        record.loaded = 1;
+        pageLoaded_ = true;
         popup_->Navigate();
     }
 }
 
-void Announcements::NavigatePopup(data::Announcement& record) {
-    if (popup_ && !record.loaded) {
-        record.loaded = 1;
+void Announcements::NavigatePopup() {
+    if (popup_ && !pageLoaded_) {
+        pageLoaded_ = true;
         popup_->Navigate();
     }
 }
 
-bool Announcements::AnnouncementDue(int id, data::Announcement& record) {
+bool Announcements::AnnouncementDue(int id, const data::Announcement& record) {
     if (popup_ && record.preload)
-        NavigatePopup(record);
+        NavigatePopup();
     return AnnouncementIsDue(id, lastShownId_, popup_ != nullptr, record.trigger,
                              host_.lastAction ? host_.lastAction() : -1);
 }
 
-void Announcements::ShowAnnouncement(int id, data::Announcement& record) {
+void Announcements::ShowAnnouncement(int id, const data::Announcement& record) {
     if (!popup_)
         return;
-    NavigatePopup(record);
+    NavigatePopup();
     const Point window = host_.windowPosition();
     const AnnouncementPlace place = PlaceAnnouncement(window, record, host_.screen());
     popup_->Show(place.popup, {record.width, record.height});

@@ -60,12 +60,12 @@ public:
 
     // After each design arrival: the record's announcement gets a popup (hidden), or the popup
     // goes when there is none.
-    void UpdateAnnouncement(int id, data::Announcement& record);
+    void UpdateAnnouncement(int id, const data::Announcement& record);
     // When the main window looks for something to show (also loads a popup that asked to be
     // loaded early).
-    bool AnnouncementDue(int id, data::Announcement& record);
+    bool AnnouncementDue(int id, const data::Announcement& record);
     // The main window's deferred action 8.
-    void ShowAnnouncement(int id, data::Announcement& record);
+    void ShowAnnouncement(int id, const data::Announcement& record);
     // The popup's 32898.
     void DeletePopup();
 
@@ -75,11 +75,12 @@ public:
     int popupState() const { return popupState_; }
 
 private:
-    void NavigatePopup(data::Announcement& record);
+    void NavigatePopup();
 
     Host host_;
     std::unique_ptr<CAnnounceDlg> popup_;
     int lastShownId_ = 0;
+    bool pageLoaded_ = false; // the popup loaded the page of the design it was last given
     int popupState_ = -1;
 };
 

@@ -24,9 +24,9 @@ std::vector<platform::MenuItem> BuildContextMenu(const data::CDesignData& design
                                MenuItem::separator(),
                                {kCmdExitProgram, "Exi&t Nimbolt"}};
     menu.insert(menu.begin() + 6, recentLocations);
-    const int links = std::clamp(design.customLinkNum, 0, data::kMaxCustomLinks);
+    const int links = std::clamp(design.record().customLinkNum, 0, data::kMaxCustomLinks);
     for (int i = links - 1; i >= 0; --i) {
-        const std::string& name = design.customLinks[static_cast<size_t>(i)].name;
+        const std::string& name = design.record().customLinks[static_cast<size_t>(i)].name;
         menu.insert(menu.begin() + 5,
                     name.starts_with("-")
                         ? MenuItem::separator()

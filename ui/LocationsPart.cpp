@@ -47,8 +47,8 @@ void LocationsPart::RememberLocation(const std::string& place) {
 bool LocationsPart::OnMenuCommand(uint32_t command) {
     if (command >= kCmdCustomLinkFirst && command < kCmdCustomLinkFirst + 10) {
         const size_t n = command - kCmdCustomLinkFirst;
-        if (static_cast<int>(n) < host_.design.customLinkNum)
-            host_.openExternal(host_.design.customLinks[n].url);
+        if (static_cast<int>(n) < host_.design.record().customLinkNum)
+            host_.openExternal(host_.design.record().customLinks[n].url);
         return true;
     }
     if (command >= kCmdRecentLocationFirst && recentLocations &&

@@ -36,17 +36,19 @@ void CAltoviewDlg::CreateAnnouncements() {
 
 void CAltoviewDlg::UpdateAnnouncement() {
     if (announcements_)
-        announcements_->UpdateAnnouncement(designData->lastPopupId, designData->announcement);
+        announcements_->UpdateAnnouncement(designData->record().lastPopupId,
+                                           designData->record().announcement);
 }
 
 bool CAltoviewDlg::AnnouncementDue() {
-    return announcements_ &&
-           announcements_->AnnouncementDue(designData->lastPopupId, designData->announcement);
+    return announcements_ && announcements_->AnnouncementDue(designData->record().lastPopupId,
+                                                             designData->record().announcement);
 }
 
 void CAltoviewDlg::ShowAnnouncement() {
     if (announcements_)
-        announcements_->ShowAnnouncement(designData->lastPopupId, designData->announcement);
+        announcements_->ShowAnnouncement(designData->record().lastPopupId,
+                                         designData->record().announcement);
 }
 
 } // namespace ui

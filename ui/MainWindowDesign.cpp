@@ -14,8 +14,9 @@ void CAltoviewDlg::StartTimerIfStopped(uint32_t timerId, int64_t periodMs) {
 }
 
 void CAltoviewDlg::RestartBottomRefresh() {
-    const int seconds = requestContext_.current().dormant ? designData->adDormantFreshInterval
-                                                          : designData->adFreshInterval;
+    const int seconds = requestContext_.current().dormant
+                            ? designData->record().adDormantFreshInterval
+                            : designData->record().adFreshInterval;
     loop_.setTimer(id_, kTimerBottomRefresh, static_cast<int64_t>(std::max(seconds, 60)) * 1000);
 }
 
@@ -57,7 +58,7 @@ void CAltoviewDlg::ReloadAndRestart() {
     forecastData->StartRefreshTimer();
     warningData->StartRefreshTimer();
     loop_.setTimer(designData->hwnd(), data::kTimerDesignRefresh,
-                   static_cast<int64_t>(designData->designInterval) * 1000);
+                   static_cast<int64_t>(designData->record().designInterval) * 1000);
 }
 
 void CAltoviewDlg::OnDesignArrived() {
@@ -70,14 +71,14 @@ void CAltoviewDlg::OnDesignArrived() {
     // A strip still on its loading page (the window showed before the design came) takes the
     // design's page now, not at the next refresh or once some centre page finished.
     const std::string strip = panes_->bottom().location();
-    if (requestContext_.current().fullDisplayActive && !designData->bottomUrl.empty() &&
+    if (requestContext_.current().fullDisplayActive && !designData->record().bottomUrl.empty() &&
         (strip.empty() || strip.ends_with("/Local/bot_loading.html")))
         QueueBottom(BottomPage());
-    skin::ReloadLogos(*brandLogo, *affiliateLogo, *designData, face->drawTarget());
-    if (designData->maskChanged)
+    skin::ReloadLogos(*brandLogo, *affiliateLogo, designData->record(), face->drawTarget());
+    if (designData->record().maskChanged)
         ApplyRegion(true);
-    if (designData->leftBarChanged || designData->topBarChanged) {
-        navbars->Load(designData->leftBarChanged, designData->topBarChanged);
+    if (designData->record().leftBarChanged || designData->record().topBarChanged) {
+        navbars->Load(designData->record().leftBarChanged, designData->record().topBarChanged);
         SetTooltips();
     }
     locations_->BuildContextMenu(); // the design's custom links
@@ -110,19 +111,19 @@ void CAltoviewDlg::ReselectActiveTab() {
 // address may name the old place) gives way to the live view.
 void CAltoviewDlg::ShowNewPlacePages() {
     if (activeTab == "_TAB_LIVE_") {
-        if (!designData->tdUrl6.empty())
-            QueueWeatherWindow(designData->tdUrl6);
+        if (!designData->record().tdUrl6.empty())
+            QueueWeatherWindow(designData->record().tdUrl6);
         return;
     }
     if (connection_->failurePagesShown() || (navbars && navbars->TabByName(activeTab)))
         return;
     const auto page = [](const std::string& url) { return url.substr(0, url.find('?')); };
-    if (!designData->statClks.empty() &&
-        page(panes_->centre().location()) == page(designData->statClks)) {
+    if (!designData->record().statClks.empty() &&
+        page(panes_->centre().location()) == page(designData->record().statClks)) {
         platform::Trace("main window: the station page of the new place");
-        ShowPage(designData->statClks);
+        ShowPage(designData->record().statClks);
         if (navbars)
-            navbars->MarkPageShown(designData->statClks);
+            navbars->MarkPageShown(designData->record().statClks);
         return;
     }
     SelectTab("_TAB_LIVE_");
@@ -132,7 +133,7 @@ void CAltoviewDlg::OpenLocationDialog() {
     // Nothing polls the old place while the user picks a new one.
     weatherData->StopPolling();
     connection_->Disable();
-    std::string manager = designData->locMan;
+    std::string manager = designData->record().locMan;
     TargetAgent().SubstituteKeywords(manager);
     dialogs_->Locations(manager);
 }

@@ -111,7 +111,7 @@ bool CAltoviewDlg::CreateDrawing() {
     face->observation = &weatherData->observation();
     face->screenPositions = &weatherData->screenPositions();
     face->samples = &weatherData->samples();
-    face->design = designData.get();
+    face->design = &designData->record();
     face->brandLogo = brandLogo.get();
     face->affiliateLogo = affiliateLogo.get();
     face->background = backgroundPicture.get();
@@ -121,7 +121,7 @@ bool CAltoviewDlg::CreateDrawing() {
     });
     // The window starts hidden: its back buffer and background wait until it is first shown.
     face->Sleep();
-    skin::ReloadLogos(*brandLogo, *affiliateLogo, *designData, face->drawTarget());
+    skin::ReloadLogos(*brandLogo, *affiliateLogo, designData->record(), face->drawTarget());
     FeedForecastTiles();
     face->RepaintData(false);
     tabs::TabHost& tabHost = *this;
@@ -134,7 +134,9 @@ bool CAltoviewDlg::CreateDrawing() {
 }
 
 void CAltoviewDlg::ApplyRegion(bool framelessRequest) {
-    skin::WindowShape shape{*surface, desktop_.images(), desktop_.messageBox(), designData.get()};
+    skin::WindowShape shape{*surface, desktop_.images(), desktop_.messageBox(),
+                            &designData->record()};
+    shape.maskUsed = [this](const std::string& name) { designData->SetMaskInUse(name); };
     skin::ApplyWindowRegion(shape, framelessRequest);
 }
 
@@ -142,7 +144,8 @@ std::string CAltoviewDlg::BottomPage() const {
     // While the check reports an error the strip keeps saying so, whoever asks for its page.
     if (connection_->bottomFailurePageShown())
         return LocalPage("bot_failed2.html");
-    return designData->bottomUrl.empty() ? LocalPage("bot_loading.html") : designData->bottomUrl;
+    return designData->record().bottomUrl.empty() ? LocalPage("bot_loading.html")
+                                                  : designData->record().bottomUrl;
 }
 
 void CAltoviewDlg::ComposeBackBuffer() {
@@ -171,7 +174,7 @@ void CAltoviewDlg::PresentAll() {
 tray::WarningLook CAltoviewDlg::DesignWarningLook() const {
     if (!designData)
         return {};
-    return {designData->tvNetwork, designData->extraFile};
+    return {designData->record().tvNetwork, designData->extraFile()};
 }
 
 void CAltoviewDlg::BlinkAlertTab(bool on) {

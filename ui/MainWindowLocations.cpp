@@ -39,7 +39,7 @@ void CAltoviewDlg::OpenInstallWizard() {
     SelectTab("_TAB_LIVE_");
     weatherData->StopPolling();
     connection_->Disable();
-    std::string wizard = designData->insWiz;
+    std::string wizard = designData->record().insWiz;
     TargetAgent().SubstituteKeywords(wizard);
     dialogs_->InstallWizard(wizard);
     modalOpen = false;

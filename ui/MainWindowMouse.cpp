@@ -82,7 +82,8 @@ void CAltoviewDlg::leftReleased(const platform::MouseEvent& event) {
     // Logos open their click address with the point inside the picture.
     if (const skin::CSkinPicture* logo = LogoAt(event.client)) {
         const bool brand = logo == brandLogo.get();
-        const std::string& base = brand ? designData->brandClickUrl : designData->affiliateClick;
+        const std::string& base =
+            brand ? designData->record().brandClickUrl : designData->record().affiliateClick;
         char point[48];
         std::snprintf(point, sizeof point, brand ? "&x=%d&y=%d" : "x=%d&y=%d",
                       event.client.x - logo->rect.left, event.client.y - logo->rect.top);
@@ -124,15 +125,15 @@ void CAltoviewDlg::RunHotArea(int type) {
         break;
     case HotAreaAction::StationPage:
         activeTab = "_TAB_UNKOWN_";
-        ShowPage(designData->statClks);
+        ShowPage(designData->record().statClks);
         if (navbars)
-            navbars->MarkPageShown(designData->statClks);
+            navbars->MarkPageShown(designData->record().statClks);
         break;
     case HotAreaAction::ForecastTab:
         SelectTab("_TAB_FORECAST_");
         break;
     case HotAreaAction::ShareLink:
-        OpenExternal(designData->shareLinkUrl);
+        OpenExternal(designData->record().shareLinkUrl);
         break;
     case HotAreaAction::LiveTab:
         SelectTab("_TAB_LIVE_");

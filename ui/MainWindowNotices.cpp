@@ -29,10 +29,10 @@ void CAltoviewDlg::OnForecastArrived() {
 }
 
 void CAltoviewDlg::OpenCustomAlertPage() {
-    const std::string page = designData->moreObs + weatherData->alerts().AlertPageQuery();
+    const std::string page = designData->record().moreObs + weatherData->alerts().AlertPageQuery();
     platform::Trace("main window: custom alert page " + page);
     // Without the design's address there is no page to open, only the query.
-    if (!designData->moreObs.empty()) {
+    if (!designData->record().moreObs.empty()) {
         ShowPage(page);
         // The bars mark the tab of this page, or none: never the tab shown before.
         if (navbars)

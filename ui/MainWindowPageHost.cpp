@@ -20,7 +20,7 @@ void CAltoviewDlg::fetchDesignNow() {
 bool CAltoviewDlg::runInstallWizard() {
     if (!dialogs_)
         return false;
-    std::string wizard = designData->insWiz;
+    std::string wizard = designData->record().insWiz;
     TargetAgent().SubstituteKeywords(wizard);
     dialogs_->InstallWizard(wizard);
     return true;
@@ -104,8 +104,8 @@ void CAltoviewDlg::restoreTitle() {
 void CAltoviewDlg::ShowLiveView() {
     panes_->ShowLiveView(LocalPage("center_loading.html"));
     weatherData->GoOnline();
-    if (!designData->tdUrl6.empty())
-        QueueWeatherWindow(designData->tdUrl6);
+    if (!designData->record().tdUrl6.empty())
+        QueueWeatherWindow(designData->record().tdUrl6);
 }
 
 } // namespace ui

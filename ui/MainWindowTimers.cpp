@@ -171,7 +171,7 @@ void CAltoviewDlg::OnMinuteTimer() {
     if (!skippedForUse && request.dormant && !surface->isVisible())
         return;
 
-    if (connection_->MinutePassed(designData->timeToDormant, request.dormant)) {
+    if (connection_->MinutePassed(designData->record().timeToDormant, request.dormant)) {
         requestContext_.SetDormant(true);
         platform::Trace("main window: dormant");
         ArmNavigationPump();
@@ -187,11 +187,11 @@ void CAltoviewDlg::OnMinuteTimer() {
         ComposeBackBuffer();
         PresentAll();
     }
-    const int64_t tdMs = static_cast<int64_t>(designData->tdInterval) * 1000;
+    const int64_t tdMs = static_cast<int64_t>(designData->record().tdInterval) * 1000;
     const int64_t idleMs = connection_->idleMs();
-    if (designData->tdInterval > 300 && idleMs > tdMs && idleMs % tdMs == 0 &&
-        !designData->tdUrl6.empty())
-        QueueWeatherWindow(designData->tdUrl6);
+    if (designData->record().tdInterval > 300 && idleMs > tdMs && idleMs % tdMs == 0 &&
+        !designData->record().tdUrl6.empty())
+        QueueWeatherWindow(designData->record().tdUrl6);
 }
 
 void CAltoviewDlg::QueueCentre(const std::string& url) {

@@ -49,13 +49,13 @@ bool UpgradePart::TrayShown() {
 }
 
 void UpgradePart::CheckDesignVersion() {
-    const update::VersionCheck check =
-        update::CheckForNewVersion(profile_, designData->newVersion, designData->newVersionUrl,
-                                   CanInstallUpdates() ? designData->upgradeMode : 0);
+    const update::VersionCheck check = update::CheckForNewVersion(
+        profile_, designData->record().newVersion, designData->record().newVersionUrl,
+        CanInstallUpdates() ? designData->record().upgradeMode : 0);
     if (check == update::VersionCheck::Automatic)
         loop_.send(id_, update::kMsgForcedUpgrade);
     else if (check == update::VersionCheck::OfferRecorded)
-        platform::Trace("main window: upgrade offer recorded: " + designData->newVersion);
+        platform::Trace("main window: upgrade offer recorded: " + designData->record().newVersion);
 }
 
 void UpgradePart::TellUpgrade(const std::string& text) {
@@ -151,8 +151,8 @@ void UpgradePart::StartAutomaticUpgrade(bool userAccepted) {
         TellUpgrade("Downloading Nimbolt " + version + " ...");
         return;
     }
-    platform::Trace("main window: automatic upgrade to " + designData->newVersion);
-    upgrader->Start(designData->newVersion, designData->newVersionUrl);
+    platform::Trace("main window: automatic upgrade to " + designData->record().newVersion);
+    upgrader->Start(designData->record().newVersion, designData->record().newVersionUrl);
 }
 
 void UpgradePart::ShowUpgradeOffer() {

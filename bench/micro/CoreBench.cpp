@@ -161,7 +161,7 @@ struct Face {
         face.observation = &observation;
         face.screenPositions = &screenPositions;
         face.samples = &samples;
-        face.design = &design;
+        face.design = &design.record();
         data::RequestContext shown;
         shown.fullDisplayActive = true;
         face.SetRequestContext(shown);

@@ -50,7 +50,7 @@ protected:
         d->LoadFromSettings();
         return d;
     }
-    data::DesignRecord loadedRecord() { return *makeDesign(); }
+    data::DesignRecord loadedRecord() { return makeDesign()->record(); }
 
     data::RequestContext request; // as the main window hands it
     int downloadId = 0;           // the installation's
@@ -114,11 +114,10 @@ TEST_F(DesignDataTest, MainWindowKeysGiveTheirDefaultsAndDecodeEncodedOnes) {
 }
 
 TEST_F(DesignDataTest, EverySavedDesignKeyReadsBackIntoItsOwnField) {
-    auto d = makeDesign();
-    d->customLinkNum = data::kMaxCustomLinks;
-    d->leftNavTabCount = d->topNavTabCount = data::kMaxTabs;
+    data::DesignRecord record = loadedRecord();
+    record.customLinkNum = data::kMaxCustomLinks;
+    record.leftNavTabCount = record.topNavTabCount = data::kMaxTabs;
     int n = 4000;
-    data::DesignRecord& record = *d;
     for (const auto& e : data::DesignKeys().entries()) {
         const std::string& name = e.name();
         if (name == "CustomLinkNum" || name == "LeftNavTabCount" || name == "TopNavTabCount")
@@ -128,7 +127,7 @@ TEST_F(DesignDataTest, EverySavedDesignKeyReadsBackIntoItsOwnField) {
         else
             e.textField(record) = "v" + name;
     }
-    d->SaveToSettings();
+    data::DesignKeys().Save(profile, record);
     data::DesignRecord back = loadedRecord();
     for (const auto& e : data::DesignKeys().entries()) {
         if (!e.loads)
@@ -145,7 +144,7 @@ TEST_F(DesignDataTest, RejectedRepliesKeepTheSavedDesign) {
     ReplyBuilder saved;
     saved.fields[26] = "Saved partner";
     answer(saved.text());
-    ASSERT_EQ(design->partnerName, "Saved partner");
+    ASSERT_EQ(design->record().partnerName, "Saved partner");
 
     ReplyBuilder liveCode = saved;
     liveCode.magic = "63514";
@@ -164,7 +163,7 @@ TEST_F(DesignDataTest, RejectedRepliesKeepTheSavedDesign) {
                                                           {"16 tabs", tooManyTabs.text()},
                                                           {"a field missing", cutShort}}) {
         answer(reply);
-        EXPECT_EQ(design->partnerName, "Saved partner") << what;
+        EXPECT_EQ(design->record().partnerName, "Saved partner") << what;
         EXPECT_EQ(profile.GetProfileString("Design", "PartnerName"), "Saved partner") << what;
     }
     EXPECT_EQ(window.count(data::kMsgDesignReady), 1u);
@@ -179,14 +178,14 @@ TEST_F(DesignDataTest, FifteenTabsWithTheirNinetyFieldsAreAccepted) {
     reply.links = {{"Radar", "http://radar/"}, {"Maps", "http://maps/"}};
     reply.fields[82] = "ZIP&CITY";
     answer(reply.text());
-    EXPECT_EQ(design->leftNavTabCount, 15);
-    EXPECT_EQ(design->leftTabs[14].name, "Tab14");
-    EXPECT_EQ(design->leftTabs[14].top, 140);
-    EXPECT_EQ(design->leftTabs[14].bottom, 150);
-    EXPECT_EQ(design->topTabs[0].left, 5);
-    EXPECT_EQ(design->topTabs[0].right, 85);
-    EXPECT_EQ(design->customLinks[1].url, "http://maps/");
-    EXPECT_EQ(design->reqParas, "ZIP&CITY");
+    EXPECT_EQ(design->record().leftNavTabCount, 15);
+    EXPECT_EQ(design->record().leftTabs[14].name, "Tab14");
+    EXPECT_EQ(design->record().leftTabs[14].top, 140);
+    EXPECT_EQ(design->record().leftTabs[14].bottom, 150);
+    EXPECT_EQ(design->record().topTabs[0].left, 5);
+    EXPECT_EQ(design->record().topTabs[0].right, 85);
+    EXPECT_EQ(design->record().customLinks[1].url, "http://maps/");
+    EXPECT_EQ(design->record().reqParas, "ZIP&CITY");
     // Saved, and read back by the next start.
     data::DesignRecord next = loadedRecord();
     EXPECT_EQ(next.leftTabs[14].bottom, 150);
@@ -199,8 +198,8 @@ TEST_F(DesignDataTest, RepliedValuesAreBoundedAndDefaulted) {
     reply.fields[26] = "";
     reply.fields[30] = "7";
     answer(reply.text());
-    EXPECT_EQ(design->partnerName, "Nimbolt");
-    EXPECT_EQ(design->designInterval, 3600);
+    EXPECT_EQ(design->record().partnerName, "Nimbolt");
+    EXPECT_EQ(design->record().designInterval, 3600);
     EXPECT_EQ(profile.GetProfileStringDecoded("Reg", "LVL"), "7");
     // Sent as lv from now on: by this object at once, by the others once the window passed it.
     EXPECT_EQ(design->requestContext().level, 7);
@@ -249,8 +248,8 @@ TEST_F(DesignDataTest, PicturesDownloadOnlyWhenTheirSizeDiffersByMoreThanFiveByt
     answer(reply.text());
     EXPECT_EQ(server.requestsTo("/Skins/back.jpg"), 0u);
     EXPECT_EQ(server.requestsTo("/Skins/brand.png"), 1u);
-    EXPECT_EQ(design->backgroundImageFile, folder + "back.jpg");
-    EXPECT_EQ(design->brandImageFile, folder + "brand.png");
+    EXPECT_EQ(design->record().backgroundImageFile, folder + "back.jpg");
+    EXPECT_EQ(design->record().brandImageFile, folder + "brand.png");
     EXPECT_EQ(window.count(data::kMsgDesignReady), 1u); // once the brand logo is in
 
     reply.fields[6] = "1006";
@@ -272,8 +271,8 @@ TEST_F(DesignDataTest, UnsafeNamesNeverBecomeFiles) {
     reply.fields[5] = "http://h/Skins/..";
     reply.fields[7] = "http://h/Skins/.mask";
     answer(reply.text());
-    EXPECT_EQ(design->backgroundImageFile, data::kLocalBackgroundFile);
-    EXPECT_EQ(design->maskImageFile, data::kLocalMaskFile);
+    EXPECT_EQ(design->record().backgroundImageFile, data::kLocalBackgroundFile);
+    EXPECT_EQ(design->record().maskImageFile, data::kLocalMaskFile);
     EXPECT_EQ(server.requestsTo("/Skins/"), 0u);
 }
 
@@ -291,9 +290,9 @@ TEST_F(DesignDataTest, PicturesAreKeptOnlyWhenTheyAreOfTheKindTheirNameSays) {
     reply.fields[22] = "300";
     reply.fields[5] = skins + "back.exe"; // the background falls back to its own
     answer(reply.text());
-    EXPECT_EQ(design->brandImageFile, "");
-    EXPECT_EQ(design->affiliateLogoFile, "");
-    EXPECT_EQ(design->backgroundImageFile, data::kLocalBackgroundFile);
+    EXPECT_EQ(design->record().brandImageFile, "");
+    EXPECT_EQ(design->record().affiliateLogoFile, "");
+    EXPECT_EQ(design->record().backgroundImageFile, data::kLocalBackgroundFile);
     EXPECT_EQ(server.requestsTo("/Skins/"), 0u);
     EXPECT_FALSE(platform::FileExists(folder + "brand.html"));
 
@@ -335,8 +334,8 @@ TEST_F(DesignDataTest, ChangeFlagsAsTheMainWindowSeesThem) {
     std::vector<Flags> seen;
     window.onMessage = [this, &seen](uint32_t msg, uintptr_t) {
         if (msg == data::kMsgDesignReady)
-            seen.push_back({design->backgroundChanged, design->maskChanged, design->leftBarChanged,
-                            design->topBarChanged});
+            seen.push_back({design->record().backgroundChanged, design->record().maskChanged,
+                            design->record().leftBarChanged, design->record().topBarChanged});
     };
     const std::string folder = data::DataFolder();
     for (const char* name : {"Back.jpg", "mask.bmp", "left.jpg", "top.jpg"})
@@ -357,8 +356,8 @@ TEST_F(DesignDataTest, ChangeFlagsAsTheMainWindowSeesThem) {
     EXPECT_TRUE(seen[0].background && seen[0].mask); // new names
     EXPECT_FALSE(seen[1].background);
     EXPECT_FALSE(seen[1].mask);
-    EXPECT_TRUE(seen[1].left && seen[1].top); // the bars always reload
-    EXPECT_FALSE(design->leftBarChanged);     // cleared once told
+    EXPECT_TRUE(seen[1].left && seen[1].top);      // the bars always reload
+    EXPECT_FALSE(design->record().leftBarChanged); // cleared once told
 }
 
 TEST_F(DesignDataTest, AnnouncementIsFetchedForANegativeIdAndSaved) {
@@ -372,9 +371,9 @@ TEST_F(DesignDataTest, AnnouncementIsFetchedForANegativeIdAndSaved) {
     for (const auto& line : server.requests())
         sawAnnouncement |= line.find("/Announce/popup.aspx?Magic=617&ID=42") != std::string::npos;
     EXPECT_TRUE(sawAnnouncement);
-    EXPECT_EQ(design->lastPopupId, 42);
-    EXPECT_EQ(design->announcement.caption, "Storm season");
-    EXPECT_EQ(design->announcement.width, 600);
+    EXPECT_EQ(design->record().lastPopupId, 42);
+    EXPECT_EQ(design->record().announcement.caption, "Storm season");
+    EXPECT_EQ(design->record().announcement.width, 600);
     EXPECT_EQ(profile.GetProfileInt("Design", "LastPopupID", 0), 42);
     EXPECT_EQ(window.count(data::kMsgDesignReady), 1u);
 }
@@ -401,7 +400,7 @@ TEST_F(DesignDataTest, RequestCarriesTheQueryAndPostsTheReqParasBody) {
         << lines.front();
     EXPECT_NE(lines.front().find("&RegNum=-1&Version=6.07&"), std::string::npos);
     EXPECT_NE(lines.front().find("&DMA=77"), std::string::npos);
-    EXPECT_EQ(design->requestBody, "ZIP=10001");
+    EXPECT_EQ(design->requestBody(), "ZIP=10001");
     ASSERT_EQ(rewritten.size(), 2u);
     EXPECT_EQ(rewritten[0], "ZIP=$$ZIP$$");
     EXPECT_EQ(rewritten[1].rfind("http://", 0), 0u);
@@ -411,10 +410,10 @@ TEST_F(DesignDataTest, AHungRequestIsGivenUpAfterTheStallLimit) {
     design = makeDesign();
     ASSERT_TRUE(server.override({{"kind", "design"}, {"hang", "1"}}));
     design->Fetch();
-    EXPECT_EQ(design->idle, 0);
+    EXPECT_FALSE(design->designRequestIdle());
     // Each tick that finds the request still running adds the period (3600 s here).
     int ticks = 0;
-    while (!design->idle && ticks < 1000) {
+    while (!design->designRequestIdle() && ticks < 1000) {
         design->Fetch();
         ++ticks;
     }
@@ -432,13 +431,13 @@ TEST_F(DesignDataTest, ServiceDesignsAreAcceptedAndTheirPicturesDownloadedOnce) 
     design->FetchNow();
     env.runUntilIdle();
     const std::string folder = data::DataFolder();
-    EXPECT_EQ(design->backgroundImageFile, folder + "default_background.jpg");
-    EXPECT_EQ(design->leftNavTabCount, 10);
-    EXPECT_EQ(design->leftTabs[9].name, "_TAB_HELP_");
-    EXPECT_EQ(design->leftTabs[9].tip, "Help");
-    EXPECT_EQ(design->leftTabs[0].action, "_BOLT_ACTION_LIVE_");
-    EXPECT_EQ(design->customLinkNum, 2);
-    EXPECT_EQ(design->startCount, 1500000);
+    EXPECT_EQ(design->record().backgroundImageFile, folder + "default_background.jpg");
+    EXPECT_EQ(design->record().leftNavTabCount, 10);
+    EXPECT_EQ(design->record().leftTabs[9].name, "_TAB_HELP_");
+    EXPECT_EQ(design->record().leftTabs[9].tip, "Help");
+    EXPECT_EQ(design->record().leftTabs[0].action, "_BOLT_ACTION_LIVE_");
+    EXPECT_EQ(design->record().customLinkNum, 2);
+    EXPECT_EQ(design->record().startCount, 1500000);
     EXPECT_EQ(server.requestsTo("/Skins/default/"), 6u);
     EXPECT_EQ(window.count(data::kMsgDesignReady), 1u);
 
@@ -448,9 +447,9 @@ TEST_F(DesignDataTest, ServiceDesignsAreAcceptedAndTheirPicturesDownloadedOnce) 
     env.fastForwardBy(11000);
     design->FetchNow();
     env.runUntilIdle();
-    EXPECT_EQ(design->partnerName, "Nimbolt Dusk");
-    EXPECT_EQ(design->arrowG, 120);
-    EXPECT_EQ(design->downloadText, "HappyUsers");
+    EXPECT_EQ(design->record().partnerName, "Nimbolt Dusk");
+    EXPECT_EQ(design->record().arrowG, 120);
+    EXPECT_EQ(design->record().downloadText, "HappyUsers");
     EXPECT_EQ(server.requestsTo("/Skins/dusk/"), 5u); // the affiliate logo once per run
     EXPECT_EQ(window.count(data::kMsgDesignReady), 2u);
 

@@ -122,10 +122,11 @@ protected:
     }
 
     // A design loaded from the (possibly prepared) store.
-    std::unique_ptr<data::CDesignData> loadDesign() {
-        auto design = std::make_unique<data::CDesignData>(env.loop, 0, profile);
-        design->LoadFromSettings();
-        return design;
+    // The design the store holds, as the design object reads it; the tests change their copy.
+    std::unique_ptr<data::DesignRecord> loadDesign() {
+        data::CDesignData design(env.loop, 0, profile);
+        design.LoadFromSettings();
+        return std::make_unique<data::DesignRecord>(design.record());
     }
     // What the face reads of the live object: an empty observation at the fixed positions.
     std::unique_ptr<LiveRecord> makeLive() { return std::make_unique<LiveRecord>(); }

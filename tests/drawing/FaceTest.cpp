@@ -55,7 +55,7 @@ protected:
     fakes::FakeDesktop desktop;
     std::unique_ptr<platform::Surface> surface = desktop.createSurface({940, 715});
     ui::skin::CSkinPicture background{desktop.images()};
-    std::unique_ptr<data::CDesignData> design = loadDesign();
+    std::unique_ptr<data::DesignRecord> design = loadDesign();
     std::unique_ptr<drawing_test::LiveRecord> live = makeLive();
     RecordingCanvas backBuffer;
     testing_support::RecordingTarget owner{env.loop};

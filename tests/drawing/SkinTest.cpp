@@ -29,13 +29,14 @@ protected:
     }
     bool applyRegion() {
         ui::skin::WindowShape shape{*surface, desktop.images(), desktop.messageBox(), design.get()};
+        shape.maskUsed = [this](const std::string& name) { design->maskImageFile = name; };
         return ui::skin::ApplyWindowRegion(shape, false);
     }
 
     fakes::FakeDesktop desktop;
     std::unique_ptr<platform::Surface> surface = desktop.createSurface({940, 715});
     fakes::FakeSurface& fakeSurface = desktop.surface();
-    std::unique_ptr<data::CDesignData> design = loadDesign();
+    std::unique_ptr<data::DesignRecord> design = loadDesign();
 };
 
 TEST_F(SkinTest, PictureKeepsItsLastGoodImageButStopsShowingItWhenALoadFails) {

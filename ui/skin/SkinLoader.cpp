@@ -76,8 +76,8 @@ bool ApplyWindowRegion(WindowShape& shape, bool framelessRequest) {
         platform::Trace("skin: no mask could be loaded; the window keeps its shape");
         return false;
     }
-    if (shape.design)
-        shape.design->maskImageFile = name;
+    if (shape.design && shape.maskUsed)
+        shape.maskUsed(name);
 
     platform::Region region;
     try {

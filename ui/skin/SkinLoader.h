@@ -6,6 +6,9 @@
 #include "platform/Surface.h"
 #include "ui/skin/SkinPicture.h"
 
+#include <functional>
+#include <string>
+
 namespace ui::skin {
 
 constexpr platform::Rect kBrandLogoRect{675, 59, 766, 93};
@@ -31,8 +34,10 @@ struct WindowShape {
     platform::Surface& surface;
     platform::ImageDecoder& decoder;
     platform::MessageBox& messages;
-    data::DesignRecord* design = nullptr; // its mask name is read and the name used written back
-    bool frameless = false;               // the main window's frameless flag
+    const data::DesignRecord* design = nullptr; // names the mask
+    bool frameless = false;                     // the main window's frameless flag
+    // Told the mask the window was cut from (empty: the built-in one), which the design keeps.
+    std::function<void(const std::string&)> maskUsed = {};
 };
 
 // Cuts the window from the mask: the design's mask, else the local mask, else the built-in

@@ -28,15 +28,16 @@ CNavbar::CNavbar(int kind, platform::ImageDecoder& decoder, int firstTooltipId)
 
 void CNavbar::Load(const data::CDesignData& design) {
     const bool left = kind_ == kLeft;
-    const std::string& file = left ? design.leftNavImageFileName : design.topNavImageFileName;
+    const std::string& file =
+        left ? design.record().leftNavImageFileName : design.record().topNavImageFileName;
     if (!picture_.LoadFromFile(file))
         picture_.LoadFromFile(left ? nimbolt::assets::kLeftNavbarFile
                                    : nimbolt::assets::kTopNavbarFile);
     picture_.rect = rect_;
     if (left)
-        BuildTabs(design.leftTabs, design.leftNavTabCount);
+        BuildTabs(design.record().leftTabs, design.record().leftNavTabCount);
     else
-        BuildTabs(design.topTabs, design.topNavTabCount);
+        BuildTabs(design.record().topTabs, design.record().topNavTabCount);
 }
 
 void CNavbar::ReloadPicture() {
