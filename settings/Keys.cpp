@@ -23,6 +23,40 @@ int DefaultTaskbarOption() {
     return platform::CurrentSystemVersion().atLeast(6, 1) ? 0 : 2;
 }
 
+struct Thresholds {
+    const char* min;
+    const char* max;
+};
+
+Thresholds DefaultThresholds(int measure) {
+    switch (measure) {
+    case 1:
+        return {"70", "140"};
+    case 2:
+    case 11:
+    case 12:
+    case 13:
+        return {"-40", "120"};
+    case 6:
+        return {"5", "200.0"};
+    case 7:
+    case 8:
+        return {"0.01", "10.0"};
+    case 9:
+        return {"28.00", "32.00"};
+    case 10:
+        return {"5", "100"};
+    case 14:
+        return {"-140", "70"};
+    case 18:
+        return {"-0.01", "0.2"};
+    case 26:
+        return {"5", "200"};
+    default:
+        return {"0.0", "0.0"};
+    }
+}
+
 bool SameName(const std::string& a, const std::string& b) {
     return strcasecmp(a.c_str(), b.c_str()) == 0;
 }
@@ -42,6 +76,12 @@ template <class Key> const Key* Find(const std::string& section, const std::stri
 } // namespace
 
 namespace keys {
+std::string DefaultAlertMinimum(int measure) {
+    return DefaultThresholds(measure).min;
+}
+std::string DefaultAlertMaximum(int measure) {
+    return DefaultThresholds(measure).max;
+}
 const IntKey kTaskbarOption{kOptions, "TaskbarOption", 0, DefaultTaskbarOption};
 const IntKey kTrayColor{kSetup, "TrayColor", 0, DefaultTrayColor};
 } // namespace keys
@@ -95,16 +135,37 @@ const std::vector<KeySection>& KeySections() {
           &kLocChangeTime,
           &kWeatherSource,
           &kNwsContact,
-          &kCheckInstance}},
-        {kSetup, {&kUnits, &kTrayColor, &kWindowX, &kWindowY}},
-        {kLocal, {&kLocalSound, &kLocalDefaultSound, &kLocalSoundName, &kBalloonToolTip}},
+          &kCheckInstance,
+          &kProgramPath,
+          &kLastZipCode,
+          &kLastTemperature,
+          &kLastReadingAt}},
+        {kOptionsAsVersionWritesIt, {&kProgramVersion}},
+        {kSetup, {&kUnits, &kTrayColor, &kWindowX, &kWindowY, &kZipCode, &kUserName}},
+        {kLocal,
+         {&kLocalSound, &kLocalDefaultSound, &kLocalSoundName, &kBalloonToolTip,
+          &kAlertRepeatMinutes}},
         {kWarning, {&kWarningId, &kWarningInterval, &kSeenWarningCount}},
         {kForecast, {&kForecastInterval, &kForecastToldAt}},
-        {kDesign, {&kLastSoundId, &kLastPopupId, &kUpgradeCount, &kOfferedVersion, &kOfferedPage}},
+        {kDesign,
+         {&kLastSoundId, &kLastPopupId, &kUpgradeCount, &kOfferedVersion, &kOfferedPage,
+          &kUpgradePage}},
         {kCurrentStation,
          {&kStationId, &kStationName, &kStationCityState, &kAffiliate, &kNationalLink,
           &kZipCityState}},
-        {kReg, {&kLevel, &kCleanupSessions, &kUpgradedAt}},
+        {kReg,
+         {&kLevel, &kCleanupSessions, &kUpgradedAt, &kDecodeClientNumber, &kClientNumber,
+          &kSkinCode, &kSkinChosenAt, &kForecastSavedAt, &kFirstRunAt, &kFullDisplayShows,
+          &kFullDisplayShowsSince}},
+        {kWeb, {&kUpdateChoice}},
+        {kMyLocations, {&kRecentPlaceCount}},
+        {kWeatherData,
+         {&kSavedStationName1, &kSavedStationName2, &kSavedCityState, &kSavedActiveFrequency,
+          &kSavedInactiveFrequency}},
+        {kLocalStation,
+         {&kLocalStationForeground, &kLocalStationEnabled, &kLocalStationActiveFrequency,
+          &kLocalStationInactiveFrequency, &kLocalStationObTime, &kLocalStationName,
+          &kLocalStationCityState}},
         {kDownload,
          {&kDownloadFileCount, &kDownloadProgram, &kDownloadRunMode, &kDownloadTotalBytes,
           &kDownloadAllDone, &kDownloadListKept, &kDownloadFailedChecks, &kInstallerVersion}},

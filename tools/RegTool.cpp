@@ -88,7 +88,7 @@ bool readDecoded(Hive hive, const std::string& path, const std::string& name) {
     if (settings::FindIntKey(section, name))
         return false;
     if (const settings::TextKey* key = settings::FindTextKey(section, name))
-        return key->storage == settings::Storage::Encoded;
+        return key->storage != settings::Storage::Plain;
     return true;
 }
 

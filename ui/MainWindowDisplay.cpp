@@ -52,8 +52,9 @@ void CAltoviewDlg::ShowFullDisplay(bool promptsAllowed) {
         connection_.SetDataOnline(true);
     }
     QueueBottom(BottomPage());
-    profile_.WriteProfileInt("Reg", "UA10", profile_.GetProfileInt("Reg", "UA10", 0) + 1);
-    profile_.WriteProfileInt("Reg", "UA7", profile_.GetProfileInt("Reg", "UA7", 0) + 1);
+    for (const settings::IntKey* shows :
+         {&settings::keys::kFullDisplayShows, &settings::keys::kFullDisplayShowsSince})
+        shows->Write(profile_, shows->Read(profile_) + 1);
     platform::Trace("main window: full display shown");
     if (startup_.over() && promptsAllowed) {
         if (notices_->ShowPendingNotice())
