@@ -173,6 +173,53 @@ const std::vector<KeySection>& KeySections() {
     return sections;
 }
 
+namespace {
+
+// "Title2" is of the family "Title"/"": the prefix, one or more digits, the suffix.
+bool OfFamily(const std::string& name, const std::string& prefix, const std::string& suffix) {
+    if (name.size() <= prefix.size() + suffix.size() ||
+        strncasecmp(name.c_str(), prefix.c_str(), prefix.size()) != 0 ||
+        strcasecmp(name.c_str() + name.size() - suffix.size(), suffix.c_str()) != 0)
+        return false;
+    for (size_t i = prefix.size(); i < name.size() - suffix.size(); ++i)
+        if (name[i] < '0' || name[i] > '9')
+            return false;
+    return true;
+}
+
+} // namespace
+
+std::optional<Storage> StorageOf(const std::string& section, const std::string& name) {
+    using namespace keys;
+    if (FindIntKey(section, name))
+        return Storage::Plain;
+    if (const TextKey* key = FindTextKey(section, name))
+        return key->storage;
+    static const NumberedTextKey* const kTextFamilies[] = {
+        &kDownloadFileAddress, &kAlertMinimum,       &kAlertMaximum,       &kForecastTitle,
+        &kForecastHigh,        &kForecastLow,        &kForecastText1,      &kForecastText2,
+        &kRecentPlaceZip,      &kRecentPlaceName,    &kRecentPlaceStation, &kSerialPortDevice,
+        &kSavedReading,        &kLocalStationReading};
+    for (const NumberedTextKey* family : kTextFamilies)
+        if (SameName(family->section, section) && OfFamily(name, family->prefix, family->suffix))
+            return family->storage;
+    static const NumberedIntKey* const kIntFamilies[] = {&kDownloadFileSize, &kDownloadFileChecksum,
+                                                         &kDownloadFileDone, &kDownloadFileHave,
+                                                         &kTypeAlertOn,      &kTypeAllDayOff,
+                                                         &kTypeStartH,       &kTypeStartM,
+                                                         &kTypeStartS,       &kTypeEndH,
+                                                         &kTypeEndM,         &kTypeEndS,
+                                                         &kSeenWarningId,    &kForecastCondition,
+                                                         &kAlertWatched};
+    for (const NumberedIntKey* family : kIntFamilies)
+        if (SameName(family->section, section) && OfFamily(name, family->prefix, family->suffix))
+            return Storage::Plain;
+    for (const NamedTextKey* family : {&kRegValue, &kWebValue, &kDirectoryAddress})
+        if (SameName(family->section, section))
+            return family->storage;
+    return std::nullopt;
+}
+
 const IntKey* FindIntKey(const std::string& section, const std::string& name) {
     return Find<IntKey>(section, name);
 }

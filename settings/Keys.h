@@ -2,6 +2,7 @@
 
 #include "settings/KeyTable.h"
 
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -241,5 +242,10 @@ const std::vector<KeySection>& KeySections();
 // The key of the tables at section/name (names without regard to case, as the store), or null.
 const IntKey* FindIntKey(const std::string& section, const std::string& name);
 const TextKey* FindTextKey(const std::string& section, const std::string& name);
+
+// How the program keeps the value `name` of `section`: a key's own form, for the tables' keys and
+// for the names of their numbered and named families ("Title2", any "Web" value); integers are
+// plain. Nothing for a name the tables do not know.
+std::optional<Storage> StorageOf(const std::string& section, const std::string& name);
 
 } // namespace settings
