@@ -29,6 +29,7 @@ struct IntKey {
     int defaultValue() const { return fallbackOf ? fallbackOf() : fallback; }
     int Read(Profile& profile) const;
     bool Write(Profile& profile, int value) const;
+    bool Increase(Profile& profile) const { return Write(profile, Read(profile) + 1); } // a count
 };
 
 // A string key with its default and its storage form. Encoded keys read plain values too.

@@ -52,9 +52,8 @@ void CAltoviewDlg::ShowFullDisplay(bool promptsAllowed) {
         connection_.SetDataOnline(true);
     }
     QueueBottom(BottomPage());
-    for (const settings::IntKey* shows :
-         {&settings::keys::kFullDisplayShows, &settings::keys::kFullDisplayShowsSince})
-        shows->Write(profile_, shows->Read(profile_) + 1);
+    settings::keys::kFullDisplayShows.Increase(profile_);
+    settings::keys::kFullDisplayShowsSince.Increase(profile_);
     platform::Trace("main window: full display shown");
     if (startup_.over() && promptsAllowed) {
         if (notices_->ShowPendingNotice())
