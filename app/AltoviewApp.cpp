@@ -90,10 +90,8 @@ bool CAltoviewApp::writeLocationSwitch(const StartCommand& command) {
     settings::Profile::Batch both(*profile_, settings::Profile::Batch::Mode::AllOrNothing);
     bool stored = true;
     if (command.zipCode)
-        stored = profile_->WriteProfileStringEncoded("Setup", "ZIPCode", *command.zipCode);
-    stored =
-        profile_->WriteProfileStringEncoded("CurrentStation", "StationID", command.stationId) &&
-        stored;
+        stored = settings::keys::kZipCode.Write(*profile_, *command.zipCode);
+    stored = settings::keys::kStationId.Write(*profile_, command.stationId) && stored;
     return both.end() && stored;
 }
 
@@ -188,8 +186,8 @@ int CAltoviewApp::InitInstance() {
     // Each write of the store waits for the disk; the values of the start land in one step.
     std::optional<settings::Profile::Batch> startWrites(std::in_place, *profile_);
     std::string programDir = options_.programPath;
-    profile_->WriteProfileString("Options", "path", options_.programPath);
-    profile_->WriteProfileString("OPtions", "Version", "7.0");
+    settings::keys::kProgramPath.Write(*profile_, options_.programPath);
+    settings::keys::kProgramVersion.Write(*profile_, settings::keys::kProgramVersion.fallback);
     if (auto slash = programDir.find_last_of('/'); slash != std::string::npos) {
         programDir.erase(slash);
         if (::chdir(programDir.empty() ? "/" : programDir.c_str()) != 0)
@@ -256,9 +254,8 @@ int CAltoviewApp::InitInstance() {
         hosts.fillMissing(embeddedService_->baseUrl());
         platform::Trace("embedded service: " + embeddedService_->baseUrl());
         // The place the first requests name is looked up now, beside the window being made.
-        embeddedService_->preparePlace(
-            settings::ReadZipCode(*profile_),
-            profile_->GetProfileStringDecoded("CurrentStation", "StationID", ""));
+        embeddedService_->preparePlace(settings::ReadZipCode(*profile_),
+                                       settings::keys::kStationId.Read(*profile_));
         platform::TraceStartPhase("built-in service up");
     }
     data::Hosts() = hosts;

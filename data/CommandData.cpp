@@ -2,13 +2,13 @@
 
 #include "data/FetchThread.h"
 #include "data/ServerHosts.h"
+#include "settings/Keys.h"
 
 #include <cstdlib>
 
 namespace data {
 
 namespace {
-constexpr const char* kSection = "Command";
 constexpr const char* kVersion = NIMBOLT_VERSION;
 constexpr size_t kClientKeyChars = 99;
 
@@ -56,14 +56,15 @@ void CCommandData::LoadDirectory() {
     const DirectoryUrls defaults = Defaults();
     for (const auto& key : kKeys) {
         // A saved address that cannot be sent would stop that kind of data for good.
-        std::string url = profile_.GetProfileString(kSection, key.name, defaults.*key.field);
+        // Missing reads as empty, which is never usable.
+        std::string url = settings::keys::kDirectoryAddress.Named(key.name).Read(profile_);
         urls_.*key.field = UsableRequestUrl(url) ? std::move(url) : defaults.*key.field;
     }
 }
 
 void CCommandData::SaveDirectory() {
     for (const auto& key : kKeys)
-        profile_.WriteProfileString(kSection, key.name, urls_.*key.field);
+        settings::keys::kDirectoryAddress.Named(key.name).Write(profile_, urls_.*key.field);
 }
 
 void CCommandData::SetCommandUrl() {

@@ -1,5 +1,6 @@
 #include "data/CustomAlerts.h"
 
+#include "settings/Keys.h"
 #include "settings/Numbers.h"
 
 #include <cmath>
@@ -9,49 +10,10 @@
 namespace data {
 
 namespace {
-constexpr const char* kSection = "Local";
 constexpr int kHeatIndex = 1;
 constexpr int kTemperature = 2;
 constexpr int kWindChill = 14;
 constexpr float kThresholdTolerance = 0.01f;
-
-struct Defaults {
-    const char* min;
-    const char* max;
-};
-
-Defaults DefaultsOf(int index) {
-    switch (index) {
-    case 1:
-        return {"70", "140"};
-    case 2:
-        return {"-40", "120"};
-    case 6:
-        return {"5", "200.0"};
-    case 7:
-        return {"0.01", "10.0"};
-    case 8:
-        return {"0.01", "10.0"};
-    case 9:
-        return {"28.00", "32.00"};
-    case 10:
-        return {"5", "100"};
-    case 11:
-        return {"-40", "120"};
-    case 12:
-        return {"-40", "120"};
-    case 13:
-        return {"-40", "120"};
-    case 14:
-        return {"-140", "70"};
-    case 18:
-        return {"-0.01", "0.2"};
-    case 26:
-        return {"5", "200"};
-    default:
-        return {"0.0", "0.0"};
-    }
-}
 
 std::string Format(const char* format, double value) {
     char text[96];
@@ -61,24 +23,24 @@ std::string Format(const char* format, double value) {
 } // namespace
 
 CLocalAlertNode CCustomAlerts::ReadNode(int index) {
-    const Defaults defaults = DefaultsOf(index);
-    const std::string n = std::to_string(index);
+    namespace keys = settings::keys;
     CLocalAlertNode node;
     node.index = static_cast<int16_t>(index);
     // The preferences write the thresholds encoded (plain ones read the same), with a point
     // whatever the user's locale.
-    node.minValue = static_cast<float>(settings::DecimalOrZero(
-        profile_.GetProfileStringDecoded(kSection, "Min" + n, defaults.min)));
-    node.maxValue = static_cast<float>(settings::DecimalOrZero(
-        profile_.GetProfileStringDecoded(kSection, "Max" + n, defaults.max)));
-    node.monitored = profile_.GetProfileInt(kSection, "Mon" + n, 0) != 0;
+    node.minValue =
+        static_cast<float>(settings::DecimalOrZero(keys::kAlertMinimum.At(index).Read(profile_)));
+    node.maxValue =
+        static_cast<float>(settings::DecimalOrZero(keys::kAlertMaximum.At(index).Read(profile_)));
+    node.monitored = keys::kAlertWatched.At(index).Read(profile_) != 0;
     return node;
 }
 
 bool CCustomAlerts::AlertSettingsChanged() {
-    if (profile_.GetProfileInt(kSection, "Thres", 60) * 60 != repeatSeconds ||
-        profile_.GetProfileInt(kSection, "Sound", 1) != alertSound ||
-        profile_.GetProfileInt(kSection, "BalloonToolTip", 1) != alertBalloon)
+    namespace keys = settings::keys;
+    if (keys::kAlertRepeatMinutes.Read(profile_) * 60 != repeatSeconds ||
+        keys::kLocalSound.Read(profile_) != alertSound ||
+        keys::kBalloonToolTip.Read(profile_) != alertBalloon)
         return true;
     for (int i = 0; i < kAlertIndices; ++i) {
         const CLocalAlertNode node = ReadNode(i);
@@ -101,9 +63,9 @@ void CCustomAlerts::LoadAlertSettings() {
         s.min = node.minValue;
         s.max = node.maxValue;
     }
-    repeatSeconds = profile_.GetProfileInt(kSection, "Thres", 60) * 60;
-    alertSound = profile_.GetProfileInt(kSection, "Sound", 1);
-    alertBalloon = profile_.GetProfileInt(kSection, "BalloonToolTip", 1);
+    repeatSeconds = settings::keys::kAlertRepeatMinutes.Read(profile_) * 60;
+    alertSound = settings::keys::kLocalSound.Read(profile_);
+    alertBalloon = settings::keys::kBalloonToolTip.Read(profile_);
 }
 
 bool CCustomAlerts::Evaluate(int index, const AlertReadings& readings, int& stored,

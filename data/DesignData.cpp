@@ -402,12 +402,12 @@ void CDesignData::ApplySkinCodes(const std::string& list) {
             continue;
         const std::string name = item.substr(0, eq);
         const std::string value = item.substr(eq + 1);
+        const settings::NamedTextKey& reg = settings::keys::kRegValue;
         for (const auto& [code, stamp] : {std::pair{"A1", "A2"}, std::pair{"A3", "A4"}}) {
-            if (sameIgnoringCase(name, code) &&
-                value != profile_.GetProfileStringDecoded("Reg", code, ""))
-                profile_.WriteProfileStringEncoded("Reg", stamp, std::to_string(now()));
+            if (sameIgnoringCase(name, code) && value != reg.Named(code).Read(profile_))
+                reg.Named(stamp).Write(profile_, std::to_string(now()));
         }
-        profile_.WriteProfileStringEncoded("Reg", name, value);
+        reg.Named(name).Write(profile_, value);
     }
 }
 

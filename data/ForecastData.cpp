@@ -12,8 +12,9 @@
 
 namespace data {
 
+namespace keys = settings::keys;
+
 namespace {
-constexpr const char* kSection = "Forecast";
 constexpr int kLoadedIntervalFloor = 600;
 // Codes up to this one are drawn from the program's own pictures and never downloaded.
 constexpr int kLastNeverDownloaded = 157;
@@ -21,12 +22,6 @@ constexpr int kLastNeverDownloaded = 157;
 bool FileExists(const std::string& path) {
     struct stat info {};
     return !path.empty() && ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-std::string Key(const char* format, int p) {
-    char key[32];
-    std::snprintf(key, sizeof key, format, p);
-    return key;
 }
 
 // Minutes of the day inside a quiet window that may cross midnight; its own minutes are quiet.
@@ -56,12 +51,12 @@ int CForecastData::CreateDataWindow() {
 void CForecastData::LoadForecast() {
     for (int p = 0; p < 3; ++p) {
         ForecastPeriod& period = values_.periods[static_cast<size_t>(p)];
-        period.title = profile_.GetProfileString(kSection, Key("Title%d", p), "?");
-        period.high = profile_.GetProfileString(kSection, Key("Hi%d", p), "");
-        period.low = profile_.GetProfileString(kSection, Key("Low%d", p), "");
-        period.condition = profile_.GetProfileInt(kSection, Key("Cond%d", p), -1);
-        period.condText1 = profile_.GetProfileString(kSection, Key("CondText1_%d", p), "");
-        period.condText2 = profile_.GetProfileString(kSection, Key("CondText2_%d", p), "");
+        period.title = keys::kForecastTitle.At(p).Read(profile_);
+        period.high = keys::kForecastHigh.At(p).Read(profile_);
+        period.low = keys::kForecastLow.At(p).Read(profile_);
+        period.condition = keys::kForecastCondition.At(p).Read(profile_);
+        period.condText1 = keys::kForecastText1.At(p).Read(profile_);
+        period.condText2 = keys::kForecastText2.At(p).Read(profile_);
     }
     intervalSeconds_ =
         std::max(settings::keys::kForecastInterval.Read(profile_), kLoadedIntervalFloor);
@@ -73,15 +68,15 @@ void CForecastData::SaveForecast() {
     settings::Profile::Batch batch(profile_);
     for (int p = 0; p < 3; ++p) {
         const ForecastPeriod& period = values_.periods[static_cast<size_t>(p)];
-        profile_.WriteProfileString(kSection, Key("Title%d", p), period.title);
-        profile_.WriteProfileString(kSection, Key("Hi%d", p), period.high);
-        profile_.WriteProfileString(kSection, Key("Low%d", p), period.low);
-        profile_.WriteProfileInt(kSection, Key("Cond%d", p), period.condition);
-        profile_.WriteProfileString(kSection, Key("CondText1_%d", p), period.condText1);
-        profile_.WriteProfileString(kSection, Key("CondText2_%d", p), period.condText2);
+        keys::kForecastTitle.At(p).Write(profile_, period.title);
+        keys::kForecastHigh.At(p).Write(profile_, period.high);
+        keys::kForecastLow.At(p).Write(profile_, period.low);
+        keys::kForecastCondition.At(p).Write(profile_, period.condition);
+        keys::kForecastText1.At(p).Write(profile_, period.condText1);
+        keys::kForecastText2.At(p).Write(profile_, period.condText2);
     }
-    settings::keys::kForecastInterval.Write(profile_, intervalSeconds_);
-    profile_.WriteProfileStringEncoded("Reg", "FC4", std::to_string(now()));
+    keys::kForecastInterval.Write(profile_, intervalSeconds_);
+    keys::kForecastSavedAt.Write(profile_, std::to_string(now()));
 }
 
 std::string ForecastRequestUrl(const std::string& prefix, const RequestContext& context,

@@ -10,7 +10,6 @@
 namespace data {
 
 namespace {
-constexpr const char* kSection = "Warning";
 
 // Minutes of the day inside a quiet window that may cross midnight, its ends included.
 bool InsideQuiet(int m, int s, int e) {
@@ -23,9 +22,6 @@ bool SelectedType(int type) {
     return std::find(std::begin(kSelected), std::end(kSelected), type) != std::end(kSelected);
 }
 
-std::string Numbered(const char* name, int n) {
-    return name + std::to_string(n);
-}
 } // namespace
 
 CWarningData::CWarningData(platform::EventLoop& loop, platform::TargetId parent,
@@ -154,7 +150,7 @@ void CWarningData::LoadSeenAlerts() {
     seenAlerts_.clear();
     const int count = settings::keys::kSeenWarningCount.Read(profile_);
     for (int i = 0; i < count; ++i) {
-        const int id = profile_.GetProfileInt(kSection, Numbered("AlertID", i), 0);
+        const int id = settings::keys::kSeenWarningId.At(i).Read(profile_);
         if (id > 0)
             Append({id, true});
     }
@@ -168,7 +164,7 @@ void CWarningData::SaveSeenAlerts() {
     int n = 0;
     for (CAlertItem& item : seenAlerts_) {
         item.seen = true;
-        profile_.WriteProfileInt(kSection, Numbered("AlertID", n++), item.alertId);
+        settings::keys::kSeenWarningId.At(n++).Write(profile_, item.alertId);
     }
     settings::keys::kSeenWarningCount.Write(profile_, n);
 }
@@ -210,16 +206,15 @@ bool CWarningData::WarningSoundAllowed(int type) {
         return true;
     const std::tm local = platform::Clock::toLocal(now());
     const int m = local.tm_hour * 60 + local.tm_min;
-    auto option = [&](const char* name, int fallback) {
-        return profile_.GetProfileInt("Options", Numbered(name, type), fallback);
-    };
+    namespace keys = settings::keys;
+    auto option = [&](const settings::NumberedIntKey& key) { return key.At(type).Read(profile_); };
     if (level != 0 && level != 1) {
-        if (option("Alert", 0) == 0)
+        if (option(keys::kTypeAlertOn) == 0)
             return true;
-        if (option("AllDayOffAlert", 0))
+        if (option(keys::kTypeAllDayOff))
             return false;
-        const int s = option("StartTimeHAlert", 22) * 60 + option("StartTimeMAlert", 0);
-        const int e = option("EndTimeHAlert", 0) * 60 + option("EndTimeMAlert", 59);
+        const int s = option(keys::kTypeStartH) * 60 + option(keys::kTypeStartM);
+        const int e = option(keys::kTypeEndH) * 60 + option(keys::kTypeEndM);
         return !InsideQuiet(m, s, e);
     }
     if (settings::keys::kPrivateTimeSet.Read(profile_)) {

@@ -17,8 +17,6 @@ namespace data {
 
 namespace {
 
-constexpr const char* kSection = "WeatherData";
-constexpr const char* kLocalSection = "PWSWxData";
 constexpr int64_t kLongestTimerMs = 0x7FFFFFFF; // a timer period cannot be longer
 
 // "%I:%M:%S %p" and "%m/%d/%y" of the local time as the C locale writes them.
@@ -65,17 +63,14 @@ int CWeatherDataLogger::CreateDataWindow() {
 }
 
 void CWeatherDataLogger::LoadObservation() {
+    namespace keys = settings::keys;
     for (int i = 0; i < kSavedObservationValues; ++i)
-        observation_.setTextAt(i,
-                               profile_.GetProfileString(kSection, "Data" + std::to_string(i), ""));
-    observation_.stationName1 =
-        profile_.GetProfileString(kSection, "StationName1", "Nimbolt Station");
-    observation_.stationName2 = profile_.GetProfileString(kSection, "StationName2", "");
-    observation_.cityState = profile_.GetProfileString(kSection, "CityState", "Connecting...");
-    observation_.activeFrequency =
-        std::max(profile_.GetProfileInt(kSection, "ActiveFrequency", 10), 30);
-    observation_.inactiveFrequency =
-        std::max(profile_.GetProfileInt(kSection, "InactiveFrequency", 300), 600);
+        observation_.setTextAt(i, keys::kSavedReading.At(i).Read(profile_));
+    observation_.stationName1 = keys::kSavedStationName1.Read(profile_);
+    observation_.stationName2 = keys::kSavedStationName2.Read(profile_);
+    observation_.cityState = keys::kSavedCityState.Read(profile_);
+    observation_.activeFrequency = std::max(keys::kSavedActiveFrequency.Read(profile_), 30);
+    observation_.inactiveFrequency = std::max(keys::kSavedInactiveFrequency.Read(profile_), 600);
     observation_.stationId = settings::keys::kStationId.Read(profile_);
     observation_.zipCityState = settings::keys::kZipCityState.Read(profile_);
 }
@@ -83,23 +78,24 @@ void CWeatherDataLogger::LoadObservation() {
 void CWeatherDataLogger::SaveObservation() {
     // One flush for the whole observation instead of one per key.
     settings::Profile::Batch batch(profile_);
+    namespace keys = settings::keys;
     for (int i = 0; i < kSavedObservationValues; ++i)
-        profile_.WriteProfileString(kSection, "Data" + std::to_string(i), observation_.textAt(i));
-    profile_.WriteProfileString(kSection, "StationName1", observation_.stationName1);
-    profile_.WriteProfileString(kSection, "StationName2", observation_.stationName2);
-    profile_.WriteProfileString(kSection, "CityState", observation_.cityState);
-    profile_.WriteProfileInt(kSection, "ActiveFrequency", observation_.activeFrequency);
-    profile_.WriteProfileInt(kSection, "InactiveFrequency", observation_.inactiveFrequency);
+        keys::kSavedReading.At(i).Write(profile_, observation_.textAt(i));
+    keys::kSavedStationName1.Write(profile_, observation_.stationName1);
+    keys::kSavedStationName2.Write(profile_, observation_.stationName2);
+    keys::kSavedCityState.Write(profile_, observation_.cityState);
+    keys::kSavedActiveFrequency.Write(profile_, observation_.activeFrequency);
+    keys::kSavedInactiveFrequency.Write(profile_, observation_.inactiveFrequency);
     const RequestContext& context = requestContext();
     if (context.stationId.empty() && settings::IntegerOrZero(context.clientNumber) > 0) {
-        settings::keys::kStationId.Write(profile_, observation_.stationId);
+        keys::kStationId.Write(profile_, observation_.stationId);
         if (!observation_.zipCityState.empty())
-            settings::keys::kZipCityState.Write(profile_, observation_.zipCityState);
+            keys::kZipCityState.Write(profile_, observation_.zipCityState);
     }
-    profile_.WriteProfileString("Options", "ZipCode", context.zipCode);
+    keys::kLastZipCode.Write(profile_, context.zipCode);
     if (auto temperature = RoundedTemperatureText(observation_))
-        profile_.WriteProfileString("Options", "Temperature", *temperature);
-    profile_.WriteProfileInt("Options", "ObTime", static_cast<int>(now()));
+        keys::kLastTemperature.Write(profile_, *temperature);
+    keys::kLastReadingAt.Write(profile_, static_cast<int>(now()));
 }
 
 bool CWeatherDataLogger::hasLocation() const {
@@ -292,15 +288,13 @@ ObservationContext CWeatherDataLogger::contextNow() const {
 }
 
 bool CWeatherDataLogger::ReadLocalStationSettings() {
-    profile_.WriteProfileInt(kLocalSection, "Foreground",
-                             requestContext().fullDisplayActive ? 1 : 0);
-    localStation_ = profile_.GetProfileInt(kLocalSection, "Enabled", 0);
-    localActiveFrequency_ =
-        std::max(profile_.GetProfileInt(kLocalSection, "ActiveFrequency", 2), 2);
-    localInactiveFrequency_ =
-        std::max(profile_.GetProfileInt(kLocalSection, "InActiveFrequency", 10), 10);
+    namespace keys = settings::keys;
+    keys::kLocalStationForeground.Write(profile_, requestContext().fullDisplayActive ? 1 : 0);
+    localStation_ = keys::kLocalStationEnabled.Read(profile_);
+    localActiveFrequency_ = std::max(keys::kLocalStationActiveFrequency.Read(profile_), 2);
+    localInactiveFrequency_ = std::max(keys::kLocalStationInactiveFrequency.Read(profile_), 10);
     if (localStation_) {
-        const std::string obTime = profile_.GetProfileString(kLocalSection, "ObTime", "");
+        const std::string obTime = keys::kLocalStationObTime.Read(profile_);
         const long long seconds = settings::IntegerOrZero(obTime);
         if (obTime.empty() || std::llabs(now() - seconds) > kLocalStationMaxAgeSeconds)
             localStation_ = 0;
@@ -310,16 +304,17 @@ bool CWeatherDataLogger::ReadLocalStationSettings() {
 
 void CWeatherDataLogger::ReadLocalStation() {
     observation_.receivedAt = now();
+    namespace keys = settings::keys;
     for (int i = 0; i < kSavedObservationValues; ++i)
-        observation_.setTextAt(
-            i, profile_.GetProfileString(kLocalSection, "Data" + std::to_string(i), ""));
+        observation_.setTextAt(i, keys::kLocalStationReading.At(i).Read(profile_));
     samples_.fromFullRecord = 1;
     ComposeWindTexts();
-    observation_.stationName1 =
-        profile_.GetProfileString(kLocalSection, "StationName1", "Nimbolt Station");
+    observation_.stationName1 = keys::kLocalStationName.Read(profile_);
     observation_.stationName2.clear();
-    observation_.cityState = profile_.GetProfileString(kLocalSection, "CityState", "Connecting...");
-    observation_.zipCityState = profile_.GetProfileString(kLocalSection, "CityState", "");
+    // One key, one default: the place named is shown "Connecting..." while it is empty.
+    observation_.zipCityState = keys::kLocalStationCityState.Read(profile_);
+    observation_.cityState =
+        observation_.zipCityState.empty() ? "Connecting..." : observation_.zipCityState;
     hasData_ = 1;
     loop().post(hwndParent, kMsgLiveData, 1, 0);
 }

@@ -12,7 +12,7 @@ CWxLocDlg::CWxLocDlg(settings::Profile& app, std::string locationManagerUrl)
 bool CWxLocDlg::DoModal() {
     if (!dlgkit::desktopApplication("location dialog"))
         return false;
-    const auto zip = QString::fromStdString(app_.GetProfileStringDecoded("Setup", "ZIPCode"));
+    const auto zip = QString::fromStdString(settings::keys::kZipCode.Read(app_));
     const auto station = QString::fromStdString(settings::keys::kStationId.Read(app_));
     // A place picked on the location-manager page lands in the dialog's fields.
     dlgkit::LocationDialog* shown = nullptr;
@@ -32,7 +32,7 @@ bool CWxLocDlg::DoModal() {
     if (dialog.exec() != QDialog::Accepted)
         return false;
     // The OK button is only enabled for a pair that may be stored.
-    app_.WriteProfileStringEncoded("Setup", "ZIPCode", dialog.zip().toStdString());
+    settings::keys::kZipCode.Write(app_, dialog.zip().toStdString());
     settings::keys::kStationId.Write(app_, dialog.station().toStdString());
     return true;
 }

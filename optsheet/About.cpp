@@ -1,11 +1,14 @@
 #include "optsheet/About.h"
 
+#include "settings/Keys.h"
 #include "settings/Numbers.h"
 
 #include <cstdlib>
 #include <strings.h>
 
 namespace optsheet {
+
+namespace keys = settings::keys;
 
 namespace {
 
@@ -33,21 +36,19 @@ std::string UpdnOf(AboutView view, int choice) {
 }
 
 AboutValues LoadAbout(const Store& store, AboutView view) {
-    const char* fallback = view == AboutView::Page ? NIMBOLT_VERSION : "7.0";
     AboutValues v;
-    v.version = store.readDecoded("Options", "version", fallback);
-    v.newestVersion = store.readDecoded("Design", "NewVersion", fallback);
+    v.version = store.read(keys::kProgramVersion);
+    v.newestVersion = store.read(keys::kOfferedVersion);
     if (strcasecmp(v.version.c_str(), v.newestVersion.c_str()) > 0)
         v.newestVersion = v.version;
-    v.userName = store.readDecoded("Setup", "UserName", "");
+    v.userName = store.read(keys::kUserName);
     v.clientNumber = store.clientNumber();
-    v.updateChoice =
-        UpdateChoiceOf(view, store.readPlain("Web", "UPDN", view == AboutView::Page ? "1" : "2"));
+    v.updateChoice = UpdateChoiceOf(view, store.read(keys::kUpdateChoice));
     return v;
 }
 
 void SaveAbout(const Store& store, AboutView view, const AboutValues& values) {
-    store.writePlain("Web", "UPDN", UpdnOf(view, values.updateChoice));
+    store.write(keys::kUpdateChoice, UpdnOf(view, values.updateChoice));
 }
 
 std::string PagesBase() {
@@ -61,9 +62,9 @@ std::string WebsiteBase() {
 std::string UpgradePageLink(const Store& store, const AboutValues& values) {
     // Without an offer's own address, the upgrade page the design named (on the program's page
     // server), else the configured one.
-    std::string base = store.readPlain("Design", "NewManuVersionURL", "");
+    std::string base = store.read(keys::kOfferedPage);
     if (base.empty())
-        base = store.readPlain("Design", "NewVersionURL", "");
+        base = store.read(keys::kUpgradePage);
     if (base.empty())
         base = PagesBase() + "/Upgrade/Upgrade.aspx?";
     return base + "RegID=" + values.clientNumber + "&CurVersion=" + values.version +

@@ -12,8 +12,6 @@ using settings::KeyTable;
 
 namespace {
 
-constexpr const char* kSection = "Options";
-
 LevelTexts MakeTexts(const char* title, std::initializer_list<const char*> lines) {
     LevelTexts texts;
     texts[0] = title;
@@ -52,10 +50,6 @@ const char* const kAllTypes[] = {
     "-Fire Vederiv Message",
     "-Non-precipitation Advisory",
 };
-
-std::string Key(const char* prefix, int code) {
-    return prefix + std::to_string(code);
-}
 
 } // namespace
 
@@ -195,16 +189,16 @@ AlertRules CustomAlertsDialog::byMode() const {
             break;
         default: {
             const int c = type.code;
-            rule.active = store_.readInt(kSection, Key("Alert", c), 0);
-            rule.allDay = store_.readInt(kSection, Key("AllDayOffAlert", c), 0);
-            rule.start = ClockTime{store_.readInt(kSection, Key("StartTimeHAlert", c), 22),
-                                   store_.readInt(kSection, Key("StartTimeMAlert", c), 0),
-                                   store_.readInt(kSection, Key("StartTimeSAlert", c), 0)}
+            rule.active = store_.read(keys::kTypeAlertOn.At(c));
+            rule.allDay = store_.read(keys::kTypeAllDayOff.At(c));
+            rule.start = ClockTime{store_.read(keys::kTypeStartH.At(c)),
+                                   store_.read(keys::kTypeStartM.At(c)),
+                                   store_.read(keys::kTypeStartS.At(c))}
                              .orIfInvalid(kQuietStart);
-            rule.end = ClockTime{store_.readInt(kSection, Key("EndTimeHAlert", c), 7),
-                                 store_.readInt(kSection, Key("EndTimeMAlert", c), 59),
-                                 store_.readInt(kSection, Key("EndTimeSAlert", c), 0)}
-                           .orIfInvalid(kQuietEnd);
+            rule.end =
+                ClockTime{store_.read(keys::kTypeEndH.At(c)), store_.read(keys::kTypeEndM.At(c)),
+                          store_.read(keys::kTypeEndS.At(c))}
+                    .orIfInvalid(kQuietEnd);
             break;
         }
         }
@@ -231,14 +225,14 @@ bool CustomAlertsDialog::accept() {
     for (int i = 0; i < kAlertTypes; ++i) {
         const AlertRule& rule = rules[static_cast<size_t>(i)];
         const int c = types[static_cast<size_t>(i)].code;
-        store_.writeInt(kSection, Key("Alert", c), rule.active);
-        store_.writeInt(kSection, Key("AllDayOffAlert", c), rule.allDay);
-        store_.writeInt(kSection, Key("StartTimeHAlert", c), rule.start.hour);
-        store_.writeInt(kSection, Key("StartTimeMAlert", c), rule.start.minute);
-        store_.writeInt(kSection, Key("StartTimeSAlert", c), rule.start.second);
-        store_.writeInt(kSection, Key("EndTimeHAlert", c), rule.end.hour);
-        store_.writeInt(kSection, Key("EndTimeMAlert", c), rule.end.minute);
-        store_.writeInt(kSection, Key("EndTimeSAlert", c), rule.end.second);
+        store_.write(keys::kTypeAlertOn.At(c), rule.active);
+        store_.write(keys::kTypeAllDayOff.At(c), rule.allDay);
+        store_.write(keys::kTypeStartH.At(c), rule.start.hour);
+        store_.write(keys::kTypeStartM.At(c), rule.start.minute);
+        store_.write(keys::kTypeStartS.At(c), rule.start.second);
+        store_.write(keys::kTypeEndH.At(c), rule.end.hour);
+        store_.write(keys::kTypeEndM.At(c), rule.end.minute);
+        store_.write(keys::kTypeEndS.At(c), rule.end.second);
     }
     return true;
 }

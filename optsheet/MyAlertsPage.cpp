@@ -1,5 +1,6 @@
 #include "optsheet/MyAlertsPage.h"
 
+#include "settings/Keys.h"
 #include "settings/Numbers.h"
 
 #include <charconv>
@@ -7,9 +8,9 @@
 
 namespace optsheet {
 
-namespace {
+namespace keys = settings::keys;
 
-constexpr const char* kSection = "Local";
+namespace {
 
 struct Listed {
     const char* name;
@@ -97,28 +98,25 @@ MyAlertsPage::MyAlertsPage(Store store) : store_(store) {
 void MyAlertsPage::loadNode(AlertNode& node) const {
     if (!store_.attached())
         return;
-    const MeasureDefaults d = DefaultsOfMeasure(node.number);
-    const std::string n = std::to_string(node.number);
-    node.minimum =
-        static_cast<float>(settings::DecimalOrZero(store_.readDecoded(kSection, "Min" + n, d.min)));
-    node.maximum =
-        static_cast<float>(settings::DecimalOrZero(store_.readDecoded(kSection, "Max" + n, d.max)));
-    node.monitor = store_.readInt(kSection, "Mon" + n, 0) != 0 ? 1 : 0;
+    node.minimum = static_cast<float>(
+        settings::DecimalOrZero(store_.read(keys::kAlertMinimum.At(node.number))));
+    node.maximum = static_cast<float>(
+        settings::DecimalOrZero(store_.read(keys::kAlertMaximum.At(node.number))));
+    node.monitor = store_.read(keys::kAlertWatched.At(node.number)) != 0 ? 1 : 0;
 }
 
 void MyAlertsPage::saveNode(const AlertNode& node) const {
-    const std::string n = std::to_string(node.number);
-    store_.writeEncoded(kSection, "Min" + n, StoredThreshold(node.minimum));
-    store_.writeEncoded(kSection, "Max" + n, StoredThreshold(node.maximum));
-    store_.writeInt(kSection, "Mon" + n, node.monitor);
+    store_.write(keys::kAlertMinimum.At(node.number), StoredThreshold(node.minimum));
+    store_.write(keys::kAlertMaximum.At(node.number), StoredThreshold(node.maximum));
+    store_.write(keys::kAlertWatched.At(node.number), node.monitor);
 }
 
 void MyAlertsPage::load() {
     for (AlertNode& node : nodes)
         loadNode(node);
-    sound = store_.readInt(kSection, "Sound", 1);
-    balloon = store_.readInt(kSection, "BalloonToolTip", 1);
-    minutes = static_cast<unsigned>(store_.readInt(kSection, "Thres", 60));
+    sound = store_.read(keys::kLocalSound);
+    balloon = store_.read(keys::kBalloonToolTip);
+    minutes = static_cast<unsigned>(store_.read(keys::kAlertRepeatMinutes));
     selected_ = 0;
 }
 
@@ -169,9 +167,10 @@ std::optional<std::string> MyAlertsPage::save(const Controls& controls) {
         batch.emplace(*store_.host());
     for (const AlertNode& node : nodes)
         saveNode(node);
-    store_.writeInt(kSection, "Sound", sound);
-    store_.writeInt(kSection, "BalloonToolTip", balloon);
-    store_.writeInt(kSection, "Thres", static_cast<int>(minutes > INT_MAX ? INT_MAX : minutes));
+    store_.write(keys::kLocalSound, sound);
+    store_.write(keys::kBalloonToolTip, balloon);
+    store_.write(keys::kAlertRepeatMinutes,
+                 static_cast<int>(minutes > INT_MAX ? INT_MAX : minutes));
     return std::nullopt;
 }
 

@@ -43,12 +43,12 @@ int GeneralPage::taskbarIndex() const {
 
 int GeneralPage::trayColor() const {
     const settings::IntKey& key = keys::kTrayColor; // the colour the tray uses
-    return store_.readInt(key.section, key.name, key.defaultValue());
+    return store_.read(key);
 }
 
 void GeneralPage::chooseTrayColor(int colour) {
     const settings::IntKey& key = keys::kTrayColor;
-    store_.writeInt(key.section, key.name, colour);
+    store_.write(key, colour);
 }
 
 // --- Forecast Options ---

@@ -34,6 +34,48 @@ public:
     bool attached() const { return host_ != nullptr; }
     settings::Profile* host() const { return host_; }
 
+    // One key of the program's tables, in its own form and with its own default. Texts stored
+    // encoded are read decoded, and written encoded when the text is 1 to 4095 bytes, while the
+    // library's switch is on.
+    int read(const settings::IntKey& key) const {
+        return readInt(key.section, key.name, key.defaultValue());
+    }
+    void write(const settings::IntKey& key, int value) const {
+        writeInt(key.section, key.name, value);
+    }
+    std::string read(const settings::TextKey& key) const { return readText(key); }
+    void write(const settings::TextKey& key, const std::string& value) const {
+        writeText(key, value);
+    }
+
+    // A page's key table, each key in its own form.
+    template <class Record>
+    void load(const settings::KeyTable<Record>& table, Record& record) const {
+        if (!attached())
+            return;
+        for (const auto& e : table.entries()) {
+            if (const auto* k = std::get_if<settings::IntKey>(&e.key))
+                e.intField(record) = read(*k);
+            else
+                e.textField(record) = readText(std::get<settings::TextKey>(e.key));
+        }
+    }
+    template <class Record>
+    void save(const settings::KeyTable<Record>& table, Record& record) const {
+        if (!attached())
+            return;
+        for (const auto& e : table.entries()) {
+            if (const auto* k = std::get_if<settings::IntKey>(&e.key))
+                write(*k, e.intField(record));
+            else
+                writeText(std::get<settings::TextKey>(e.key), e.textField(record));
+        }
+    }
+
+    // The client number ("Reg"/"WXID"), decoded or plain by "Reg"/"DEC", at most 16 characters.
+    std::string clientNumber() const;
+
+private:
     int readInt(const std::string& section, const std::string& key, int fallback) const;
     void writeInt(const std::string& section, const std::string& key, int value) const;
     std::string readPlain(const std::string& section, const std::string& key,
@@ -46,35 +88,6 @@ public:
     // Encoded when encoding is on and the text is 1 to 4095 bytes, else as it is.
     void writeEncoded(const std::string& section, const std::string& key,
                       const std::string& value) const;
-
-    // A page's key table, each key in its own form.
-    template <class Record>
-    void load(const settings::KeyTable<Record>& table, Record& record) const {
-        if (!attached())
-            return;
-        for (const auto& e : table.entries()) {
-            if (const auto* k = std::get_if<settings::IntKey>(&e.key))
-                e.intField(record) = readInt(k->section, k->name, k->defaultValue());
-            else
-                e.textField(record) = readText(std::get<settings::TextKey>(e.key));
-        }
-    }
-    template <class Record>
-    void save(const settings::KeyTable<Record>& table, Record& record) const {
-        if (!attached())
-            return;
-        for (const auto& e : table.entries()) {
-            if (const auto* k = std::get_if<settings::IntKey>(&e.key))
-                writeInt(k->section, k->name, e.intField(record));
-            else
-                writeText(std::get<settings::TextKey>(e.key), e.textField(record));
-        }
-    }
-
-    // "Reg"/"WXID", decoded or plain by "Reg"/"DEC", at most 16 characters.
-    std::string clientNumber() const;
-
-private:
     std::string readText(const settings::TextKey& key) const;
     void writeText(const settings::TextKey& key, const std::string& value) const;
 

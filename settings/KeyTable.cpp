@@ -11,7 +11,7 @@ bool IntKey::Write(Profile& profile, int value) const {
 }
 
 std::string TextKey::Read(Profile& profile) const {
-    if (storage == Storage::Encoded)
+    if (storage != Storage::Plain)
         return profile.GetProfileStringDecoded(section, name, defaultValue());
     return profile.GetProfileString(section, name, defaultValue());
 }

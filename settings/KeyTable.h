@@ -9,8 +9,9 @@
 
 namespace settings {
 
-// How a string key is kept in the store.
-enum class Storage { Plain, Encoded };
+// How a string key is kept in the store. PlainWritten keys are written plain but read decoded
+// when the stored value is in the encoded form (what an older writer left).
+enum class Storage { Plain, Encoded, PlainWritten };
 
 // An integer key with its default: where it lives and what a missing (or not integer) value
 // reads as. A default that depends on the system comes from `fallbackOf` instead.
@@ -28,6 +29,7 @@ struct IntKey {
     int defaultValue() const { return fallbackOf ? fallbackOf() : fallback; }
     int Read(Profile& profile) const;
     bool Write(Profile& profile, int value) const;
+    bool Increase(Profile& profile) const { return Write(profile, Read(profile) + 1); } // a count
 };
 
 // A string key with its default and its storage form. Encoded keys read plain values too.
@@ -154,9 +156,30 @@ struct NumberedTextKey {
     std::string suffix;
     std::string fallback;
     Storage storage = Storage::Plain;
+    std::function<std::string(int)> fallbackOf = {}; // a default that depends on the number
 
     TextKey At(int i) const {
-        return TextKey(section, Numbered(prefix, i) + suffix, fallback, storage);
+        return TextKey(section, Numbered(prefix, i) + suffix, fallbackOf ? fallbackOf(i) : fallback,
+                       storage);
+    }
+};
+
+// Keys of one section whose names come at run time (names a page or a reply gives), all of one
+// type, storage and default.
+struct NamedIntKey {
+    std::string section;
+    int fallback = 0;
+
+    IntKey Named(const std::string& name) const { return IntKey(section, name, fallback); }
+};
+
+struct NamedTextKey {
+    std::string section;
+    std::string fallback;
+    Storage storage = Storage::Plain;
+
+    TextKey Named(const std::string& name) const {
+        return TextKey(section, name, fallback, storage);
     }
 };
 

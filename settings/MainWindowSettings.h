@@ -28,8 +28,8 @@ struct MainWindowSettings {
     int enableAutoDial = 0;
     int clickSound = 0;
     int serialPort = 0;
-    int localSound = 0;
-    int localDefaultSound = 0;
+    int localSound = 1;
+    int localDefaultSound = 1;
     std::string localSoundName;
     std::string stationId;
     std::string stationName;

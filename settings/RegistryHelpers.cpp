@@ -3,6 +3,7 @@
 #include "platform/Paths.h"
 #include "platform/ProgramIcon.h"
 #include "platform/SafeFile.h"
+#include "settings/Keys.h"
 
 #include <algorithm>
 #include <cctype>
@@ -131,9 +132,11 @@ void SetAutoStart(platform::Registry& registry, const AutoStartPlaces& places, b
 }
 
 std::string ReadZipCode(Profile& profile) {
-    std::string zip = profile.GetProfileString("Setup", "ZIPCode", "");
+    // Plain first: a 5-character text is taken as it is, a longer one is decoded.
+    const TextKey& key = keys::kZipCode;
+    std::string zip = profile.GetProfileString(key.section, key.name, key.defaultValue());
     if (zip.size() > 5)
-        zip = profile.GetProfileStringDecoded("Setup", "ZIPCode", "");
+        zip = key.Read(profile);
     if (zip.size() == 5)
         return zip;
     std::string older;

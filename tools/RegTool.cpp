@@ -84,12 +84,9 @@ bool readDecoded(Hive hive, const std::string& path, const std::string& name) {
     if (hive != Hive::CurrentUser || path.size() <= root.size() ||
         strncasecmp(path.c_str(), root.c_str(), root.size()) != 0)
         return true;
-    const std::string section = path.substr(root.size());
-    if (settings::FindIntKey(section, name))
-        return false;
-    if (const settings::TextKey* key = settings::FindTextKey(section, name))
-        return key->storage == settings::Storage::Encoded;
-    return true;
+    const std::optional<settings::Storage> storage =
+        settings::StorageOf(path.substr(root.size()), name);
+    return !storage || *storage != settings::Storage::Plain;
 }
 
 std::string display(const RegValue& value, bool decoded) {

@@ -1,6 +1,7 @@
 #include "ui/Announcements.h"
 
 #include "platform/Trace.h"
+#include "settings/Keys.h"
 #include "ui/WindowPlacement.h"
 
 #include <algorithm>
@@ -62,10 +63,9 @@ intptr_t Announcements::onMessage(uint32_t msg, uintptr_t /*wParam*/, intptr_t l
     case kMsgAnnouncementText:
         // The popup sends no text: the stored skin code stays.
         if (lParam && host_.profile) {
-            host_.profile->WriteProfileStringEncoded("Reg", "A1",
-                                                     reinterpret_cast<const char*>(lParam));
-            host_.profile->WriteProfileStringEncoded(
-                "Reg", "A2", std::to_string(host_.loop.clock().wallSeconds()));
+            settings::keys::kSkinCode.Write(*host_.profile, reinterpret_cast<const char*>(lParam));
+            settings::keys::kSkinChosenAt.Write(*host_.profile,
+                                                std::to_string(host_.loop.clock().wallSeconds()));
         }
         if (host_.fetchDesign)
             host_.fetchDesign();

@@ -1,16 +1,13 @@
 #include "ui/Locations.h"
 
+#include "settings/Keys.h"
+
 #include <algorithm>
 
 namespace ui {
 
 namespace {
-constexpr const char* kSection = "MyLocations";
 constexpr const char* kEnterZipAction = "_BOLT_ACTION_ENTER_ZIP_";
-
-std::string Key(const char* name, size_t i) {
-    return name + std::to_string(i);
-}
 } // namespace
 
 bool RecentLocations::RememberLocation(const std::string& place, const std::string& zip,
@@ -39,26 +36,26 @@ bool RecentLocations::RememberLocation(const std::string& place, const std::stri
 
 void RecentLocations::Save() {
     settings::Profile::Batch batch(profile_);
+    namespace keys = settings::keys;
     for (size_t i = 0; i < entries_.size(); ++i) {
-        profile_.WriteProfileStringEncoded(kSection, Key("zip", i), entries_[i].zip);
-        profile_.WriteProfileStringEncoded(kSection, Key("locationString", i),
-                                           entries_[i].locationString);
-        profile_.WriteProfileStringEncoded(kSection, Key("stationID", i), entries_[i].stationId);
+        const int n = static_cast<int>(i);
+        keys::kRecentPlaceZip.At(n).Write(profile_, entries_[i].zip);
+        keys::kRecentPlaceName.At(n).Write(profile_, entries_[i].locationString);
+        keys::kRecentPlaceStation.At(n).Write(profile_, entries_[i].stationId);
     }
-    profile_.WriteProfileInt(kSection, "Total", static_cast<int>(entries_.size()));
+    keys::kRecentPlaceCount.Write(profile_, static_cast<int>(entries_.size()));
 }
 
 platform::JumpListCategory RecentLocations::LoadRecentLocations() {
     platform::JumpListCategory category{"Recent Locations", {}};
     entries_.clear();
-    const int total = std::clamp(profile_.GetProfileInt(kSection, "Total", 0), 0,
+    namespace keys = settings::keys;
+    const int total = std::clamp(keys::kRecentPlaceCount.Read(profile_), 0,
                                  static_cast<int>(kMaxRecentLocations));
     for (int i = 0; i < total; ++i) {
-        const size_t n = static_cast<size_t>(i);
-        CZipcodeLocationObj entry{
-            profile_.GetProfileStringDecoded(kSection, Key("zip", n), ""),
-            profile_.GetProfileStringDecoded(kSection, Key("locationString", n), ""),
-            profile_.GetProfileStringDecoded(kSection, Key("stationID", n), "")};
+        CZipcodeLocationObj entry{keys::kRecentPlaceZip.At(i).Read(profile_),
+                                  keys::kRecentPlaceName.At(i).Read(profile_),
+                                  keys::kRecentPlaceStation.At(i).Read(profile_)};
         if (!entry.zip.empty()) {
             platform::JumpListTask task{{"ZS", entry.zip}, entry.locationString};
             if (!entry.stationId.empty())

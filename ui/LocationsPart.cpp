@@ -55,7 +55,7 @@ bool LocationsPart::OnMenuCommand(uint32_t command) {
         command - kCmdRecentLocationFirst < recentLocations->entries().size()) {
         const CZipcodeLocationObj& entry =
             recentLocations->entries()[command - kCmdRecentLocationFirst];
-        host_.profile.WriteProfileString("Setup", "ZIPCode", entry.zip);
+        settings::keys::kZipCode.Write(host_.profile, entry.zip);
         settings::keys::kStationId.Write(host_.profile, entry.stationId);
         host_.loop.send(host_.window, kMsgLocationChange);
         return true;

@@ -48,8 +48,8 @@ void CAltoviewDlg::ShowFullDisplay(bool promptsAllowed) {
         connection_->DataOnline();
     }
     QueueBottom(BottomPage());
-    profile_.WriteProfileInt("Reg", "UA10", profile_.GetProfileInt("Reg", "UA10", 0) + 1);
-    profile_.WriteProfileInt("Reg", "UA7", profile_.GetProfileInt("Reg", "UA7", 0) + 1);
+    settings::keys::kFullDisplayShows.Increase(profile_);
+    settings::keys::kFullDisplayShowsSince.Increase(profile_);
     platform::Trace("main window: full display shown");
     if (startup_.over() && promptsAllowed) {
         if (notices_->ShowPendingNotice())

@@ -18,7 +18,7 @@ void CAltoviewDlg::EnterZip(const std::string& action) {
     const std::optional<std::string> zip = ZipOfEnterZipAction(action);
     if (!zip)
         return;
-    profile_.WriteProfileString("Setup", "ZIPCode", *zip);
+    settings::keys::kZipCode.Write(profile_, *zip);
     settings::keys::kStationId.Write(profile_, "");
     ReloadAndRestart();
 }
@@ -26,7 +26,7 @@ void CAltoviewDlg::EnterZip(const std::string& action) {
 void CAltoviewDlg::SetLocationAndOpenDialog(const std::string& zip, const std::string& stationId) {
     requestContext_.SetPlace(zip, stationId); // cut to 9 and 19 characters
     const data::RequestContext& request = requestContext_.current();
-    profile_.WriteProfileStringEncoded("Setup", "ZIPCode", request.zipCode);
+    settings::keys::kZipCode.Write(profile_, request.zipCode);
     settings::keys::kStationId.Write(profile_, request.stationId);
     PassAddresses();
     ArmDeferredAction(DeferredAction::Locations);

@@ -160,8 +160,8 @@ void CAltoviewDlg::OnMinuteTimer() {
                 if (options_.oldInstallCleanup)
                     options_.oldInstallCleanup();
                 const int runs =
-                    std::atoi(profile_.GetProfileString("Reg", "MBC", "0").c_str()) + 1;
-                profile_.WriteProfileString("Reg", "MBC", std::to_string(runs));
+                    std::atoi(settings::keys::kCleanupSessions.Read(profile_).c_str()) + 1;
+                settings::keys::kCleanupSessions.Write(profile_, std::to_string(runs));
                 cleanupDone = true;
             } else {
                 skippedForUse = true;

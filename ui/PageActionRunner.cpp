@@ -51,7 +51,7 @@ void PageActionRunner::Run(const PageAction& action) {
     case PageActionKind::EnterZip:
         if (action.value.empty())
             break;
-        profile.WriteProfileStringEncoded("Setup", "ZIPCode", action.value);
+        settings::keys::kZipCode.Write(profile, action.value);
         settings::keys::kStationId.Write(profile, "");
         w.locationChanged();
         break;
@@ -62,10 +62,9 @@ void PageActionRunner::Run(const PageAction& action) {
         w.selectTab("_TAB_LIVE_");
         if (action.value.empty())
             break;
-        profile.WriteProfileString("Reg", "A1", action.value);
-        profile.WriteProfileString(
-            "Reg", "A2",
-            std::to_string(static_cast<int32_t>(static_cast<uint32_t>(w.wallSeconds()))));
+        settings::keys::kSkinCode.Write(profile, action.value);
+        settings::keys::kSkinChosenAt.Write(
+            profile, std::to_string(static_cast<int32_t>(static_cast<uint32_t>(w.wallSeconds()))));
         w.reloadSettings();
         w.fetchDesignNow();
         break;
@@ -103,7 +102,7 @@ void PageActionRunner::Run(const PageAction& action) {
     case PageActionKind::GoLive:
         if (action.value.empty())
             break;
-        profile.WriteProfileStringEncoded("Setup", "ZIPCode", action.value);
+        settings::keys::kZipCode.Write(profile, action.value);
         settings::keys::kStationId.Write(profile, action.station);
         w.reloadSettings();
         w.openLocationDialogSoon();

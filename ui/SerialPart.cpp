@@ -22,8 +22,7 @@ void SerialPart::SendObservation(int units) {
             std::string device = settings::keys::kSerialDevice.Read(profile_);
             if (!device.empty())
                 return device;
-            std::string mapped =
-                profile_.GetProfileString("SerialPorts", "COM" + std::to_string(portNumber));
+            std::string mapped = settings::keys::kSerialPortDevice.At(portNumber).Read(profile_);
             return mapped.empty() ? data::DefaultSerialDevice(portNumber) : mapped;
         };
     }

@@ -68,7 +68,7 @@ void ExpectEncodedKeysDecoded(const settings::KeyTable<Record>& table, settings:
                 continue;
             const std::string text = "v" + e.name();
             const std::string stored = profile.GetProfileString(e.section(), e.name());
-            const bool decoded = !encodedForm || k->storage == settings::Storage::Encoded;
+            const bool decoded = !encodedForm || k->storage != settings::Storage::Plain;
             EXPECT_EQ(e.textField(r), decoded ? text : stored)
                 << e.section() << "/" << e.name() << (encodedForm ? " encoded" : " plain");
         }

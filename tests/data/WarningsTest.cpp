@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <tuple>
 
 namespace {
 
@@ -141,9 +142,12 @@ TEST_F(WarningObjectTest, SoundByLevelTypeAndQuietTimes) {
     env.clock.setWallSeconds(LocalTime(23, 0));
     EXPECT_TRUE(warnings.WarningSoundAllowed(5)) << "type without settings";
     profile.WriteProfileInt("Options", "Alert5", 1);
-    EXPECT_FALSE(warnings.WarningSoundAllowed(5)) << "inside its own 22:00-00:59";
-    env.clock.setWallSeconds(LocalTime(1, 0));
-    EXPECT_TRUE(warnings.WarningSoundAllowed(5));
+    // Its own quiet time is 22:00-07:59 until set, as the preferences show it.
+    for (const auto& [hour, minute, sounds] :
+         {std::tuple{23, 0, false}, {1, 0, false}, {7, 59, false}, {8, 0, true}}) {
+        env.clock.setWallSeconds(LocalTime(hour, minute));
+        EXPECT_EQ(warnings.WarningSoundAllowed(5), sounds) << hour << ":" << minute;
+    }
     profile.WriteProfileInt("Options", "AllDayOffAlert5", 1);
     EXPECT_FALSE(warnings.WarningSoundAllowed(5));
 }

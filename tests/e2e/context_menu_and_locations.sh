@@ -57,7 +57,8 @@ screenshot "$artifacts/context-menu-recent.png"
 xdotool key Down Return
 wait_until 20 trace_since_has "$lines" "main window: live data .* at New York" ||
   fail "the recent location was not shown"
-[ "$(get_setting Setup ZIPCode)" = 10001 ] || fail "ZIP code stored: $(get_setting Setup ZIPCode)"
+[ "$(get_setting Setup ZIPCode --decoded)" = 10001 ] ||
+  fail "ZIP code stored: $(get_setting Setup ZIPCode --decoded)"
 service_log_since "$mark" | matches "GetC\?Data60&.*ZipCode=10001" ||
   fail "the service was not asked for 10001"
 echo "recent location: the service was asked for 10001"

@@ -1,11 +1,15 @@
 // The preferences sheet and the program read every key they share with the same type, storage
 // and default: each key of the sheet's and the main window's tables is the key of the program's
 // tables (settings/Keys.h), on every system version a default depends on.
+#include "data/CustomAlerts.h"
+#include "optsheet/About.h"
 #include "optsheet/AlertPages.h"
+#include "optsheet/MyAlertsPage.h"
 #include "optsheet/SettingsPages.h"
 #include "platform/WindowsVersion.h"
 #include "settings/Keys.h"
 #include "settings/MainWindowSettings.h"
+#include "tests/optsheet/SheetStore.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +70,36 @@ TEST(KeyDefaults, TheSheetsFallbackTimesAreTheKeysDefaults) {
         EXPECT_EQ((optsheet::ClockTime{c.hour.defaultValue(), c.minute.defaultValue(),
                                        c.second.defaultValue()}),
                   c.fallback);
+    }
+}
+
+// Readers outside the tables above, from an empty store: the sheet's pages and views, the
+// program's settings and data objects agree on what a key that was never written means.
+class SharedReaders : public optsheet_test::SheetStore {};
+
+TEST_F(SharedReaders, EveryReaderOfAMissingKeySeesTheSameValue) {
+    optsheet::MyAlertsPage myAlerts(store);
+    myAlerts.load();
+    data::CCustomAlerts alerts(profile);
+    alerts.LoadAlertSettings();
+    const settings::MainWindowSettings window = settings::LoadMainWindowSettings(profile);
+    EXPECT_EQ(window.localSound, myAlerts.sound) << "custom-alert sound: window and sheet";
+    EXPECT_EQ(alerts.alertSound, myAlerts.sound) << "custom-alert sound: alerts and sheet";
+    EXPECT_EQ(window.localDefaultSound, settings::keys::kLocalDefaultSound.defaultValue());
+
+    const optsheet::AboutValues page = optsheet::LoadAbout(store, optsheet::AboutView::Page);
+    const optsheet::AboutValues dialog = optsheet::LoadAbout(store, optsheet::AboutView::Dialog);
+    EXPECT_EQ(page.version, dialog.version) << "the About page and the About dialog";
+    EXPECT_EQ(page.newestVersion, dialog.newestVersion);
+
+    for (const optsheet::AlertNode& node : myAlerts.nodes) {
+        SCOPED_TRACE(node.name);
+        const data::CLocalAlertNode read = alerts.ReadNode(node.number);
+        EXPECT_EQ(read.minValue, node.minimum);
+        EXPECT_EQ(read.maxValue, node.maximum);
+        const optsheet::MeasureDefaults cleared = optsheet::DefaultsOfMeasure(node.number);
+        EXPECT_EQ(cleared.min, settings::keys::kAlertMinimum.At(node.number).defaultValue());
+        EXPECT_EQ(cleared.max, settings::keys::kAlertMaximum.At(node.number).defaultValue());
     }
 }
 

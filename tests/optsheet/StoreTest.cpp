@@ -1,5 +1,6 @@
 #include "optsheet/About.h"
 #include "optsheet/SettingsPages.h"
+#include "settings/Keys.h"
 #include "tests/optsheet/SheetStore.h"
 
 #include <fstream>
@@ -8,19 +9,21 @@
 
 namespace {
 
+namespace keys = settings::keys;
+
 class StoreTest : public optsheet_test::SheetStore {};
 
 TEST_F(StoreTest, EncodedTextsAreReadByTheProgramAndPlainOnesPassThrough) {
-    store.writeEncoded("Options", "ProxyAddress", "gate.example");
+    store.write(keys::kProxyAddress, "gate.example");
     EXPECT_NE(profile.GetProfileString("Options", "ProxyAddress"), "gate.example");
     EXPECT_EQ(profile.GetProfileStringDecoded("Options", "ProxyAddress"), "gate.example");
 
     profile.WriteProfileString("Setup", "UserName", "plain name");
-    EXPECT_EQ(store.readDecoded("Setup", "UserName", ""), "plain name");
+    EXPECT_EQ(store.read(keys::kUserName), "plain name");
     profile.WriteProfileStringEncoded("Setup", "UserName", "coded name");
-    EXPECT_EQ(store.readDecoded("Setup", "UserName", ""), "coded name");
+    EXPECT_EQ(store.read(keys::kUserName), "coded name");
     // An empty text is stored as it is.
-    store.writeEncoded("Options", "ProxyUserName", "");
+    store.write(keys::kProxyUserName, "");
     EXPECT_EQ(profile.GetProfileString("Options", "ProxyUserName", "x"), "");
 }
 
@@ -43,7 +46,7 @@ TEST_F(StoreTest, MarkerFileInTheCurrentFolderKeepsStringsPlainForGood) {
     const optsheet::Store current = optsheet::Store::Current();
     EXPECT_FALSE(optsheet::Library().encodeValues);
     EXPECT_EQ(optsheet::LoadAbout(current, optsheet::AboutView::Page).userName, encodedForm);
-    current.writeEncoded("Options", "ProxyAddress", "gate.example");
+    current.write(keys::kProxyAddress, "gate.example");
     EXPECT_EQ(profile.GetProfileString("Options", "ProxyAddress"), "gate.example");
     optsheet::Library() = {};
 }
@@ -58,7 +61,7 @@ TEST_F(StoreTest, WithoutAHostPagesShowTheirInitialValuesAndStoreNothing) {
     optsheet::ConnectionPage connection(detached);
     connection.load();
     connection.save();
-    EXPECT_EQ(detached.readDecoded("Setup", "UserName", "x"), "");
+    EXPECT_EQ(detached.read(keys::kUserName), "");
     EXPECT_FALSE(stored("Setup", "TrayColor"));
     EXPECT_FALSE(stored("Options", "ProxyPort"));
     EXPECT_EQ(profile.GetProfileInt("Setup", "UNIT", 0), 1);

@@ -238,7 +238,9 @@ TEST_F(LocationsWindowTest, LiveDataFillsTheRecentMenuAndTheLauncherAndAChoiceSw
     ASSERT_EQ(menu[7].submenu.size(), 2u);
     EXPECT_EQ(menu[7].submenu[1].text, first);
     ASSERT_TRUE(env.fastForwardBy(5000));
-    EXPECT_EQ(profile.GetProfileString("Setup", "ZIPCode"), "10001");
+    // Kept encoded, as every other way of choosing a place keeps it.
+    EXPECT_EQ(profile.GetProfileStringDecoded("Setup", "ZIPCode"), "10001");
+    EXPECT_NE(profile.GetProfileString("Setup", "ZIPCode"), "10001");
     EXPECT_EQ(window->requestContext().zipCode, "10001");
     const std::vector<std::string> requests = server.requests();
     bool asked = false;
@@ -259,6 +261,9 @@ TEST_F(LocationsWindowTest, EnterZipSetsAFiveCharacterZipWithoutStation) {
     EXPECT_EQ(window->requestContext().zipCode, "60601");
     EXPECT_EQ(window->requestContext().stationId, "");
     EXPECT_EQ(profile.GetProfileStringDecoded("CurrentStation", "StationID", "x"), "");
+    // Kept encoded, as every other way of choosing a place keeps it.
+    EXPECT_EQ(profile.GetProfileStringDecoded("Setup", "ZIPCode"), "60601");
+    EXPECT_NE(profile.GetProfileString("Setup", "ZIPCode"), "60601");
 }
 
 // A new place goes with every object's next request and into the addresses' keywords.

@@ -191,6 +191,26 @@ TEST_F(MainWindowTest, TrayStartNeverShowsTheWindow) {
     EXPECT_EQ(desktop.tray().tip, "Live Nimbolt");
 }
 
+// The count of runs that cleaned up an older installation is read as its number whatever form it
+// was stored in (one left encoded by an older writer or vederiv-reg too), and written plain.
+TEST_F(MainWindowTest, TheCleanUpCountsRunsStoredInEitherForm) {
+    for (const bool encoded : {false, true}) {
+        SCOPED_TRACE(encoded ? "encoded" : "plain");
+        profile.WriteProfileStringEncoded("Reg", "WXID", "12345");
+        if (encoded)
+            profile.WriteProfileStringEncoded("Reg", "MBC", "1");
+        else
+            profile.WriteProfileString("Reg", "MBC", "1");
+        int cleanups = 0;
+        options.oldInstallCleanup = [&] { ++cleanups; };
+        start(2);
+        ASSERT_TRUE(env.fastForwardBy(3 * 60 * 1000));
+        EXPECT_EQ(cleanups, 1);
+        EXPECT_EQ(profile.GetProfileString("Reg", "MBC"), "2");
+        window.reset();
+    }
+}
+
 TEST_F(MainWindowTest, LogonStartWaitsForDataOrGivesUpAfterTenMinutes) {
     profile.WriteProfileInt("Options", "FullDisplay", 0);
     start(0);

@@ -62,6 +62,22 @@ TEST_F(PageActionRunnerTest, EachActionAsksTheWindowForItsOwnStep) {
     EXPECT_EQ(settings::keys::kStationId.Read(profile), "ABC");
 }
 
+// A page's skin choice is kept in the form the announcement and the design keep it, so every
+// reader of "Reg"/"A1" sees the same.
+TEST_F(PageActionRunnerTest, AChosenSkinAndItsTimeAreKeptEncoded) {
+    clicked("http://h/p?_TARGET:_BOLT_ACTION_CHANGE_SKIN_=DUSK2;");
+    const struct {
+        const settings::TextKey& key;
+        std::string text;
+    } cases[] = {{settings::keys::kSkinCode, "DUSK2"},
+                 {settings::keys::kSkinChosenAt, std::to_string(host.wallSeconds())}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key.name);
+        EXPECT_EQ(c.key.Read(profile), c.text);
+        EXPECT_NE(profile.GetProfileString(c.key.section, c.key.name), c.text) << "stored plain";
+    }
+}
+
 TEST_F(PageActionRunnerTest, NothingRunsFromAHiddenWindowOrWithoutAClick) {
     host.visible = false;
     EXPECT_TRUE(clicked("http://h/p?_TARGET:_BOLT_ACTION_MENU_"));

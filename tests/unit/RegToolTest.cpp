@@ -62,6 +62,30 @@ TEST_F(RegToolTest, DecodedFollowsTheKeyTables) {
     EXPECT_NE(out.str().find(stored), std::string::npos);
 }
 
+// The numbered and named families of keys are shown in their own form too: a plain forecast
+// period stays as stored, an encoded recent place or page value is decoded.
+TEST_F(RegToolTest, DecodedFollowsTheKeyFamilies) {
+    const std::string root = "HKCU\\Software\\Orvex\\Vederiv\\";
+    const struct {
+        const char* section;
+        const char* name;
+        bool decoded;
+    } cases[] = {
+        {"Forecast", "Title2", false},   {"Forecast", "CondText1_0", false},
+        {"WeatherData", "Data7", false}, {"MyLocations", "zip0", true},
+        {"Local", "Max2", true},         {"Web", "anything", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + "/" + c.name);
+        ASSERT_EQ(run({"set", root + c.section, c.name, "Sunny", "--encoded"}), 0);
+        ASSERT_EQ(run({"query", root + c.section, c.name}), 0);
+        const std::string stored = out.str();
+        ASSERT_EQ(stored.find("\tSunny\n"), std::string::npos);
+        EXPECT_EQ(run({"query", root + c.section, c.name, "--decoded"}), 0);
+        EXPECT_EQ(out.str(), c.decoded ? std::string(c.name) + "\tREG_SZ\tSunny\n" : stored);
+    }
+}
+
 TEST_F(RegToolTest, RejectsBadInput) {
     const std::string key = "HKLM\\Software\\Orvex\\Vederiv\\Reg";
     EXPECT_EQ(run({"set", key, "v", "12x", "--dword"}), 2);

@@ -11,7 +11,9 @@ const std::string kForecastText =
 } // namespace
 
 SoundChoice TrayNotifier::CustomAlertSound() {
-    return ReadSoundChoice("Local", "Sound", 1417);
+    namespace keys = settings::keys;
+    return ReadSoundChoice(keys::kLocalSound, keys::kLocalDefaultSound, keys::kLocalSoundName,
+                           1417);
 }
 
 void TrayNotifier::CustomAlertCheck() {

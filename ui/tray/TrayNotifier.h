@@ -4,6 +4,7 @@
 #include "platform/EventLoop.h"
 #include "platform/Sound.h"
 #include "platform/Tray.h"
+#include "settings/KeyTable.h"
 #include "settings/Profile.h"
 #include "ui/tray/FlashSound.h"
 #include "ui/tray/IconLibrary.h"
@@ -128,7 +129,8 @@ private:
     SoundChoice WarningSound();
     SoundChoice CustomAlertSound();
     // The sound settings of one section: whether it sounds, the built-in sound or the file.
-    SoundChoice ReadSoundChoice(const char* section, const char* enabledKey, int resourceId);
+    SoundChoice ReadSoundChoice(const settings::IntKey& enabled, const settings::IntKey& builtIn,
+                                const settings::TextKey& file, int resourceId);
 
     platform::EventLoop& loop_;
     settings::Profile& profile_;

@@ -17,19 +17,21 @@ int WarningIconFor(int level) {
 
 } // namespace
 
-SoundChoice TrayNotifier::ReadSoundChoice(const char* section, const char* enabledKey,
-                                          int resourceId) {
+SoundChoice TrayNotifier::ReadSoundChoice(const settings::IntKey& enabled,
+                                          const settings::IntKey& builtIn,
+                                          const settings::TextKey& file, int resourceId) {
     SoundChoice c;
-    c.enabled = profile_.GetProfileInt(section, enabledKey, 1) != 0;
-    c.builtIn = profile_.GetProfileInt(section, "DefaultSound", 1) != 0;
+    c.enabled = enabled.Read(profile_) != 0;
+    c.builtIn = builtIn.Read(profile_) != 0;
     if (!c.builtIn)
-        c.file = profile_.GetProfileStringDecoded(section, "SoundName", "");
+        c.file = file.Read(profile_);
     c.resourceId = resourceId;
     return c;
 }
 
 SoundChoice TrayNotifier::WarningSound() {
-    return ReadSoundChoice("Options", "Beep", 1017);
+    namespace keys = settings::keys;
+    return ReadSoundChoice(keys::kBeep, keys::kDefaultSound, keys::kSoundName, 1017);
 }
 
 void TrayNotifier::WarningsChanged() {
