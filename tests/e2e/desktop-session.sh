@@ -117,15 +117,29 @@ has_lines() {
 start_desktop() {
   local screen="${1:-1280x1024x24}" with_tray="${2:-tray}"
   start_x_server "$screen" || return 1
-  openbox --sm-disable >/dev/null 2>>"$work/openbox.err" &
-  _session_pids+=($!)
-  if ! wait_until 60 _wm_running; then
-    echo "openbox did not start: $(tail -n 3 "$work/openbox.err")"
-    return 1
-  fi
+  start_window_manager || return 1
   if [ "$with_tray" = tray ]; then
     start_tray --transparent false --tint 0x202020 || return 1
   fi
+}
+
+# openbox, waited for until it manages the screen. One that ended before that is started again,
+# twice at most; one that runs is given more time on a busy machine before the test gives up.
+start_window_manager() {
+  local try pid
+  for try in 1 2 3; do
+    openbox --sm-disable >/dev/null 2>>"$work/openbox.err" &
+    pid=$!
+    _session_pids+=("$pid")
+    wait_until 60 _wm_running && return 0
+    if kill -0 "$pid" 2>/dev/null; then
+      wait_until 60 _wm_running && return 0
+      echo "openbox runs but manages nothing after 120 s: $(tail -n 3 "$work/openbox.err")"
+      return 1
+    fi
+    echo "openbox ended before it managed the screen (start $try): $(tail -n 3 "$work/openbox.err")"
+  done
+  return 1
 }
 
 # Xvfb alone; exports DISPLAY once it takes connections.
