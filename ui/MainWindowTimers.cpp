@@ -120,6 +120,8 @@ void CAltoviewDlg::FinishStartPhase(bool shownNow) {
     loop_.killTimer(id_, kTimerStartup);
     startup_.Finish();
     LandStartWrites(); // a tray click or a hand-over may decide before the first tick
+    if (options_.startDecided && !exiting()) // a program on its way out starts nothing
+        std::exchange(options_.startDecided, nullptr)();
     desktop_.images().dropDecodedAhead(); // what the first display did not use
     if (Notifier())
         Notifier()->StartRefreshTimer();

@@ -148,6 +148,39 @@ TEST_F(MainWindowTest, TheStartsValuesLandWhenTheStartPhaseOrTheProgramEndsBefor
     }
 }
 
+// What the start leaves until its first display is decided begins then, once: after the window
+// was shown, or at the first tick that left it in the tray, or at a tray click before that tick;
+// never on an exit before it.
+TEST_F(MainWindowTest, TheStartsDeferredWorkBeginsOnceTheFirstDisplayIsDecided) {
+    const struct {
+        const char* name;
+        int mode;
+        std::function<void()> before; // before the first tick
+        int told;
+        bool visibleWhenTold;
+    } cases[] = {
+        {"shown at once", 1, [] {}, 1, true},
+        {"into the tray", 2, [] {}, 1, false},
+        {"a tray click", 0, [&] { desktop.tray().click(); }, 1, true},
+        {"the exit", 1, [&] { window->handleMessage(app::kMsgExitProgram, 0, 0); }, 0, false},
+    };
+    for (const auto& c : cases) {
+        int told = 0;
+        bool visibleWhenTold = false;
+        options.startDecided = [&] {
+            ++told;
+            visibleWhenTold = surface().visible;
+        };
+        start(c.mode);
+        EXPECT_EQ(told, 0) << c.name;
+        c.before();
+        ASSERT_TRUE(env.fastForwardBy(3000));
+        EXPECT_EQ(told, c.told) << c.name;
+        EXPECT_EQ(visibleWhenTold, c.visibleWhenTold) << c.name;
+        window.reset();
+    }
+}
+
 // A start that shows the window holds its web panes back until the first live data came, a
 // second at most; a start into the tray holds nothing.
 TEST_F(MainWindowTest, AStartThatShowsTheWindowHoldsTheWebPanesUntilLiveDataCame) {
