@@ -86,11 +86,17 @@ TEST_F(MainWindowTest, UserStartShowsTheFullDisplayAtOnce) {
     platform::MemoryCanvas picture(940, 715, platform::rgb(255, 255, 255));
     picture.fillRect({0, 0, 10, 10}, platform::rgb(0, 0, 0));
     desktop.imageDecoder.add(mask, picture);
+    const std::string bars[] = {ui::skin::ProgramFile(data::kLocalLeftNavbarFile),
+                                ui::skin::ProgramFile(data::kLocalTopNavbarFile)};
+    for (const std::string& bar : bars)
+        desktop.imageDecoder.add(bar, platform::MemoryCanvas(40, 20));
     start(1);
     ASSERT_TRUE(env.fastForwardBy(100));
     // Shaped once: decoding the mask and building the region is the start's costliest step.
     const auto& decoded = desktop.imageDecoder.requests;
     EXPECT_EQ(std::count(decoded.begin(), decoded.end(), mask), 1);
+    for (const std::string& bar : bars) // and the bars decoded once
+        EXPECT_EQ(std::count(decoded.begin(), decoded.end(), bar), 1) << bar;
     EXPECT_TRUE(surface().mask && !surface().mask->empty());
     EXPECT_TRUE(surface().visible);
     EXPECT_EQ(surface().windowSize, (platform::Size{940, 715}));
