@@ -130,6 +130,7 @@ bool CAltoviewDlg::OnInitDialog() {
         Fail("No enough memory for drawing objects");
         return false;
     }
+    platform::TraceStartPhase("drawing made");
     // From here on nothing can fail: the start-up timer runs while the rest is made, so that
     // its first tick does not wait its whole 10 ms after the face was composed.
     loop_.setTimer(id_, kTimerStartup, 10);

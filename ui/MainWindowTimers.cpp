@@ -28,6 +28,7 @@ void CAltoviewDlg::OnStartupTick() {
     in.liveReady = weatherData->hasData() || requestContext_.current().zipCode.empty();
     in.designReady = designData->hasData();
     if (startup_.firstTick()) {
+        platform::TraceStartPhase("first tick");
         surface->hide();
         surface->move(position);
         surface->resize({kWindowWidth, kWindowHeight});
