@@ -120,9 +120,10 @@ void CAltoviewDlg::OnReachabilityChecked(bool reachable) {
 void CAltoviewDlg::FinishStartPhase(bool shownNow) {
     loop_.killTimer(id_, kTimerStartup);
     startup_.Finish();
-    LandStartWrites(); // a tray click or a hand-over may decide before the first tick
+    // Before the values land, whose wait for the disk would hold it up.
     if (options_.startDecided && !exiting()) // a program on its way out starts nothing
         std::exchange(options_.startDecided, nullptr)();
+    LandStartWrites(); // a tray click or a hand-over may decide before the first tick
     desktop_.images().dropDecodedAhead(); // what the first display did not use
     if (Notifier())
         Notifier()->StartRefreshTimer();
