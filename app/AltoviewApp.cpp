@@ -253,9 +253,6 @@ int CAltoviewApp::InitInstance() {
         }
         hosts.fillMissing(embeddedService_->baseUrl());
         platform::Trace("embedded service: " + embeddedService_->baseUrl());
-        // The place the first requests name is looked up now, beside the window being made.
-        embeddedService_->preparePlace(settings::ReadZipCode(*profile_),
-                                       settings::keys::kStationId.Read(*profile_));
         platform::TraceStartPhase("built-in service up");
     }
     data::Hosts() = hosts;
@@ -296,6 +293,15 @@ int CAltoviewApp::InitInstance() {
             startWrites.reset();
             platform::Trace("settings: the start's values landed");
         };
+        // The place the first requests name is looked up once the first display is decided:
+        // reading the place tables took a processor from the window's first frame.
+        if (embeddedService_)
+            windowOptions.startDecided = [this] {
+                embeddedService_->preparePlace(
+                    settings::ReadZipCode(*profile_),
+                    settings::keys::kStationId.Read(*profile_));
+                platform::TraceStartPhase("place lookup asked");
+            };
         // From the start of the exit on, later starts wait for this copy to end instead of
         // handing their command line to a copy that is leaving.
         windowOptions.onExitBegins = [&instance] {

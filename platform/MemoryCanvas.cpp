@@ -10,8 +10,7 @@ namespace platform {
 
 MemoryCanvas::MemoryCanvas(int width, int height, Color fill, int scale)
     : width_(std::max(0, width)), height_(std::max(0, height)), scale_(std::clamp(scale, 1, 4)),
-      deviceWidth_(width_ * scale_), deviceHeight_(height_ * scale_), fill_(toPixel(fill)),
-      pixels_(size_t(deviceWidth_) * deviceHeight_, fill_) {}
+      deviceWidth_(width_ * scale_), deviceHeight_(height_ * scale_), fill_(toPixel(fill)) {}
 
 void MemoryCanvas::releasePixels() {
     std::vector<uint32_t>().swap(pixels_);

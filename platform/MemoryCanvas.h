@@ -33,7 +33,8 @@ public:
                   std::span<const int> advances = {}) override;
     TextMetrics measureText(std::string_view text, const FontSpec& font) const override;
     void releasePixels() override;
-    // Whether the pixels are in memory now (released ones come back on the next use).
+    // Whether the pixels are in memory now: they are made on the first use (a hidden window's
+    // back buffer takes no memory until it is drawn on) and released ones come back the same way.
     bool holdsPixels() const { return !pixels_.empty(); }
 
     // Number of characters (code points) in UTF-8 text.

@@ -132,13 +132,16 @@ bool CAltoviewDlg::OnInitDialog() {
         Fail("No enough memory for drawing objects");
         return false;
     }
+    platform::TraceStartPhase("drawing made");
+    // From here on nothing can fail: the start-up timer runs while the rest is made, so that
+    // its first tick does not wait its whole 10 ms after the face was composed.
+    loop_.setTimer(id_, kTimerStartup, 10);
     CreateAnnouncements();
     locations_->RebuildJumpList(false);
     locations_->BuildContextMenu();
 
     settings::keys::kCheckInstance.Write(profile_, 1);
     surface->move(position);
-    loop_.setTimer(id_, kTimerStartup, 10);
     // A window shown at the first tick composes its face while that tick is awaited; the
     // tick then only brings the face up to date before it shows the window.
     if (ShowsAtFirstTick()) {

@@ -126,7 +126,10 @@ bool CAltoviewDlg::CreateDrawing() {
     face->RepaintData(false);
     tabs::TabHost& tabHost = *this;
     navbars = std::make_unique<tabs::NavigationBars>(tabHost, *designData, desktop_.images());
-    navbars->Sleep(); // as the face: nothing to draw before the window is shown
+    // As the face: nothing to draw before the window is shown, unless it shows at the first
+    // tick (decoding the bars twice took the window's first frame a millisecond and more).
+    if (!ShowsAtFirstTick())
+        navbars->Sleep();
     navbars->Load(true, true);
     loadingAnimation = std::make_unique<LoadingAnimation>(loop_, *backBuffer, *surface,
                                                           [this] { face->RepaintTextLine(false); });

@@ -28,6 +28,7 @@ void CAltoviewDlg::OnStartupTick() {
     in.liveReady = weatherData->hasData() || requestContext_.current().zipCode.empty();
     in.designReady = designData->hasData();
     if (startup_.firstTick()) {
+        platform::TraceStartPhase("first tick");
         surface->hide();
         surface->move(position);
         surface->resize({kWindowWidth, kWindowHeight});
@@ -119,6 +120,9 @@ void CAltoviewDlg::OnReachabilityChecked(bool reachable) {
 void CAltoviewDlg::FinishStartPhase(bool shownNow) {
     loop_.killTimer(id_, kTimerStartup);
     startup_.Finish();
+    // Before the values land, whose wait for the disk would hold it up.
+    if (options_.startDecided && !exiting()) // a program on its way out starts nothing
+        std::exchange(options_.startDecided, nullptr)();
     LandStartWrites(); // a tray click or a hand-over may decide before the first tick
     desktop_.images().dropDecodedAhead(); // what the first display did not use
     if (Notifier())

@@ -20,6 +20,9 @@ struct WindowOptions {
     // tick of the start-up timer, or when the start phase or the program ends before it): their
     // wait for the disk comes after the window is shown.
     std::function<void()> landStartWrites;
+    // Told once, when the first display is decided (the window shown, or left in the tray):
+    // what the start can leave until then begins there, off the first frame's way.
+    std::function<void()> startDecided;
 
     // What the program learnt at its start.
     int startMode = 1;       // 0 logon start, 2 tray only, 1 started by the user

@@ -334,6 +334,11 @@ void PlaceDirectory::prepare(std::string_view zip, std::string_view stationId) c
         return;
     }
     std::lock_guard lock(resolvedMutex_);
+    // A request that came first resolved it already: reading the tables again would only cost.
+    const std::string asked = placeKey(zip, stationId);
+    for (const auto& [known, place] : resolved_)
+        if (known == asked)
+            return;
     {
         std::shared_ptr<const PlaceTables> loaded = readInstalledTables(folder_);
         if (!loaded)

@@ -59,7 +59,8 @@ public:
 
     // Resolves a place ahead of its requests, reading the tables once: with the station given,
     // without one and with the one the tables give it, as a program asks before and after it
-    // learnt its station. (With the tables kept, only reads them.)
+    // learnt its station; nothing when a request resolved the place before. (With the tables
+    // kept, only reads them.)
     void prepare(std::string_view zip, std::string_view stationId) const;
 
     // Places whose name starts with `text` (a word of it, without regard to case), or the ZIP

@@ -122,6 +122,11 @@ TEST_P(PixelTest, ReleasedPixelsComeBackInTheFirstColourAtTheSameSize) {
     filled.releasePixels();
     EXPECT_FALSE(filled.holdsPixels());
     EXPECT_EQ(filled.pixel(2, 2), rgb(1, 2, 3));
+
+    MemoryCanvas fresh(3, 3, rgb(1, 2, 3)); // made for a hidden window: no pixels until used
+    EXPECT_FALSE(fresh.holdsPixels());
+    EXPECT_EQ(fresh.pixel(2, 2), rgb(1, 2, 3));
+    EXPECT_TRUE(fresh.holdsPixels());
 }
 
 TEST_P(PixelTest, PolygonFillsPixelsWhoseCentresAreInsideAndTracesItsOutline) {

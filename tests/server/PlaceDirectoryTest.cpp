@@ -57,5 +57,24 @@ TEST(PlaceDirectory, APreparedPlaceIsAnsweredWithoutReadingTheTablesAgain) {
     }
 }
 
+// A place a request resolved before its preparation came is not read again: the preparation
+// (asked once the program's window is up) finds it and leaves it as it was.
+TEST(PlaceDirectory, APlaceResolvedBeforeItsPreparationIsNotReadAgain) {
+    namespace fs = std::filesystem;
+    const fs::path installed = "/usr/share/weather-util";
+    if (!fs::exists(installed / "zctas.gz"))
+        GTEST_SKIP() << "no place tables on this machine";
+    const fs::path folder = fs::temp_directory_path() / ("places-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    for (const char* name : {"zctas.gz", "stations.gz", "zones.gz"})
+        fs::copy_file(installed / name, folder / name, fs::copy_options::overwrite_existing);
+    PlaceDirectory releasing(folder.string(), false);
+    const Place first = releasing.resolve("05401", "");
+    fs::remove_all(folder); // read again, only the built-in cities would answer
+    releasing.prepare("05401", "");
+    ASSERT_NE(PlaceDirectory("/nonexistent").resolve("05401", "").stationId, first.stationId);
+    EXPECT_EQ(releasing.resolve("05401", "").stationId, first.stationId);
+}
+
 } // namespace
 } // namespace vederiv

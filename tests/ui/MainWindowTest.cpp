@@ -86,11 +86,17 @@ TEST_F(MainWindowTest, UserStartShowsTheFullDisplayAtOnce) {
     platform::MemoryCanvas picture(940, 715, platform::rgb(255, 255, 255));
     picture.fillRect({0, 0, 10, 10}, platform::rgb(0, 0, 0));
     desktop.imageDecoder.add(mask, picture);
+    const std::string bars[] = {ui::skin::ProgramFile(data::kLocalLeftNavbarFile),
+                                ui::skin::ProgramFile(data::kLocalTopNavbarFile)};
+    for (const std::string& bar : bars)
+        desktop.imageDecoder.add(bar, platform::MemoryCanvas(40, 20));
     start(1);
     ASSERT_TRUE(env.fastForwardBy(100));
     // Shaped once: decoding the mask and building the region is the start's costliest step.
     const auto& decoded = desktop.imageDecoder.requests;
     EXPECT_EQ(std::count(decoded.begin(), decoded.end(), mask), 1);
+    for (const std::string& bar : bars) // and the bars decoded once
+        EXPECT_EQ(std::count(decoded.begin(), decoded.end(), bar), 1) << bar;
     EXPECT_TRUE(surface().mask && !surface().mask->empty());
     EXPECT_TRUE(surface().visible);
     EXPECT_EQ(surface().windowSize, (platform::Size{940, 715}));
@@ -144,6 +150,39 @@ TEST_F(MainWindowTest, TheStartsValuesLandWhenTheStartPhaseOrTheProgramEndsBefor
         EXPECT_EQ(landed, 1) << c.name;
         ASSERT_TRUE(env.fastForwardBy(3000));
         EXPECT_EQ(landed, 1) << c.name;
+        window.reset();
+    }
+}
+
+// What the start leaves until its first display is decided begins then, once: after the window
+// was shown, or at the first tick that left it in the tray, or at a tray click before that tick;
+// never on an exit before it.
+TEST_F(MainWindowTest, TheStartsDeferredWorkBeginsOnceTheFirstDisplayIsDecided) {
+    const struct {
+        const char* name;
+        int mode;
+        std::function<void()> before; // before the first tick
+        int told;
+        bool visibleWhenTold;
+    } cases[] = {
+        {"shown at once", 1, [] {}, 1, true},
+        {"into the tray", 2, [] {}, 1, false},
+        {"a tray click", 0, [&] { desktop.tray().click(); }, 1, true},
+        {"the exit", 1, [&] { window->handleMessage(app::kMsgExitProgram, 0, 0); }, 0, false},
+    };
+    for (const auto& c : cases) {
+        int told = 0;
+        bool visibleWhenTold = false;
+        options.startDecided = [&] {
+            ++told;
+            visibleWhenTold = surface().visible;
+        };
+        start(c.mode);
+        EXPECT_EQ(told, 0) << c.name;
+        c.before();
+        ASSERT_TRUE(env.fastForwardBy(3000));
+        EXPECT_EQ(told, c.told) << c.name;
+        EXPECT_EQ(visibleWhenTold, c.visibleWhenTold) << c.name;
         window.reset();
     }
 }
