@@ -297,9 +297,8 @@ int CAltoviewApp::InitInstance() {
         // reading the place tables took a processor from the window's first frame.
         if (embeddedService_)
             windowOptions.startDecided = [this] {
-                embeddedService_->preparePlace(
-                    settings::ReadZipCode(*profile_),
-                    settings::keys::kStationId.Read(*profile_));
+                embeddedService_->preparePlace(settings::ReadZipCode(*profile_),
+                                               settings::keys::kStationId.Read(*profile_));
                 platform::TraceStartPhase("place lookup asked");
             };
         // From the start of the exit on, later starts wait for this copy to end instead of
