@@ -32,7 +32,7 @@ constexpr int64_t kPanesHeldMs = 1000;
 
 // What the connection part asks of the main window: the window's timers, its display of the
 // live data, and its pages and tabs for the failure pages.
-class ConnectionHost {
+class ConnectionHost : public virtual PageHost {
 public:
     // Every data object takes its address again (the directory may have brought new ones).
     virtual void passAddresses() = 0;
@@ -54,20 +54,10 @@ public:
     virtual bool liveMarkStale() const = 0;
     virtual void setLiveMarkStale(bool stale) = 0;
 
-    // Tabs and pages, for the failure pages and their end.
-    virtual const std::string& currentTab() const = 0;
-    virtual void setActiveTab(const std::string& name) = 0;
+    // Besides the page host's tabs and pages, for the failure pages and their end.
     virtual bool hasTab(const std::string& name) const = 0;
-    virtual void selectTab(const std::string& name) = 0;
-    virtual void showLiveView() = 0;
-    virtual void showPage(const std::string& url) = 0;
     // The centre pane shows a page of the program's own, past the queue.
     virtual void showOwnCentrePage(const std::string& url) = 0;
-    virtual platform::BrowserPane* pane(PaneId which) = 0;
-    virtual void queuePage(PaneId which, const std::string& url) = 0;
-    virtual std::string bottomPage() const = 0;
-    virtual bool fullDisplayActive() const = 0;
-    virtual bool pagesBypassCache() const = 0;
 
 protected:
     ~ConnectionHost() = default;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/PageHost.h"
 #include "ui/PageOrigins.h"
 
 #include <cstdint>
@@ -15,12 +16,9 @@ class Profile;
 
 namespace ui {
 
-// The three web panes of the main window.
-enum class PaneId { Centre, Bottom, WeatherWindow };
-
 // What the actions of page links and tabs, and the panes' reports, ask of the main window. The
 // window implements it; the runner and the pane listeners know the window only through it.
-class PageActionHost {
+class PageActionHost : public virtual PageHost {
 public:
     // The window and the program.
     virtual bool windowVisible() const = 0;
@@ -47,24 +45,16 @@ public:
     virtual void openWebPopupSoon() = 0;
     virtual void openContextMenuSoon() = 0;
 
-    // Tabs.
-    virtual void selectTab(const std::string& name) = 0;
-    virtual const std::string& currentTab() const = 0;
-    virtual void setActiveTab(const std::string& name) = 0;
+    // Tabs (besides the page host's).
     virtual bool tabsRebuilding() const = 0;
     virtual void presentTabs() = 0;
     virtual void clearHotAreaHighlights() = 0;
     virtual void endWarningFlash() = 0;
     virtual void endForecastNotification() = 0;
 
-    // Pages.
-    virtual void showPage(const std::string& url) = 0;
-    virtual void showLiveView() = 0;
+    // Pages (besides the page host's).
     virtual void openExternal(const std::string& url) = 0;
     virtual void openInBrowser(const std::string& url) = 0;
-    virtual platform::BrowserPane* pane(PaneId which) = 0;
-    virtual void queuePage(PaneId which, const std::string& url) = 0;
-    virtual std::string bottomPage() const = 0;
     // The strip's page follows the weather window's first service page after a while.
     virtual void holdBottomAfterWeatherWindow(bool hold) = 0;
     virtual OwnHosts ownPageHosts() const = 0;
@@ -76,9 +66,6 @@ public:
     // A page failed while the connection was thought up: the check runs again.
     virtual void checkConnectionAfterPageFailure() = 0;
     virtual bool warningsHeld() const = 0;
-    // Pages load past the cache (the start's choice), and the full display is up.
-    virtual bool pagesBypassCache() const = 0;
-    virtual bool fullDisplayActive() const = 0;
     // The web engine failed: the user is told and the program ends.
     virtual void failWithoutWebEngine() = 0;
 

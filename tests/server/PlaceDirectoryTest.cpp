@@ -10,6 +10,21 @@
 namespace vederiv {
 namespace {
 
+const std::filesystem::path kInstalledTables = "/usr/share/weather-util";
+
+// The installed place tables copied into a folder of the test's own, which it may take away;
+// empty when the machine has none.
+std::filesystem::path CopyOfThePlaceTables() {
+    namespace fs = std::filesystem;
+    if (!fs::exists(kInstalledTables / "zctas.gz"))
+        return {};
+    const fs::path folder = fs::temp_directory_path() / ("places-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    for (const char* name : {"zctas.gz", "stations.gz", "zones.gz"})
+        fs::copy_file(kInstalledTables / name, folder / name, fs::copy_options::overwrite_existing);
+    return folder;
+}
+
 TEST(PlaceDirectory, ReleasingTheTablesAnswersAsKeepingThem) {
     const std::string folder = "/usr/share/weather-util"; // the built-in cities without it
     PlaceDirectory keeping(folder), releasing(folder, false);
@@ -34,14 +49,10 @@ TEST(PlaceDirectory, ReleasingTheTablesAnswersAsKeepingThem) {
 // given, without one and with the one the tables give, though the tables are gone by then.
 TEST(PlaceDirectory, APreparedPlaceIsAnsweredWithoutReadingTheTablesAgain) {
     namespace fs = std::filesystem;
-    const fs::path installed = "/usr/share/weather-util";
-    if (!fs::exists(installed / "zctas.gz"))
+    const fs::path folder = CopyOfThePlaceTables();
+    if (folder.empty())
         GTEST_SKIP() << "no place tables on this machine";
-    const fs::path folder = fs::temp_directory_path() / ("places-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    for (const char* name : {"zctas.gz", "stations.gz", "zones.gz"})
-        fs::copy_file(installed / name, folder / name, fs::copy_options::overwrite_existing);
-    PlaceDirectory keeping(installed.string()), releasing(folder.string(), false);
+    PlaceDirectory keeping(kInstalledTables.string()), releasing(folder.string(), false);
     releasing.prepare("05401", "");
     fs::remove_all(folder);
 
@@ -61,13 +72,9 @@ TEST(PlaceDirectory, APreparedPlaceIsAnsweredWithoutReadingTheTablesAgain) {
 // (asked once the program's window is up) finds it and leaves it as it was.
 TEST(PlaceDirectory, APlaceResolvedBeforeItsPreparationIsNotReadAgain) {
     namespace fs = std::filesystem;
-    const fs::path installed = "/usr/share/weather-util";
-    if (!fs::exists(installed / "zctas.gz"))
+    const fs::path folder = CopyOfThePlaceTables();
+    if (folder.empty())
         GTEST_SKIP() << "no place tables on this machine";
-    const fs::path folder = fs::temp_directory_path() / ("places-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    for (const char* name : {"zctas.gz", "stations.gz", "zones.gz"})
-        fs::copy_file(installed / name, folder / name, fs::copy_options::overwrite_existing);
     PlaceDirectory releasing(folder.string(), false);
     const Place first = releasing.resolve("05401", "");
     fs::remove_all(folder); // read again, only the built-in cities would answer

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/BrowserPane.h"
 #include "platform/Desktop.h"
 #include "settings/Profile.h"
+#include "tests/support/RecordingPageHost.h"
 #include "ui/PageActionHost.h"
 
 #include <string>
@@ -13,12 +13,14 @@ namespace testing_support {
 // A stand-in for the main window as page actions see it: what the actions ask of it is written
 // down as short lines ("tab _TAB_LIVE_", "preferences 3", ...); what they read of it is set
 // by the test.
-class RecordingPageActionHost : public ui::PageActionHost {
+class RecordingPageActionHost : public RecordingPageHost, public ui::PageActionHost {
 public:
     RecordingPageActionHost(settings::Profile& profile, platform::Desktop& desktop)
-        : profile_(profile), desktop_(desktop) {}
+        : profile_(profile), desktop_(desktop) {
+        fullDisplay = false;
+        bypassCache = true;
+    }
 
-    std::vector<std::string> calls;
     bool visible = true;
     bool ending = false;
     bool place = true;
@@ -27,8 +29,6 @@ public:
     bool wizardAvailable = true;
     bool warnings = false;
     bool modalDuringWizard = false; // whether the window was marked busy while the wizard ran
-    std::string tab = "_TAB_LIVE_";
-    platform::BrowserPane* panes[3] = {nullptr, nullptr, nullptr};
 
     bool windowVisible() const override { return visible; }
     void bringToFront() override { calls.push_back("front"); }
@@ -53,25 +53,13 @@ public:
     }
     void openWebPopupSoon() override { calls.push_back("popup"); }
     void openContextMenuSoon() override { calls.push_back("menu"); }
-    void selectTab(const std::string& name) override { calls.push_back("tab " + name); }
-    const std::string& currentTab() const override { return tab; }
-    void setActiveTab(const std::string& name) override { tab = name; }
     bool tabsRebuilding() const override { return rebuilding; }
     void presentTabs() override { calls.push_back("present tabs"); }
     void clearHotAreaHighlights() override {}
     void endWarningFlash() override { calls.push_back("end warning flash"); }
     void endForecastNotification() override { calls.push_back("end forecast notice"); }
-    void showPage(const std::string& url) override { calls.push_back("page " + url); }
-    void showLiveView() override { calls.push_back("live view"); }
     void openExternal(const std::string& url) override { calls.push_back("outside " + url); }
     void openInBrowser(const std::string& url) override { calls.push_back("browser " + url); }
-    platform::BrowserPane* pane(ui::PaneId which) override {
-        return panes[static_cast<int>(which)];
-    }
-    void queuePage(ui::PaneId which, const std::string& url) override {
-        calls.push_back("queue " + std::to_string(static_cast<int>(which)) + " " + url);
-    }
-    std::string bottomPage() const override { return "http://h/bottom"; }
     void holdBottomAfterWeatherWindow(bool hold) override {
         calls.push_back(hold ? "hold bottom" : "release bottom");
     }
@@ -81,8 +69,6 @@ public:
     void stopLoadingAnimation() override { calls.push_back("stop spin"); }
     void checkConnectionAfterPageFailure() override { calls.push_back("check connection"); }
     bool warningsHeld() const override { return warnings; }
-    bool pagesBypassCache() const override { return true; }
-    bool fullDisplayActive() const override { return false; }
     void failWithoutWebEngine() override { calls.push_back("no web engine"); }
 
 private:
