@@ -85,6 +85,12 @@ intptr_t CCheckConnection::handleMessage(uint32_t msg, uintptr_t, intptr_t) {
     }
     case kMsgCheckFailed:
         exchangeEnded();
+        // A connection known to be up was checked by the hour; lost, it is checked again in
+        // five minutes, not an hour later.
+        if (checkTimerId_ && loop().timerPeriod(hwnd(), kTimerCheck) != kPeriodWhileUnknownMs) {
+            loop().killTimer(hwnd(), checkTimerId_);
+            loop().setTimer(hwnd(), kTimerCheck, kPeriodWhileUnknownMs);
+        }
         connectionStatus_ = kStatusUnknown;
         PublishConnectionStatus(connectionStatus_);
         loop().post(hwndParent, kMsgCheckDone, 1, 0);

@@ -247,6 +247,15 @@ TEST_F(DirectoryObjectsTest, CheckRunsAtOnceThenByTheHourOrTheServersPause) {
     EXPECT_EQ(check.connectionStatus(), 0);
     EXPECT_EQ(env.loop.timerPeriod(check.hwnd(), data::kTimerCheck),
               CCheckConnection::kPeriodWhileKnownMs);
+
+    // A failed check loses the connection: the next is five minutes away, not an hour.
+    ASSERT_TRUE(server.override({{"kind", "check"}, {"truncate", "0"}, {"times", "1"}}));
+    ASSERT_TRUE(env.fastForwardBy(CCheckConnection::kPeriodWhileKnownMs));
+    EXPECT_EQ(check.connectionStatus(), data::kStatusUnknown);
+    const size_t asked = server.requestsTo("/connection/");
+    ASSERT_TRUE(env.fastForwardBy(CCheckConnection::kPeriodWhileUnknownMs));
+    EXPECT_EQ(server.requestsTo("/connection/"), asked + 1);
+    EXPECT_EQ(check.connectionStatus(), 0);
 }
 
 TEST_F(DirectoryObjectsTest, MalformedCheckRepliesChangeNothingAndFailuresAreReported) {
