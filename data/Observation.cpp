@@ -129,6 +129,9 @@ std::string GustText(const Observation& observation) {
 }
 
 std::string LargeTemperatureText(const Observation& observation) {
+    // A station that sent no temperature shows none, not a degree sign on its own.
+    if (observation.temperature.text().empty())
+        return {};
     return observation.temperature.text() + "°";
 }
 

@@ -104,7 +104,7 @@ ScreenPositions FixedScreenPositions();
 // The texts the window and the tray show of an observation, all made here.
 std::string WindText(const Observation& observation);   // compass point of 25, speed 26
 std::string GustText(const Observation& observation);   // compass point of 5, speed 6
-std::string LargeTemperatureText(const Observation& o); // "72.5°"
+std::string LargeTemperatureText(const Observation& o); // "72.5°"; nothing when no text came
 // The temperature rounded to whole degrees, "73°"; nothing when it is missing.
 std::optional<std::string> RoundedTemperatureText(const Observation& observation);
 

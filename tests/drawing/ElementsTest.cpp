@@ -2,6 +2,8 @@
 // the forecast days.
 #include "DrawingFixture.h"
 
+#include <set>
+
 #include "tests/support/fakes/FakeDesktop.h"
 #include "ui/drawing/ForecastDay.h"
 #include "ui/drawing/Thermometer.h"
@@ -153,14 +155,39 @@ TEST_F(ElementsTest, LiveValuesLandAtTheirPositionsUnlessACoordinateIsMinus99) {
 TEST_F(ElementsTest, DataShadowOfDepthZeroIsDrawnUnderTheText) {
     auto design = loadDesign();
     auto live = makeLive();
+    live->observation.temperature = data::Reading("72");
     ui::drawing::CBoltDrawingWeatherData element;
     element.CreateFonts();
     element.ApplyDesign(design.get());
     RecordingCanvas canvas;
     element.Draw(canvas, live->observation, live->screenPositions);
-    const auto drawn = canvas.drawn(live->observation.temperature.text() + "°");
+    const auto drawn = canvas.drawn("72°");
     ASSERT_EQ(drawn.size(), 2u);
     EXPECT_EQ(drawn[0].at, drawn[1].at);
+}
+
+TEST_F(ElementsTest, TheLargeTemperatureIsItsTextWithADegreeSignOrNothing) {
+    auto design = loadDesign();
+    auto live = makeLive();
+    ui::drawing::CBoltDrawingWeatherData element;
+    element.CreateFonts();
+    element.ApplyDesign(design.get());
+    struct Case {
+        const char* sent;
+        const char* shown; // nullptr: nothing at the temperature's place
+    };
+    for (const Case& c :
+         {Case{"72.5", "72.5°"}, Case{"--", "--°"}, Case{"-12", "-12°"}, Case{"", nullptr}}) {
+        live->observation.temperature = data::Reading(c.sent);
+        RecordingCanvas canvas;
+        element.Draw(canvas, live->observation, live->screenPositions);
+        std::set<std::string> withDegrees;
+        for (const auto& text : canvas.texts)
+            if (text.text.find("°") != std::string::npos)
+                withDegrees.insert(text.text);
+        EXPECT_EQ(withDegrees, c.shown ? std::set<std::string>{c.shown} : std::set<std::string>{})
+            << "sent \"" << c.sent << '"';
+    }
 }
 
 TEST_F(ElementsTest, ThermometerFillsFromTheBottomClampedToItsRange) {
