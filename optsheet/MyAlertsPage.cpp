@@ -51,34 +51,26 @@ std::optional<unsigned> UnsignedOf(const std::string& text) {
 
 const char* const kPositiveIntegerRefusal = "Enter a positive integer.";
 
-MeasureDefaults DefaultsOfMeasure(int number) {
+MeasureBoxes BoxesOfMeasure(int number) {
     switch (number) {
     case 2:
     case 13:
-        return {number, "-40", "120", true, true};
     case 10:
-        return {number, "5", "100", true, true};
+    case 9:
+        return {true, true};
     case 1:
-        return {number, "70", "140", false, true};
-    case 14:
-        return {number, "-140", "70", true, false};
     case 26:
-        return {number, "5", "200", false, true};
     case 6:
-        return {number, "5", "200.0", false, true};
     case 7:
     case 8:
-        return {number, "0.01", "10.0", false, true};
     case 11:
-        return {number, "-40", "120", false, true};
-    case 12:
-        return {number, "-40", "120", true, false};
-    case 9:
-        return {number, "28.00", "32.00", true, true};
     case 18:
-        return {number, "-0.01", "0.2", false, true};
+        return {false, true};
+    case 14:
+    case 12:
+        return {true, false};
     default:
-        return {number, "", "", false, false};
+        return {false, false};
     }
 }
 
@@ -122,8 +114,8 @@ void MyAlertsPage::load() {
 
 MyAlertsPage::Shown MyAlertsPage::shown() const {
     const AlertNode& node = nodes[static_cast<size_t>(selected_)];
-    const MeasureDefaults d = DefaultsOfMeasure(node.number);
-    return {d.minEditable, d.maxEditable, node.monitor != 0, ShownThreshold(node.minimum),
+    const MeasureBoxes boxes = BoxesOfMeasure(node.number);
+    return {boxes.minEditable, boxes.maxEditable, node.monitor != 0, ShownThreshold(node.minimum),
             ShownThreshold(node.maximum)};
 }
 
@@ -151,9 +143,10 @@ void MyAlertsPage::clearAll() {
     if (store_.host())
         batch.emplace(*store_.host());
     for (AlertNode& node : nodes) {
-        const MeasureDefaults d = DefaultsOfMeasure(node.number);
-        node.minimum = static_cast<float>(settings::DecimalOrZero(d.min));
-        node.maximum = static_cast<float>(settings::DecimalOrZero(d.max));
+        node.minimum = static_cast<float>(
+            settings::DecimalOrZero(keys::kAlertMinimum.At(node.number).defaultValue()));
+        node.maximum = static_cast<float>(
+            settings::DecimalOrZero(keys::kAlertMaximum.At(node.number).defaultValue()));
         node.monitor = 0;
         saveNode(node);
     }

@@ -11,16 +11,13 @@
 
 namespace optsheet {
 
-// One measure's default thresholds (also what "Clear All Settings" brings back) and which of
-// its boxes can be edited. A number outside the table has no defaults and no editable box.
-struct MeasureDefaults {
-    int number;
-    const char* min;
-    const char* max;
+// Which of a measure's two threshold boxes can be edited; a number outside the table has none.
+// The thresholds' defaults (what "Clear All Settings" brings back) are the key table's.
+struct MeasureBoxes {
     bool minEditable;
     bool maxEditable;
 };
-MeasureDefaults DefaultsOfMeasure(int number);
+MeasureBoxes BoxesOfMeasure(int number);
 
 struct AlertNode {
     std::string name;

@@ -97,9 +97,6 @@ TEST_F(SharedReaders, EveryReaderOfAMissingKeySeesTheSameValue) {
         const data::CLocalAlertNode read = alerts.ReadNode(node.number);
         EXPECT_EQ(read.minValue, node.minimum);
         EXPECT_EQ(read.maxValue, node.maximum);
-        const optsheet::MeasureDefaults cleared = optsheet::DefaultsOfMeasure(node.number);
-        EXPECT_EQ(cleared.min, settings::keys::kAlertMinimum.At(node.number).defaultValue());
-        EXPECT_EQ(cleared.max, settings::keys::kAlertMaximum.At(node.number).defaultValue());
     }
 }
 
