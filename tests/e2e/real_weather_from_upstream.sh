@@ -113,16 +113,32 @@ grep -qE "Radar KDIX &middot; loop of [0-9]+:[0-9]{2} (AM|PM)" <<< "$shown" ||
 pane="613x322+$((wx + 154))+$((wy + 125))"
 near() { echo "(abs(r*255-$1)<14 && abs(g*255-$2)<14 && abs(b*255-$3)<14) ? 1 : 0"; }
 green=0 yellow=0
-for i in $(seq 1 24); do
-  screenshot "$work/radar.png"
-  [ "$(count_pixels "$work/radar.png" "$pane" "$(near 16 32 48)")" -gt 5000 ] || { sleep 0.25; continue; }
-  g="$(count_pixels "$work/radar.png" "$pane" "$(near 48 192 64)")"
-  y="$(count_pixels "$work/radar.png" "$pane" "$(near 224 192 32)")"
-  [ "$g" -gt 500 ] && green=$((green + 1)) && cp "$work/radar.png" "$artifacts/real-weather-radar.png"
-  [ "$y" -gt 500 ] && yellow=$((yellow + 1))
-  [ "$green" -gt 0 ] && [ "$yellow" -gt 0 ] && break
-  sleep 0.25
-done
+watch_loop() {
+  local i g y
+  for i in $(seq 1 24); do
+    screenshot "$work/radar.png"
+    [ "$(count_pixels "$work/radar.png" "$pane" "$(near 16 32 48)")" -gt 5000 ] || { sleep 0.25; continue; }
+    g="$(count_pixels "$work/radar.png" "$pane" "$(near 48 192 64)")"
+    y="$(count_pixels "$work/radar.png" "$pane" "$(near 224 192 32)")"
+    [ "$g" -gt 500 ] && green=$((green + 1)) && cp "$work/radar.png" "$artifacts/real-weather-radar.png"
+    [ "$y" -gt 500 ] && yellow=$((yellow + 1))
+    [ "$green" -gt 0 ] && [ "$yellow" -gt 0 ] && return 0
+    sleep 0.25
+  done
+  return 1
+}
+if ! watch_loop; then
+  # Once in many busy runs the pane held one frame for the whole watch while the program went
+  # on (live data, repaints): Debian 12's web engine (6.4) can stop presenting a page's new
+  # frames until its window gets input. A user watching the loop moves the pointer over it; so
+  # does the test, once, and keeps the frozen picture. A loop that never changes still fails.
+  echo "radar loop frames seen before any input: green $green, yellow $yellow"
+  cp "$work/radar.png" "$artifacts/real-weather-radar-frozen.png"
+  xdotool mousemove --window "$win" 460 300
+  green=0 yellow=0
+  watch_loop || true
+  echo "after the pointer moved over the pane:"
+fi
 echo "radar loop frames seen: green $green, yellow $yellow"
 [ "$green" -gt 0 ] && [ "$yellow" -gt 0 ] || fail "the Radar tab does not play the loop"
 loops="$(curl -fsS "$upstream/_requests" | grep -c "^/ridge/standard/KDIX_loop.gif$" || true)"
