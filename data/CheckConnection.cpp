@@ -25,13 +25,16 @@ void CCheckConnection::SetCheckUrl() {
                      std::to_string(std::rand() % 32768));
 }
 
-void CCheckConnection::StartChecking() {
+void CCheckConnection::ArmCheckTimer(int64_t periodMs) {
     if (checkTimerId_)
         loop().killTimer(hwnd(), checkTimerId_);
-    loop().setTimer(hwnd(), kTimerCheck,
-                    connectionStatus_ == kStatusUnknown ? kPeriodWhileUnknownMs
-                                                        : kPeriodWhileKnownMs);
+    loop().setTimer(hwnd(), kTimerCheck, periodMs);
     checkTimerId_ = kTimerCheck;
+}
+
+void CCheckConnection::StartChecking() {
+    ArmCheckTimer(connectionStatus_ == kStatusUnknown ? kPeriodWhileUnknownMs
+                                                      : kPeriodWhileKnownMs);
     Fetch();
 }
 
@@ -55,11 +58,8 @@ void CCheckConnection::Fetch() {
 }
 
 void CCheckConnection::ApplyServerInterval() {
-    if (connectionStatus_ > 0 && checkTimerId_) {
-        loop().killTimer(hwnd(), checkTimerId_);
-        loop().setTimer(hwnd(), kTimerCheck, static_cast<int64_t>(connectionStatus_) * 1000);
-        checkTimerId_ = kTimerCheck;
-    }
+    if (connectionStatus_ > 0 && checkTimerId_)
+        ArmCheckTimer(static_cast<int64_t>(connectionStatus_) * 1000);
 }
 
 intptr_t CCheckConnection::handleMessage(uint32_t msg, uintptr_t, intptr_t) {
@@ -87,10 +87,8 @@ intptr_t CCheckConnection::handleMessage(uint32_t msg, uintptr_t, intptr_t) {
         exchangeEnded();
         // A connection known to be up was checked by the hour; lost, it is checked again in
         // five minutes, not an hour later.
-        if (checkTimerId_ && loop().timerPeriod(hwnd(), kTimerCheck) != kPeriodWhileUnknownMs) {
-            loop().killTimer(hwnd(), checkTimerId_);
-            loop().setTimer(hwnd(), kTimerCheck, kPeriodWhileUnknownMs);
-        }
+        if (checkTimerId_ && loop().timerPeriod(hwnd(), kTimerCheck) != kPeriodWhileUnknownMs)
+            ArmCheckTimer(kPeriodWhileUnknownMs);
         connectionStatus_ = kStatusUnknown;
         PublishConnectionStatus(connectionStatus_);
         loop().post(hwndParent, kMsgCheckDone, 1, 0);

@@ -36,6 +36,9 @@ public:
     bool checking() const { return checkTimerId_ != 0; }
 
 private:
+    // The check's timer started again with this period.
+    void ArmCheckTimer(int64_t periodMs);
+
     uint32_t checkTimerId_ = 0;
     int connectionStatus_ = kStatusUnknown;
     std::shared_ptr<CFetchRequest> request_;
